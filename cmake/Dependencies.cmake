@@ -1,0 +1,31 @@
+# Every outside library the project calls, found once here. Each becomes a
+# target that a folder links by name (Qt6::Widgets, PkgConfig::Lua, ...).
+# scripts/install-deps installs all of them with apt-get.
+
+set(KX_QT_COMPONENTS Core Gui Widgets Network Svg OpenGLWidgets Multimedia Test Concurrent)
+if(KX_BUILD_WEB)
+  list(APPEND KX_QT_COMPONENTS WebEngineWidgets WebEngineCore)
+endif()
+find_package(Qt6 REQUIRED COMPONENTS ${KX_QT_COMPONENTS})
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(Lua       REQUIRED IMPORTED_TARGET lua5.1)
+pkg_check_modules(Yajl      REQUIRED IMPORTED_TARGET yajl)
+pkg_check_modules(LibXml2   REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(ICU       REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+pkg_check_modules(Minizip   REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(Zlib      REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(LibArchive REQUIRED IMPORTED_TARGET libarchive)
+pkg_check_modules(Plist     REQUIRED IMPORTED_TARGET libplist-2.0)
+pkg_check_modules(Sqlite    REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(OpenSSL   REQUIRED IMPORTED_TARGET libcrypto)
+pkg_check_modules(FFmpeg    REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+find_package(spdlog REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+# tolua++ ships only a static archive and a header, no package file.
+find_library(TOLUAPP_LIBRARY NAMES tolua++5.1 PATHS /usr/lib REQUIRED)
+add_library(ToluaPP STATIC IMPORTED GLOBAL)
+set_target_properties(ToluaPP PROPERTIES IMPORTED_LOCATION ${TOLUAPP_LIBRARY})
+target_link_libraries(ToluaPP INTERFACE PkgConfig::Lua)

@@ -1,0 +1,71 @@
+# Helpers that keep each folder's CMakeLists.txt to a few lines.
+
+set(KX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# Adds every direct subfolder of DIR that has a CMakeLists.txt (except those
+# already handled by the caller, such as tests/support).
+function(kx_add_subdirectories dir)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    set(path ${dir}/${child})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${path}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${path}/CMakeLists.txt
+       AND NOT path STREQUAL "tests/support")
+      add_subdirectory(${path})
+    endif()
+  endforeach()
+endfunction()
+
+# kx_library(NAME name [INCLUDE_ROOT dir] [DEPS ...] [PRIVATE_DEPS ...])
+# A static library built from every .cpp/.h in the current folder (recursively).
+# INCLUDE_ROOT is the folder callers include from ("platform" or "src"), so a
+# header is reached as "foundation/Dispatch.h" or "core/KXAppEngine.h".
+function(kx_library)
+  cmake_parse_arguments(A "" "NAME;INCLUDE_ROOT" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(ex ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
+  add_library(${A_NAME} STATIC ${srcs})
+  if(NOT A_INCLUDE_ROOT)
+    get_filename_component(A_INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  endif()
+  target_include_directories(${A_NAME} PUBLIC ${A_INCLUDE_ROOT})
+  target_compile_options(${A_NAME} PRIVATE ${KX_WARNINGS})
+  target_link_libraries(${A_NAME} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+endfunction()
+
+# kx_test(NAME name [DEPS ...] [WEB])
+# One GoogleTest executable from every .cpp in the current folder, registered
+# with ctest as one entry. Tests run offscreen with no display.
+function(kx_test)
+  cmake_parse_arguments(A "WEB" "NAME;TIMEOUT" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${A_NAME} ${srcs})
+  target_compile_options(${A_NAME} PRIVATE ${KX_WARNINGS})
+  target_link_libraries(${A_NAME} PRIVATE testsupport ${A_DEPS})
+  add_dependencies(${A_NAME} bundle devserver)
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 600)
+  endif()
+  add_test(NAME ${A_NAME} COMMAND ${A_NAME} --gtest_brief=1)
+  set(env "QT_QPA_PLATFORM=offscreen" "QT_QUICK_BACKEND=software"
+          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  if(A_WEB)
+    list(APPEND env "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu --disable-background-networking"
+                    "QTWEBENGINE_DISABLE_SANDBOX=1")
+  endif()
+  set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+endfunction()
+
+# kx_bench(NAME name [DEPS ...]): a Google Benchmark executable (not run by ctest).
+function(kx_bench)
+  cmake_parse_arguments(A "" "NAME" "DEPS;SOURCES" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_compile_options(${A_NAME} PRIVATE ${KX_WARNINGS})
+  target_link_libraries(${A_NAME} PRIVATE benchmark::benchmark ${A_DEPS})
+endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace fnd {
+
+// The read-only application bundle: the resources folder installed next to
+// the executable (property lists, pictures, data pack, scripts).
+class Bundle {
+public:
+    // <folder of the executable>/resources, or $KX_BUNDLE_DIR when set.
+    static QString path();
+    // Absolute path of a file inside the bundle ("SystemConfiguration.plist",
+    // "images/tab_home.png"). The file need not exist.
+    static QString resource(const QString &relativePath);
+    static void setPath(const QString &path);
+};
+
+} // namespace fnd

@@ -1,0 +1,65 @@
+#include "foundation/Sandbox.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace fnd {
+namespace {
+
+QMutex g_mutex;
+QString g_root;
+
+QString defaultRoot()
+{
+    const QString env = qEnvironmentVariable("KX_HOME");
+    if (!env.isEmpty())
+        return env;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + "/.local/share";
+    return base + "/companion";
+}
+
+void createFolders(const QString &root)
+{
+    QDir dir;
+    for (const char *sub : {"Documents", "Library/Caches", "Library/Preferences", "tmp"})
+        dir.mkpath(root + "/" + sub);
+}
+
+} // namespace
+
+QString Sandbox::root()
+{
+    QMutexLocker lock(&g_mutex);
+    if (g_root.isEmpty()) {
+        g_root = QDir::cleanPath(QDir().absoluteFilePath(defaultRoot()));
+        createFolders(g_root);
+    }
+    return g_root;
+}
+
+void Sandbox::setRoot(const QString &path)
+{
+    QMutexLocker lock(&g_mutex);
+    g_root = QDir::cleanPath(QDir().absoluteFilePath(path));
+    createFolders(g_root);
+}
+
+QString Sandbox::documents() { return root() + "/Documents"; }
+QString Sandbox::caches() { return root() + "/Library/Caches"; }
+QString Sandbox::preferences() { return root() + "/Library/Preferences"; }
+QString Sandbox::tmp() { return root() + "/tmp"; }
+
+void Sandbox::initFromArguments(const QStringList &arguments)
+{
+    const int i = arguments.indexOf("--home");
+    if (i >= 0 && i + 1 < arguments.size())
+        setRoot(arguments.at(i + 1));
+    else
+        root();
+}
+
+} // namespace fnd
