@@ -1,0 +1,295 @@
+#include "foundation/Crypto.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <memory>
+#include <mutex>
+
+namespace fnd::crypto {
+namespace {
+
+enum ErrorCode {
+    BadKeyLength = 1,
+    BadIvLength = 2,
+    BadInputLength = 3,
+    CipherFailed = 4,
+    CipherUnavailable = 5,
+    FileOpenFailed = 10,
+    FileReadFailed = 11,
+};
+
+constexpr qint64 FileBlockSize = 8192;
+
+void setError(Error *error, int code, const QString &message)
+{
+    if (error)
+        *error = Error(ErrorDomain, code, message);
+}
+
+// OpenSSL 3 keeps single DES in the legacy provider. Loading any provider by
+// hand switches off the implicit default one, so both are loaded together.
+bool loadLegacyProvider()
+{
+    static std::once_flag once;
+    static bool loaded = false;
+    std::call_once(once, [] {
+        OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER *standard = OSSL_PROVIDER_load(nullptr, "default");
+        loaded = legacy != nullptr && standard != nullptr;
+    });
+    return loaded;
+}
+
+const char *cipherName(Cipher cipher, Mode mode)
+{
+    const bool cbc = mode == Mode::Cbc;
+    switch (cipher) {
+    case Cipher::Aes128: return cbc ? "AES-128-CBC" : "AES-128-ECB";
+    case Cipher::Aes256: return cbc ? "AES-256-CBC" : "AES-256-ECB";
+    case Cipher::Des: return cbc ? "DES-CBC" : "DES-ECB";
+    }
+    return "";
+}
+
+struct CipherDeleter {
+    void operator()(EVP_CIPHER *c) const { EVP_CIPHER_free(c); }
+};
+struct ContextDeleter {
+    void operator()(EVP_CIPHER_CTX *c) const { EVP_CIPHER_CTX_free(c); }
+};
+
+std::optional<QByteArray> run(bool encrypting, Cipher cipher, Mode mode, QByteArrayView key,
+                              QByteArrayView input, QByteArrayView iv, Error *error)
+{
+    const int blockSize = blockLength(cipher);
+    if (key.size() != keyLength(cipher)) {
+        setError(error, BadKeyLength,
+                 QString("key is %1 bytes, the cipher takes %2").arg(key.size()).arg(keyLength(cipher)));
+        return std::nullopt;
+    }
+    QByteArray ivBlock(blockSize, '\0');
+    if (mode == Mode::Cbc && !iv.isEmpty()) {
+        if (iv.size() != blockSize) {
+            setError(error, BadIvLength,
+                     QString("IV is %1 bytes, the cipher takes %2").arg(iv.size()).arg(blockSize));
+            return std::nullopt;
+        }
+        ivBlock = iv.toByteArray();
+    }
+    if (!encrypting && (input.isEmpty() || input.size() % blockSize != 0)) {
+        setError(error, BadInputLength,
+                 QString("cipher text of %1 bytes is not whole blocks").arg(input.size()));
+        return std::nullopt;
+    }
+    if (cipher == Cipher::Des && !loadLegacyProvider()) {
+        setError(error, CipherUnavailable, "the legacy provider (DES) could not be loaded");
+        return std::nullopt;
+    }
+
+    std::unique_ptr<EVP_CIPHER, CipherDeleter> algorithm(
+        EVP_CIPHER_fetch(nullptr, cipherName(cipher, mode), nullptr));
+    std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> ctx(EVP_CIPHER_CTX_new());
+    if (!algorithm || !ctx) {
+        setError(error, CipherUnavailable, QString("cipher %1 is unavailable").arg(cipherName(cipher, mode)));
+        return std::nullopt;
+    }
+    const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.data());
+    const auto *ivBytes = mode == Mode::Cbc ? reinterpret_cast<const unsigned char *>(ivBlock.constData())
+                                            : nullptr;
+    if (EVP_CipherInit_ex(ctx.get(), algorithm.get(), nullptr, keyBytes, ivBytes, encrypting ? 1 : 0) != 1) {
+        setError(error, CipherFailed, "cipher set-up failed");
+        return std::nullopt;
+    }
+
+    QByteArray out(input.size() + blockSize, Qt::Uninitialized);
+    auto *outBytes = reinterpret_cast<unsigned char *>(out.data());
+    int written = 0;
+    int finalWritten = 0;
+    if (EVP_CipherUpdate(ctx.get(), outBytes, &written, reinterpret_cast<const unsigned char *>(input.data()),
+                         int(input.size())) != 1
+        || EVP_CipherFinal_ex(ctx.get(), outBytes + written, &finalWritten) != 1) {
+        setError(error, CipherFailed, encrypting ? "encryption failed" : "decryption failed (wrong key or padding)");
+        return std::nullopt;
+    }
+    out.truncate(written + finalWritten);
+    return out;
+}
+
+bool isHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+int hexValue(char16_t u)
+{
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+bool isAsciiAlphanumeric(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+QByteArray md5(QByteArrayView data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Md5);
+}
+
+QString md5Hex(const QString &text)
+{
+    return toHex(md5(text.toUtf8()));
+}
+
+std::optional<QByteArray> md5File(const QString &path, Error *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, FileOpenFailed, QString("cannot open %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    QByteArray block(FileBlockSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(block.data(), FileBlockSize);
+        if (n < 0) {
+            setError(error, FileReadFailed, QString("cannot read %1: %2").arg(path, file.errorString()));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(block.constData(), n));
+    }
+    return hash.result();
+}
+
+QByteArray sha1(QByteArrayView data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
+}
+
+QString toHex(QByteArrayView data, HexCase letterCase)
+{
+    const QString hex = QString::fromLatin1(data.toByteArray().toHex());
+    return letterCase == HexCase::Upper ? hex.toUpper() : hex;
+}
+
+std::optional<QByteArray> fromHex(QStringView text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    QByteArray out;
+    out.reserve(text.size() / 2);
+    for (qsizetype i = 0; i < text.size(); i += 2) {
+        if (!isHexDigit(text[i]) || !isHexDigit(text[i + 1]))
+            return std::nullopt;
+        out.append(char(hexValue(text[i].unicode()) * 16 + hexValue(text[i + 1].unicode())));
+    }
+    return out;
+}
+
+QByteArray base64Encode(QByteArrayView data)
+{
+    return data.toByteArray().toBase64(QByteArray::Base64Encoding);
+}
+
+std::optional<QByteArray> base64Decode(QByteArrayView text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    const QByteArray input = text.toByteArray();
+    auto result = QByteArray::fromBase64Encoding(
+        input, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    // Qt's decoder tolerates stray padding and non-zero trailing bits; only
+    // the one canonical spelling of the bytes is accepted here.
+    if (result.decoded.toBase64(QByteArray::Base64Encoding) != input)
+        return std::nullopt;
+    return std::move(result.decoded);
+}
+
+int keyLength(Cipher cipher)
+{
+    switch (cipher) {
+    case Cipher::Aes128: return 16;
+    case Cipher::Aes256: return 32;
+    case Cipher::Des: return 8;
+    }
+    return 0;
+}
+
+int blockLength(Cipher cipher)
+{
+    return cipher == Cipher::Des ? 8 : 16;
+}
+
+std::optional<QByteArray> encrypt(Cipher cipher, Mode mode, QByteArrayView key, QByteArrayView plain,
+                                  QByteArrayView iv, Error *error)
+{
+    return run(true, cipher, mode, key, plain, iv, error);
+}
+
+std::optional<QByteArray> decrypt(Cipher cipher, Mode mode, QByteArrayView key, QByteArrayView encrypted,
+                                  QByteArrayView iv, Error *error)
+{
+    return run(false, cipher, mode, key, encrypted, iv, error);
+}
+
+QString percentEncode(const QString &text, QByteArrayView unescaped)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const QByteArray bytes = text.toUtf8();
+    QByteArray out;
+    out.reserve(bytes.size() * 3);
+    for (const char c : bytes) {
+        if (isAsciiAlphanumeric(c) || unescaped.contains(c)) {
+            out.append(c);
+        } else {
+            const auto b = static_cast<unsigned char>(c);
+            out.append('%').append(digits[b >> 4]).append(digits[b & 0xF]);
+        }
+    }
+    return QString::fromLatin1(out);
+}
+
+std::optional<QString> percentDecode(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(utf8.size());
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '%') {
+            bytes.append(utf8[i]);
+            continue;
+        }
+        if (i + 2 >= utf8.size())
+            return std::nullopt;
+        const int hi = hexValue(static_cast<unsigned char>(utf8[i + 1]));
+        const int lo = hexValue(static_cast<unsigned char>(utf8[i + 2]));
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        bytes.append(char(hi * 16 + lo));
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
+} // namespace fnd::crypto
