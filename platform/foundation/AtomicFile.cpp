@@ -1,0 +1,154 @@
+#include "foundation/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fnd {
+namespace {
+
+void setError(Error *error, int code, const QString &text)
+{
+    if (error)
+        *error = Error(AtomicFile::ErrorDomain, code, text);
+}
+
+QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// The rename is only durable once the folder's entry is on the disk too; a
+// failure here cannot be undone and is not worth reporting.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+bool AtomicFile::open(Error *error)
+{
+    discard();
+    const QFileInfo target(m_path);
+    const QString folder = target.absolutePath();
+    // Same folder, so the final rename never crosses a file system; hidden, so
+    // folder listings of the application skip an abandoned one.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const QString candidate = QString("%1/.%2.%3.tmp")
+                                      .arg(folder, target.fileName())
+                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+        const int fd = ::open(QFile::encodeName(candidate).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_fd = fd;
+            m_tempPath = candidate;
+            struct stat old {};
+            if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode))
+                ::fchmod(fd, old.st_mode & 07777);
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail(error, QString("cannot write %1").arg(m_path), errno);
+    }
+    return fail(error, QString("cannot write %1").arg(m_path), EEXIST);
+}
+
+bool AtomicFile::write(const QByteArray &bytes, Error *error)
+{
+    return write(bytes.constData(), bytes.size(), error);
+}
+
+bool AtomicFile::write(const char *data, qint64 size, Error *error)
+{
+    if (m_fd < 0) {
+        setError(error, EBADF, QString("cannot write %1: not open").arg(m_path));
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(error, QString("cannot write %1").arg(m_path), errno);
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool AtomicFile::commit(Error *error)
+{
+    if (m_fd < 0) {
+        setError(error, EBADF, QString("cannot save %1: not open").arg(m_path));
+        return false;
+    }
+    if (::fsync(m_fd) != 0)
+        return fail(error, QString("cannot flush %1").arg(m_path), errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return fail(error, QString("cannot flush %1").arg(m_path), errno);
+    if (::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0)
+        return fail(error, QString("cannot replace %1").arg(m_path), errno);
+    m_tempPath.clear();
+    syncFolder(QFileInfo(m_path).absolutePath());
+    return true;
+}
+
+void AtomicFile::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_tempPath.isEmpty()) {
+        ::unlink(QFile::encodeName(m_tempPath).constData());
+        m_tempPath.clear();
+    }
+}
+
+bool AtomicFile::fail(Error *error, const QString &what, int err)
+{
+    discard();
+    setError(error, err, QString("%1: %2").arg(what, systemText(err)));
+    return false;
+}
+
+bool AtomicFile::writeFile(const QString &path, const QByteArray &bytes, Error *error)
+{
+    AtomicFile file(path);
+    return file.open(error) && file.write(bytes, error) && file.commit(error);
+}
+
+std::optional<QByteArray> AtomicFile::readFile(const QString &path, Error *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, int(file.error()), QString("cannot read %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, int(file.error()), QString("cannot read %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace fnd
