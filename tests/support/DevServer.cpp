@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 
 namespace testsupport {
 namespace {
@@ -32,6 +34,40 @@ QByteArray exchange(const QString &url, const QByteArray *body, const QByteArray
     const QByteArray data = reply->readAll();
     reply->deleteLater();
     return data;
+}
+
+DevServer::Response exchangeWith(const QString &url, const QByteArray &method,
+                                 const QByteArray &body, const DevServer::HeaderList &headers)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(url)};
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    // A custom "HEAD" would wait for the body its Content-Length announces.
+    QNetworkReply *reply = method == "HEAD" ? manager.head(request)
+                                            : manager.sendCustomRequest(request, method, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    loop.exec();
+    DevServer::Response response;
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.body = reply->readAll();
+    for (const auto &pair : reply->rawHeaderPairs())
+        response.headers.append({pair.first, pair.second});
+    reply->deleteLater();
+    return response;
+}
+
+QByteArray formOf(const QList<std::pair<QString, QString>> &fields)
+{
+    QByteArray form;
+    for (const auto &[name, value] : fields) {
+        if (!form.isEmpty())
+            form += '&';
+        form += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return form;
 }
 
 } // namespace
@@ -102,6 +138,46 @@ QByteArray DevServer::post(const QString &path, const QByteArray &body,
                            const QByteArray &contentType, int *status) const
 {
     return exchange(baseUrl() + path, &body, contentType, status);
+}
+
+QByteArray DevServer::Response::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+QJsonObject DevServer::Response::json() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+DevServer::Response DevServer::send(const QByteArray &method, const QString &path,
+                                    const QByteArray &body, const HeaderList &headers) const
+{
+    return exchangeWith(baseUrl() + path, method, body, headers);
+}
+
+QJsonArray DevServer::requests() const
+{
+    const QByteArray body = post("/__admin/stats", QByteArray());
+    return QJsonDocument::fromJson(body).object().value("data").toObject().value("requests").toArray();
+}
+
+void DevServer::setDelay(const QString &action, int ms)
+{
+    post("/__admin/delay", formOf({{"action", action}, {"ms", QString::number(ms)}}));
+}
+
+void DevServer::setReply(const QString &action, int status, const QByteArray &body,
+                         const QByteArray &contentType)
+{
+    post("/__admin/reply", formOf({{"action", action},
+                                   {"status", QString::number(status)},
+                                   {"contentType", QString::fromUtf8(contentType)},
+                                   {"body", QString::fromUtf8(body)}}));
 }
 
 } // namespace testsupport

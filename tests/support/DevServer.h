@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+#include <utility>
 
 namespace testsupport {
 
@@ -29,6 +33,30 @@ public:
     QByteArray post(const QString &path, const QByteArray &body,
                     const QByteArray &contentType = "application/x-www-form-urlencoded",
                     int *status = nullptr) const;
+
+    using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
+    struct Response {
+        int status = 0; // 0 when no reply came
+        QByteArray body;
+        HeaderList headers;
+        QByteArray header(const QByteArray &name) const; // case-insensitive
+        QJsonObject json() const;                        // the body as a JSON object
+    };
+    // Any method, with extra request headers ("Range", "Content-Type").
+    Response send(const QByteArray &method, const QString &path, const QByteArray &body = {},
+                  const HeaderList &headers = {}) const;
+
+    // What the server received since the last reset(), oldest first: one
+    // object per request with method, path, action, params, fields, files
+    // (name, filename, contentType, size, url) and headers. Admin calls are
+    // not listed, so an empty list means the app sent nothing.
+    QJsonArray requests() const;
+    // Holds every reply of an action back (0 removes the delay).
+    void setDelay(const QString &action, int ms);
+    // Makes an action answer this fixed reply, whatever its sample or
+    // handler says, until reset(): an HTML 500, a business error, ...
+    void setReply(const QString &action, int status, const QByteArray &body,
+                  const QByteArray &contentType = "application/json; charset=utf-8");
 
 private:
     std::unique_ptr<QProcess> m_process;

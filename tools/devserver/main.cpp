@@ -1,14 +1,82 @@
-// Placeholder until the development server lands.
+// The local development server: answers the app's server actions from sample
+// data on 127.0.0.1, so the app and the tests run with no outside server.
+#include "ActionRegistry.h"
+#include "HttpServer.h"
+#include "Router.h"
+#include "State.h"
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTcpServer>
+#include <QDir>
+#include <QTextStream>
 #include <cstdio>
+
+namespace {
+
+bool readInt(const QCommandLineParser &parser, const QString &name, int min, int max, int *value)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    const int parsed = parser.value(name).toInt(&ok);
+    if (!ok || parsed < min || parsed > max) {
+        QTextStream(stderr) << "devserver: --" << name << " takes a number from " << min
+                            << " to " << max << Qt::endl;
+        return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    std::printf("devserver listening on http://127.0.0.1:%u\n", unsigned(server.serverPort()));
+    QCoreApplication::setApplicationName("devserver");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Development server answering the app's actions on 127.0.0.1.");
+    parser.addHelpOption();
+    parser.addOption({"port", "Port to listen on (0 picks a free one).", "N", "8765"});
+    parser.addOption({"data", "Sample-data folder (actions/, files/).", "DIR"});
+    parser.addOption({"delay-ms", "Hold every action reply back this long.", "MS", "0"});
+    parser.addOption({"request-timeout-ms", "Drop a request that stalls this long.", "MS", "15000"});
+    parser.process(app);
+
+    int port = 8765;
+    HttpConnection::Options connection;
+    Router::Options routing;
+    if (!readInt(parser, "port", 0, 65535, &port)
+        || !readInt(parser, "delay-ms", 0, 600000, &routing.defaultDelayMs)
+        || !readInt(parser, "request-timeout-ms", 1, 3600000, &connection.requestTimeoutMs))
+        return 2;
+    routing.dataFolder = parser.isSet("data")
+        ? QDir(parser.value("data")).absolutePath()
+        : QDir(QCoreApplication::applicationDirPath()).filePath("devserver-data");
+    if (!QDir(routing.dataFolder).exists())
+        QTextStream(stderr) << "devserver: no data folder at " << routing.dataFolder
+                            << "; only built-in actions answer" << Qt::endl;
+
+    ActionRegistry actions(QDir(routing.dataFolder).filePath("actions"));
+    actions.addAllGroups();
+
+    // The port is known only after listening; the state needs it for upload
+    // addresses, so the router is made afterwards.
+    std::unique_ptr<State> state;
+    std::unique_ptr<Router> router;
+    HttpServer server([&router](const HttpMessage &message) { return router->handle(message); },
+                      connection);
+    if (!server.listen(quint16(port))) {
+        QTextStream(stderr) << "devserver: cannot listen on 127.0.0.1:" << port << ": "
+                            << server.errorString() << Qt::endl;
+        return 1;
+    }
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    state = std::make_unique<State>(base);
+    router = std::make_unique<Router>(routing, actions, *state);
+
+    std::printf("devserver listening on %s\n", qPrintable(base));
     std::fflush(stdout);
     return app.exec();
 }

@@ -1,0 +1,105 @@
+#include "HttpConnection.h"
+
+#include <QTcpSocket>
+
+HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Options &options,
+                               QObject *parent)
+    : QObject(parent), m_socket(socket), m_handler(std::move(handler)), m_options(options),
+      m_parser(options.limits)
+{
+    m_socket->setParent(this);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readMore);
+    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            m_socket->abort();
+    });
+    armTimer();
+    readMore();
+}
+
+void HttpConnection::readMore()
+{
+    if (m_closing) {
+        m_socket->readAll(); // drain; nothing more is answered
+        return;
+    }
+    m_buffer += m_socket->readAll();
+    processBuffer();
+}
+
+void HttpConnection::processBuffer()
+{
+    while (!m_busy && !m_closing) {
+        const HttpRequestParser::Step step = m_parser.feed(m_buffer);
+        if (m_parser.takeContinueRequest())
+            m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        if (step == HttpRequestParser::Step::NeedMore)
+            break;
+        if (step == HttpRequestParser::Step::Failed) {
+            refuse(m_parser.errorStatus(), m_parser.errorText());
+            return;
+        }
+        const HttpMessage message = m_parser.takeMessage();
+        const Reply reply = m_handler(message);
+        const bool keepAlive = message.keepAlive();
+        if (reply.delayMs > 0) {
+            m_busy = true;
+            m_timer.stop();
+            QTimer::singleShot(reply.delayMs, this, [this, message, reply, keepAlive] {
+                m_busy = false;
+                send(message, reply, keepAlive);
+                processBuffer();
+            });
+            return;
+        }
+        send(message, reply, keepAlive);
+    }
+    armTimer();
+}
+
+void HttpConnection::send(const HttpMessage &message, const Reply &reply, bool keepAlive)
+{
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
+        + reasonPhrase(reply.status) + "\r\n";
+    head += "Content-Type: " + reply.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
+    head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    m_socket->write(head);
+    if (message.method != "HEAD")
+        m_socket->write(reply.body);
+    if (!keepAlive) {
+        m_closing = true;
+        m_socket->disconnectFromHost();
+    }
+}
+
+void HttpConnection::refuse(int status, const QByteArray &text)
+{
+    HttpMessage none;
+    send(none, Reply::httpError(status, QString::fromUtf8(text)), false);
+}
+
+void HttpConnection::armTimer()
+{
+    if (m_busy || m_closing)
+        return;
+    const bool midRequest = m_parser.inRequest() || !m_buffer.isEmpty();
+    m_timer.start(midRequest ? m_options.requestTimeoutMs : m_options.idleTimeoutMs);
+}
+
+void HttpConnection::timedOut()
+{
+    if (m_busy || m_closing)
+        return;
+    if (m_parser.inRequest() || !m_buffer.isEmpty())
+        refuse(408, "the request did not arrive in time");
+    else
+        m_socket->disconnectFromHost();
+}

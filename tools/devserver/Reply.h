@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <utility>
+
+// What the server sends back for one request. Action handlers build it with
+// the envelope helpers; the connection adds the framing headers.
+struct Reply {
+    int status = 200;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    // Milliseconds to hold the reply back (slow-server tests).
+    int delayMs = 0;
+
+    void addHeader(const QByteArray &name, const QByteArray &value) { headers.emplace_back(name, value); }
+
+    // {"code":code,"message":message,"data":data,"list_size":N}; N is the
+    // length of an array payload unless given.
+    static Reply envelope(const QJsonValue &data, int listSize = -1, int code = 200,
+                          const QString &message = QString());
+    // A failure the app reads from the envelope: HTTP 200, code != 200, no data.
+    static Reply businessError(int code, const QString &message);
+    // A protocol-level refusal (400, 404, 413, ...) whose body still says why in JSON.
+    static Reply httpError(int status, const QString &message);
+    static Reply json(const QJsonValue &value, int status = 200);
+    static Reply html(int status, const QString &page);
+};
+
+// "Bad Request" for 400 and so on; "Unknown" for codes we never send.
+QByteArray reasonPhrase(int status);

@@ -1,0 +1,128 @@
+#include "Request.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QUrl>
+
+namespace {
+
+bool decodeBody(const HttpMessage &http, Request *request, QString *error)
+{
+    const QByteArray contentType = http.header("content-type");
+    const QByteArray mime = contentType.split(';').first().trimmed().toLower();
+    if (mime == "application/x-www-form-urlencoded") {
+        request->fields += FormFields::parseUrlEncoded(http.body);
+    } else if (mime == "multipart/form-data") {
+        const auto parts = Multipart::parse(http.body, Multipart::boundaryOf(contentType), error);
+        if (!parts)
+            return false;
+        for (const MultipartPart &part : *parts) {
+            if (part.isFile)
+                request->files.append({part.name, part.filename, part.contentType, part.data, {}});
+            else
+                request->fields.append({part.name, QString::fromUtf8(part.data)});
+        }
+    }
+    // Other bodies are left to the handler (request.http.body).
+    return true;
+}
+
+bool decodeParams(Request *request, QString *error)
+{
+    const QString text = request->field("params");
+    if (!text.trimmed().isEmpty()) {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+            *error = QStringLiteral("params is not a JSON object");
+            if (parseError.error != QJsonParseError::NoError)
+                *error += QStringLiteral(": %1 at offset %2")
+                              .arg(parseError.errorString())
+                              .arg(parseError.offset);
+            return false;
+        }
+        request->params = document.object().toVariantMap();
+    }
+    const QVariantMap bracketed = FormFields::nest(request->fields, QStringLiteral("params"));
+    for (auto it = bracketed.begin(); it != bracketed.end(); ++it)
+        request->params.insert(it.key(), it.value());
+    return true;
+}
+
+QJsonObject fieldsObject(const FieldList &fields)
+{
+    QJsonObject object;
+    for (const auto &[name, value] : fields) {
+        const QJsonValue old = object.value(name);
+        if (old.isUndefined()) {
+            object.insert(name, value);
+        } else {
+            QJsonArray list = old.isArray() ? old.toArray() : QJsonArray{old};
+            list.append(value);
+            object.insert(name, list);
+        }
+    }
+    return object;
+}
+
+} // namespace
+
+QString Request::field(const QString &name) const
+{
+    for (const auto &[key, value] : fields) {
+        if (key == name)
+            return value;
+    }
+    return QString();
+}
+
+QVariant Request::param(const QString &name) const
+{
+    if (params.contains(name))
+        return params.value(name);
+    for (const auto &[key, value] : fields) {
+        if (key == name)
+            return value;
+    }
+    return QVariant();
+}
+
+QJsonObject Request::summary() const
+{
+    QJsonArray fileList;
+    for (const UploadedFile &file : files) {
+        fileList.append(QJsonObject{{"name", file.name},
+                                    {"filename", file.filename},
+                                    {"contentType", QString::fromUtf8(file.contentType)},
+                                    {"size", double(file.data.size())},
+                                    {"url", file.url}});
+    }
+    QJsonObject headers;
+    for (const auto &[name, value] : http.headers)
+        headers.insert(QString::fromLatin1(name), QString::fromUtf8(value));
+    return QJsonObject{{"method", QString::fromLatin1(method)},
+                       {"path", path},
+                       {"action", action},
+                       {"params", QJsonObject::fromVariantMap(params)},
+                       {"fields", fieldsObject(fields)},
+                       {"files", fileList},
+                       {"headers", headers}};
+}
+
+std::optional<Request> Request::fromHttp(const HttpMessage &http, QString *error)
+{
+    Request request;
+    request.http = http;
+    request.method = http.method;
+    request.path = QUrl::fromPercentEncoding(http.path);
+    request.fields = FormFields::parseUrlEncoded(http.query);
+    if (!decodeBody(http, &request, error))
+        return std::nullopt;
+    if (!decodeParams(&request, error))
+        return std::nullopt;
+    request.action = request.field("api");
+    if (request.action.isEmpty() && request.path.startsWith("/api/"))
+        request.action = request.path.mid(5);
+    return request;
+}

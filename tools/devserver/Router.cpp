@@ -1,0 +1,142 @@
+#include "Router.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+QJsonObject httpSummary(const HttpMessage &message, const QString &path)
+{
+    QJsonObject headers;
+    for (const auto &[name, value] : message.headers)
+        headers.insert(QString::fromLatin1(name), QString::fromUtf8(value));
+    return QJsonObject{{"method", QString::fromLatin1(message.method)},
+                       {"path", path},
+                       {"action", QString()},
+                       {"headers", headers}};
+}
+
+} // namespace
+
+Router::Router(const Options &options, ActionRegistry &actions, State &state)
+    : m_options(options), m_actions(actions), m_state(state),
+      m_files(QDir(options.dataFolder).filePath("files"))
+{
+}
+
+Reply Router::handle(const HttpMessage &message)
+{
+    const QString path = QUrl::fromPercentEncoding(message.path);
+    if (path.startsWith("/__admin/"))
+        return admin(message);
+    if (message.method != "GET" && message.method != "HEAD" && message.method != "POST") {
+        Reply reply = Reply::httpError(405, QStringLiteral("only GET, HEAD and POST are served"));
+        reply.addHeader("Allow", "GET, HEAD, POST");
+        return reply;
+    }
+    if (message.method != "POST" && (path.startsWith("/files/") || path.startsWith("/uploads/")))
+        return file(message, path);
+    return action(message);
+}
+
+Reply Router::admin(const HttpMessage &message)
+{
+    const QString path = QUrl::fromPercentEncoding(message.path);
+    QString error;
+    const auto request = Request::fromHttp(message, &error);
+    if (!request)
+        return Reply::httpError(400, error);
+    if (path == "/__admin/reset") {
+        m_state.reset();
+        return Reply::envelope(QJsonObject());
+    }
+    if (path == "/__admin/stats") {
+        const QJsonArray &log = m_state.requests();
+        return Reply::envelope(QJsonObject{{"count", log.size()}, {"requests", log}});
+    }
+    if (path == "/__admin/delay") {
+        const QString action = request->field("action");
+        bool ok = false;
+        const int ms = request->field("ms").toInt(&ok);
+        if (action.isEmpty() || !ok)
+            return Reply::httpError(400, QStringLiteral("delay needs the fields action and ms"));
+        m_state.setDelay(action, ms);
+        return Reply::envelope(QJsonObject{{"action", action}, {"ms", ms}});
+    }
+    if (path == "/__admin/reply") {
+        const QString action = request->field("action");
+        bool ok = true;
+        const QString statusText = request->field("status");
+        const int status = statusText.isEmpty() ? 200 : statusText.toInt(&ok);
+        if (action.isEmpty() || !ok || status < 200 || status > 599)
+            return Reply::httpError(400, QStringLiteral("reply needs the field action and a status from 200 to 599"));
+        Reply canned;
+        canned.status = status;
+        const QString contentType = request->field("contentType");
+        if (!contentType.isEmpty())
+            canned.contentType = contentType.toUtf8();
+        canned.body = request->field("body").toUtf8();
+        m_state.setCannedReply(action, canned);
+        return Reply::envelope(QJsonObject{{"action", action}, {"status", status}});
+    }
+    return Reply::httpError(404, QStringLiteral("no such admin command: %1").arg(path));
+}
+
+Reply Router::file(const HttpMessage &message, const QString &path)
+{
+    m_state.record(httpSummary(message, path));
+    const QByteArray range = message.header("range");
+    if (path.startsWith("/uploads/")) {
+        const UploadedFile *upload = m_state.upload(path);
+        if (!upload)
+            return Reply::httpError(404, QStringLiteral("no such upload"));
+        QByteArray type = FileService::contentTypeFor(upload->filename);
+        if (type == "application/octet-stream" && !upload->contentType.isEmpty())
+            type = upload->contentType;
+        return FileService::serveBytes(upload->data, type, range);
+    }
+    return m_files.serveFile(path.mid(int(sizeof("/files/")) - 1), range);
+}
+
+Reply Router::action(const HttpMessage &message)
+{
+    QString error;
+    auto request = Request::fromHttp(message, &error);
+    if (!request) {
+        QJsonObject summary = httpSummary(message, QUrl::fromPercentEncoding(message.path));
+        summary.insert("error", error);
+        m_state.record(summary);
+        return Reply::httpError(400, error);
+    }
+    for (UploadedFile &upload : request->files)
+        upload.url = m_state.storeUpload(upload);
+    m_state.record(request->summary());
+
+    Reply reply;
+    if (request->action.isEmpty())
+        reply = Reply::httpError(400, QStringLiteral("no action: send the field api or post to /api/<action>"));
+    else if (!ActionRegistry::isValidName(request->action))
+        reply = Reply::httpError(400, QStringLiteral("malformed action name"));
+    else if (const auto canned = m_state.cannedReply(request->action))
+        reply = *canned;
+    else
+        reply = m_actions.dispatch(*request, m_state);
+    reply.delayMs = std::max(reply.delayMs, delayFor(*request));
+    return reply;
+}
+
+// A `__delay_ms` parameter (in params or as a field) wins over a delay set
+// for the action, which wins over the server's --delay-ms.
+int Router::delayFor(const Request &request) const
+{
+    bool ok = false;
+    const int asked = request.param("__delay_ms").toInt(&ok);
+    if (ok)
+        return std::clamp(asked, 0, 120000);
+    if (const int ms = m_state.delayFor(request.action))
+        return ms;
+    return m_options.defaultDelayMs;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ActionRegistry.h"
+#include "FileService.h"
+#include "HttpMessage.h"
+#include "Reply.h"
+#include "State.h"
+
+// Decides what answers a request:
+//   /__admin/...           test controls (reset, stats, delay, reply)
+//   GET /files/<path>      sample files, with byte ranges
+//   GET /uploads/<n>/<f>   files uploaded earlier
+//   anything else          a server action, named by the form field `api`
+//                          or by the path /api/<action>
+class Router {
+public:
+    struct Options {
+        QString dataFolder;
+        int defaultDelayMs = 0;
+    };
+    Router(const Options &options, ActionRegistry &actions, State &state);
+
+    Reply handle(const HttpMessage &message);
+
+private:
+    Reply admin(const HttpMessage &message);
+    Reply file(const HttpMessage &message, const QString &path);
+    Reply action(const HttpMessage &message);
+    int delayFor(const Request &request) const;
+
+    Options m_options;
+    ActionRegistry &m_actions;
+    State &m_state;
+    FileService m_files;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Reply.h"
+#include "Request.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QVariant>
+#include <optional>
+
+// Everything the server remembers between requests, in memory only:
+// writes of the stateful actions, uploaded files, the request log and the
+// test controls (delays, canned replies). reset() forgets all of it.
+class State {
+public:
+    explicit State(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
+
+    void reset();
+
+    // A free-form store for stateful actions; keys are the action group's own
+    // ("post.items", "user.current").
+    QVariant value(const QString &key, const QVariant &fallback = QVariant()) const;
+    void setValue(const QString &key, const QVariant &value);
+    // 1, 2, 3, ... per sequence name, restarting after reset().
+    qint64 nextId(const QString &sequence);
+
+    // Keeps an uploaded file and returns the absolute address that serves it.
+    QString storeUpload(const UploadedFile &file);
+    // The upload under a path "/uploads/<n>/<name>", or nothing.
+    const UploadedFile *upload(const QString &path) const;
+
+    void record(const QJsonObject &summary) { m_log.append(summary); }
+    const QJsonArray &requests() const { return m_log; }
+
+    // A delay for every reply of an action; 0 removes it.
+    void setDelay(const QString &action, int ms);
+    int delayFor(const QString &action) const { return m_delays.value(action, 0); }
+    // A fixed reply that replaces an action's own until reset().
+    void setCannedReply(const QString &action, const Reply &reply);
+    std::optional<Reply> cannedReply(const QString &action) const;
+
+    const QString &baseUrl() const { return m_baseUrl; }
+
+private:
+    QString m_baseUrl;
+    QHash<QString, QVariant> m_values;
+    QHash<QString, qint64> m_sequences;
+    QHash<QString, UploadedFile> m_uploads; // by path
+    QJsonArray m_log;
+    QHash<QString, int> m_delays;
+    QHash<QString, Reply> m_canned;
+};
