@@ -73,7 +73,7 @@ TEST(MultipartTest, UploadWithoutAFilePartIsABusinessError)
     EXPECT_EQ(response.json().value("code").toInt(), 400);
 }
 
-TEST(MultipartTest, UnknownUploadIsForgottenAfterReset)
+TEST(MultipartTest, UploadIsForgottenAfterReset)
 {
     SampleServer samples;
     testsupport::DevServer &server = samples.server();
