@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+
+// The one source of "now" for every helper that shows or compares times, so
+// relative times and calendar arithmetic can be pinned to an exact instant.
+class KXClock {
+public:
+    // The current local time (the pinned one while a provider is set).
+    static QDateTime now();
+    // Replaces the system clock; an empty function brings it back.
+    static void setNowProvider(std::function<QDateTime()> provider);
+};

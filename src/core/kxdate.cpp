@@ -1,0 +1,364 @@
+#include "core/kxdate.h"
+
+#include "core/KXClock.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace kxdate {
+namespace {
+
+// 1 = Sunday .. 7 = Saturday, from Qt's 1 = Monday .. 7 = Sunday.
+int sundayBased(int qtDayOfWeek) { return qtDayOfWeek % 7 + 1; }
+int weekdayOf(const QDate &date) { return sundayBased(date.dayOfWeek()); }
+int firstWeekday() { return sundayBased(QLocale().firstDayOfWeek()); }
+
+// Ordinal of the calendar week within the year: week 1 holds 1 January.
+int weekOrdinalInYear(const QDate &date)
+{
+    const int offset = (weekdayOf(QDate(date.year(), 1, 1)) - firstWeekday() + 7) % 7;
+    return (date.dayOfYear() - 1 + offset) / 7 + 1;
+}
+
+DateComponents componentsFor(const QDateTime &dateTime)
+{
+    const QDateTime local = dateTime.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    DateComponents c;
+    c.year = date.year();
+    c.month = date.month();
+    c.day = date.day();
+    c.hour = time.hour();
+    c.minute = time.minute();
+    c.second = time.second();
+    c.week = weekOrdinalInYear(date);
+    c.weekday = weekdayOf(date);
+    c.weekdayOrdinal = (date.day() - 1) / 7 + 1;
+    return c;
+}
+
+// Out-of-range days roll into the neighbouring months, as calendars do.
+QDateTime dateFrom(const DateComponents &c)
+{
+    const int monthIndex = c.year * 12 + (c.month - 1);
+    const QDate first(monthIndex / 12, monthIndex % 12 + 1, 1);
+    return QDateTime(first.addDays(c.day - 1), QTime(c.hour, c.minute, c.second));
+}
+
+struct ComponentCache {
+    const QDateTime *address = nullptr;
+    QDateTime value;
+    DateComponents components;
+};
+
+QString weekdayName(int weekday)
+{
+    static const char16_t *const names[] = {u"星期日", u"星期一", u"星期二", u"星期三",
+                                            u"星期四", u"星期五", u"星期六"};
+    return weekday >= 1 && weekday <= 7 ? QString::fromUtf16(names[weekday - 1]) : QString();
+}
+
+QDateTime fromSeconds(double secondsSince1970)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(secondsSince1970 * 1000.0)));
+}
+
+} // namespace
+
+DateComponents &componentsOfDay(const QDateTime &date)
+{
+    thread_local ComponentCache cache;
+    if (cache.address != &date || cache.value != date) {
+        cache.address = &date;
+        cache.value = date;
+        cache.components = componentsFor(date);
+    }
+    return cache.components;
+}
+
+int year(const QDateTime &date) { return componentsOfDay(date).year; }
+int month(const QDateTime &date) { return componentsOfDay(date).month; }
+int day(const QDateTime &date) { return componentsOfDay(date).day; }
+int hour(const QDateTime &date) { return componentsOfDay(date).hour; }
+int minute(const QDateTime &date) { return componentsOfDay(date).minute; }
+int second(const QDateTime &date) { return componentsOfDay(date).second; }
+int weekday(const QDateTime &date) { return componentsOfDay(date).weekday; }
+int week(const QDateTime &date) { return componentsOfDay(date).week; }
+int weekdayOrdinal(const QDateTime &date) { return componentsOfDay(date).weekdayOrdinal; }
+
+const QString &shareFormatter()
+{
+    static const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    return format;
+}
+
+const QString &shortFormatter()
+{
+    static const QString format = QStringLiteral("yyyy-MM-dd");
+    return format;
+}
+
+QString formatteString(const QDateTime &date) { return date.toLocalTime().toString(shareFormatter()); }
+QString shortTimeFormatteString(const QDateTime &date) { return date.toLocalTime().toString(shortFormatter()); }
+QDateTime dateWithFormatterString(const QString &text) { return QDateTime::fromString(text, shareFormatter()); }
+QDateTime dateWithShortFormatterString(const QString &text) { return QDateTime::fromString(text, shortFormatter()); }
+QDateTime dateWithFormate(const QString &text, const QString &format) { return QDateTime::fromString(text, format); }
+
+qint64 milliTimeIntervalSince1970() { return KXClock::now().toMSecsSinceEpoch(); }
+
+QString timeToHumanString(qint64 milliseconds)
+{
+    const qint64 hours = milliseconds / 3600000;
+    const qint64 seconds = milliseconds / 1000 - hours * 3600;
+    return QString::asprintf("%02lld:%02lld:%02lld", static_cast<long long>(hours),
+                             static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+}
+
+QString formatterYearDateStrSince1970(double secondsSince1970)
+{
+    const QDateTime date = fromSeconds(secondsSince1970);
+    const bool thisYear = date.date().year() == KXClock::now().date().year();
+    return date.toString(thisYear ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString formatteStringSince1970(double secondsSince1970)
+{
+    const double s = std::fabs(KXClock::now().toMSecsSinceEpoch() / 1000.0 - secondsSince1970);
+    if (s < 60)
+        return QStringLiteral("%1秒前").arg(s == 0.0 ? 1 : int(s));
+    if (s < 3600)
+        return QStringLiteral("%1分钟前").arg(int(s / 60));
+    if (s < 86400)
+        return QStringLiteral("%1小时前").arg(int(s / 3600));
+    if (s < 259200)
+        return QStringLiteral("%1天前").arg(int(s / 86400));
+    return shortTimeFormatteString(fromSeconds(secondsSince1970));
+}
+
+QString formatteStringByDays(const QDateTime &date, bool haveTime)
+{
+    const QDateTime now = KXClock::now();
+    const QDateTime end = endOfDay(now);
+    const int endOffset = end.offsetFromUtc();
+    const int dateOffset = date.offsetFromUtc();
+    const double c = date.msecsTo(end) / 1000.0 + endOffset - dateOffset;
+    const QString time = date.toLocalTime().toString(QStringLiteral("HH:mm"));
+    if (c < 86400)
+        return time;
+    if (c < 172800)
+        return haveTime ? QStringLiteral("昨天 %1").arg(time) : QStringLiteral("昨天");
+    const QDateTime shiftedEnd = end.addSecs(endOffset);
+    if (year(date) == year(shiftedEnd) && weekOfDayInYear(date) == weekOfDayInYear(end)) {
+        const QString name = weekdayName(weekday(date));
+        return haveTime ? name + time : name;
+    }
+    return date.toLocalTime().toString(haveTime ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
+}
+
+QString recentThreeDaysChineseFormart(const QDateTime &date)
+{
+    const DateComponents nowParts = componentsFor(KXClock::now());
+    DateComponents c;
+    c.year = nowParts.year;
+    c.month = nowParts.month;
+    c.day = nowParts.day;
+    c.hour = nowParts.hour;
+    static const char16_t *const words[] = {u"今天", u"明天", u"后天"};
+    for (const char16_t *word : words) {
+        const QDateTime candidate = dateFrom(c);
+        if (sameDayWithDate(date, candidate))
+            return QString::fromUtf16(word);
+        c.day += 1;
+    }
+    return {};
+}
+
+QString chineseWeek(const QDateTime &date)
+{
+    switch (weekday(date)) {
+    case 1: return QStringLiteral("周日");
+    case 3: return QStringLiteral("周二");
+    case 4: return QStringLiteral("周三");
+    case 5: return QStringLiteral("周四");
+    case 6: return QStringLiteral("周五");
+    case 7: return QStringLiteral("周六");
+    default: return QStringLiteral("周一");
+    }
+}
+
+int daysToDate(const QDateTime &date, const QDateTime &other)
+{
+    return int(date.toLocalTime().date().daysTo(other.toLocalTime().date()));
+}
+
+// ---- calendar arithmetic -------------------------------------------------------
+
+QDateTime beginingOfDay(const QDateTime &date)
+{
+    DateComponents &c = componentsOfDay(date);
+    c.hour = c.minute = c.second = 0;
+    return dateFrom(c);
+}
+
+QDateTime endOfDay(const QDateTime &date)
+{
+    DateComponents &c = componentsOfDay(date);
+    c.hour = 23;
+    c.minute = 59;
+    c.second = 59;
+    return dateFrom(c);
+}
+
+QDateTime firstDayOfTheMonth(const QDateTime &date)
+{
+    DateComponents &c = componentsOfDay(date);
+    c.day = 1;
+    return dateFrom(c);
+}
+
+QDateTime lastDayOfTheMonth(const QDateTime &date)
+{
+    const int days = numberOfDaysInMonth(date);
+    DateComponents &c = componentsOfDay(date);
+    c.day = days;
+    return dateFrom(c);
+}
+
+QDateTime firstDayOfThePreviousMonth(const QDateTime &date)
+{
+    return firstDayOfTheMonth(associateDayOfThePreviousMonth(date));
+}
+
+QDateTime firstDayOfTheFollowingMonth(const QDateTime &date)
+{
+    return firstDayOfTheMonth(associateDayOfTheFollowingMonth(date));
+}
+
+QDateTime associateDayOfThePreviousMonth(const QDateTime &date) { return intervalMounth(date, -1); }
+QDateTime associateDayOfTheFollowingMonth(const QDateTime &date) { return intervalMounth(date, 1); }
+QDateTime previousDay(const QDateTime &date) { return intervalDay(date, -1); }
+QDateTime followingDay(const QDateTime &date) { return intervalDay(date, 1); }
+QDateTime intervalDay(const QDateTime &date, int days) { return date.toLocalTime().addDays(days); }
+QDateTime intervalMounth(const QDateTime &date, int months) { return date.toLocalTime().addMonths(months); }
+QDateTime intervalYear(const QDateTime &date, int years) { return date.toLocalTime().addYears(years); }
+
+int numberOfDaysInMonth(const QDateTime &date) { return date.toLocalTime().date().daysInMonth(); }
+
+int numberOfWeeksInMonth(const QDateTime &date)
+{
+    const int w = weekday(firstDayOfTheMonth(date));
+    const int n = numberOfDaysInMonth(date);
+    return (w + n - 1 + 6) / 7;
+}
+
+int weekOfDayInMonth(const QDateTime &date)
+{
+    const int d = day(date);
+    const int w = weekday(firstDayOfTheMonth(date));
+    return (w + d - 1 + 6) / 7;
+}
+
+int weekOfDayInYear(const QDateTime &date) { return weekOrdinalInYear(date.toLocalTime().date()); }
+
+QDateTime firstDayOfTheWeek(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    const QDate day = date.toLocalTime().date();
+    return QDateTime(day.addDays(-((weekdayOf(day) - firstWeekday() + 7) % 7)), QTime(0, 0));
+}
+
+QDateTime firstDayOfTheWeekInTheMonth(const QDateTime &date)
+{
+    const QDateTime start = firstDayOfTheWeek(date);
+    if (!start.isValid())
+        return {};
+    return sameMonthWithDate(start, date) ? start : firstDayOfTheMonth(date);
+}
+
+QDateTime firstDayOfThePreviousWeekInTheMonth(const QDateTime &date)
+{
+    const QDateTime start = firstDayOfTheWeekInTheMonth(date);
+    if (!start.isValid() || weekday(start) > 1)
+        return {};
+    const int startDay = day(start);
+    if (startDay >= 8)
+        return intervalDay(date, -7);
+    if (startDay >= 2)
+        return firstDayOfTheMonth(date);
+    return {};
+}
+
+QDateTime firstDayOfTheLastWeekInPreviousMonth(const QDateTime &date)
+{
+    return firstDayOfTheWeekInTheMonth(lastDayOfTheMonth(firstDayOfThePreviousMonth(date)));
+}
+
+QDateTime firstDayOfTheFollowingWeekInTheMonth(const QDateTime &date)
+{
+    const QDateTime start = firstDayOfTheWeekInTheMonth(date);
+    if (!start.isValid())
+        return {};
+    if (day(start) + 6 < numberOfDaysInMonth(date))
+        return intervalDay(date, 6);
+    return {};
+}
+
+QDateTime firstDayOfTheFirstWeekInFollowingMonth(const QDateTime &date)
+{
+    return firstDayOfTheWeekInTheMonth(firstDayOfTheFollowingMonth(date));
+}
+
+int numberOfDaysInTheWeekInMonth(const QDateTime &date)
+{
+    const QDateTime weekStart = firstDayOfTheWeek(date);
+    const QDateTime inMonth = firstDayOfTheWeekInTheMonth(date);
+    if (sameMonthWithDate(weekStart, inMonth)) {
+        const int rest = numberOfDaysInMonth(date) - day(weekStart) + 1;
+        return rest <= 6 ? rest : 7;
+    }
+    return 8 - weekday(inMonth);
+}
+
+QDateTime associateDayOfThePreviousWeek(const QDateTime &date)
+{
+    const int d = day(date);
+    const int w = weekday(date);
+    if (d >= 8)
+        return intervalDay(date, -7);
+    if (w < d)
+        return firstDayOfTheMonth(date);
+    return intervalDay(firstDayOfTheWeekInTheMonth(date), -1);
+}
+
+QDateTime associateDayOfTheFollowingWeek(const QDateTime &date)
+{
+    const int n = numberOfDaysInMonth(date);
+    const int d = day(date);
+    const int w = weekday(date);
+    if (d + 7 <= n)
+        return intervalDay(date, 7);
+    if (n < d - w + 8)
+        return firstDayOfTheFollowingMonth(date);
+    return intervalDay(date, n - d);
+}
+
+bool sameDayWithDate(const QDateTime &date, const QDateTime &other)
+{
+    return year(date) == year(other) && month(date) == month(other) && day(date) == day(other);
+}
+
+bool sameWeekWithDate(const QDateTime &date, const QDateTime &other)
+{
+    return year(date) == year(other) && month(date) == month(other)
+           && weekOfDayInYear(date) == weekOfDayInYear(other);
+}
+
+bool sameMonthWithDate(const QDateTime &date, const QDateTime &other)
+{
+    return year(date) == year(other) && month(date) == month(other);
+}
+
+} // namespace kxdate

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// Helpers every value and object of the application has: its display text
+// and objects or blocks attached to it under a caller's constant key.
+namespace kxobject {
+
+// The "%@" text of a value: a text itself, a number in its shortest decimal
+// form, "(null)" for nothing, "<null>" for the null object, collections in
+// the bracketed multi-line form, dates in UTC as "yyyy-MM-dd HH:mm:ss +0000".
+QString description(const QVariant &value);
+
+// True for the null object (JSON null), a QVariant holding std::nullptr_t.
+bool isNullObject(const QVariant &value);
+
+// Display text: a text as it is, a number rounded to a whole number, the
+// description of a date or of bytes, the empty text for anything else.
+QString toRealString(const QVariant &value);
+
+// Attached values live as long as the owner (or until replaced). Keys are
+// compared by address: pass the address of a constant of your own.
+void setAssociatedObject(QObject *owner, const QVariant &object, const void *key);
+QVariant associatedObjectForKey(const QObject *owner, const void *key);
+
+template <typename Signature>
+void setAssociatedBlock(QObject *owner, std::function<Signature> block, const void *key)
+{
+    setAssociatedObject(owner, block ? QVariant::fromValue(std::move(block)) : QVariant(), key);
+}
+
+// The attached block, or an empty function when none of that signature is attached.
+template <typename Signature>
+std::function<Signature> associatedBlockForKey(const QObject *owner, const void *key)
+{
+    const QVariant value = associatedObjectForKey(owner, key);
+    if (value.metaType() != QMetaType::fromType<std::function<Signature>>())
+        return {};
+    return value.value<std::function<Signature>>();
+}
+
+} // namespace kxobject
