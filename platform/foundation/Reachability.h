@@ -17,7 +17,8 @@ namespace fnd {
 // counts), Cellular when that route runs over a mobile link, NotReachable
 // otherwise. With no server configured, any non-loopback interface that is up
 // with an address counts. Probes run off the main thread; statusChanged is
-// emitted on the thread of the monitor (the main thread for shared()).
+// emitted on the thread of the monitor (the main thread for shared()), where
+// the other calls belong too; status() may be read from any thread.
 //
 // A forced state stands in for the probed one, to test or to try the
 // application as on a phone network: setForcedStatus(), or for the shared
