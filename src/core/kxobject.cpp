@@ -1,5 +1,7 @@
 #include "core/kxobject.h"
 
+#include "foundation/Dispatch.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
@@ -183,6 +185,13 @@ QVariant associatedObjectForKey(const QObject *owner, const void *key)
     Attachments &all = attachments();
     QMutexLocker lock(&all.mutex);
     return all.byOwner.value(owner).value(key);
+}
+
+fnd::NotificationCenter::Token registerNotification(const QString &name, const QVariant &object,
+                                                    fnd::NotificationCenter::Callback block)
+{
+    std::shared_ptr<fnd::Queue> queue = fnd::Dispatch::isMainThread() ? fnd::Dispatch::mainQueue() : nullptr;
+    return fnd::NotificationCenter::defaultCenter().addObserver(name, object, std::move(queue), std::move(block));
 }
 
 } // namespace kxobject

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "foundation/NotificationCenter.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 
-// Helpers every value and object of the application has: its display text
-// and objects or blocks attached to it under a caller's constant key.
+// Helpers every value and object of the application has: its display text,
+// objects or blocks attached to it under a caller's constant key, and
+// block-based notification observing.
 namespace kxobject {
 
 // The "%@" text of a value: a text itself, a number in its shortest decimal
@@ -42,5 +45,12 @@ std::function<Signature> associatedBlockForKey(const QObject *owner, const void 
         return {};
     return value.value<std::function<Signature>>();
 }
+
+// Observes the default notification centre for the name and sender. The
+// block runs where the registering code ran: on the main queue when
+// registered from the main thread, else on the posting thread. The caller
+// keeps the token and removes the observer with it.
+fnd::NotificationCenter::Token registerNotification(const QString &name, const QVariant &object,
+                                                    fnd::NotificationCenter::Callback block);
 
 } // namespace kxobject

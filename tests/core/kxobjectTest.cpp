@@ -67,3 +67,23 @@ TEST(kxobjectTest, AttachedValuesAreKeyedByAddressAndLiveWithTheOwner)
     owner.reset();
     EXPECT_TRUE(watch.expired()) << "attached objects go with their owner";
 }
+
+TEST(kxobjectTest, RegisteredBlocksHearTheirNameAndSenderUntilRemoved)
+{
+    QObject sender;
+    QObject other;
+    QStringList heard;
+    const fnd::NotificationCenter::Token token = kxobject::registerNotification(
+        "kx.test.changed", QVariant::fromValue(&sender),
+        [&heard](const fnd::Notification &n) { heard << n.userInfo.value("what").toString(); });
+    fnd::NotificationCenter &center = fnd::NotificationCenter::defaultCenter();
+
+    center.post("kx.test.changed", QVariant::fromValue(&sender), {{"what", "first"}});
+    center.post("kx.test.changed", QVariant::fromValue(&other), {{"what", "other sender"}});
+    center.post("kx.test.other", QVariant::fromValue(&sender), {{"what", "other name"}});
+    EXPECT_EQ(heard, QStringList({"first"})) << "registered on the main thread: delivered at once on it";
+
+    center.removeObserver(token);
+    center.post("kx.test.changed", QVariant::fromValue(&sender), {{"what", "after removal"}});
+    EXPECT_EQ(heard, QStringList({"first"}));
+}
