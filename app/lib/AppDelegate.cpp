@@ -1,0 +1,143 @@
+#include "app/lib/AppDelegate.h"
+
+#include "account/KXShareManager.h"
+#include "advert/KXWAPSManager.h"
+#include "im/KXIMManager.h"
+#include "news/KXWebSupportManager.h"
+#include "push/KXGeTuiManager.h"
+#include "script/KXHotPatchManager.h"
+#include "usercenter/KXUserRootManager.h"
+#include "video/KXVideoParserManager.h"
+
+#include <mutex>
+
+namespace {
+
+template <class T>
+KXAppEngine::Manager make()
+{
+    return std::make_shared<T>();
+}
+
+KXAppEngine &engine() { return KXAppEngine::shareEngine(); }
+
+} // namespace
+
+const std::vector<AppDelegate::ManagerFactory> &AppDelegate::managerOrder()
+{
+    static const std::vector<ManagerFactory> order = {
+        make<KXHotPatchManager>,    //  1 hot patches first, before anyone else runs
+        nullptr,                    //  2 KXThemeManager
+        nullptr,                    //  3 KXUMengManager
+        make<KXGeTuiManager>,       //  4
+        make<KXShareManager>,       //  5
+        make<KXWAPSManager>,        //  6
+        make<KXIMManager>,          //  7
+        nullptr,                    //  8 KXUCMManager
+        make<KXVideoParserManager>, //  9
+        nullptr,                    // 10 KXStrategyManager
+        make<KXUserRootManager>,    // 11
+        make<KXWebSupportManager>,  // 12
+    };
+    return order;
+}
+
+void AppDelegate::initialize()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const ManagerFactory &factory : managerOrder()) {
+            if (factory)
+                KXAppEngine::registerManager(factory());
+        }
+    });
+}
+
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application *application,
+                                                           const QVariantMap &launchOptions)
+{
+    // Showing the status bar belongs to the application object, and building
+    // the first screen (the engine's initView) follows the managers' launch.
+    engine().applicationDidFinishLaunchingWithOptions(application, launchOptions);
+    return true;
+}
+
+void AppDelegate::applicationDidBecomeActive(ui::Application *application)
+{
+    engine().applicationDidBecomeActive(application);
+}
+
+void AppDelegate::applicationWillResignActive(ui::Application *application)
+{
+    engine().applicationWillResignActive(application);
+}
+
+void AppDelegate::applicationDidEnterBackground(ui::Application *application)
+{
+    engine().applicationDidEnterBackground(application);
+}
+
+void AppDelegate::applicationWillEnterForeground(ui::Application *application)
+{
+    engine().applicationWillEnterForeground(application);
+}
+
+void AppDelegate::applicationWillTerminate(ui::Application *application)
+{
+    engine().applicationWillTerminate(application);
+}
+
+void AppDelegate::applicationDidRegisterUserNotificationSettings(ui::Application *application,
+                                                                 const QVariantMap &settings)
+{
+    engine().applicationDidRegisterUserNotificationSettings(application, settings);
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application *application,
+                                                                              const QByteArray &deviceToken)
+{
+    engine().applicationDidRegisterForRemoteNotificationsWithDeviceToken(application, deviceToken);
+}
+
+void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(ui::Application *application,
+                                                                              const fnd::Error &error)
+{
+    engine().applicationDidFailToRegisterForRemoteNotificationsWithError(application, error);
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotification(ui::Application *application,
+                                                          const QVariantMap &userInfo)
+{
+    engine().applicationDidReceiveRemoteNotification(application, userInfo);
+}
+
+void AppDelegate::applicationDidReceiveLocalNotification(ui::Application *application,
+                                                         const QVariantMap &notification)
+{
+    engine().applicationDidReceiveLocalNotification(application, notification);
+}
+
+void AppDelegate::applicationPerformFetchWithCompletionHandler(ui::Application *application,
+                                                               ui::BackgroundFetchCompletion completionHandler)
+{
+    engine().applicationPerformFetchWithCompletionHandler(application, std::move(completionHandler));
+}
+
+bool AppDelegate::applicationHandleOpenURL(ui::Application *application, const QUrl &url)
+{
+    return engine().applicationHandleOpenURL(application, url);
+}
+
+bool AppDelegate::applicationOpenURLOptions(ui::Application *application, const QUrl &url,
+                                            const QVariantMap &options)
+{
+    return engine().applicationOpenURLOptions(application, url, options);
+}
+
+bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(ui::Application *application, const QUrl &url,
+                                                                const QString &sourceApplication,
+                                                                const QVariant &annotation)
+{
+    return engine().applicationOpenURLSourceApplicationAnnotation(application, url, sourceApplication,
+                                                                  annotation);
+}

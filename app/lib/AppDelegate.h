@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/KXAppEngine.h"
+#include "ui/ApplicationEvents.h"
+
+#include <functional>
+#include <vector>
+
+namespace ui {
+class Window;
+}
+
+// The application's delegate. It does nothing of its own beyond handing each
+// application event to the engine, which passes it on to the managers; before
+// the first event, initialize() registers the managers in their fixed order.
+class AppDelegate : public ui::ApplicationDelegate {
+public:
+    using ManagerFactory = std::function<KXAppEngine::Manager()>;
+
+    // Once per process: creates one of each manager and registers it, in the
+    // order in which the managers hear every event.
+    static void initialize();
+    // The twelve slots of that order; a slot whose manager is not part of
+    // the application yet holds no factory.
+    static const std::vector<ManagerFactory> &managerOrder();
+
+    // The key window, set by the engine whenever it installs a first screen.
+    ui::Window *window() const { return m_window; }
+    void setWindow(ui::Window *window) { m_window = window; }
+
+    // Answers true, whatever the managers answered.
+    bool applicationDidFinishLaunchingWithOptions(ui::Application *application,
+                                                  const QVariantMap &launchOptions) override;
+    void applicationDidBecomeActive(ui::Application *application) override;
+    void applicationWillResignActive(ui::Application *application) override;
+    void applicationDidEnterBackground(ui::Application *application) override;
+    void applicationWillEnterForeground(ui::Application *application) override;
+    void applicationWillTerminate(ui::Application *application) override;
+    void applicationDidRegisterUserNotificationSettings(ui::Application *application,
+                                                        const QVariantMap &settings) override;
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application *application,
+                                                                     const QByteArray &deviceToken) override;
+    void applicationDidFailToRegisterForRemoteNotificationsWithError(ui::Application *application,
+                                                                     const fnd::Error &error) override;
+    void applicationDidReceiveRemoteNotification(ui::Application *application,
+                                                 const QVariantMap &userInfo) override;
+    void applicationDidReceiveLocalNotification(ui::Application *application,
+                                                const QVariantMap &notification) override;
+    void applicationPerformFetchWithCompletionHandler(ui::Application *application,
+                                                      ui::BackgroundFetchCompletion completionHandler) override;
+    // The engine's answers.
+    bool applicationHandleOpenURL(ui::Application *application, const QUrl &url) override;
+    bool applicationOpenURLOptions(ui::Application *application, const QUrl &url,
+                                   const QVariantMap &options) override;
+    bool applicationOpenURLSourceApplicationAnnotation(ui::Application *application, const QUrl &url,
+                                                       const QString &sourceApplication,
+                                                       const QVariant &annotation) override;
+
+private:
+    ui::Window *m_window = nullptr;
+};

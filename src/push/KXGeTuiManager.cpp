@@ -1,0 +1,108 @@
+#include "push/KXGeTuiManager.h"
+
+#include "core/KXAppEngine.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kPushKeysSection = QStringLiteral("个推");
+const QString kPayloadKey = QStringLiteral("payload");
+
+// One JSON object, else nothing.
+std::optional<QVariantMap> decodeObject(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object().toVariantMap();
+}
+
+} // namespace
+
+KXGeTuiManager::KXGeTuiManager() = default;
+
+bool KXGeTuiManager::applicationDidFinishLaunchingWithOptions(ui::Application *, const QVariantMap &launchOptions)
+{
+    const QVariantMap keys = KXAppEngine::dictionaryForSystemKey(kPushKeysSection).value_or(QVariantMap());
+    if (m_client) {
+        m_client->start(keys.value(QStringLiteral("kAppId")).toString(),
+                        keys.value(QStringLiteral("kAppKey")).toString(),
+                        keys.value(QStringLiteral("kAppSecret")).toString());
+        m_client->runBackgroundEnable(true);
+    }
+    // Asking for notification permission (badge, sound, alert) belongs to the
+    // application object; its answer arrives as the settings event below.
+    const QVariant launchedBy = launchOptions.value(ui::LaunchOptionsRemoteNotificationKey);
+    if (launchedBy.typeId() == QMetaType::QVariantMap)
+        receiveRemoteNotification(launchedBy.toMap());
+    return true;
+}
+
+void KXGeTuiManager::applicationDidRegisterUserNotificationSettings(ui::Application *, const QVariantMap &)
+{
+    // Registering for remote notifications is the application object's; the
+    // token it obtains arrives as the device-token event.
+}
+
+void KXGeTuiManager::applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application *,
+                                                                                 const QByteArray &)
+{
+    if (m_client)
+        m_client->registerDeviceToken(KXAppEngine::deviceToken());
+}
+
+void KXGeTuiManager::applicationDidReceiveRemoteNotification(ui::Application *, const QVariantMap &userInfo)
+{
+    receiveRemoteNotification(userInfo);
+}
+
+void KXGeTuiManager::applicationPerformFetchWithCompletionHandler(ui::Application *,
+                                                                  ui::BackgroundFetchCompletion completionHandler)
+{
+    if (m_client)
+        m_client->resume();
+    if (completionHandler)
+        completionHandler(ui::BackgroundFetchResult::NewData);
+}
+
+void KXGeTuiManager::applicationWillTerminate(ui::Application *)
+{
+    if (m_client)
+        m_client->destroy();
+}
+
+void KXGeTuiManager::bindUserId(const QString &userId, bool isBind)
+{
+    if (!m_client || userId.isEmpty())
+        return;
+    if (isBind)
+        m_client->bindAlias(userId);
+    else
+        m_client->unbindAlias(userId);
+}
+
+void KXGeTuiManager::pushClientDidRegisterClient(const QString &clientId)
+{
+    m_clientId = clientId;
+    // Binding the signed-in user's id as the alias joins here with the account's current user.
+    m_clientSignal.send(clientId);
+}
+
+void KXGeTuiManager::pushClientDidReceivePayload(const QByteArray &payload)
+{
+    if (auto message = decodeObject(payload))
+        m_payloadSignal.send(*message);
+}
+
+void KXGeTuiManager::receiveRemoteNotification(const QVariantMap &userInfo)
+{
+    const QVariant text = userInfo.value(kPayloadKey);
+    if (text.typeId() != QMetaType::QString)
+        return;
+    if (auto payload = decodeObject(text.toString().toUtf8()))
+        m_apnsPayloadSignal.send(*payload);
+}
