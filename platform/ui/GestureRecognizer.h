@@ -56,7 +56,7 @@ public:
     void removeAllTargets();
 
     State state() const { return m_state; }
-    View *view() const { return m_view; }
+    View *view() const;
     bool isEnabled() const { return m_enabled; }
     // Disabling cancels a gesture in progress.
     void setEnabled(bool enabled);
@@ -97,7 +97,7 @@ private:
     friend class GestureArena;
     friend class View;
 
-    void attach(View *view) { m_view = view; }
+    void attach(View *view);
     void fireTargets();
 
     struct Target {

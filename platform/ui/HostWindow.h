@@ -38,7 +38,7 @@ public:
 
     // Bottom to top.
     std::vector<Window *> windows() const;
-    Window *keyWindow() const { return m_keyWindow; }
+    Window *keyWindow() const;
 
     // Runs the pending layout of every window now.
     void layoutIfNeeded();

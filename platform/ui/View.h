@@ -323,7 +323,10 @@ private:
 
     void insertSubviewAt(View *view, size_t index);
     void detachFromSuperview(bool forMove);
-    void moveToWindow(Window *oldWindow, Window *newWindow);
+    // Windows restack when shown or hidden.
+    virtual void hiddenDidChange() {}
+    void notifyWillMoveToWindow(Window *newWindow);
+    void notifyDidMoveToWindow();
     void applyStacking();
     void setFrameInternal(const Rect &frame, bool notifyEngine);
     void boundsSizeChanged(const Size &oldSize);
@@ -404,7 +407,8 @@ private:
     BorderOverlay *m_borderOverlay = nullptr;
     QImage m_shadowCache;
     Size m_shadowCacheSize;
-    bool m_syncingWidget = false;
+    Rect m_visualInSuperview; // m_visualRect as the superview sees it (empty when hidden)
+    bool m_unclaimed = false;
 };
 
 } // namespace ui

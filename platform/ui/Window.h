@@ -21,7 +21,7 @@ public:
     explicit Window(HostWindow *host = nullptr);
     ~Window() override;
 
-    HostWindow *host() const { return m_host; }
+    HostWindow *host() const;
     double windowLevel() const { return m_level; }
     void setWindowLevel(double level);
 
@@ -35,11 +35,9 @@ public:
     virtual void becomeKeyWindow() {}
     virtual void resignKeyWindow() {}
 
-protected:
-    void setVisible(bool visible) override;
-
 private:
     friend class HostWindow;
+    void hiddenDidChange() override;
     QPointer<HostWindow> m_host;
     double m_level = LevelNormal;
     quint64 m_shownOrder = 0;

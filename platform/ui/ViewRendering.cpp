@@ -1,0 +1,387 @@
+// How views reach the screen.
+//
+// Every view is a QWidget child of its superview's widget, so Qt's own
+// backing store paints the tree in Z order, repaints only what changed, and
+// embedded Qt editors (line edits, the web engine) sit in the tree like any
+// view. The view's float geometry maps onto the integer widget like this:
+//
+//  - The widget covers the view's *visual rect*, rounded out to whole points:
+//    its bounds, plus (unless it clips) its shadow and whatever its visible
+//    subviews paint outside it. Qt clips a child widget to its parent's
+//    widget, so this is what lets a subview or a shadow overhang a view that
+//    does not clip, as on the phone. For the usual view (no overhang) it is
+//    just the rounded-out frame.
+//  - m_widgetOrigin is the point of the view's own coordinate space that lies
+//    at the widget's top-left pixel. Painting translates by it, so content
+//    lands at its exact fractional position (a frame at y = 119.2 is drawn
+//    0.2 below the widget's top edge), and subviews' widgets are placed
+//    relative to it. It changes when the fractional part of the position,
+//    the bounds origin (scrolling) or the overhang changes; only then are
+//    the subviews' widgets placed again.
+//  - Widget placement is eager: a geometry change places this widget at once
+//    and climbs to the superviews only while their visual rect changes
+//    (rarely: a subview inside its superview's bounds changes nothing above).
+//
+// Most views paint straight into the backing store: background (rounded when
+// there is a corner radius), the shadow (a cached blurred image), drawRect()
+// clipped to the bounds, and the border. A leaf view's alpha is the painter's
+// opacity. A view is composed offscreen, through a QGraphicsEffect
+// (ViewLayerEffect), only when that is the only correct way:
+//  - a non-identity transform: the effect paints the view's image (with its
+//    subviews) turned and scaled around the centre, and reports the turned
+//    bounding rect so Qt repaints the right area;
+//  - alpha below 1 with visible subviews: the subtree is faded as one image,
+//    so overlapping subviews do not show through each other;
+//  - clipsToBounds with a corner radius and visible subviews: the image is
+//    filled into the rounded shape (antialiased).
+// A border drawn over subviews needs no offscreen image: a small transparent
+// overlay widget (BorderOverlay) stays on top of the subviews and strokes it.
+//
+// All of this reads the presentation values (what animations show now);
+// hit testing and conversions use the model values.
+
+#include "ui/View.h"
+
+#include "ui/BorderOverlay.h"
+#include "ui/PixelGeometry.h"
+#include "ui/ShadowImage.h"
+#include "ui/ViewLayerEffect.h"
+#include "ui/ViewPresentation.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace ui {
+
+using pixel::coveringRect;
+using pixel::roundedPath;
+
+namespace {
+
+bool insideOrEmpty(const Rect &r, const Rect &own)
+{
+    return r.isEmpty() || own.contains(r);
+}
+
+} // namespace
+
+// --- Presentation values -------------------------------------------------------
+
+View::Presentation &View::presentation()
+{
+    if (!m_presentation)
+        m_presentation = std::make_unique<Presentation>();
+    return *m_presentation;
+}
+
+Rect View::presentationUntransformedFrame() const
+{
+    const Presentation *p = m_presentation.get();
+    if (!p)
+        return m_frame;
+    Rect r(p->origin.value_or(m_frame.origin), p->size.value_or(m_frame.size));
+    if (p->positionX)
+        r.origin.x = *p->positionX - r.size.width / 2;
+    if (p->positionY)
+        r.origin.y = *p->positionY - r.size.height / 2;
+    return r;
+}
+
+Rect View::presentationBounds() const
+{
+    const Presentation *p = m_presentation.get();
+    if (!p)
+        return bounds();
+    return {p->boundsOrigin.value_or(m_boundsOrigin), p->size.value_or(m_frame.size)};
+}
+
+QColor View::presentationBackgroundColor() const
+{
+    return m_presentation && m_presentation->backgroundColor ? *m_presentation->backgroundColor : m_backgroundColor;
+}
+
+AffineTransform View::effectivePresentationTransform() const
+{
+    const Presentation *p = m_presentation.get();
+    if (!p)
+        return m_transform;
+    AffineTransform t = p->transform.value_or(m_transform);
+    if (p->scale)
+        t = AffineTransform::scale(*p->scale, *p->scale).concatenated(t);
+    if (p->rotation)
+        t = AffineTransform::rotation(*p->rotation).concatenated(t);
+    return t;
+}
+
+double View::effectivePresentationAlpha() const
+{
+    const Presentation *p = m_presentation.get();
+    if (!p)
+        return m_alpha;
+    return std::clamp(p->opacity ? *p->opacity : p->alpha.value_or(m_alpha), 0.0, 1.0);
+}
+
+Rect View::presentationFrame() const
+{
+    const Rect r = presentationUntransformedFrame();
+    const AffineTransform t = effectivePresentationTransform();
+    if (t.isIdentity())
+        return r;
+    const Point c = r.center();
+    return AffineTransform::translation(-c.x, -c.y).concatenated(t).concatenated(AffineTransform::translation(c.x, c.y))
+        .mapRect(r);
+}
+
+double View::presentationAlpha() const
+{
+    return effectivePresentationAlpha();
+}
+
+AffineTransform View::presentationTransform() const
+{
+    return effectivePresentationTransform();
+}
+
+void View::presentationChanged(bool geometry)
+{
+    if (m_presentation && m_presentation->empty())
+        m_presentation.reset();
+    if (geometry)
+        geometryChanged();
+    updateLayer();
+    if (m_layer)
+        m_layer->viewGeometryChanged();
+    update();
+}
+
+// --- Widget placement ----------------------------------------------------------------
+
+bool View::hasVisibleSubviews() const
+{
+    for (const View *subview : m_subviews)
+        if (!subview->m_hidden)
+            return true;
+    return false;
+}
+
+bool View::recomputeVisualRect()
+{
+    Rect visual = presentationBounds();
+    if (!m_clipsToBounds) {
+        if (m_shadowOpacity > 0) {
+            const int m = ShadowImage::margin(m_shadowRadius);
+            visual = visual.united(presentationBounds().offsetBy(m_shadowOffset.width, m_shadowOffset.height).insetBy(-m, -m));
+        }
+        for (const View *subview : m_subviews)
+            visual = visual.united(subview->m_visualInSuperview);
+    }
+    if (visual == m_visualRect)
+        return false;
+    m_visualRect = visual;
+    return true;
+}
+
+Rect View::visualRectInSuperview() const
+{
+    if (m_hidden)
+        return {};
+    const Rect frame = presentationUntransformedFrame();
+    const Rect b = presentationBounds();
+    const AffineTransform t = effectivePresentationTransform();
+    if (t.isIdentity())
+        return m_visualRect.offsetBy(frame.origin - b.origin);
+    const AffineTransform toSuper = AffineTransform::translation(-b.x() - b.width() / 2, -b.y() - b.height() / 2)
+                                        .concatenated(t)
+                                        .concatenated(AffineTransform::translation(frame.midX(), frame.midY()));
+    return toSuper.mapRect(m_visualRect);
+}
+
+void View::geometryChanged()
+{
+    recomputeVisualRect();
+    std::vector<View *> chain{this};
+    Rect before = m_visualInSuperview;
+    Rect after = visualRectInSuperview();
+    m_visualInSuperview = after;
+    View *sv = m_superview;
+    for (; sv; sv = sv->m_superview) {
+        if (sv->m_clipsToBounds)
+            break;
+        const Rect own = sv->presentationBounds();
+        if (insideOrEmpty(before, own) && insideOrEmpty(after, own))
+            break;
+        if (!sv->recomputeVisualRect())
+            break;
+        before = sv->m_visualInSuperview;
+        after = sv->visualRectInSuperview();
+        sv->m_visualInSuperview = after;
+        chain.push_back(sv);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->syncWidget(false);
+}
+
+void View::syncWidget(bool force)
+{
+    const Rect frame = presentationUntransformedFrame();
+    const Rect b = presentationBounds();
+    const Point shift = frame.origin - b.origin;
+    const Point parentOrigin = m_superview ? m_superview->m_widgetOrigin : Point();
+    const QRect pixels = coveringRect(m_visualRect.offsetBy(shift - parentOrigin));
+    const Point origin = Point(pixels.x(), pixels.y()) + parentOrigin - shift;
+    const bool originChanged = origin != m_widgetOrigin;
+    const bool pixelsChanged = pixels != geometry();
+    if (!force && !originChanged && !pixelsChanged)
+        return;
+    m_widgetOrigin = origin;
+    if (pixelsChanged)
+        QWidget::setGeometry(pixels);
+    if (originChanged) {
+        update();
+        for (View *subview : m_subviews)
+            subview->syncWidget(false);
+    }
+    if (m_borderOverlay)
+        m_borderOverlay->sync();
+    if (m_layer)
+        m_layer->viewGeometryChanged();
+    widgetGeometryDidChange();
+}
+
+QRect View::widgetRectForRect(const Rect &rect) const
+{
+    const double x0 = std::round(rect.minX() - m_widgetOrigin.x), y0 = std::round(rect.minY() - m_widgetOrigin.y);
+    const double x1 = std::round(rect.maxX() - m_widgetOrigin.x), y1 = std::round(rect.maxY() - m_widgetOrigin.y);
+    return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+}
+
+void View::updateLayer()
+{
+    const bool subviews = hasVisibleSubviews();
+    const bool needed = !effectivePresentationTransform().isIdentity()
+                        || (effectivePresentationAlpha() < 1 && subviews)
+                        || (m_clipsToBounds && m_cornerRadius > 0 && subviews);
+    if (needed && !m_layer) {
+        m_layer = new ViewLayerEffect(this);
+        setGraphicsEffect(m_layer);
+    } else if (!needed && m_layer) {
+        m_layer = nullptr;
+        setGraphicsEffect(nullptr);
+        if (m_superview)
+            m_superview->update();
+    }
+}
+
+void View::updateBorderOverlay()
+{
+    const bool needed = m_borderWidth > 0 && m_borderColor.alpha() > 0 && !m_subviews.empty();
+    if (needed && !m_borderOverlay) {
+        m_borderOverlay = new BorderOverlay(this);
+        m_borderOverlay->sync();
+        m_borderOverlay->show();
+        m_borderOverlay->raise();
+    } else if (!needed && m_borderOverlay) {
+        delete m_borderOverlay;
+        m_borderOverlay = nullptr;
+    } else if (m_borderOverlay) {
+        m_borderOverlay->update();
+    }
+}
+
+// --- Painting ----------------------------------------------------------------------
+
+void View::paintShadow(QPainter &painter)
+{
+    if (m_shadowOpacity <= 0 || m_clipsToBounds || m_shadowColor.alpha() == 0)
+        return;
+    const Rect b = presentationBounds();
+    if (m_shadowCache.isNull() || m_shadowCacheSize != b.size) {
+        m_shadowCache = ShadowImage::render(b.size, m_cornerRadius, m_shadowRadius, m_shadowColor);
+        m_shadowCacheSize = b.size;
+    }
+    if (m_shadowCache.isNull())
+        return;
+    const int m = ShadowImage::margin(m_shadowRadius);
+    painter.save();
+    painter.setOpacity(painter.opacity() * m_shadowOpacity);
+    painter.drawImage(QPointF(b.x() + m_shadowOffset.width - m, b.y() + m_shadowOffset.height - m), m_shadowCache);
+    painter.restore();
+}
+
+void View::paintBorder(QPainter &painter) const
+{
+    if (m_borderWidth <= 0 || m_borderColor.alpha() == 0)
+        return;
+    const Rect b = presentationBounds();
+    const double w = std::min(m_borderWidth, std::min(b.width(), b.height()) / 2);
+    if (w <= 0)
+        return;
+    // Drawn inside the bounds: the stroke runs along the rectangle inset by half its width.
+    QPen pen(m_borderColor, w);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedPath(b.insetBy(w / 2, w / 2), std::max(0.0, m_cornerRadius - w / 2)));
+}
+
+void View::paintEvent(QPaintEvent *event)
+{
+    const double alpha = effectivePresentationAlpha();
+    if (!m_layer && alpha < 1.0 / 512)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-m_widgetOrigin.x, -m_widgetOrigin.y);
+    if (!m_layer && alpha < 1)
+        painter.setOpacity(alpha);
+
+    const Rect b = presentationBounds();
+    paintShadow(painter);
+    const QColor background = presentationBackgroundColor();
+    if (background.isValid() && background.alpha() > 0) {
+        if (m_cornerRadius > 0) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(background);
+            painter.drawPath(roundedPath(b, m_cornerRadius));
+        } else {
+            painter.fillRect(b.toQRectF(), background);
+        }
+    }
+
+    const Rect dirty = Rect::fromQRectF(QRectF(event->rect())).offsetBy(m_widgetOrigin).intersected(b);
+    if (!dirty.isEmpty()) {
+        painter.save();
+        if (m_clipsToBounds && m_cornerRadius > 0)
+            painter.setClipPath(roundedPath(b, m_cornerRadius), Qt::IntersectClip);
+        else
+            painter.setClipRect(b.toQRectF(), Qt::IntersectClip);
+        drawRect(painter, dirty);
+        painter.restore();
+    }
+    if (!m_borderOverlay)
+        paintBorder(painter);
+}
+
+QImage View::snapshot(double scale)
+{
+    layoutIfNeeded();
+    const Rect b = presentationBounds();
+    const int w = int(std::ceil(b.width() * scale - pixel::kSlack)), h = int(std::ceil(b.height() * scale - pixel::kSlack));
+    QImage image(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (w <= 0 || h <= 0)
+        return image;
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    // The widget's pixel (0, 0) is own point m_widgetOrigin; the bounds'
+    // corner may sit a fraction inside it.
+    painter.translate(m_widgetOrigin.x - b.x(), m_widgetOrigin.y - b.y());
+    render(&painter, QPoint(), QRegion(coveringRect(b.offsetBy(-m_widgetOrigin))),
+           QWidget::DrawChildren);
+    return image;
+}
+
+} // namespace ui

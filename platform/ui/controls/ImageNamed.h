@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/controls/Image.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace ui {
+
+// Pictures by bundle name. Every named picture of the application goes
+// through imageNamed(), so the theme can redirect the lookup in one place
+// (the night theme tries "night__" + name first). Without a hook it is
+// bundleImage().
+Image imageNamed(const QString &name);
+
+// The bundle picture itself, without the hook: fnd::Bundle's
+// "images/<name>.png" (a name with an extension is taken as the file name),
+// at 2 pixels per point as the pictures are drawn. Read once and kept; a
+// missing picture is a null image.
+Image bundleImage(const QString &name);
+
+// Replaces the lookup behind imageNamed(); an empty hook restores the plain
+// bundle lookup. The hook usually calls bundleImage().
+using ImageNamedHook = std::function<Image(const QString &name)>;
+void setImageNamedHook(ImageNamedHook hook);
+
+// Forgets the pictures read so far (after the bundle path changed).
+void clearImageCache();
+
+// Pixels per point of bundle pictures.
+constexpr double kBundleImageScale = 2.0;
+
+} // namespace ui

@@ -1,0 +1,185 @@
+#include "ui/text/AttributedString.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr char16_t kObjectReplacement = 0xFFFC;
+
+void shift(std::vector<AttributedString::Run> &runs, int by)
+{
+    for (auto &run : runs)
+        run.range.location += by;
+}
+
+} // namespace
+
+AttributedString::AttributedString(const QString &text, const TextAttributes &attributes) : m_string(text)
+{
+    if (!text.isEmpty())
+        m_runs.push_back({{0, length()}, attributes});
+}
+
+AttributedString AttributedString::fromAttachment(std::shared_ptr<TextAttachment> attachment,
+                                                  const TextAttributes &attributes)
+{
+    TextAttributes withAttachment = attributes;
+    withAttachment.attachment = std::move(attachment);
+    return AttributedString(QString(QChar(kObjectReplacement)), withAttachment);
+}
+
+TextAttributes AttributedString::attributesAt(int index, TextRange *effectiveRange) const
+{
+    auto it = std::upper_bound(m_runs.begin(), m_runs.end(), index,
+                               [](int i, const Run &run) { return i < run.range.location; });
+    if (index < 0 || index >= length() || it == m_runs.begin()) {
+        if (effectiveRange)
+            *effectiveRange = {std::clamp(index, 0, length()), 0};
+        return {};
+    }
+    --it;
+    if (effectiveRange)
+        *effectiveRange = it->range;
+    return it->attributes;
+}
+
+void AttributedString::forEachRun(TextRange range,
+                                  const std::function<void(const TextAttributes &, TextRange)> &f) const
+{
+    const TextRange r = range.clampedTo(length());
+    for (const Run &run : m_runs) {
+        const int start = std::max(run.range.location, r.location);
+        const int stop = std::min(run.range.end(), r.end());
+        if (start < stop)
+            f(run.attributes, {start, stop - start});
+        if (run.range.location >= r.end())
+            break;
+    }
+}
+
+// The runs inside `range`, cut to it and counted from its start.
+std::vector<AttributedString::Run> AttributedString::slice(TextRange range) const
+{
+    std::vector<Run> out;
+    const TextRange r = range.clampedTo(length());
+    forEachRun(r, [&](const TextAttributes &attributes, TextRange part) {
+        out.push_back({{part.location - r.location, part.length}, attributes});
+    });
+    return out;
+}
+
+AttributedString AttributedString::substring(TextRange range) const
+{
+    const TextRange r = range.clampedTo(length());
+    AttributedString out;
+    out.m_string = m_string.mid(r.location, r.length);
+    out.m_runs = slice(r);
+    return out;
+}
+
+void AttributedString::rebuild(std::vector<Run> before, std::vector<Run> middle, std::vector<Run> after)
+{
+    m_runs = std::move(before);
+    m_runs.insert(m_runs.end(), middle.begin(), middle.end());
+    m_runs.insert(m_runs.end(), after.begin(), after.end());
+    normalize();
+}
+
+void AttributedString::normalize()
+{
+    std::vector<Run> joined;
+    joined.reserve(m_runs.size());
+    for (Run &run : m_runs) {
+        if (run.range.length <= 0)
+            continue;
+        if (!joined.empty() && joined.back().attributes == run.attributes
+            && joined.back().range.end() == run.range.location)
+            joined.back().range.length += run.range.length;
+        else
+            joined.push_back(std::move(run));
+    }
+    m_runs = std::move(joined);
+}
+
+void AttributedString::append(const AttributedString &other)
+{
+    replaceCharacters({length(), 0}, other);
+}
+
+void AttributedString::append(const QString &text, const TextAttributes &attributes)
+{
+    append(AttributedString(text, attributes));
+}
+
+void AttributedString::insert(int index, const AttributedString &other)
+{
+    replaceCharacters({index, 0}, other);
+}
+
+void AttributedString::replaceCharacters(TextRange range, const QString &text)
+{
+    const TextRange r = range.clampedTo(length());
+    TextAttributes inherited;
+    if (r.length > 0)
+        inherited = attributesAt(r.location);
+    else if (r.location > 0)
+        inherited = attributesAt(r.location - 1);
+    else
+        inherited = attributesAt(0);
+    replaceCharacters(r, AttributedString(text, inherited));
+}
+
+void AttributedString::replaceCharacters(TextRange range, const AttributedString &text)
+{
+    const TextRange r = range.clampedTo(length());
+    std::vector<Run> before = slice({0, r.location});
+    std::vector<Run> after = slice({r.end(), length() - r.end()});
+    std::vector<Run> middle = text.m_runs;
+    m_string.replace(r.location, r.length, text.m_string);
+    shift(middle, r.location);
+    shift(after, r.location + text.length());
+    rebuild(std::move(before), std::move(middle), std::move(after));
+}
+
+void AttributedString::deleteCharacters(TextRange range)
+{
+    replaceCharacters(range, AttributedString());
+}
+
+void AttributedString::setAttributes(const TextAttributes &attributes, TextRange range)
+{
+    const TextRange r = range.clampedTo(length());
+    if (r.isEmpty())
+        return;
+    std::vector<Run> after = slice({r.end(), length() - r.end()});
+    shift(after, r.end());
+    rebuild(slice({0, r.location}), {{r, attributes}}, std::move(after));
+}
+
+void AttributedString::modifyAttributes(TextRange range, const std::function<void(TextAttributes &)> &change)
+{
+    const TextRange r = range.clampedTo(length());
+    if (r.isEmpty())
+        return;
+    std::vector<Run> middle = slice(r);
+    for (Run &run : middle)
+        change(run.attributes);
+    shift(middle, r.location);
+    std::vector<Run> after = slice({r.end(), length() - r.end()});
+    shift(after, r.end());
+    rebuild(slice({0, r.location}), std::move(middle), std::move(after));
+}
+
+void AttributedString::addAttributes(const TextAttributes &attributes, TextRange range)
+{
+    modifyAttributes(range, [&](TextAttributes &a) { a.merge(attributes); });
+}
+
+void AttributedString::removeAttribute(TextAttribute key, TextRange range)
+{
+    modifyAttributes(range, [&](TextAttributes &a) { a.remove(key); });
+}
+
+} // namespace ui

@@ -1,0 +1,299 @@
+#include "ui/text/TextBlock.h"
+
+#include "ui/text/Font.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+
+namespace ui::text {
+
+namespace {
+
+constexpr char16_t kObjectReplacement = 0xFFFC;
+// Qt's layout knows inline objects only inside a text document, so an
+// attachment is laid out as a stand-in character: an ideograph, which allows
+// a line break on both sides as an inline picture does, drawn transparent and
+// stretched (by letter spacing) to the attachment's width.
+constexpr char16_t kAttachmentStandIn = 0x4E00;
+constexpr double kSlack = 0.01;
+
+const QString &ellipsis()
+{
+    static const QString text(QChar(0x2026));
+    return text;
+}
+
+bool isParagraphSeparator(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+QTextCharFormat charFormat(const TextAttributes &a)
+{
+    QTextCharFormat format;
+    format.setFont(resolvedFont(a));
+    format.setForeground(resolvedForeground(a));
+    if (a.backgroundColor && a.backgroundColor->isValid())
+        format.setBackground(*a.backgroundColor);
+    if (a.underline == UnderlineStyle::Single)
+        format.setFontUnderline(true);
+    if (a.strikethrough == UnderlineStyle::Single)
+        format.setFontStrikeOut(true);
+    if (a.kern) {
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(*a.kern);
+    }
+    return format;
+}
+
+void buildLayout(TextBlock &block, const QTextOption &option)
+{
+    QString text = block.shown.string();
+    QList<QTextLayout::FormatRange> formats;
+    for (const AttributedString::Run &run : block.shown.runs()) {
+        const QTextCharFormat format = charFormat(run.attributes);
+        formats.append({run.range.location, run.range.length, format});
+        if (!run.attributes.attachment)
+            continue;
+        const QFont font = resolvedFont(run.attributes);
+        const double standInAdvance = QFontMetricsF(font).horizontalAdvance(QChar(kAttachmentStandIn));
+        QTextCharFormat standIn = format;
+        standIn.setForeground(Qt::transparent);
+        standIn.setFontUnderline(false);
+        standIn.setFontStrikeOut(false);
+        standIn.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        standIn.setFontLetterSpacing(run.attributes.attachment->size().width - standInAdvance);
+        for (int i = run.range.location; i < run.range.end(); ++i) {
+            if (text[i] != QChar(kObjectReplacement))
+                continue;
+            text[i] = QChar(kAttachmentStandIn);
+            formats.append({i, 1, standIn});
+        }
+    }
+    block.layout = std::make_unique<QTextLayout>(text, resolvedFont(block.shown.attributesAt(0)));
+    block.layout->setTextOption(option);
+    block.layout->setFormats(formats);
+    block.layout->setCacheEnabled(true);
+}
+
+std::unique_ptr<TextBlock> shortened(const AttributedString &source, TextRange range, int headEnd, int tailStart,
+                                     int tokenFrom, const QTextOption &option)
+{
+    auto block = std::make_unique<TextBlock>();
+    TextAttributes tokenAttributes =
+        source.attributesAt(range.length > 0 ? std::clamp(tokenFrom, range.location, range.end() - 1) : range.location);
+    tokenAttributes.attachment.reset();
+    block->shown = source.substring({range.location, headEnd});
+    block->shown.append(ellipsis(), tokenAttributes);
+    block->shown.append(source.substring({range.location + tailStart, range.length - tailStart}));
+    block->map = {{0, range.location, headEnd},
+                  {headEnd, range.location + headEnd, 1, true},
+                  {headEnd + 1, range.location + tailStart, range.length - tailStart}};
+    buildLayout(*block, option);
+    return block;
+}
+
+double naturalWidth(const TextBlock &block)
+{
+    return block.layout->lineCount() > 0 ? block.layout->lineAt(0).naturalTextWidth() : 0;
+}
+
+} // namespace
+
+QFont resolvedFont(const TextAttributes &attributes)
+{
+    return attributes.font ? *attributes.font : Font::systemFont(12);
+}
+
+QColor resolvedForeground(const TextAttributes &attributes)
+{
+    return attributes.foregroundColor && attributes.foregroundColor->isValid() ? *attributes.foregroundColor
+                                                                               : QColor(Qt::black);
+}
+
+ParagraphStyle resolvedParagraphStyle(const TextAttributes &attributes)
+{
+    return attributes.paragraphStyle.value_or(ParagraphStyle{});
+}
+
+QTextOption textOption(const ParagraphStyle &style, QTextOption::WrapMode wrap)
+{
+    Qt::Alignment alignment = Qt::AlignLeft;
+    switch (style.alignment) {
+    case TextAlignment::Left:
+    case TextAlignment::Natural: alignment = Qt::AlignLeft; break;
+    case TextAlignment::Center: alignment = Qt::AlignHCenter; break;
+    case TextAlignment::Right: alignment = Qt::AlignRight; break;
+    case TextAlignment::Justified: alignment = Qt::AlignJustify; break;
+    }
+    QTextOption option(alignment);
+    option.setWrapMode(wrap);
+    option.setTextDirection(Qt::LeftToRight);
+    return option;
+}
+
+int TextBlock::toSource(int shownIndex) const
+{
+    for (const Segment &s : map) {
+        if (shownIndex >= s.shownStart && shownIndex < s.shownStart + s.length)
+            return s.sourceStart + shownIndex - s.shownStart;
+    }
+    const Segment &last = map.back();
+    return last.sourceStart + last.length + (shownIndex - last.shownStart - last.length);
+}
+
+int TextBlock::toShown(int sourceIndex) const
+{
+    for (const Segment &s : map) {
+        if (!s.token && sourceIndex >= s.sourceStart && sourceIndex < s.sourceStart + s.length)
+            return s.shownStart + sourceIndex - s.sourceStart;
+    }
+    return -1;
+}
+
+void TextBlock::attachmentExtents(int from, int length, double &ascent, double &descent) const
+{
+    shown.forEachRun({from, length}, [&](const TextAttributes &a, TextRange part) {
+        if (!a.attachment)
+            return;
+        for (int i = part.location; i < part.end(); ++i) {
+            if (shown.string()[i] != QChar(kObjectReplacement))
+                continue;
+            ascent = std::max(ascent, a.attachment->size().height + a.attachment->baselineOffset());
+            descent = std::max(descent, -a.attachment->baselineOffset());
+        }
+    });
+}
+
+std::unique_ptr<TextBlock> makeBlock(const AttributedString &source, TextRange range, const QTextOption &option,
+                                     bool singleLine)
+{
+    auto block = std::make_unique<TextBlock>();
+    const TextRange r = range.clampedTo(source.length());
+    block->shown = source.substring(r);
+    if (singleLine) {
+        for (int i = 0; i < block->shown.length(); ++i) {
+            if (isParagraphSeparator(block->shown.string()[i]))
+                block->shown.replaceCharacters({i, 1}, QStringLiteral(" "));
+        }
+    }
+    block->map = {{0, r.location, r.length}};
+    buildLayout(*block, option);
+    return block;
+}
+
+void layoutSingleLine(TextBlock &block, double width, const QPointF &position)
+{
+    block.layout->beginLayout();
+    QTextLine line = block.layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(std::max(0.0, width));
+        line.setPosition(position);
+    }
+    block.layout->endLayout();
+}
+
+std::unique_ptr<TextBlock> truncatedLine(const AttributedString &source, TextRange range, LineBreakMode mode,
+                                         double width, bool tokenAlways, const QTextOption &option,
+                                         const QPointF &position)
+{
+    const TextRange r = range.clampedTo(source.length());
+    QTextOption lineOption = option;
+    lineOption.setWrapMode(QTextOption::NoWrap);
+    QTextOption probeOption = lineOption;
+    probeOption.setAlignment(Qt::AlignLeft);
+
+    auto probe = makeBlock(source, r, probeOption);
+    layoutSingleLine(*probe, 1e6, {0, 0});
+    const double total = naturalWidth(*probe);
+    if (!isTruncating(mode))
+        mode = LineBreakMode::TruncateTail;
+    const bool wantToken = tokenAlways && mode == LineBreakMode::TruncateTail;
+    if (total <= width + kSlack && !wantToken) {
+        auto block = makeBlock(source, r, lineOption);
+        layoutSingleLine(*block, width, position);
+        return block;
+    }
+
+    // Cursor positions (grapheme boundaries) and their x on the unbroken line.
+    std::vector<int> stops{0};
+    while (stops.back() < r.length) {
+        const int next = probe->layout->nextCursorPosition(stops.back());
+        if (next <= stops.back())
+            break;
+        stops.push_back(next);
+    }
+    if (stops.back() != r.length)
+        stops.push_back(r.length);
+    std::vector<double> xs;
+    const QTextLine probeLine = probe->layout->lineAt(0);
+    for (int stop : stops)
+        xs.push_back(probeLine.cursorToX(stop));
+    const int last = int(stops.size()) - 1;
+    const QString &text = source.string();
+    auto space = [&](int i) { return text[r.location + i].isSpace(); };
+
+    const double tokenWidth =
+        QFontMetricsF(resolvedFont(source.attributesAt(std::max(r.location, r.end() - 1)))).horizontalAdvance(ellipsis());
+    int kh = 0, kt = last;
+    switch (mode) {
+    case LineBreakMode::TruncateHead:
+        kh = 0;
+        kt = last;
+        for (int k = 0; k <= last; ++k) {
+            if (total - xs[k] + tokenWidth <= width + kSlack) {
+                kt = k;
+                break;
+            }
+        }
+        break;
+    case LineBreakMode::TruncateMiddle: {
+        const double room = std::max(0.0, width - tokenWidth);
+        while (kh < last && xs[kh + 1] <= room / 2 + kSlack)
+            ++kh;
+        kt = last;
+        while (kt > kh && total - xs[kt - 1] <= room - xs[kh] + kSlack)
+            --kt;
+        break;
+    }
+    default:
+        kt = last;
+        kh = 0;
+        while (kh < last && xs[kh + 1] + tokenWidth <= width + kSlack)
+            ++kh;
+        break;
+    }
+
+    // Shaping across the cut can differ from the unbroken line: verify, and
+    // give up one more character until the shortened line fits.
+    for (;;) {
+        int headEnd = stops[kh], tailStart = stops[kt];
+        if (mode != LineBreakMode::TruncateHead)
+            while (headEnd > 0 && space(headEnd - 1))
+                --headEnd;
+        if (mode != LineBreakMode::TruncateTail)
+            while (tailStart < r.length && space(tailStart))
+                ++tailStart;
+        const int tokenFrom = mode == LineBreakMode::TruncateHead ? r.location + tailStart
+                                                                  : r.location + std::max(0, headEnd - 1);
+        auto block = shortened(source, r, headEnd, tailStart, tokenFrom, lineOption);
+        layoutSingleLine(*block, width, position);
+        const bool fits = naturalWidth(*block) <= width + kSlack;
+        const bool canShrink = mode == LineBreakMode::TruncateTail    ? kh > 0
+                               : mode == LineBreakMode::TruncateHead ? kt < last
+                                                                      : (kh > 0 || kt < last);
+        if (fits || !canShrink)
+            return block;
+        if (mode == LineBreakMode::TruncateTail)
+            --kh;
+        else if (mode == LineBreakMode::TruncateHead)
+            ++kt;
+        else if ((xs[kh] >= total - xs[kt] && kh > 0) || kt == last)
+            --kh;
+        else
+            ++kt;
+    }
+}
+
+} // namespace ui::text
