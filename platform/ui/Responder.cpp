@@ -48,10 +48,22 @@ bool Responder::resignFirstResponder()
 {
     if (!isFirstResponder())
         return true;
-    if (!canResignFirstResponder())
+    if (!s_forcing && !canResignFirstResponder())
         return false;
     s_firstResponder = nullptr;
     return true;
+}
+
+void Responder::forceResignFirstResponder()
+{
+    Responder *first = s_firstResponder;
+    if (!first)
+        return;
+    s_forcing = true;
+    first->resignFirstResponder();
+    s_forcing = false;
+    if (s_firstResponder == first)
+        s_firstResponder = nullptr;
 }
 
 } // namespace ui

@@ -32,9 +32,17 @@ public:
     virtual bool resignFirstResponder();
     bool isFirstResponder() const { return s_firstResponder == this; }
     static Responder *firstResponder() { return s_firstResponder; }
+    // Resigns the first responder even if it would refuse (its
+    // resignFirstResponder() still runs, with canResign ignored).
+    static void forceResignFirstResponder();
+
+protected:
+    // True while a forced resign runs: overrides must not refuse then.
+    static bool resignIsForced() { return s_forcing; }
 
 private:
     static inline Responder *s_firstResponder = nullptr;
+    static inline bool s_forcing = false;
 };
 
 } // namespace ui

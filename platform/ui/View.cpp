@@ -898,9 +898,11 @@ bool View::endEditing(bool force)
     auto *first = dynamic_cast<View *>(Responder::firstResponder());
     if (!first || !first->isDescendantOfView(this))
         return true;
-    if (!force && !first->canResignFirstResponder())
-        return false;
-    return first->resignFirstResponder() || force;
+    if (force) {
+        Responder::forceResignFirstResponder();
+        return true;
+    }
+    return first->resignFirstResponder();
 }
 
 // --- Layer animations -------------------------------------------------------------

@@ -1,0 +1,235 @@
+#include "ui/HostWindow.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+#include "ui/testing/Rendering.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+
+#include <numbers>
+
+using namespace ui;
+
+namespace {
+
+const QColor kWhite(255, 255, 255), kRed(255, 0, 0), kBlue(0, 0, 255), kGreen(0, 160, 0), kBlack(0, 0, 0);
+
+View *box(View *parent, const Rect &frame, const QColor &color)
+{
+    auto *v = new View(frame);
+    v->setBackgroundColor(color);
+    if (parent)
+        parent->addSubview(v);
+    return v;
+}
+
+// Colours agree within a little antialiasing and rounding.
+::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 3)
+{
+    const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
+                            std::abs(actual.blue() - expected.blue()), std::abs(actual.alpha() - expected.alpha())});
+    if (d <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << actual.name(QColor::HexArgb).toStdString() << ", expected "
+                                         << expected.name(QColor::HexArgb).toStdString();
+}
+
+class Cross : public View {
+public:
+    using View::View;
+
+protected:
+    // Draws past its bounds on purpose: the bounds must clip it.
+    void drawRect(QPainter &painter, const Rect &) override
+    {
+        painter.setPen(QPen(kGreen, 4));
+        painter.drawLine(QPointF(-20, bounds().height() / 2), QPointF(bounds().width() + 20, bounds().height() / 2));
+    }
+};
+
+// One screen with a sample of every way a view paints; each check looks at
+// the pixels where that sample must (or must not) show.
+class ViewRenderingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        screen = std::make_unique<View>(Rect(0, 0, 375, 667));
+        screen->setBackgroundColor(kWhite);
+    }
+    // UI_SHOTS=<folder> keeps the pictures for a look.
+    QImage shoot()
+    {
+        const QImage image = test::render(screen.get());
+        if (qEnvironmentVariableIsSet("UI_SHOTS"))
+            test::savePng(image, qEnvironmentVariable("UI_SHOTS") + "/"
+                                     + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+        return image;
+    }
+    std::unique_ptr<View> screen;
+};
+
+TEST_F(ViewRenderingTest, HiddenViewsDrawNothing)
+{
+    View *hidden = box(screen.get(), Rect(10, 10, 50, 50), kRed);
+    box(hidden, Rect(0, 0, 20, 20), kBlue);
+    hidden->setHidden(true);
+    View *shown = box(screen.get(), Rect(100, 10, 50, 50), kRed);
+    const QImage image = shoot();
+    EXPECT_TRUE(near(image.pixelColor(15, 15), kWhite)) << "nor do their subviews";
+    EXPECT_TRUE(near(image.pixelColor(40, 40), kWhite));
+    EXPECT_TRUE(near(image.pixelColor(120, 30), kRed));
+    hidden->setHidden(false);
+    shown->setHidden(true);
+    const QImage again = shoot();
+    EXPECT_TRUE(near(again.pixelColor(15, 15), kBlue));
+    EXPECT_TRUE(near(again.pixelColor(120, 30), kWhite));
+}
+
+TEST_F(ViewRenderingTest, CornerRadiusRoundsTheBackgroundAndClipsSubviewsWhenClipping)
+{
+    View *clipping = box(screen.get(), Rect(10, 10, 100, 100), kRed);
+    clipping->setCornerRadius(30);
+    clipping->setClipsToBounds(true);
+    box(clipping, Rect(0, 0, 100, 100), kBlue);
+    View *open = box(screen.get(), Rect(150, 10, 100, 100), kRed);
+    open->setCornerRadius(30);
+    box(open, Rect(0, 50, 100, 50), kBlue);
+    const QImage image = shoot();
+    EXPECT_TRUE(near(image.pixelColor(12, 12), kWhite)) << "the corner is cut, subview included";
+    EXPECT_TRUE(near(image.pixelColor(60, 60), kBlue));
+    EXPECT_TRUE(near(image.pixelColor(12, 60), kBlue)) << "the straight edge is not cut";
+    EXPECT_TRUE(near(image.pixelColor(152, 12), kWhite)) << "the background is rounded without clipping too";
+    EXPECT_TRUE(near(image.pixelColor(152, 107), kBlue)) << "but subviews are not clipped";
+}
+
+TEST_F(ViewRenderingTest, AlphaBlendsTheViewWithItsSubviewsAsOneImage)
+{
+    View *leaf = box(screen.get(), Rect(10, 10, 40, 40), kRed);
+    leaf->setAlpha(0.5);
+    View *group = new View(Rect(100, 10, 100, 40));
+    screen->addSubview(group);
+    box(group, Rect(0, 0, 60, 40), kRed);
+    box(group, Rect(40, 0, 60, 40), kBlue);
+    group->setAlpha(0.5);
+    const QImage image = shoot();
+    EXPECT_TRUE(near(image.pixelColor(30, 30), QColor(255, 128, 128)));
+    EXPECT_TRUE(near(image.pixelColor(110, 30), QColor(255, 128, 128)));
+    EXPECT_TRUE(near(image.pixelColor(150, 30), QColor(128, 128, 255))) << "the red below does not show through";
+    EXPECT_TRUE(near(image.pixelColor(190, 30), QColor(128, 128, 255)));
+}
+
+TEST_F(ViewRenderingTest, ATransformTurnsAndScalesTheViewAroundItsCentre)
+{
+    View *bar = box(screen.get(), Rect(10, 95, 180, 10), kBlue);
+    box(bar, Rect(0, 0, 10, 10), kRed); // marks the bar's left end
+    bar->setTransform(AffineTransform::rotation(std::numbers::pi / 2));
+    View *grown = box(screen.get(), Rect(250, 50, 20, 20), kGreen);
+    grown->setTransform(AffineTransform::scale(3, 3));
+    const QImage image = shoot();
+    EXPECT_TRUE(near(image.pixelColor(100, 30), kBlue)) << "the bar stands upright";
+    EXPECT_TRUE(near(image.pixelColor(100, 15), kRed)) << "its left end turned to the top";
+    EXPECT_TRUE(near(image.pixelColor(30, 100), kWhite)) << "nothing left where it lay";
+    EXPECT_TRUE(near(image.pixelColor(232, 32), kGreen)) << "three times the size around the centre";
+    EXPECT_TRUE(near(image.pixelColor(228, 60), kWhite));
+}
+
+TEST_F(ViewRenderingTest, ABorderIsDrawnInsideTheBoundsAboveTheSubviews)
+{
+    View *framed = box(screen.get(), Rect(10, 10, 100, 60), kWhite);
+    framed->setBorderWidth(4);
+    framed->setBorderColor(kBlack);
+    box(framed, Rect(0, 0, 100, 60), kBlue);
+    View *alone = box(screen.get(), Rect(150, 10, 100, 60), kRed);
+    alone->setBorderWidth(2);
+    alone->setBorderColor(kGreen);
+    const QImage image = shoot();
+    EXPECT_TRUE(near(image.pixelColor(11, 40), kBlack)) << "over the subview that covers the view";
+    EXPECT_TRUE(near(image.pixelColor(60, 67), kBlack));
+    EXPECT_TRUE(near(image.pixelColor(60, 40), kBlue));
+    EXPECT_TRUE(near(image.pixelColor(8, 40), kWhite)) << "not outside";
+    EXPECT_TRUE(near(image.pixelColor(150, 40), kGreen));
+    EXPECT_TRUE(near(image.pixelColor(160, 40), kRed));
+}
+
+TEST_F(ViewRenderingTest, SubviewsAndShadowsOverhangAViewThatDoesNotClip)
+{
+    View *open = box(screen.get(), Rect(10, 10, 50, 50), kRed);
+    box(open, Rect(40, 40, 30, 30), kBlue);
+    View *clipped = box(screen.get(), Rect(100, 10, 50, 50), kRed);
+    clipped->setClipsToBounds(true);
+    box(clipped, Rect(40, 40, 30, 30), kBlue);
+    View *empty = new View(Rect(200, 10, 0, 0)); // a zero-size holder, as screens build them
+    screen->addSubview(empty);
+    box(empty, Rect(0, 0, 20, 20), kGreen);
+    View *shadowed = box(screen.get(), Rect(10, 200, 100, 50), kRed);
+    shadowed->setShadowOpacity(0.6);
+    shadowed->setShadowOffset(Size(0, 6));
+    shadowed->setShadowRadius(3);
+    const QImage image = shoot();
+    EXPECT_TRUE(near(image.pixelColor(75, 75), kBlue));
+    EXPECT_TRUE(near(image.pixelColor(165, 75), kWhite));
+    EXPECT_TRUE(near(image.pixelColor(145, 55), kBlue));
+    EXPECT_TRUE(near(image.pixelColor(210, 20), kGreen));
+    const QColor below = image.pixelColor(60, 253);
+    EXPECT_LT(below.red(), 200) << "the shadow darkens below the view";
+    EXPECT_TRUE(near(image.pixelColor(60, 230), kRed));
+    EXPECT_TRUE(near(image.pixelColor(60, 275), kWhite)) << "and fades out";
+}
+
+TEST_F(ViewRenderingTest, FractionalFramesPaintAtTheirFraction)
+{
+    box(screen.get(), Rect(10, 10.5, 40, 10), kBlack);
+    View *scroller = new View(Rect(100, 0, 100, 100));
+    scroller->setClipsToBounds(true);
+    scroller->setBounds(Rect(0, 119.2, 100, 100));
+    screen->addSubview(scroller);
+    box(scroller, Rect(0, 119.2, 100, 20), kBlue);
+    box(scroller, Rect(0, 0, 100, 20), kRed); // scrolled out of sight
+    const QImage image = shoot();
+    const int top = image.pixelColor(30, 10).red(), full = image.pixelColor(30, 15).red(),
+              bottom = image.pixelColor(30, 20).red();
+    EXPECT_NEAR(top, 128, 12) << "the first row is half covered";
+    EXPECT_EQ(full, 0);
+    EXPECT_NEAR(bottom, 128, 12) << "so is the last";
+    EXPECT_TRUE(near(image.pixelColor(150, 5), kBlue)) << "the bounds origin scrolls the content";
+    EXPECT_TRUE(near(image.pixelColor(150, 50), kWhite));
+}
+
+TEST_F(ViewRenderingTest, CustomDrawingStaysInsideTheBounds)
+{
+    auto *cross = new Cross(Rect(50, 50, 60, 20));
+    screen->addSubview(cross);
+    View *cover = box(screen.get(), Rect(80, 40, 10, 40), kRed);
+    const QImage image = shoot();
+    EXPECT_TRUE(near(image.pixelColor(60, 60), kGreen));
+    EXPECT_TRUE(near(image.pixelColor(45, 60), kWhite)) << "clipped at the bounds";
+    EXPECT_TRUE(near(image.pixelColor(85, 60), kRed)) << "a later sibling paints above";
+    screen->sendSubviewToBack(cover);
+    EXPECT_TRUE(near(shoot().pixelColor(85, 60), kGreen));
+}
+
+TEST_F(ViewRenderingTest, TheHostComposesItsWindowsByLevel)
+{
+    HostWindow host(Size(100, 100));
+    Window alert(&host), normal(&host);
+    alert.setWindowLevel(Window::LevelAlert);
+    alert.setBackgroundColor(QColor(0, 0, 0, 0));
+    box(&alert, Rect(0, 0, 50, 50), kRed);
+    normal.setBackgroundColor(kBlue);
+    alert.setHidden(false);
+    normal.makeKeyAndVisible(); // shown last, but on a lower level
+    const QImage image = test::renderHost(&host);
+    EXPECT_EQ(image.size(), QSize(100, 100));
+    EXPECT_TRUE(near(image.pixelColor(10, 10), kRed));
+    EXPECT_TRUE(near(image.pixelColor(80, 80), kBlue));
+    normal.setHidden(true);
+    EXPECT_TRUE(near(test::renderHost(&host).pixelColor(80, 80), kBlack)) << "the screen behind is black";
+    const QString path = QDir(QDir::tempPath()).filePath("ui-host-shot.png");
+    ASSERT_TRUE(host.saveScreenshot(path));
+    EXPECT_EQ(QImage(path).size(), QSize(100, 100));
+    QFile::remove(path);
+}
+
+} // namespace
