@@ -101,11 +101,16 @@ QJsonObject Request::summary() const
     QJsonObject headers;
     for (const auto &[name, value] : http.headers)
         headers.insert(QString::fromLatin1(name), QString::fromUtf8(value));
+    // The object above loses the order; some clients' order is part of their contract.
+    QJsonArray fieldOrder;
+    for (const auto &field : fields)
+        fieldOrder.append(field.first);
     return QJsonObject{{"method", QString::fromLatin1(method)},
                        {"path", path},
                        {"action", action},
                        {"params", QJsonObject::fromVariantMap(params)},
                        {"fields", fieldsObject(fields)},
+                       {"fieldOrder", fieldOrder},
                        {"files", fileList},
                        {"headers", headers}};
 }

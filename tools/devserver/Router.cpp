@@ -78,7 +78,9 @@ Reply Router::admin(const HttpMessage &message)
         const QString contentType = request->field("contentType");
         if (!contentType.isEmpty())
             canned.contentType = contentType.toUtf8();
-        canned.body = request->field("body").toUtf8();
+        // bodyBase64 carries bytes a text field cannot (a byte-order mark, Latin-1).
+        const QString base64 = request->field("bodyBase64");
+        canned.body = base64.isNull() ? request->field("body").toUtf8() : QByteArray::fromBase64(base64.toLatin1());
         m_state.setCannedReply(action, canned);
         return Reply::envelope(QJsonObject{{"action", action}, {"status", status}});
     }

@@ -1,0 +1,44 @@
+#include "net/URLResponse.h"
+
+namespace net {
+
+URLResponse::URLResponse(QUrl url, QString mimeType, qint64 expectedContentLength, QString textEncodingName)
+    : m_url(std::move(url)), m_mimeType(std::move(mimeType)), m_textEncodingName(std::move(textEncodingName)),
+      m_expectedContentLength(expectedContentLength)
+{
+}
+
+URLResponse URLResponse::http(QUrl url, int statusCode, HeaderList headers)
+{
+    URLResponse response;
+    response.m_url = std::move(url);
+    response.m_statusCode = statusCode;
+    response.m_headers = std::move(headers);
+    const QByteArray contentType = response.header("Content-Type");
+    const QList<QByteArray> parts = contentType.split(';');
+    response.m_mimeType = QString::fromLatin1(parts.value(0).trimmed().toLower());
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts[i].trimmed();
+        if (parameter.toLower().startsWith("charset=")) {
+            QByteArray charset = parameter.mid(8).trimmed();
+            if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+                charset = charset.mid(1, charset.size() - 2);
+            response.m_textEncodingName = QString::fromLatin1(charset.toLower());
+        }
+    }
+    bool ok = false;
+    const qint64 length = response.header("Content-Length").trimmed().toLongLong(&ok);
+    response.m_expectedContentLength = ok ? length : -1;
+    return response;
+}
+
+QByteArray URLResponse::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : m_headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+} // namespace net
