@@ -19,7 +19,8 @@ public:
 
     // The size of any font in points (pixel-sized fonts included).
     static double pointSize(const QFont &font);
-    // The same face at another size; fractional sizes are kept.
+    // The same face at another size. The font keeps a fractional size, but
+    // Qt's text engine measures and draws it at the nearest whole size.
     static QFont withPointSize(const QFont &font, double pointSize);
 
     // The height of one line of the font (ascent + descent, plus the font's

@@ -30,20 +30,21 @@ enum class TextAttribute {
 // The attributes of a run of characters. An unset attribute takes the
 // drawing view's value (its font, its text colour) or the default: system
 // font of 12 points, black, no background, the default paragraph style.
-// An aggregate, so a one-attribute set reads `{.font = f}`.
+// An aggregate, so a one-attribute set reads `{.font = f}` (the members
+// have initializers so that designated initializers may skip them).
 struct TextAttributes {
-    std::optional<QFont> font;
-    std::optional<QColor> foregroundColor;
-    std::optional<QColor> backgroundColor;
-    std::optional<ParagraphStyle> paragraphStyle;
+    std::optional<QFont> font = {};
+    std::optional<QColor> foregroundColor = {};
+    std::optional<QColor> backgroundColor = {};
+    std::optional<ParagraphStyle> paragraphStyle = {};
     // Extra space after each character, in points.
-    std::optional<double> kern;
-    std::optional<UnderlineStyle> underline;
-    std::optional<UnderlineStyle> strikethrough;
+    std::optional<double> kern = {};
+    std::optional<UnderlineStyle> underline = {};
+    std::optional<UnderlineStyle> strikethrough = {};
     // An address or any identifier the text's owner resolves when tapped.
-    std::optional<QString> link;
+    std::optional<QString> link = {};
     // Only meaningful on the character U+FFFC.
-    std::shared_ptr<TextAttachment> attachment;
+    std::shared_ptr<TextAttachment> attachment = {};
 
     bool isEmpty() const;
     // Takes every attribute that `other` sets; the others stay.

@@ -47,7 +47,8 @@ QTextCharFormat charFormat(const TextAttributes &a)
     return format;
 }
 
-void buildLayout(TextBlock &block, const QTextOption &option)
+// `font` serves where no character says otherwise (an empty line).
+void buildLayout(TextBlock &block, const QTextOption &option, const QFont &font)
 {
     QString text = block.shown.string();
     QList<QTextLayout::FormatRange> formats;
@@ -71,7 +72,8 @@ void buildLayout(TextBlock &block, const QTextOption &option)
             formats.append({i, 1, standIn});
         }
     }
-    block.layout = std::make_unique<QTextLayout>(text, resolvedFont(block.shown.attributesAt(0)));
+    block.layout = std::make_unique<QTextLayout>(
+        text, block.shown.isEmpty() ? font : resolvedFont(block.shown.attributesAt(0)));
     block.layout->setTextOption(option);
     block.layout->setFormats(formats);
     block.layout->setCacheEnabled(true);
@@ -90,7 +92,7 @@ std::unique_ptr<TextBlock> shortened(const AttributedString &source, TextRange r
     block->map = {{0, range.location, headEnd},
                   {headEnd, range.location + headEnd, 1, true},
                   {headEnd + 1, range.location + tailStart, range.length - tailStart}};
-    buildLayout(*block, option);
+    buildLayout(*block, option, resolvedFont(tokenAttributes));
     return block;
 }
 
@@ -179,7 +181,9 @@ std::unique_ptr<TextBlock> makeBlock(const AttributedString &source, TextRange r
         }
     }
     block->map = {{0, r.location, r.length}};
-    buildLayout(*block, option);
+    // An empty paragraph is as tall as its line break's font.
+    const int fontFrom = r.location < source.length() ? r.location : r.location - 1;
+    buildLayout(*block, option, resolvedFont(source.attributesAt(fontFrom)));
     return block;
 }
 

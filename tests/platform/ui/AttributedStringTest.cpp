@@ -1,0 +1,194 @@
+#include "TextTestSupport.h"
+
+#include "ui/text/AttributedString.h"
+#include "ui/text/Font.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace ui;
+
+namespace {
+
+const QColor kRed(255, 0, 0), kBlue(0, 0, 255);
+
+// Runs written as "range:attributes" so a whole structure compares in one
+// assertion: "0+2:red 2+3:bold,red".
+std::string describe(const AttributedString &s)
+{
+    std::string out;
+    for (const auto &run : s.runs()) {
+        std::string attrs;
+        auto add = [&](const std::string &part) { attrs += (attrs.empty() ? "" : ",") + part; };
+        if (run.attributes.font)
+            add(run.attributes.font->bold() ? "bold" : "font");
+        if (run.attributes.foregroundColor)
+            add(*run.attributes.foregroundColor == kRed ? "red" : "blue");
+        if (run.attributes.link)
+            add("link");
+        if (run.attributes.underline)
+            add("underline");
+        out += (out.empty() ? "" : " ") + std::to_string(run.range.location) + "+" + std::to_string(run.range.length)
+               + ":" + (attrs.empty() ? "-" : attrs);
+    }
+    return out;
+}
+
+struct MutationCase {
+    const char *desc;
+    std::function<AttributedString()> build;
+    QString text;
+    std::string runs;
+};
+
+} // namespace
+
+TEST(AttributedStringTest, MutationsKeepRunsExactAndJoined)
+{
+    const TextAttributes red{.foregroundColor = kRed};
+    const TextAttributes bold{.font = Font::boldSystemFont(14)};
+    const MutationCase cases[] = {
+        {"plain text is one run", [] { return AttributedString("abcdef"); }, "abcdef", "0+6:-"},
+        {"adding in the middle splits into three",
+         [&] {
+             AttributedString s("abcdef", red);
+             s.addAttributes(bold, {2, 2});
+             return s;
+         },
+         "abcdef", "0+2:red 2+2:bold,red 4+2:red"},
+        {"setting replaces every attribute of the range",
+         [&] {
+             AttributedString s("abcdef", red);
+             s.setAttributes(bold, {1, 4});
+             return s;
+         },
+         "abcdef", "0+1:red 1+4:bold 5+1:red"},
+        {"appending equal attributes joins the runs",
+         [&] {
+             AttributedString s("abc", red);
+             s.append("def", red);
+             return s;
+         },
+         "abcdef", "0+6:red"},
+        {"appending other attributes adds a run",
+         [&] {
+             AttributedString s("abc", red);
+             s.append("de", bold);
+             return s;
+         },
+         "abcde", "0+3:red 3+2:bold"},
+        {"replacing takes the first replaced character's attributes",
+         [&] {
+             AttributedString s("ab", red);
+             s.append("cd", bold);
+             s.replaceCharacters({1, 2}, QStringLiteral("XYZ"));
+             return s;
+         },
+         "aXYZd", "0+4:red 4+1:bold"},
+        {"inserting by an empty range takes the preceding character's attributes",
+         [&] {
+             AttributedString s("ab", red);
+             s.append("cd", bold);
+             s.replaceCharacters({2, 0}, QStringLiteral("--"));
+             return s;
+         },
+         "ab--cd", "0+4:red 4+2:bold"},
+        {"inserting at the start takes the first character's attributes",
+         [&] {
+             AttributedString s("ab", bold);
+             s.replaceCharacters({0, 0}, QStringLiteral(">"));
+             return s;
+         },
+         ">ab", "0+3:bold"},
+        {"inserting an attributed text keeps its own runs",
+         [&] {
+             AttributedString s("abcd", red);
+             s.insert(2, AttributedString("XY", bold));
+             return s;
+         },
+         "abXYcd", "0+2:red 2+2:bold 4+2:red"},
+        {"deleting the run between two equal ones joins them",
+         [&] {
+             AttributedString s("ab", red);
+             s.append("XY", bold);
+             s.append("cd", red);
+             s.deleteCharacters({2, 2});
+             return s;
+         },
+         "abcd", "0+4:red"},
+        {"removing an attribute leaves the others",
+         [&] {
+             AttributedString s("abcd", red);
+             s.addAttributes(bold, {0, 4});
+             s.removeAttribute(TextAttribute::ForegroundColor, {0, 2});
+             return s;
+         },
+         "abcd", "0+2:bold 2+2:bold,red"},
+        {"a range past the end stops at the end",
+         [&] {
+             AttributedString s("abcd");
+             s.addAttributes(red, {2, 100});
+             return s;
+         },
+         "abcd", "0+2:- 2+2:red"},
+        {"a range starting past the end changes nothing",
+         [&] {
+             AttributedString s("abcd");
+             s.addAttributes(red, {9, 2});
+             return s;
+         },
+         "abcd", "0+4:-"},
+        {"deleting everything leaves no runs",
+         [&] {
+             AttributedString s("abcd", red);
+             s.deleteCharacters({0, 4});
+             return s;
+         },
+         "", ""},
+        {"a substring keeps its runs counted from its start",
+         [&] {
+             AttributedString s("ab", red);
+             s.append("cdef", bold);
+             return s.substring({1, 3});
+         },
+         "bcd", "0+1:red 1+2:bold"},
+        {"an emoji outside the basic plane counts two units",
+         [&] {
+             AttributedString s(QStringLiteral("a\U0001F600b"));
+             s.addAttributes(red, {1, 2});
+             return s;
+         },
+         QStringLiteral("a\U0001F600b"), "0+1:- 1+2:red 3+1:-"},
+    };
+    for (const auto &c : cases) {
+        const AttributedString s = c.build();
+        EXPECT_EQ(s.string(), c.text) << c.desc;
+        EXPECT_EQ(describe(s), c.runs) << c.desc;
+    }
+}
+
+TEST(AttributedStringTest, AttributesAtAnswerTheRunAndItsRange)
+{
+    AttributedString s("abc", {.foregroundColor = kRed});
+    s.append("de", {.foregroundColor = kBlue, .link = QStringLiteral("kx://topic/7")});
+    TextRange range;
+    const TextAttributes at = s.attributesAt(3, &range);
+    EXPECT_EQ(range, TextRange(3, 2));
+    EXPECT_EQ(at.link.value_or(QString()), QStringLiteral("kx://topic/7"));
+    EXPECT_EQ(at.foregroundColor, kBlue);
+    EXPECT_TRUE(s.attributesAt(5).isEmpty()) << "past the end there are no attributes";
+    EXPECT_TRUE(s.attributesAt(-1).isEmpty());
+}
+
+TEST(AttributedStringTest, EqualityComparesTextAndRuns)
+{
+    AttributedString a("abc", {.foregroundColor = kRed});
+    AttributedString b("ab", {.foregroundColor = kRed});
+    b.append("c", {.foregroundColor = kRed});
+    EXPECT_EQ(a, b) << "joined runs make equal strings";
+    b.addAttributes({.underline = UnderlineStyle::Single}, {2, 1});
+    EXPECT_NE(a, b);
+}
