@@ -1,0 +1,178 @@
+#include "ControlsTestSupport.h"
+
+#include "ui/controls/Button.h"
+#include "ui/controls/ImageView.h"
+#include "ui/testing/TouchInput.h"
+#include "ui/testing/ViewFinder.h"
+#include "ui/text/Label.h"
+
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+class ButtonTest : public ::testing::Test {
+protected:
+    controls_test::ScreenFixture screen;
+    Button *button = screen.add(new Button(Rect(50, 100, 200, 60)));
+    const Image red = Image::filled(QColor(200, 0, 0), {20, 20});
+    const Image blue = Image::filled(QColor(0, 0, 200), {20, 20});
+};
+
+TEST_F(ButtonTest, EachStateShowsItsOwnValuesOrTheNormalOnes)
+{
+    button->setTitle("normal", ControlStateNormal);
+    button->setTitle("pressed", ControlStateHighlighted);
+    button->setTitle("chosen", ControlStateSelected);
+    button->setTitleColor(Qt::black, ControlStateNormal);
+    button->setTitleColor(Qt::green, ControlStateSelected);
+    button->setImage(red, ControlStateNormal);
+    button->setImage(blue, ControlStateSelected);
+
+    struct Case {
+        const char *desc;
+        bool highlighted, selected, enabled;
+        QString title;
+        QColor color;
+        const Image *image;
+    };
+    const Case cases[] = {
+        {"normal", false, false, true, "normal", Qt::black, &red},
+        {"highlighted", true, false, true, "pressed", Qt::black, &red},
+        {"selected", false, true, true, "chosen", Qt::green, &blue},
+        {"selected and highlighted: the normal values", true, true, true, "normal", Qt::black, &red},
+        {"disabled", false, false, false, "normal", Qt::black, &red},
+    };
+    for (const Case &c : cases) {
+        button->setEnabled(c.enabled);
+        button->setSelected(c.selected);
+        button->setHighlighted(c.highlighted);
+        EXPECT_EQ(button->currentTitle(), c.title) << c.desc;
+        EXPECT_EQ(button->titleLabel()->text(), c.title) << c.desc;
+        EXPECT_EQ(button->accessibleText(), c.title) << c.desc;
+        EXPECT_EQ(button->titleLabel()->textColor(), c.color) << c.desc;
+        EXPECT_EQ(button->currentImage(), *c.image) << c.desc;
+        button->setHighlighted(false);
+    }
+}
+
+TEST_F(ButtonTest, AFallenBackImageIsDarkenedWhenHighlightedAndLightenedWhenDisabled)
+{
+    const Image pressed = Image::filled(QColor(0, 200, 0), {20, 20});
+    struct Case {
+        const char *desc;
+        bool highlighted, enabled, adjustHighlighted, ownHighlighted;
+        int red; // red channel of the drawn image's pixel
+    };
+    const Case cases[] = {
+        {"normal", false, true, true, false, 200},
+        {"highlighted: darker", true, true, true, false, 140},
+        {"highlighted, adjusting off", true, true, false, false, 200},
+        {"highlighted with its own image", true, true, true, true, 0},
+        {"disabled: lighter", false, false, true, false, 228},
+    };
+    for (const Case &c : cases) {
+        Button b;
+        b.setImage(red, ControlStateNormal);
+        if (c.ownHighlighted)
+            b.setImage(pressed, ControlStateHighlighted);
+        b.setAdjustsImageWhenHighlighted(c.adjustHighlighted);
+        b.setEnabled(c.enabled);
+        b.setHighlighted(c.highlighted);
+        const QColor px = b.displayedImage().qimage().pixelColor(5, 5);
+        EXPECT_NEAR(px.red(), c.red, 2) << c.desc;
+        EXPECT_EQ(b.imageView()->image(), b.displayedImage()) << c.desc;
+    }
+}
+
+TEST_F(ButtonTest, APressShowsTheHighlightedTitleUntilRelease)
+{
+    button->setTitle("tap me", ControlStateNormal);
+    button->setTitle("held", ControlStateHighlighted);
+    int taps = 0;
+    button->addTarget(TouchUpInside, nullptr, [&] { ++taps; });
+    test::press(button, {100, 30});
+    EXPECT_EQ(button->titleLabel()->text(), "held");
+    test::release(button, {100, 30});
+    EXPECT_EQ(button->titleLabel()->text(), "tap me");
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(test::findViewWithText(screen.window, "tap me"), button);
+}
+
+TEST_F(ButtonTest, ImageAndTitleSitSideBySideMovedByTheirInsets)
+{
+    button->setImage(red, ControlStateNormal);
+    button->setTitle("Title", ControlStateNormal);
+    button->layoutIfNeeded();
+    const Rect image = button->imageView()->frame();
+    const Rect title = button->titleLabel()->frame();
+    const double total = image.width() + title.width();
+    EXPECT_DOUBLE_EQ(image.x(), (200 - total) / 2);
+    EXPECT_DOUBLE_EQ(title.x(), image.maxX());
+    EXPECT_DOUBLE_EQ(image.midY(), 30);
+    EXPECT_DOUBLE_EQ(title.midY(), 30);
+
+    // A back button wider than 44 keeps its arrow where a 44-point one has it.
+    Button back(Rect(0, 0, 80, 44));
+    back.setImage(red, ControlStateNormal);
+    back.setImageEdgeInsets({0, -(80.0 - 44), 0, 0});
+    back.layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(back.imageView()->frame().midX(), 22);
+
+    // A top inset of -20 lifts the title by 10.
+    button->setTitleEdgeInsets({-20, 0, 0, 0});
+    button->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(button->titleLabel()->frame().midY(), 20);
+
+    button->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
+    button->setContentEdgeInsets({0, 8, 0, 0});
+    button->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(button->imageView()->frame().x(), 8);
+}
+
+TEST_F(ButtonTest, ItsFittingSizeHoldsImageTitleAndContentInsets)
+{
+    button->setImage(red, ControlStateNormal);
+    button->setTitle("Title", ControlStateNormal);
+    button->setContentEdgeInsets({2, 3, 4, 5});
+    const Size title = button->titleLabel()->sizeThatFits({1000, 1000});
+    const Size fit = button->sizeThatFits({});
+    EXPECT_DOUBLE_EQ(fit.width, 20 + title.width + 8);
+    EXPECT_DOUBLE_EQ(fit.height, std::max(20.0, title.height) + 6);
+    EXPECT_EQ(button->intrinsicContentSize(), fit);
+}
+
+TEST_F(ButtonTest, AStretchableBackgroundKeepsItsCornersUnscaled)
+{
+    // 10 x 10 points: a 4-point red frame around a blue middle.
+    QImage pixels(20, 20, QImage::Format_ARGB32);
+    pixels.fill(QColor(255, 0, 0));
+    for (int y = 8; y < 12; ++y)
+        for (int x = 8; x < 12; ++x)
+            pixels.setPixelColor(x, y, QColor(0, 0, 255));
+    const Image frame = Image(pixels, 2).stretchable({4, 4, 4, 4});
+    button->setBackgroundImage(frame, ControlStateNormal);
+    const QImage shot = screen.screen();
+    // Red stays 4 points deep at each edge; inside it is blue.
+    EXPECT_EQ(shot.pixelColor(50 + 2, 100 + 30), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(50 + 6, 100 + 30), QColor(0, 0, 255));
+    EXPECT_EQ(shot.pixelColor(50 + 100, 100 + 2), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(50 + 100, 100 + 6), QColor(0, 0, 255));
+    EXPECT_EQ(shot.pixelColor(50 + 197, 100 + 57), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(50 + 193, 100 + 53), QColor(0, 0, 255));
+}
+
+TEST_F(ButtonTest, ASystemButtonIsTintedAndFadesWhilePressed)
+{
+    Button system(Button::Type::System, Rect(0, 0, 100, 40));
+    system.setTitle("Go", ControlStateNormal);
+    EXPECT_EQ(system.titleLabel()->textColor(), QColor(0, 122, 255));
+    system.setHighlighted(true);
+    EXPECT_LT(system.titleLabel()->alpha(), 0.5);
+    system.setHighlighted(false);
+    system.setEnabled(false);
+    EXPECT_NE(system.titleLabel()->textColor(), QColor(0, 122, 255));
+}
+
+} // namespace
