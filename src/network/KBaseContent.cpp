@@ -1,0 +1,287 @@
+#include "network/KBaseContent.h"
+
+#include "core/KXCommons.h"
+#include "core/kxobject.h"
+
+#include "foundation/Log.h"
+#include "foundation/PropertyList.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// Functions rather than constants: record tables are built while the
+// program starts, in whatever order the files' constants are made.
+QString extrInfoKey() { return QStringLiteral("extrInfo"); }
+
+// The empty text of a field that was read: set, unlike the null text of an
+// unset field.
+QString emptyText() { return QStringLiteral(""); }
+
+bool asDictionary(const QVariant &value, QVariantMap *out)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QVariantMap:
+        *out = value.toMap();
+        return true;
+    case QMetaType::QVariantHash: {
+        const QVariantHash hash = value.toHash();
+        out->clear();
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+            out->insert(it.key(), it.value());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool isDictionary(const QVariant &value)
+{
+    const int id = value.metaType().id();
+    return id == QMetaType::QVariantMap || id == QMetaType::QVariantHash;
+}
+
+bool asList(const QVariant &value, QVariantList *out)
+{
+    const int id = value.metaType().id();
+    if (id != QMetaType::QVariantList && id != QMetaType::QStringList)
+        return false;
+    *out = value.toList();
+    return true;
+}
+
+// The value jsonDictionary stores for a field: "" for anything the emptiness
+// rule counts as nothing.
+QVariant storedValue(const QVariant &value)
+{
+    return KXCommons::judgeNil(value) ? QVariant(emptyText()) : value;
+}
+
+// A copy of the tree that a property list can hold: the null object and
+// other values a list has no type for become text.
+QVariant storable(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return emptyText();
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        QVariantMap dictionary;
+        asDictionary(value, &dictionary);
+        for (auto it = dictionary.begin(); it != dictionary.end(); ++it)
+            it.value() = storable(it.value());
+        return dictionary;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        QVariantList list = value.toList();
+        for (QVariant &element : list)
+            element = storable(element);
+        return list;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return std::isfinite(value.toDouble()) ? value : QVariant(kxobject::description(value));
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QByteArray:
+    case QMetaType::QDateTime:
+        return value;
+    default:
+        return kxobject::description(value);
+    }
+}
+
+// A record written from a record that keeps leftovers carries them under
+// "extrInfo": they rejoin the leftovers instead of nesting one level deeper
+// at every save and load.
+QVariantMap leftoversOf(QVariantMap dictionary)
+{
+    const QVariant stored = dictionary.take(extrInfoKey());
+    QVariantMap earlier;
+    if (asDictionary(stored, &earlier)) {
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
+            if (!dictionary.contains(it.key()))
+                dictionary.insert(it.key(), it.value());
+        }
+    }
+    return dictionary;
+}
+
+} // namespace
+
+std::shared_ptr<KBaseContent> KBaseContent::create() { return std::make_shared<KBaseContent>(); }
+
+std::shared_ptr<KBaseContent> KBaseContent::createWithDictionary(const QVariant &source)
+{
+    auto record = create();
+    record->parseIfDictionary(source);
+    return record;
+}
+
+std::shared_ptr<KBaseContent> KBaseContent::createWithPath(const QString &path)
+{
+    auto record = create();
+    record->parseFile(path);
+    return record;
+}
+
+std::shared_ptr<KBaseContent> KBaseContent::createWithClassName(const QString &className,
+                                                                const QVariant &dictionary)
+{
+    registerRootClass();
+    std::shared_ptr<KBaseContent> record = fnd::ClassRegistry::create<KBaseContent>(className);
+    if (record)
+        record->parseIfDictionary(dictionary);
+    return record;
+}
+
+void KBaseContent::registerRootClass()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { fnd::ClassRegistry::registerClass<KBaseContent>(QStringLiteral("KBaseContent")); });
+}
+
+const kxrecord::Fields &KBaseContent::fields()
+{
+    static const kxrecord::Fields table("KBaseContent", nullptr, {}, false);
+    return table;
+}
+
+void KBaseContent::parseIfDictionary(const QVariant &source)
+{
+    if (isDictionary(source))
+        parse(source);
+}
+
+bool KBaseContent::parseFile(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    fnd::Error error;
+    const std::optional<QVariant> root = fnd::PropertyList::readFile(path, &error);
+    if (!root) {
+        fnd::log::warn(QStringLiteral("record file %1 unreadable: %2").arg(path, error.localizedDescription()));
+        return false;
+    }
+    if (!isDictionary(*root)) {
+        fnd::log::warn(QStringLiteral("record file %1: expected dict at root").arg(path));
+        return false;
+    }
+    parse(*root);
+    return true;
+}
+
+void KBaseContent::parse(const QVariant &source)
+{
+    const kxrecord::Fields &table = recordFields();
+    QVariantMap dictionary;
+    if (!asDictionary(source, &dictionary)) {
+        if (table.keepsLeftovers())
+            m_extrInfo = source;
+        return;
+    }
+    QVariantMap leftovers;
+    if (table.keepsLeftovers())
+        leftovers = leftoversOf(dictionary);
+    for (const kxrecord::Field *field : table.all()) {
+        if (field->read && field->read(*this, dictionary.value(field->key)))
+            leftovers.remove(field->key);
+    }
+    if (table.keepsLeftovers())
+        m_extrInfo = leftovers;
+}
+
+void KBaseContent::dropLeftover(const QString &key)
+{
+    QVariantMap leftovers;
+    if (asDictionary(m_extrInfo, &leftovers) && leftovers.remove(key))
+        m_extrInfo = leftovers;
+}
+
+QVariantMap KBaseContent::jsonDictionary() const
+{
+    QVariantMap out;
+    // From the record's own class up: a key a subclass declares again keeps the subclass's value.
+    for (const kxrecord::Fields *table = &recordFields(); table; table = table->base()) {
+        for (const kxrecord::Field &field : table->own()) {
+            if (!out.contains(field.key))
+                out.insert(field.key, storedValue(field.write(*this)));
+        }
+    }
+    out.insert(extrInfoKey(), storedValue(m_extrInfo));
+    return out;
+}
+
+bool KBaseContent::writeToPath(const QString &path, fnd::Error *error) const
+{
+    return fnd::PropertyList::writeFile(path, storable(jsonDictionary()), fnd::PropertyList::Format::Xml, error);
+}
+
+QString KBaseContent::getDicValueForKey(const QVariant &value)
+{
+    if (KXCommons::judgeNil(value))
+        return emptyText();
+    const QString text = kxobject::description(value);
+    return text.isNull() ? emptyText() : text;
+}
+
+void KBaseContent::addDicValues(const QVariant &source, KXArray &target, const ElementFactory &makeElement)
+{
+    QVariantList elements;
+    if (!asList(source, &elements))
+        return;
+    for (const QVariant &element : elements) {
+        QVariantList inner;
+        if (asList(element, &inner)) {
+            KXArray nested;
+            nested.setEmpty();
+            addDicValues(element, nested, makeElement);
+            target.append(std::move(nested));
+            continue;
+        }
+        if (makeElement && isDictionary(element)) {
+            if (auto record = makeElement(element)) {
+                target.append(std::move(record));
+                continue;
+            }
+        }
+        if (!KXCommons::judgeNil(element))
+            target.append(getDicValueForKey(element));
+    }
+}
+
+void KBaseContent::addDicValues(const QVariant &source, KXArray &target, const QString &className)
+{
+    registerRootClass();
+    ElementFactory makeElement;
+    if (fnd::ClassRegistry::isKindOf(className, QStringLiteral("KBaseContent"))) {
+        makeElement = [className](const QVariant &dictionary) { return createWithClassName(className, dictionary); };
+    }
+    addDicValues(source, target, makeElement);
+}
+
+QVariant KBaseContent::arrayValue(const KXArray &array)
+{
+    if (array.isNull() || array.isEmpty())
+        return {};
+    QVariantList out;
+    for (const KXArray::Item &item : array) {
+        if (item.isRecord())
+            out << item.record()->jsonDictionary();
+        else if (item.isArray())
+            out << (item.array().isEmpty() ? QVariant(QVariantList()) : arrayValue(item.array()));
+        else
+            out << item.text();
+    }
+    return out;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class KBaseContent;
+
+namespace kxrecord {
+
+// What a declared field holds, decided by the type of its member.
+enum class Kind {
+    Text,    // QString: read from its key as text, written back as text
+    Record,  // std::shared_ptr<R>: a nested record, always made when parsing
+    Array,   // KXArrayOf<T>: filled from a JSON array
+    Raw,     // QVariant: the source value kept as it came
+    Local,   // a number or flag of the client's own: written back, never read
+};
+
+// One field of one record class: its key and how its value moves between a
+// record and a dictionary. Made by kxrecord::field() from a member pointer.
+struct Field {
+    QString key;
+    Kind kind = Kind::Text;
+    // Stores the key's value (an invalid QVariant when the key is missing);
+    // answers whether the value was taken, which decides whether a record
+    // that keeps its leftovers still lists the key in extrInfo (an array that
+    // stayed empty was not taken). Empty for local fields.
+    std::function<bool(KBaseContent &, const QVariant &)> read;
+    // The field's value for jsonDictionary, before the emptiness rule turns
+    // unset and empty values into "".
+    std::function<QVariant(const KBaseContent &)> write;
+    // True while the field has no value at all (not even the empty text).
+    std::function<bool(const KBaseContent &)> isUnset;
+};
+
+// The field table of one record class, linked to the table of its base, so a
+// record's whole chain is walked from the most derived class's table.
+class Fields {
+public:
+    Fields(const char *className, const Fields *base, std::initializer_list<Field> own,
+           bool keepsLeftovers);
+    Fields(const Fields &) = delete;
+    Fields &operator=(const Fields &) = delete;
+
+    const QString &className() const { return m_className; }
+    const Fields *base() const { return m_base; }
+    // This class's own fields, in declaration order.
+    const std::vector<Field> &own() const { return m_own; }
+    // Every field of the chain, the root class's first: the order of parsing.
+    const std::vector<const Field *> &all() const { return m_all; }
+    // Whether the record keeps what it did not map in extrInfo; inherited.
+    bool keepsLeftovers() const { return m_keepsLeftovers; }
+    // The keys jsonDictionary writes, in the order of the chain from this
+    // class up to the root ("extrInfo" last): the column order of stored rows.
+    const QStringList &jsonKeys() const { return m_jsonKeys; }
+
+private:
+    QString m_className;
+    const Fields *m_base;
+    std::vector<Field> m_own;
+    std::vector<const Field *> m_all;
+    QStringList m_jsonKeys;
+    bool m_keepsLeftovers;
+};
+
+// The key of a member: its name, less one trailing underscore, so a key that
+// is a C++ keyword can still be declared (`new_` reads "new").
+QString keyForMember(const char *memberName);
+
+} // namespace kxrecord
