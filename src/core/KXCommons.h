@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace ui {
+class View;
+}
+
 // The helpers every subsystem leans on: the emptiness test that guards values
 // from server records and user defaults, small text rules, read marks of
 // articles, and where each kind of file lives in the sandbox (which folders
@@ -21,6 +25,10 @@ public:
     static QString getRealString(const QVariant &value);
     // "他" for "1", "她" for "2", "ta" otherwise.
     static QString getSexByValue(const QString &sex);
+    // The like buttons' tap: scale to 1.3 and back (0.3 s each, or at once
+    // without animation), the view selected on the way back (when it is a
+    // control), then the completion.
+    static void buttonClickAnimation(ui::View *view, bool useAnim, std::function<void()> completion);
     static bool checkHaveRead(const QString &articleId);
     static void setHaveRead(const QString &articleId);
     // The video code's trace hook; deliberately silent.
