@@ -4,6 +4,7 @@
 #include "ui/text/PathSpans.h"
 #include "ui/text/TextBlock.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -73,6 +74,22 @@ struct Metrics {
     double height() const { return ascent + descent + leading; }
 };
 
+// Qt's line breaking counts the blanks after a word as part of it, so a
+// line laid out at exactly the width its words take (a label sized by its
+// own measure) would break one word early. Trailing blanks hang past the
+// edge on the phone; a little extra width lets them, and when the words
+// themselves then overflow the real width, the real width decides.
+void setWidth(const TextBlock &block, QTextLine &line, double width, bool oneLine)
+{
+    if (!oneLine && block.layout->textOption().alignment() != Qt::AlignJustify) {
+        const double blankRoom = 2 * QFontMetricsF(block.layout->font()).horizontalAdvance(QChar(u' '));
+        line.setLineWidth(width + blankRoom);
+        if (line.naturalTextWidth() <= width + kSlack)
+            return;
+    }
+    line.setLineWidth(std::max(0.0, width));
+}
+
 } // namespace
 
 struct PlacedLine {
@@ -102,6 +119,7 @@ struct TextFrame::Impl {
     bool place(const PathSpans &area, TextBlock &block, QTextLine &line, const PlacedLine &proto, bool oneLine,
                Row &row, PlacedLine &out);
     Metrics metrics(const TextBlock &block, const QTextLine &line) const;
+    double alignmentOffset(const PlacedLine &proto, const QTextLine &line, double width) const;
     void replaceLine(size_t index, std::unique_ptr<TextBlock> block, bool clipped);
     void shortenOverflowingLine(size_t index, LineBreakMode mode);
     void treatLastLine();
@@ -114,6 +132,20 @@ Metrics TextFrame::Impl::metrics(const TextBlock &block, const QTextLine &line) 
     Metrics m{line.ascent(), line.descent(), options.includesFontLeading ? std::max(0.0, line.leading()) : 0.0};
     block.attachmentExtents(line.textStart(), line.textLength(), m.ascent, m.descent);
     return m;
+}
+
+// Wrapped lines are laid out flush left (their Qt width may exceed the
+// stretch, see setWidth); their alignment is applied here.
+double TextFrame::Impl::alignmentOffset(const PlacedLine &proto, const QTextLine &line, double width) const
+{
+    if (blocks[proto.block]->layout->textOption().wrapMode() == QTextOption::NoWrap)
+        return 0;
+    const double room = std::max(0.0, width - line.naturalTextWidth());
+    switch (proto.style.alignment) {
+    case TextAlignment::Center: return room / 2;
+    case TextAlignment::Right: return room;
+    default: return 0;
+    }
 }
 
 // Finds the first stretch of the area, in this row or the rows below, that
@@ -135,7 +167,7 @@ bool TextFrame::Impl::place(const PathSpans &area, TextBlock &block, QTextLine &
             const double width = span.width() - proto.indent;
             if (width <= kSlack)
                 continue;
-            line.setLineWidth(width);
+            setWidth(block, line, width, oneLine);
             const Metrics m = metrics(block, line);
             if (m.height() > height + kSlack) {
                 height = m.height();
@@ -149,7 +181,8 @@ bool TextFrame::Impl::place(const PathSpans &area, TextBlock &block, QTextLine &
                 continue;
             // Qt sets the baseline at the line's top plus its font ascent;
             // attachments may need more room above it.
-            line.setPosition(QPointF(span.x0 + proto.indent, row.top + m.ascent - line.ascent()));
+            line.setPosition(QPointF(span.x0 + proto.indent + alignmentOffset(proto, line, width),
+                                     row.top + m.ascent - line.ascent()));
             out = proto;
             out.lineIndex = line.lineNumber();
             out.rowTop = row.top;
@@ -192,7 +225,11 @@ void TextFrame::Impl::layout()
         const QTextOption::WrapMode wrap = oneLine                         ? QTextOption::NoWrap
                                            : mode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
                                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere;
-        blocks.push_back(text::makeBlock(text, {p.start, p.end - p.start}, text::textOption(style, wrap),
+        // Wrapped lines are aligned here, not by Qt (see setWidth).
+        ParagraphStyle layoutStyle = style;
+        if (!oneLine && style.alignment != TextAlignment::Justified)
+            layoutStyle.alignment = TextAlignment::Left;
+        blocks.push_back(text::makeBlock(text, {p.start, p.end - p.start}, text::textOption(layoutStyle, wrap),
                                          options.singleLine));
         TextBlock &block = *blocks.back();
         if (row.used) {
@@ -228,7 +265,7 @@ void TextFrame::Impl::layout()
             lines.push_back(info);
             laid = line.textStart() + line.textLength();
             firstInParagraph = false;
-            if (oneLine && line.naturalTextWidth() > line.width() + kSlack)
+            if (oneLine && line.naturalTextWidth() > placedLine.span.width() - proto.indent + kSlack)
                 shortenOverflowingLine(lines.size() - 1, mode);
         }
         block.layout->endLayout();
@@ -266,7 +303,7 @@ void TextFrame::Impl::shortenOverflowingLine(size_t index, LineBreakMode mode)
     }
     const TextRange source{lines[index].range.location, p.paragraph.end - lines[index].range.location};
     replaceLine(index,
-                text::truncatedLine(text, source, mode, line.width(),
+                text::truncatedLine(text, source, mode, p.span.width() - p.indent,
                                     false, text::textOption(p.style, QTextOption::NoWrap), line.position()),
                 false);
     lines[index].truncated = true;
@@ -289,7 +326,7 @@ void TextFrame::Impl::treatLastLine()
     const TextRange source{info.range.location, p.paragraph.end - info.range.location};
     const QTextOption option = text::textOption(p.style, QTextOption::NoWrap);
     const QPointF position(p.span.x0 + p.indent, line.position().y());
-    const double width = line.width();
+    const double width = p.span.width() - p.indent;
     if (*mode == LineBreakMode::Clip) {
         auto block = text::makeBlock(text, source, option);
         text::layoutSingleLine(*block, width, position);

@@ -36,7 +36,9 @@ struct TextFrameOptions {
 };
 
 // One line of a laid-out frame. Coordinates are those of the frame's path,
-// y pointing down: `origin` is the left end of the line's baseline.
+// y pointing down: `origin` is the left end of the line's baseline. (Code
+// written for a text engine that counts y up from the area's bottom reads
+// its origin y as area bottom - origin.y.)
 struct TextFrameLine {
     // The characters of the text the line stands for: its own, its trailing
     // blanks and line break, or, for a truncated line, the rest of its

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 
 using namespace ui;
 using text_test::colorDistance;
@@ -235,4 +236,40 @@ TEST(TextFrameTest, AttachmentsTakeTheirSizeOnTheLineAndAreDrawnThere)
     const QPoint inside(int(box.midX()), int(line.origin.y - 14));
     EXPECT_LE(colorDistance(image.pixelColor(inside), QColor(0, 0, 255)), 10);
     EXPECT_EQ(line.text.at(2), QChar(0xFFFC)) << "the line shows the replacement character";
+}
+
+TEST(TextFrameTest, WrappedLinesAreAlignedWithinTheirStretch)
+{
+    struct Case {
+        const char *desc;
+        TextAlignment alignment;
+        std::function<double(const TextFrameLine &)> edge; // the line's point that sits at `at`
+        double at;
+    } cases[] = {
+        {"left", TextAlignment::Left, [](const TextFrameLine &l) { return l.origin.x; }, 0},
+        {"natural is left", TextAlignment::Natural, [](const TextFrameLine &l) { return l.origin.x; }, 0},
+        {"centre", TextAlignment::Center, [](const TextFrameLine &l) { return l.origin.x + l.width / 2; }, 100},
+        {"right", TextAlignment::Right, [](const TextFrameLine &l) { return l.origin.x + l.width; }, 200},
+    };
+    for (const Case &c : cases) {
+        const TextFrame frame(prose(14, {.paragraphStyle = ParagraphStyle{.alignment = c.alignment}}),
+                              Rect(0, 0, 200, 1000));
+        ASSERT_GE(frame.lineCount(), 3) << c.desc;
+        for (const TextFrameLine &line : frame.lines())
+            EXPECT_NEAR(c.edge(line), c.at, 0.05) << c.desc << ": " << line.text.toStdString();
+        // Hit testing follows the shifted glyphs.
+        const TextFrameLine &second = frame.lines()[1];
+        const Rect firstChar = frame.rectsForRange({second.range.location, 1}).at(0);
+        EXPECT_NEAR(firstChar.x(), second.origin.x, 0.05) << c.desc;
+        EXPECT_EQ(frame.characterIndexAtPoint(firstChar.center()), second.range.location) << c.desc;
+    }
+
+    const TextFrame justified(prose(14, {.paragraphStyle = ParagraphStyle{.alignment = TextAlignment::Justified}}),
+                              Rect(0, 0, 200, 1000));
+    const TextFrameLine &line = justified.lines()[0];
+    QString shown = line.text;
+    while (shown.endsWith(u' '))
+        shown.chop(1);
+    const Rect last = justified.rectsForRange({line.range.location + int(shown.size()) - 1, 1}).at(0);
+    EXPECT_NEAR(last.maxX(), 200, 0.5) << "a justified line reaches both edges";
 }
