@@ -322,3 +322,16 @@ TEST(LabelTest, ALabelInsideAnotherViewDrawsAtItsFrameAndTakesNoTouches)
     EXPECT_FALSE(label->isUserInteractionEnabled());
     EXPECT_EQ(parent.hitTest({200, 70}), &parent) << "a tap on the label reaches its superview";
 }
+
+TEST(LabelTest, ASingleLineLabelEndsALineBreakWithAnEllipsis)
+{
+    auto label = makeLabel({0, 0, 300, 30}, QStringLiteral("第一行\n第二行"));
+    const TextFrame &frame = label->textFrame();
+    ASSERT_EQ(frame.lineCount(), 1);
+    EXPECT_EQ(frame.lines()[0].text, QStringLiteral("第一行") + kEllipsis) << "the ellipsis says more follows";
+    EXPECT_TRUE(frame.isTruncated());
+    label->setNumberOfLines(0);
+    label->setFrame({0, 0, 300, 100});
+    EXPECT_EQ(label->textFrame().lineCount(), 2);
+    EXPECT_FALSE(label->textFrame().isTruncated());
+}

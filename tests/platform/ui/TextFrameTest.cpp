@@ -121,6 +121,28 @@ TEST(TextFrameTest, TextLeftOverContinuesInTheNextFrame)
     expectContiguous(second, first.visibleRange().end(), "second column");
 }
 
+TEST(TextFrameTest, EmptyTextOrAnEmptyAreaHasNoLines)
+{
+    struct Case {
+        const char *desc;
+        AttributedString text;
+        Rect area;
+        int start;
+    } cases[] = {
+        {"empty text", AttributedString(), {0, 0, 200, 1000}, 0},
+        {"an area without width", prose(), {0, 0, 0, 1000}, 0},
+        {"an area shorter than a line", prose(), {0, 0, 200, 5}, 0},
+        {"starting at the end", prose(), {0, 0, 200, 1000}, int(kProse.size())},
+    };
+    for (const Case &c : cases) {
+        const TextFrame frame(c.text, c.area, {}, c.start);
+        EXPECT_EQ(frame.lineCount(), 0) << c.desc;
+        EXPECT_EQ(frame.usedSize(), Size()) << c.desc;
+        EXPECT_EQ(frame.visibleRange().length, 0) << c.desc;
+        EXPECT_EQ(frame.characterIndexAtPoint({1, 1}), TextRange::NotFound) << c.desc;
+    }
+}
+
 TEST(TextFrameTest, BaselinesAreOneLineHeightPlusTheSpacingApart)
 {
     struct Case {
