@@ -80,13 +80,6 @@ void ActivityIndicator::spin()
     addAnimation(LayerAnimation::rotation(0, 2 * std::numbers::pi, SecondsPerTurn), SpinAnimationKey);
 }
 
-void ActivityIndicator::didMoveToWindow()
-{
-    // Leaving the screen ends layer animations; a running wheel turns again when back.
-    if (m_animating && window() && !hasAnimation(SpinAnimationKey))
-        spin();
-}
-
 Size ActivityIndicator::sizeThatFits(const Size &) const
 {
     return sizeForStyle(m_style);

@@ -38,7 +38,6 @@ public:
 
 protected:
     void drawRect(QPainter &painter, const Rect &rect) override;
-    void didMoveToWindow() override;
 
 private:
     void spin();

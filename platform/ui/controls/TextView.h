@@ -1,0 +1,136 @@
+#pragma once
+
+#include "ui/View.h"
+#include "ui/controls/ContextCallback.h"
+#include "ui/controls/TextInputTraits.h"
+#include "ui/text/ParagraphStyle.h"
+#include "ui/text/TextRange.h"
+
+#include <QFont>
+
+class QPlainTextEdit;
+
+namespace ui {
+
+class TextViewEditor;
+
+// Several lines of editable (or read-only) text on an embedded
+// QPlainTextEdit, scrolling inside its bounds. Edits go through
+// should-change exactly as in TextField (a return typed is a "\n"
+// replacement, which is how inputs that send on return refuse it), marked
+// text is part of text() at markedTextRange() while composing, and begin,
+// change and end are announced to the callbacks and on the default
+// notification centre with the view as the object.
+class TextView : public View {
+    Q_OBJECT
+
+public:
+    explicit TextView(const Rect &frame = Rect());
+    ~TextView() override;
+
+    QString text() const;
+    // Ends any composition; no callbacks.
+    void setText(const QString &text);
+    TextRange selectedRange() const;
+    void setSelectedRange(TextRange range);
+    TextRange markedTextRange() const;
+    QString markedText() const { return m_marked; }
+
+    // The system font of 12 points by default.
+    QFont font() const { return m_font; }
+    void setFont(const QFont &font);
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor &color);
+    TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(TextAlignment alignment);
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool on);
+    ReturnKeyType returnKeyType() const { return m_returnKey; }
+    void setReturnKeyType(ReturnKeyType type) { m_returnKey = type; }
+    KeyboardType keyboardType() const { return m_keyboard; }
+    void setKeyboardType(KeyboardType type);
+    // Room between the bounds and the text: 8 above and below by default;
+    // the lines also keep 5 points from the sides.
+    EdgeInsets textContainerInset() const { return m_inset; }
+    void setTextContainerInset(const EdgeInsets &inset);
+
+    // The size of the whole text laid out at the current width, insets included.
+    Size contentSize() const;
+    // The width given, the height the text needs at it.
+    Size sizeThatFits(const Size &size) const override;
+    // Scrolls so that the range (the caret when empty) shows.
+    void scrollRangeToVisible(TextRange range);
+
+    bool isEditing() const { return m_editing; }
+
+    void setShouldBeginEditing(QObject *context, std::function<bool()> callback);
+    void setDidBeginEditing(QObject *context, std::function<void()> callback);
+    void setShouldEndEditing(QObject *context, std::function<bool()> callback);
+    void setDidEndEditing(QObject *context, std::function<void()> callback);
+    void setShouldChangeText(QObject *context, std::function<bool(TextRange range, const QString &replacement)> callback);
+    void setDidChange(QObject *context, std::function<void()> callback);
+    void setDidChangeSelection(QObject *context, std::function<void()> callback);
+
+    static constexpr const char *TextDidBeginEditingNotification = "ui.TextViewTextDidBeginEditing";
+    static constexpr const char *TextDidChangeNotification = "ui.TextViewTextDidChange";
+    static constexpr const char *TextDidEndEditingNotification = "ui.TextViewTextDidEndEditing";
+
+    bool canBecomeFirstResponder() const override;
+    bool becomeFirstResponder() override;
+    bool canResignFirstResponder() const override;
+    bool resignFirstResponder() override;
+
+    QPlainTextEdit *editor() const;
+    QWidget *mouseEventTarget() const override;
+    QString accessibleText() const override { return text(); }
+
+    void touchesEnded(const TouchSet &touches, const Event &event) override;
+
+protected:
+    void layoutSubviews() override;
+    void widgetGeometryDidChange() override;
+
+private:
+    friend class TextViewEditor;
+    void rememberSelection();
+    void editorChanged();
+    void editorFocusIn();
+    void editorFocusOut(Qt::FocusReason reason);
+    void markedTextWillChange(const QString &marked);
+    void markedTextDidChange();
+    void restoreEditor(const QString &text, int anchor, int position);
+    void textDidChange();
+    void updateEditorLook();
+    void placeEditor();
+    double textHeight(double width) const;
+    void post(const char *name);
+
+    TextViewEditor *m_editor = nullptr;
+    QFont m_font;
+    QColor m_textColor = Qt::black;
+    TextAlignment m_alignment = TextAlignment::Natural;
+    bool m_editable = true;
+    ReturnKeyType m_returnKey = ReturnKeyType::Default;
+    KeyboardType m_keyboard = KeyboardType::Default;
+    EdgeInsets m_inset{8, 0, 8, 0};
+    bool m_editing = false;
+
+    QString m_committed;
+    int m_beforeAnchor = 0;
+    int m_beforePosition = 0;
+    bool m_applying = false;
+    int m_editsDuringInput = 0;
+    QString m_marked;
+    QString m_markedBefore;
+    int m_markedAt = 0;
+
+    ContextCallback<bool()> m_shouldBegin;
+    ContextCallback<void()> m_didBegin;
+    ContextCallback<bool()> m_shouldEnd;
+    ContextCallback<void()> m_didEnd;
+    ContextCallback<bool(TextRange, const QString &)> m_shouldChange;
+    ContextCallback<void()> m_didChange;
+    ContextCallback<void()> m_didChangeSelection;
+};
+
+} // namespace ui
