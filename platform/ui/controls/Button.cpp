@@ -116,7 +116,6 @@ void Button::setImage(const Image &image, ControlStates state)
     values(state).image = image;
     m_adjustedCache.clear();
     updateContent();
-    invalidateIntrinsicContentSize();
 }
 
 Image Button::image(ControlStates state) const
@@ -129,7 +128,6 @@ void Button::setBackgroundImage(const Image &image, ControlStates state)
     values(state).backgroundImage = image;
     m_adjustedCache.clear();
     updateContent();
-    invalidateIntrinsicContentSize();
 }
 
 Image Button::backgroundImage(ControlStates state) const
@@ -143,6 +141,7 @@ void Button::setContentEdgeInsets(const EdgeInsets &insets)
 {
     m_contentInsets = insets;
     setNeedsLayout();
+    m_fittingSize = sizeThatFits({});
     invalidateIntrinsicContentSize();
 }
 
@@ -230,7 +229,12 @@ void Button::updateContent()
 
     setNeedsLayout();
     setNeedsDisplay();
-    invalidateIntrinsicContentSize();
+    // A press changes the state on every touch; only a new size concerns the layout.
+    const Size fit = sizeThatFits({});
+    if (!(fit == m_fittingSize)) {
+        m_fittingSize = fit;
+        invalidateIntrinsicContentSize();
+    }
 }
 
 // --- Geometry ------------------------------------------------------------------------------

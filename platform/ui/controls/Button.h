@@ -132,6 +132,7 @@ private:
     EdgeInsets m_imageInsets;
     bool m_adjustsWhenHighlighted = true;
     bool m_adjustsWhenDisabled = true;
+    Size m_fittingSize;
     // Darkened or lightened copies, made once per source picture and state.
     mutable std::map<std::pair<qint64, ControlStates>, Image> m_adjustedCache;
 };

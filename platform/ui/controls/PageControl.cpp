@@ -24,7 +24,8 @@ void PageControl::setNumberOfPages(int pages)
 
 void PageControl::setCurrentPage(int page)
 {
-    m_current = std::clamp(page, 0, std::max(0, m_pages - 1));
+    // Without pages yet the page is kept as asked and pinned once pages are set.
+    m_current = m_pages > 0 ? std::clamp(page, 0, m_pages - 1) : std::max(0, page);
     updateDots();
 }
 

@@ -22,7 +22,8 @@ public:
     int numberOfPages() const { return m_pages; }
     void setNumberOfPages(int pages);
     int currentPage() const { return m_current; }
-    // Clamped to the pages there are.
+    // Pinned to the pages there are (a page set before any page exists is
+    // pinned when they are set).
     virtual void setCurrentPage(int page);
     // With one page (or none) no dot shows.
     bool hidesForSinglePage() const { return m_hidesForSinglePage; }

@@ -73,6 +73,18 @@ TEST_F(PageControlTest, OnePageShowsNoDotWhenHidingForASinglePage)
     EXPECT_FALSE(pages->subviews()[0]->isHidden());
 }
 
+TEST(PageControlPinningTest, APageSetBeforeThePagesIsPinnedWhenTheyCome)
+{
+    PageControl early;
+    early.setCurrentPage(1);
+    early.setNumberOfPages(3);
+    EXPECT_EQ(early.currentPage(), 1);
+    early.setNumberOfPages(1);
+    EXPECT_EQ(early.currentPage(), 0);
+    early.setCurrentPage(7);
+    EXPECT_EQ(early.currentPage(), 0);
+}
+
 TEST_F(PageControlTest, IndicatorImagesReplaceTheRoundDots)
 {
     const Image dot = Image::filled(Qt::green, {10, 10});

@@ -270,6 +270,29 @@ TEST_F(TextFieldTest, PlaceholderAndClearButtonFollowTheText)
     EXPECT_TRUE(field->clearButton()->isHidden());
 }
 
+TEST_F(TextFieldTest, SideViewsShowByTheirModesAndNarrowTheText)
+{
+    auto *icon = new View(Rect(0, 0, 28, 18));
+    field->setLeftView(icon);
+    field->setLeftViewMode(TextField::ViewMode::Always);
+    auto *badge = new View(Rect(0, 0, 30, 30));
+    field->setRightView(badge);
+    field->setRightViewMode(TextField::ViewMode::WhileEditing);
+    field->layoutIfNeeded();
+    EXPECT_FALSE(icon->isHidden());
+    EXPECT_EQ(icon->frame(), Rect(0, 11, 28, 18));
+    EXPECT_TRUE(badge->isHidden());
+    EXPECT_EQ(field->textRectForBounds(field->bounds()), Rect(28, 0, 300 - 28, 40));
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->layoutIfNeeded();
+    EXPECT_FALSE(badge->isHidden());
+    EXPECT_EQ(badge->frame(), Rect(270, 5, 30, 30));
+    EXPECT_EQ(field->textRectForBounds(field->bounds()), Rect(28, 0, 300 - 28 - 30, 40));
+    // The editor sits in the text rectangle.
+    EXPECT_EQ(editor->geometry().left(), 28);
+}
+
 TEST_F(TextFieldTest, CallbacksGoWithTheirContext)
 {
     auto context = std::make_unique<QObject>();
