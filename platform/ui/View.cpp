@@ -321,7 +321,7 @@ void View::insertSubviewBelowSubview(View *view, View *sibling)
     if (view && view->m_superview == this) {
         std::erase(m_subviews, view);
         m_subviews.insert(std::find(m_subviews.begin(), m_subviews.end(), sibling), view);
-        applyStacking();
+        applyStacking(view);
         return;
     }
     const auto it = std::find(m_subviews.begin(), m_subviews.end(), sibling);
@@ -337,7 +337,7 @@ void View::insertSubviewAboveSubview(View *view, View *sibling)
     if (view && view->m_superview == this) {
         std::erase(m_subviews, view);
         m_subviews.insert(std::find(m_subviews.begin(), m_subviews.end(), sibling) + 1, view);
-        applyStacking();
+        applyStacking(view);
         return;
     }
     const auto it = std::find(m_subviews.begin(), m_subviews.end(), sibling);
@@ -350,7 +350,7 @@ void View::bringSubviewToFront(View *view)
         return;
     std::erase(m_subviews, view);
     m_subviews.push_back(view);
-    applyStacking();
+    applyStacking(view);
 }
 
 void View::sendSubviewToBack(View *view)
@@ -359,7 +359,7 @@ void View::sendSubviewToBack(View *view)
         return;
     std::erase(m_subviews, view);
     m_subviews.insert(m_subviews.begin(), view);
-    applyStacking();
+    applyStacking(view);
 }
 
 void View::insertSubviewAt(View *view, size_t index)
@@ -371,7 +371,7 @@ void View::insertSubviewAt(View *view, size_t index)
     if (view->m_superview == this) {
         std::erase(m_subviews, view);
         m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
-        applyStacking();
+        applyStacking(view);
         return;
     }
     Window *oldWindow = view->window();
@@ -386,7 +386,7 @@ void View::insertSubviewAt(View *view, size_t index)
     view->m_superview = this;
     view->m_unclaimed = false;
     view->QWidget::setParent(this);
-    applyStacking();
+    applyStacking(view);
     view->QWidget::setVisible(!view->m_hidden);
     view->geometryChanged();
     updateLayer();
@@ -443,14 +443,19 @@ void View::removeFromSuperview()
     queueUnclaimed();
 }
 
-void View::applyStacking()
+void View::applyStacking(View *moved)
 {
-    // Qt stacks sibling widgets in the order they are raised.
-    for (View *subview : m_subviews)
-        subview->raise();
+    // Qt's sibling order is the widget stacking order: put the moved view
+    // just under its new upper neighbour, or on top.
+    const auto it = std::find(m_subviews.begin(), m_subviews.end(), moved);
+    if (it == m_subviews.end())
+        return;
+    if (it + 1 == m_subviews.end())
+        moved->raise();
+    else
+        moved->stackUnder(*(it + 1));
     if (m_borderOverlay)
         m_borderOverlay->raise();
-    update();
 }
 
 void View::setOwner(QObject *owner)

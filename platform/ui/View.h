@@ -327,7 +327,7 @@ private:
     virtual void hiddenDidChange() {}
     void notifyWillMoveToWindow(Window *newWindow);
     void notifyDidMoveToWindow();
-    void applyStacking();
+    void applyStacking(View *moved);
     void setFrameInternal(const Rect &frame, bool notifyEngine);
     void boundsSizeChanged(const Size &oldSize);
     void autoresizeSubview(View *subview, const Size &oldSize, const Size &newSize);
