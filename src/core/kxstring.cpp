@@ -2,11 +2,11 @@
 
 #include "foundation/Crypto.h"
 #include "foundation/Sandbox.h"
+#include "ui/text/HtmlText.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
-#include <QTextDocument>
 #include <QUuid>
 
 #include <cmath>
@@ -138,9 +138,7 @@ QString filterHTML(const QString &text)
 
 QString noHtmlString(const QString &text)
 {
-    QTextDocument document;
-    document.setHtml(text);
-    return document.toPlainText();
+    return ui::HtmlText::plainText(text);
 }
 
 QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
