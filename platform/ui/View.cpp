@@ -385,9 +385,8 @@ void View::insertSubviewAt(View *view, size_t index)
     m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
     view->m_superview = this;
     view->m_unclaimed = false;
-    view->QWidget::setParent(this);
+    view->reparentWidget(this);
     applyStacking(view);
-    view->QWidget::setVisible(!view->m_hidden);
     view->geometryChanged();
     updateLayer();
     updateBorderOverlay();
@@ -419,7 +418,7 @@ void View::detachFromSuperview(bool forMove)
     sv->updateBorderOverlay();
     sv->setNeedsLayout();
     if (!forMove) {
-        QWidget::setParent(nullptr);
+        reparentWidget(nullptr);
         // Placed as a root now, for snapshots of detached views.
         syncWidget(true);
     }
@@ -554,8 +553,21 @@ void View::setHidden(bool hidden)
     hiddenDidChange();
 }
 
+void View::reparentWidget(QWidget *parent)
+{
+    m_reparenting = true;
+    QWidget::setParent(parent);
+    m_reparenting = false;
+    if (parent)
+        QWidget::setVisible(!m_hidden);
+}
+
 void View::setVisible(bool visible)
 {
+    if (m_reparenting) {
+        QWidget::setVisible(visible);
+        return;
+    }
     if (visible == !m_hidden) {
         // Qt showing a child along with its parent: follow, unless detached.
         if (QWidget::parentWidget())

@@ -328,6 +328,7 @@ private:
     void notifyWillMoveToWindow(Window *newWindow);
     void notifyDidMoveToWindow();
     void applyStacking(View *moved);
+    void reparentWidget(QWidget *parent);
     void setFrameInternal(const Rect &frame, bool notifyEngine);
     void boundsSizeChanged(const Size &oldSize);
     void autoresizeSubview(View *subview, const Size &oldSize, const Size &newSize);
@@ -409,6 +410,7 @@ private:
     Size m_shadowCacheSize;
     Rect m_visualInSuperview; // m_visualRect as the superview sees it (empty when hidden)
     bool m_unclaimed = false;
+    bool m_reparenting = false; // Qt hides a widget it reparents: not the view's own hiding
 };
 
 } // namespace ui

@@ -11,8 +11,7 @@ Window::Window(HostWindow *host)
     // Windows start hidden, as on the phone.
     m_hidden = true;
     if (m_host) {
-        QWidget::setParent(m_host);
-        QWidget::setVisible(false);
+        reparentWidget(m_host);
         m_host->addWindow(this);
     }
 }

@@ -251,6 +251,30 @@ TEST_F(AnimationTest, ALayerAnimationCanKeepItsLastValue)
     EXPECT_TRUE(view.presentationTransform().isIdentity());
 }
 
+TEST_F(AnimationTest, AShakeMovesThroughItsKeyPositionsAndComesBack)
+{
+    Completions done;
+    LayerAnimation shake;
+    shake.property = LayerAnimation::Property::PositionX;
+    shake.values = {50, 70, 30, 50};
+    shake.keyTimes = {0, 0.25, 0.75, 1};
+    shake.duration = 0.3;
+    shake.completion = done.callback();
+    view.addAnimation(shake, "shake");
+    double lowest = 50, highest = 50;
+    ASSERT_TRUE(test::runUntil([&] {
+        const double x = view.presentationFrame().midX();
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+        return !done.calls.empty();
+    }));
+    EXPECT_GT(highest, 60);
+    EXPECT_LT(lowest, 40);
+    EXPECT_EQ(view.center(), Point(50, 50)) << "the model never moved";
+    EXPECT_EQ(view.presentationFrame(), view.frame());
+    EXPECT_EQ(done.calls, std::vector<bool>{true});
+}
+
 TEST(AnimationTimingTest, CurvesRunFromZeroToOneWithTheirShapes)
 {
     struct Case {

@@ -109,16 +109,31 @@ TEST(ViewTest, AddingToItselfOrItsSubtreeIsRefused)
     EXPECT_EQ(child->subviews(), (std::vector<View *>{grandchild}));
 }
 
-TEST(ViewTest, MovingAViewKeepsItAlive)
+TEST(ViewTest, MovingAViewKeepsItAliveAndShown)
 {
-    View a, b;
-    QPointer<View> moved = new View;
-    a.addSubview(moved);
-    b.addSubview(moved);
+    HostWindow host(Size(100, 100));
+    host.show();
+    Window window(&host);
+    window.makeKeyAndVisible();
+    auto *a = new View(Rect(0, 0, 50, 100));
+    auto *b = new View(Rect(50, 0, 50, 100));
+    window.addSubview(a);
+    window.addSubview(b);
+    QPointer<View> moved = new View(Rect(0, 0, 10, 10));
+    moved->setBackgroundColor(Qt::red);
+    a->addSubview(moved);
+    b->addSubview(moved);
     test::runFor(5);
     ASSERT_TRUE(moved);
-    EXPECT_EQ(moved->superview(), &b);
-    EXPECT_TRUE(a.subviews().empty());
+    EXPECT_EQ(moved->superview(), b);
+    EXPECT_TRUE(a->subviews().empty());
+    EXPECT_FALSE(moved->isHidden());
+    EXPECT_TRUE(moved->isVisible()) << "the widget is shown in its new place";
+    EXPECT_EQ(host.renderImage().pixelColor(55, 5), QColor(Qt::red));
+    moved->removeFromSuperview();
+    a->addSubview(moved);
+    EXPECT_TRUE(moved->isVisible());
+    EXPECT_EQ(host.renderImage().pixelColor(5, 5), QColor(Qt::red));
 }
 
 TEST(ViewTest, DetachedViewsNobodyClaimsGoAtTheNextTurn)
