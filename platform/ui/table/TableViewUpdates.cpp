@@ -1,6 +1,7 @@
 #include "ui/table/TableView.h"
 
 #include "ui/Animation.h"
+#include "ui/table/IndexPathRenumbering.h"
 
 #include <QLoggingCategory>
 
@@ -19,46 +20,6 @@ namespace ui {
 namespace {
 
 constexpr double kUpdateDuration = 0.3;
-
-template <class T>
-void sortUnique(std::vector<T> &v)
-{
-    std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
-}
-
-// Old numbering to new: deletions (old numbers) first, then insertions (new numbers).
-struct Renumbering {
-    std::vector<int> deletedSections, insertedSections;
-    std::vector<IndexPath> deletedRows, insertedRows;
-
-    int section(int old) const
-    {
-        if (std::binary_search(deletedSections.begin(), deletedSections.end(), old))
-            return -1;
-        int s = old - int(std::lower_bound(deletedSections.begin(), deletedSections.end(), old)
-                          - deletedSections.begin());
-        for (int inserted : insertedSections)
-            if (inserted <= s)
-                ++s;
-        return s;
-    }
-
-    std::optional<IndexPath> row(const IndexPath &old) const
-    {
-        const int s = section(old.section);
-        if (s < 0 || std::binary_search(deletedRows.begin(), deletedRows.end(), old))
-            return std::nullopt;
-        int r = old.row;
-        for (const IndexPath &d : deletedRows)
-            if (d.section == old.section && d.row < old.row)
-                --r;
-        for (const IndexPath &i : insertedRows)
-            if (i.section == s && i.row <= r)
-                ++r;
-        return IndexPath::forRow(r, s);
-    }
-};
 
 } // namespace
 
@@ -149,33 +110,19 @@ void TableView::applyUpdates(Updates u)
     for (int s = 0; s < oldSections; ++s)
         oldRows[size_t(s)] = m_layout.numberOfRows(s);
 
-    // A reloaded section or row is a deletion and an insertion in one place.
-    Renumbering map;
+    // A reloaded section or row is replaced in place: its cells and views go.
+    IndexPathRenumbering map;
     map.deletedSections = u.deletedSections;
     map.deletedRows = u.deletedRows;
-    sortUnique(map.deletedSections);
-    sortUnique(map.deletedRows);
-    std::vector<int> reloadedSections = u.reloadedSections;
-    sortUnique(reloadedSections);
-    std::vector<IndexPath> reloadedRows = u.reloadedRows;
-    sortUnique(reloadedRows);
     map.insertedSections = u.insertedSections;
     map.insertedRows = u.insertedRows;
-    sortUnique(map.insertedSections);
-    sortUnique(map.insertedRows);
-
-    for (int s : map.deletedSections)
-        if (s < 0 || s >= oldSections) {
-            qCWarning(lcTable) << "deleteSections: no section" << s << "- reloading instead";
-            reloadData();
-            return;
-        }
-    for (const IndexPath &p : map.deletedRows)
-        if (p.section < 0 || p.section >= oldSections || p.row < 0 || p.row >= oldRows[size_t(p.section)]) {
-            qCWarning(lcTable) << "deleteRows: no row" << p << "- reloading instead";
-            reloadData();
-            return;
-        }
+    map.normalize();
+    IndexPathRenumbering reloads;
+    reloads.deletedSections = u.reloadedSections;
+    reloads.deletedRows = u.reloadedRows;
+    reloads.normalize();
+    const std::vector<int> &reloadedSections = reloads.deletedSections;
+    const std::vector<IndexPath> &reloadedRows = reloads.deletedRows;
 
     // Taken before the new layout sizes the list to the new sections.
     std::vector<SectionViews> oldViews = std::move(m_sectionViews);
@@ -183,32 +130,9 @@ void TableView::applyUpdates(Updates u)
     rebuildLayout();
 
     // The data source's new counts must be the old ones changed as announced.
-    bool consistent = m_layout.numberOfSections()
-                      == oldSections - int(map.deletedSections.size()) + int(map.insertedSections.size());
-    std::vector<int> expected(size_t(std::max(0, m_layout.numberOfSections())), -1);
-    for (int s = 0; consistent && s < oldSections; ++s) {
-        const int ns = map.section(s);
-        if (ns >= 0 && ns < int(expected.size()))
-            expected[size_t(ns)] = oldRows[size_t(s)]
-                                   - int(std::count_if(map.deletedRows.begin(), map.deletedRows.end(),
-                                                       [s](const IndexPath &p) { return p.section == s; }));
-    }
-    for (const IndexPath &p : map.insertedRows) {
-        if (!consistent)
-            break;
-        if (p.section < 0 || p.section >= int(expected.size())) {
-            consistent = false;
-            break;
-        }
-        if (expected[size_t(p.section)] >= 0)
-            ++expected[size_t(p.section)];
-    }
-    for (int s = 0; consistent && s < int(expected.size()); ++s)
-        if (expected[size_t(s)] >= 0 && expected[size_t(s)] != m_layout.numberOfRows(s))
-            consistent = false;
-    for (const IndexPath &p : map.insertedRows)
-        if (consistent && (p.row < 0 || p.row >= m_layout.numberOfRows(p.section)))
-            consistent = false;
+    const bool consistent = map.consistent(
+        oldSections, [&](int s) { return oldRows[size_t(s)]; }, m_layout.numberOfSections(),
+        [&](int s) { return m_layout.numberOfRows(s); });
     if (!consistent) {
         qCWarning(lcTable) << "row updates do not match the data source's counts - reloading instead";
         m_sectionViews = std::move(oldViews);
