@@ -136,7 +136,7 @@ int Animator::runningCount() const
 bool Animator::willChange(View *view, AnimProperty property, const AnimValue &from, const AnimValue &to)
 {
     Context *c = m_contexts.empty() ? nullptr : m_contexts.back();
-    if (!c || c->suppressed || m_immediate) {
+    if (!c || c->suppressed || (m_immediate && !m_capturing)) {
         cancelMatching(view, property, false, {});
         if (c)
             c->changed = true;
@@ -185,7 +185,7 @@ void Animator::run(double duration, double delay, const AnimationOptions &option
 
     auto group = std::make_shared<Group>();
     group->completion = std::move(completion);
-    if (m_immediate) {
+    if (m_immediate && !m_capturing) {
         // Interrupted completions first, then this one, before returning;
         // from inside a completion, on the next turn (completion chains must
         // not recurse forever).
@@ -209,10 +209,130 @@ void Animator::run(double duration, double delay, const AnimationOptions &option
         for (size_t i = 1; i < track.segments.size(); ++i)
             track.segments[i].from = track.segments[i - 1].to;
         track.group = group;
+        track.timeline = m_capturing;
         ++group->live;
     }
     for (Track &track : context.tracks)
         start(std::move(track));
+}
+
+quint64 Animator::beginTimeline()
+{
+    m_capturing = ++m_lastTimeline;
+    return m_capturing;
+}
+
+void Animator::endTimeline()
+{
+    m_capturing = 0;
+}
+
+void Animator::applyTimelineTime(Track &track, double seconds)
+{
+    const double local = seconds - track.delay;
+    const double fraction = track.duration > 0 ? std::clamp(local / track.duration, 0.0, 1.0) : (local >= 0 ? 1 : 0);
+    const AnimValue value = valueAt(track, track.timing.progress(fraction, track.duration));
+    apply(track.view, track.property, &value);
+    touch(track.view, isGeometry(track.property));
+}
+
+void Animator::setTimelineTime(quint64 timeline, double seconds)
+{
+    if (timeline == 0)
+        return;
+    seconds = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+    for (Track &track : m_tracks) {
+        if (track.timeline != timeline || track.ended || !track.view)
+            continue;
+        track.scrubbed = true;
+        track.timelineTime = seconds;
+        applyTimelineTime(track, seconds);
+    }
+}
+
+void Animator::resumeTimeline(quint64 timeline, double speed, bool backward)
+{
+    if (timeline == 0)
+        return;
+    bool any = false;
+    for (Track &track : m_tracks) {
+        if (track.timeline != timeline || track.ended)
+            continue;
+        any = true;
+        track.scrubbed = false;
+        track.backward = backward;
+        track.speed = (std::isfinite(speed) && speed > 0) ? speed : 1.0;
+        track.start = now();
+        if (m_immediate) {
+            if (backward)
+                endBackward(track);
+            else
+                endTrack(track, true, true);
+        }
+    }
+    if (!any)
+        return;
+    if (m_immediate) {
+        applyReverts();
+        removeEnded();
+        if (m_completionDepth == 0)
+            flushCompletions();
+        else
+            scheduleFlush();
+        return;
+    }
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void Animator::endBackward(Track &track)
+{
+    if (track.view && !track.segments.empty())
+        m_reverts.push_back({track.view, track.property, track.segments.front().from});
+    endTrack(track, true, true);
+}
+
+void Animator::applyReverts()
+{
+    std::vector<Revert> reverts;
+    reverts.swap(m_reverts);
+    if (reverts.empty())
+        return;
+    withoutAnimation([&] {
+        for (const Revert &r : reverts) {
+            View *view = r.view;
+            if (!view)
+                continue;
+            switch (r.property) {
+            case AnimProperty::Origin:
+                if (auto p = std::get_if<Point>(&r.value))
+                    view->setFrameInternal({*p, view->m_frame.size}, true);
+                break;
+            case AnimProperty::Size:
+                if (auto z = std::get_if<Size>(&r.value))
+                    view->setFrameInternal({view->m_frame.origin, *z}, true);
+                break;
+            case AnimProperty::BoundsOrigin:
+                if (auto p = std::get_if<Point>(&r.value))
+                    view->setBounds({*p, view->m_frame.size});
+                break;
+            case AnimProperty::Alpha:
+                if (auto a = std::get_if<double>(&r.value))
+                    view->setAlpha(*a);
+                break;
+            case AnimProperty::Transform:
+                if (auto t = std::get_if<AffineTransform>(&r.value))
+                    view->setTransform(*t);
+                break;
+            case AnimProperty::BackgroundColor:
+                if (auto c = std::get_if<QColor>(&r.value))
+                    view->setBackgroundColor(*c);
+                break;
+            default:
+                break; // layer animations never join a timeline
+            }
+        }
+    });
 }
 
 void Animator::addKeyframe(double relativeStart, double relativeDuration, const Animation::Block &changes)
@@ -422,7 +542,21 @@ void Animator::tick()
             endTrack(track, false, false);
             continue;
         }
-        const double local = t - track.start - track.delay;
+        double local = t - track.start - track.delay;
+        if (track.timeline) {
+            if (track.scrubbed)
+                continue;
+            const double elapsed = (t - track.start) * track.speed;
+            const double seconds = track.timelineTime + (track.backward ? -elapsed : elapsed);
+            if (track.backward) {
+                if (seconds <= 0)
+                    endBackward(track);
+                else
+                    applyTimelineTime(track, seconds);
+                continue;
+            }
+            local = seconds - track.delay;
+        }
         if (local < 0)
             continue;
         const double cycles = track.repeatCount * (track.autoreverse ? 2 : 1);
@@ -463,6 +597,7 @@ void Animator::tick()
     for (auto &[view, geometry] : touched)
         if (view)
             view->presentationChanged(geometry);
+    applyReverts();
     removeEnded();
     flushCompletions();
 }

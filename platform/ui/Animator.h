@@ -49,6 +49,20 @@ public:
     bool hasLayerAnimation(const View *view, const QString &key) const;
     void removeAll(View *view);
 
+    // Interactive timelines (percent-driven transitions). Block animations
+    // started between beginTimeline() and endTimeline() belong to the new
+    // timeline (also in complete-immediately mode): they stand at their
+    // start until setTimelineTime() scrubs them to a time (seconds, from
+    // which each one's delay and duration give its progress) or resumeTimeline()
+    // plays them on at `speed`. Forward they end as usual (completions get
+    // true); backward they play back to their starts, then the views' model
+    // values go back to where they began, so a cancelled transition leaves
+    // the views as they were (completions get true as well).
+    quint64 beginTimeline();
+    void endTimeline();
+    void setTimelineTime(quint64 timeline, double seconds);
+    void resumeTimeline(quint64 timeline, double speed, bool backward);
+
     void setCompleteImmediately(bool on) { m_immediate = on; }
     bool completeImmediately() const { return m_immediate; }
     int runningCount() const;
@@ -80,6 +94,16 @@ private:
         std::shared_ptr<Group> group;
         bool ended = false;
         bool holding = false; // finished layer animation that keeps its last value
+        quint64 timeline = 0;  // an interactive timeline's track: see beginTimeline()
+        bool scrubbed = true;  // standing at timelineTime (until resumed)
+        bool backward = false;
+        double speed = 1;
+        double timelineTime = 0; // the timeline's time at `start`
+    };
+    struct Revert {
+        QPointer<View> view;
+        AnimProperty property;
+        AnimValue value;
     };
     struct Context {
         double duration = 0, delay = 0;
@@ -104,6 +128,9 @@ private:
     static AnimValue presentationValue(View *view, AnimProperty property);
     static void apply(View *view, AnimProperty property, const AnimValue *value);
     void finishGroup(const std::shared_ptr<Group> &group);
+    void applyTimelineTime(Track &track, double seconds);
+    void endBackward(Track &track);
+    void applyReverts();
     void callCompletion(const std::shared_ptr<Group> &group);
     void scheduleFlush();
     void flushCompletions();
@@ -118,6 +145,9 @@ private:
     int m_completionDepth = 0;
     bool m_ticking = false;
     std::vector<std::pair<QPointer<View>, bool>> m_touched;
+    quint64 m_lastTimeline = 0;
+    quint64 m_capturing = 0;
+    std::vector<Revert> m_reverts;
 };
 
 } // namespace ui

@@ -2,10 +2,33 @@
 
 namespace ui {
 
+namespace {
+
+Responder::FirstResponderObserver &observer()
+{
+    static Responder::FirstResponderObserver slot;
+    return slot;
+}
+
+} // namespace
+
 Responder::~Responder()
 {
-    if (s_firstResponder == this)
+    if (s_firstResponder == this) {
         s_firstResponder = nullptr;
+        firstResponderChanged(this, nullptr);
+    }
+}
+
+void Responder::setFirstResponderObserver(FirstResponderObserver observer_)
+{
+    observer() = std::move(observer_);
+}
+
+void Responder::firstResponderChanged(Responder *previous, Responder *current)
+{
+    if (observer())
+        observer()(previous, current);
 }
 
 void Responder::touchesBegan(const TouchSet &touches, const Event &event)
@@ -38,9 +61,18 @@ bool Responder::becomeFirstResponder()
         return true;
     if (!canBecomeFirstResponder())
         return false;
-    if (s_firstResponder && !s_firstResponder->resignFirstResponder())
-        return false;
+    Responder *previous = s_firstResponder;
+    if (previous) {
+        // The previous responder's resign is half of this one change.
+        const bool wasSwitching = s_switching;
+        s_switching = true;
+        const bool resigned = previous->resignFirstResponder();
+        s_switching = wasSwitching;
+        if (!resigned)
+            return false;
+    }
     s_firstResponder = this;
+    firstResponderChanged(previous, this);
     return true;
 }
 
@@ -51,6 +83,8 @@ bool Responder::resignFirstResponder()
     if (!s_forcing && !canResignFirstResponder())
         return false;
     s_firstResponder = nullptr;
+    if (!s_switching)
+        firstResponderChanged(this, nullptr);
     return true;
 }
 
@@ -62,8 +96,10 @@ void Responder::forceResignFirstResponder()
     s_forcing = true;
     first->resignFirstResponder();
     s_forcing = false;
-    if (s_firstResponder == first)
+    if (s_firstResponder == first) {
         s_firstResponder = nullptr;
+        firstResponderChanged(first, nullptr);
+    }
 }
 
 } // namespace ui

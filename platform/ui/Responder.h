@@ -2,6 +2,8 @@
 
 #include "ui/Event.h"
 
+#include <functional>
+
 namespace ui {
 
 // Something that takes part in touch handling and in keyboard focus: views,
@@ -36,6 +38,13 @@ public:
     // resignFirstResponder() still runs, with canResign ignored).
     static void forceResignFirstResponder();
 
+    // Told of every change of the first responder (the simulated keyboard
+    // follows it). A move from one responder to another is one change, not
+    // a resign and a become. `previous` may be mid-destruction: compare it,
+    // never call it. One observer; setting another replaces it.
+    using FirstResponderObserver = std::function<void(Responder *previous, Responder *current)>;
+    static void setFirstResponderObserver(FirstResponderObserver observer);
+
 protected:
     // True while a forced resign runs: overrides must not refuse then.
     static bool resignIsForced() { return s_forcing; }
@@ -43,6 +52,8 @@ protected:
 private:
     static inline Responder *s_firstResponder = nullptr;
     static inline bool s_forcing = false;
+    static inline bool s_switching = false;
+    static void firstResponderChanged(Responder *previous, Responder *current);
 };
 
 } // namespace ui

@@ -73,8 +73,17 @@ using AutoresizingMask = unsigned;
 //  - a view that embeds a Qt editor (QLineEdit, a web engine view) makes it
 //    a child widget, places it with widgetRectForRect() in layoutSubviews()
 //    and widgetGeometryDidChange(), and returns it from mouseEventTarget() so
-//    the host forwards the raw mouse events of touches that start on the view;
+//    the host forwards the raw mouse events of touches that start on the view
+//    (forwarded events give no keyboard focus: the view focuses its editor
+//    itself, typically in becomeFirstResponder());
 //  - return the shown text from accessibleText() so tests can find the view.
+//
+// Constraint layout plugs in from outside: View::setLayoutEngine() installs
+// one LayoutEngine for all views (LayoutEngine.h gives the pass order:
+// updateConstraints bottom-up, then per view top-down solve, frames applied
+// through applyLayoutFrame(), then layoutSubviews()). Views report frame
+// changes, intrinsic size changes and leaving a superview to it; the engine
+// keeps its per-view data in the attached-object slot.
 class View : public QWidget, public Responder {
     Q_OBJECT
 
