@@ -149,6 +149,10 @@ void Transfer::readHeaders()
         headers.append({pair.first, pair.second});
     const URLResponse response = URLResponse::http(m_reply->url(), code, headers);
     m_toFile = !m_outputPath.isEmpty() && isSuccessStatus(code);
+    // A server that ignores the range sends the whole body: appending it
+    // would leave the old part twice in the file.
+    if (m_append && code == 200 && m_request.hasHeader("Range"))
+        m_append = false;
     if (m_responseReceived)
         m_responseReceived(response);
 }

@@ -42,8 +42,9 @@ public:
 
     const URLRequest &request() const { return m_request; }
 
-    // A 2xx body goes to this file: appended to it, or replacing it. Other
-    // replies (an error page) are kept in memory and leave the file alone.
+    // A 2xx body goes to this file: appended to it, or replacing it (also
+    // when a ranged request was answered with the whole body). Other replies
+    // (an error page) are kept in memory and leave the file alone.
     void setOutputFile(const QString &path, bool append);
     void setDownloadProgress(Progress progress) { m_downloadProgress = std::move(progress); }
     void setUploadProgress(Progress progress) { m_uploadProgress = std::move(progress); }

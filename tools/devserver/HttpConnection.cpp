@@ -12,6 +12,7 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Option
     connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readMore);
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::pumpStream);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError)
             m_socket->abort();
@@ -66,12 +67,21 @@ void HttpConnection::send(const HttpMessage &message, const Reply &reply, bool k
         return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
         + reasonPhrase(reply.status) + "\r\n";
+    const bool streamed = bool(reply.stream) && reply.streamLength >= 0;
     head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(streamed ? reply.streamLength : reply.body.size()) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     m_socket->write(head);
+    if (streamed && message.method != "HEAD") {
+        // Written as the socket drains, so the body is never held whole.
+        m_busy = true;
+        m_timer.stop();
+        m_stream = Stream{reply.stream, 0, reply.streamLength, keepAlive};
+        pumpStream();
+        return;
+    }
     if (message.method != "HEAD")
         m_socket->write(reply.body);
     if (!keepAlive) {
@@ -102,4 +112,34 @@ void HttpConnection::timedOut()
         refuse(408, "the request did not arrive in time");
     else
         m_socket->disconnectFromHost();
+}
+
+void HttpConnection::pumpStream()
+{
+    constexpr qint64 kChunk = 256 * 1024;
+    constexpr qint64 kBuffered = 2 * 1024 * 1024;
+    if (!m_stream)
+        return;
+    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        m_stream.reset();
+        return;
+    }
+    while (m_stream->offset < m_stream->length && m_socket->bytesToWrite() < kBuffered) {
+        const QByteArray piece = m_stream->next(m_stream->offset, std::min(kChunk, m_stream->length - m_stream->offset));
+        if (piece.isEmpty())
+            break;
+        m_socket->write(piece);
+        m_stream->offset += piece.size();
+    }
+    if (m_stream->offset < m_stream->length)
+        return;
+    const bool keepAlive = m_stream->keepAlive;
+    m_stream.reset();
+    m_busy = false;
+    if (!keepAlive) {
+        m_closing = true;
+        m_socket->disconnectFromHost();
+        return;
+    }
+    processBuffer();
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 
@@ -33,6 +34,7 @@ private:
     void refuse(int status, const QByteArray &text);
     void armTimer();
     void timedOut();
+    void pumpStream();
 
     QTcpSocket *m_socket;
     Handler m_handler;
@@ -40,6 +42,13 @@ private:
     HttpRequestParser m_parser;
     QByteArray m_buffer;
     QTimer m_timer;
-    bool m_busy = false;    // a reply is being held back (delay)
+    bool m_busy = false;    // a reply is being held back (delay) or streamed
     bool m_closing = false; // no more requests are read
+    struct Stream {
+        std::function<QByteArray(qint64, qint64)> next;
+        qint64 offset = 0;
+        qint64 length = 0;
+        bool keepAlive = false;
+    };
+    std::optional<Stream> m_stream;
 };

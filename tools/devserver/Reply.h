@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <utility>
 
 // What the server sends back for one request. Action handlers build it with
@@ -15,6 +16,11 @@ struct Reply {
     QByteArray body;
     // Milliseconds to hold the reply back (slow-server tests).
     int delayMs = 0;
+    // A body too large to hold, made piece by piece while it is sent: its
+    // length and a function giving up to `max` bytes from `offset`. Used in
+    // place of `body` when set.
+    qint64 streamLength = -1;
+    std::function<QByteArray(qint64 offset, qint64 max)> stream;
 
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.emplace_back(name, value); }
 

@@ -1,5 +1,5 @@
 // The server's own actions, for tests of how the app copes with a server:
-// an HTML error page and a generic upload.
+// an HTML error page, a generic upload and a generated download of any size.
 #include "ActionRegistry.h"
 #include "State.h"
 
@@ -32,10 +32,35 @@ Reply upload(const Request &request, State &)
     return Reply::envelope(QJsonObject{{"url", request.files.first().url}, {"files", files}});
 }
 
+// `size` bytes of the repeating alphabet, made while they are sent: for
+// downloads larger than anything the server could hold (counters past 2 GiB).
+Reply bytes(const Request &request, State &)
+{
+    bool ok = false;
+    const qint64 size = request.param("size").toString().toLongLong(&ok);
+    if (!ok || size < 0 || size > (qint64(16) << 30))
+        return Reply::businessError(400, QStringLiteral("bytes needs a size from 0 to 16 GiB"));
+    Reply reply;
+    reply.contentType = "application/octet-stream";
+    reply.streamLength = size;
+    reply.stream = [](qint64 offset, qint64 max) {
+        // Pieces are at most a quarter MiB: cut them from one longer run.
+        static const QByteArray alphabet = [] {
+            QByteArray run;
+            while (run.size() < 300 * 1024)
+                run += "abcdefghijklmnopqrstuvwxyz";
+            return run;
+        }();
+        return alphabet.mid(offset % 26, std::min<qint64>(max, alphabet.size() - 26));
+    };
+    return reply;
+}
+
 } // namespace
 
 KX_DEVSERVER_ACTIONS(devserver)
 {
     registry.add("devserver.html500", &html500);
     registry.add("devserver.upload", &upload);
+    registry.add("devserver.bytes", &bytes);
 }

@@ -1,0 +1,161 @@
+// What a list screen pays for a reply: a 200-row community list decoded into
+// records, against decoding the same bytes with QJsonDocument alone (the
+// floor no record layer can beat); and a cached reply answered through the
+// request object, from the call to the success callback.
+#include "network/KBaseContent.h"
+#include "network/KXRequestManager.h"
+#include "network/KXRequestObject.h"
+#include "network/KXURLCache.h"
+
+#include "net/JSONSerialization.h"
+
+#include "foundation/Reachability.h"
+#include "foundation/Sandbox.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kRows = 200;
+
+class BenchAuthor : public KBaseContent {
+public:
+    QString user_id, nickname, avatar, level, is_vip;
+    KX_RECORD(BenchAuthor, KBaseContent, user_id, nickname, avatar, level, is_vip)
+};
+
+class BenchImage : public KBaseContent {
+public:
+    QString url, width, height;
+    KX_RECORD(BenchImage, KBaseContent, url, width, height)
+};
+
+class BenchFeed : public KBaseContent {
+public:
+    QString id, title, summary, content_type, like_count, comment_count, share_count, is_like, is_fav,
+        create_time, update_time, topic_id, topic_name, location;
+    std::shared_ptr<BenchAuthor> author;
+    KXArrayOf<BenchImage> images;
+    KXArrayOf<QString> tags;
+    KX_RECORD(BenchFeed, KBaseContent, id, title, summary, content_type, like_count, comment_count, share_count,
+              is_like, is_fav, create_time, update_time, topic_id, topic_name, location, author, images, tags)
+};
+
+class BenchFeedList : public KBaseContent {
+public:
+    QString code, message, list_size;
+    KXArrayOf<BenchFeed> data;
+    KX_RECORD(BenchFeedList, KBaseContent, code, message, list_size, data)
+};
+
+// A page as the community server sends it: numbers as numbers, flags as
+// booleans, a null here and there, three pictures and two tags per post.
+QByteArray listReply()
+{
+    QJsonArray rows;
+    for (int i = 0; i < kRows; ++i) {
+        QJsonArray images;
+        for (int k = 0; k < 3; ++k)
+            images.append(QJsonObject{{"url", QString("http://img.example/p/%1_%2.jpg").arg(i).arg(k)},
+                                      {"width", 640},
+                                      {"height", 480}});
+        rows.append(QJsonObject{
+            {"id", 100000 + i},
+            {"title", QString("第%1条：今天的排位赛心得，打野位置怎么带节奏").arg(i)},
+            {"summary", "前期入侵对面野区，配合中路游走，拿下第一条小龙之后转线推塔……"},
+            {"content_type", 1},
+            {"like_count", 1000 + i * 7},
+            {"comment_count", i * 3},
+            {"share_count", i},
+            {"is_like", i % 2 == 0},
+            {"is_fav", false},
+            {"create_time", "2024-05-01 12:00:00"},
+            {"update_time", QJsonValue::Null},
+            {"topic_id", 42},
+            {"topic_name", "排位心得"},
+            {"location", ""},
+            {"author", QJsonObject{{"user_id", 5000 + i},
+                                   {"nickname", QString("玩家%1").arg(i)},
+                                   {"avatar", "http://img.example/a.png"},
+                                   {"level", 30},
+                                   {"is_vip", true}}},
+            {"images", images},
+            {"tags", QJsonArray{"打野", "排位"}},
+        });
+    }
+    const QJsonObject reply{{"code", 200}, {"message", ""}, {"list_size", 20}, {"data", rows}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+void BM_ListReplyJsonDocumentOnly(benchmark::State &state)
+{
+    const QByteArray bytes = listReply();
+    for (auto _ : state) {
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document.object().value("data").toArray().size());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ListReplyJsonDocumentOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_ListReplyToRecords(benchmark::State &state)
+{
+    const QByteArray bytes = listReply();
+    for (auto _ : state) {
+        const std::optional<QVariant> reply = net::json::parse(bytes, true);
+        const auto list = BenchFeedList::createWithDictionary(*reply);
+        if (list->data.size() != kRows)
+            std::abort();
+        benchmark::DoNotOptimize(list.get());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ListReplyToRecords)->Unit(benchmark::kMicrosecond);
+
+// postWithURL answered from a fresh copy on disk: lookup, freshness, the
+// record read back, and the success callback on the next turn of the loop.
+void BM_CachedReplyRoundTrip(benchmark::State &state)
+{
+    const QVariantMap envelope = *KXRequestManager::makePostData(QVariantMap{{"page", "1"}}, "square.list");
+    const QString url = "http://127.0.0.1:9/game";
+    const net::URLRequest request = KXRequestObject::shareInstance().requestWithMethod("POST", url, envelope);
+    const auto record = BenchFeedList::createWithDictionary(*net::json::parse(listReply(), true));
+    if (!KXURLCache::storeData(KXResponse(std::shared_ptr<KBaseContent>(record)), request))
+        std::abort();
+    const KXObjectClass listClass = KXObjectClass::of<BenchFeedList>();
+    for (auto _ : state) {
+        bool answered = false;
+        KXRequestObject::postWithURL(
+            url, envelope, [&](const KXResponse &response, int) { answered = response.isRecord(); }, {}, listClass);
+        while (!answered)
+            QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CachedReplyRoundTrip)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir sandbox;
+    fnd::Sandbox::setRoot(sandbox.path());
+    fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
