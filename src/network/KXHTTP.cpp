@@ -101,7 +101,7 @@ net::HTTPRequestOperation *KXHTTP::createRequest(const QString &url, const QByte
              : m_requestSerializer->requestWithMethod(method, absolute, params, &error);
     if (!request) {
         logDebug(kStartBanner.arg(0));
-        logDebug(QStringLiteral("请求地址:%1").arg(absolute));
+        logDebug(QStringLiteral("请求地址:%1").arg(KXLogText::describeURL(QUrl(absolute))));
         logDebug(QStringLiteral("请求出错:%1").arg(error.localizedDescription()));
         logDebug(kEndBanner.arg(0));
         if (failure) {
@@ -120,7 +120,7 @@ net::HTTPRequestOperation *KXHTTP::createRequest(const QString &url, const QByte
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     logDebug(kStartBanner.arg(number));
-    logDebug(QStringLiteral("请求地址:%1").arg(request->url().toString()));
+    logDebug(QStringLiteral("请求地址:%1").arg(KXLogText::describeURL(request->url())));
     logDebug(QStringLiteral("请求参数:%1").arg(KXLogText::describe(params)));
     logDebug(QStringLiteral("请求头部:%1").arg(KXLogText::describeHeaders(request->headers())));
     operation->setCompletionBlockWithSuccess(
@@ -191,7 +191,7 @@ net::HTTPRequestOperation *KXHTTP::cached(const QByteArray &method, const QStrin
         if (!object.isValid())
             return true;
         logDebug(kCacheStartBanner);
-        logDebug(QStringLiteral("请求地址:%1").arg(request.url().toString()));
+        logDebug(QStringLiteral("请求地址:%1").arg(KXLogText::describeURL(request.url())));
         logDebug(QStringLiteral("请求参数:%1").arg(KXLogText::describe(params)));
         logDebug(QStringLiteral("缓存数据：%1").arg(KXLogText::describe(object)));
         logDebug(kCacheEndBanner);

@@ -4,17 +4,30 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QStringList>
 
 namespace KXLogText {
 namespace {
 
 const QString kMask = QStringLiteral("***");
 
+// "params[user][pwd]" -> "pwd"
+QString innermostKey(const QString &key)
+{
+    if (!key.endsWith(QLatin1Char(']')))
+        return key;
+    const qsizetype open = key.lastIndexOf(QLatin1Char('['));
+    if (open <= 0)
+        return key;
+    const QString inner = key.mid(open + 1, key.size() - open - 2);
+    return inner.isEmpty() ? innermostKey(key.left(open)) : inner;
+}
+
 } // namespace
 
 bool isSecretKey(const QString &key)
 {
-    const QString k = key.toLower();
+    const QString k = innermostKey(key).toLower();
     return k.contains(QLatin1String("token")) || k.contains(QLatin1String("password"))
         || k.contains(QLatin1String("passwd")) || k == QLatin1String("pwd") || k == QLatin1String("sign")
         || k.contains(QLatin1String("signature")) || k.contains(QLatin1String("secret"))
@@ -69,6 +82,22 @@ QString describeHeaders(const net::HeaderList &headers)
     for (const auto &[name, value] : headers)
         map.insert(QString::fromLatin1(name), QString::fromUtf8(value));
     return describe(map);
+}
+
+QString describeURL(const QUrl &url)
+{
+    if (!url.hasQuery())
+        return url.toString();
+    QStringList pieces = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
+    for (QString &piece : pieces) {
+        const qsizetype equals = piece.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? piece : piece.left(equals);
+        if (equals >= 0 && isSecretKey(QUrl::fromPercentEncoding(name.toUtf8())))
+            piece = name + QLatin1Char('=') + kMask;
+    }
+    QUrl safe(url);
+    safe.setQuery(pieces.join(QLatin1Char('&')), QUrl::TolerantMode);
+    return safe.toString();
 }
 
 } // namespace KXLogText

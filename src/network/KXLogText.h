@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 #include "net/URLRequest.h"
@@ -10,11 +11,15 @@
 // are replaced by "***" wherever they sit in the tree.
 namespace KXLogText {
 
-// Keys whose values are secrets ("userToken", "token", "password", "sign", ...).
+// Keys whose values are secrets ("userToken", "token", "password", "sign", ...);
+// a bracketed form name ("params[password]") is judged by its innermost key.
 bool isSecretKey(const QString &key);
 QVariant masked(const QVariant &value);
 // Compact JSON of the masked value; bytes as their length.
 QString describe(const QVariant &value);
 QString describeHeaders(const net::HeaderList &headers);
+// The address with the values of secret query fields masked: a GET carries
+// the whole envelope, token and signature included, in its query.
+QString describeURL(const QUrl &url);
 
 } // namespace KXLogText

@@ -2,6 +2,7 @@
 
 #include "NetworkFixture.h"
 
+#include "network/KXHTTPCache.h"
 #include "network/KXHTTPError.h"
 #include "network/KXParamProtocol.h"
 
@@ -207,23 +208,51 @@ TEST_F(KXHTTPManagerTest, NullValuesAreDroppedFromTheReply)
 
 TEST_F(KXHTTPManagerTest, TheTokenNeverReachesTheLog)
 {
+    using Call = std::function<void(KXHTTPManager::Success, KXHTTPManager::Failure)>;
+    struct Case {
+        const char *desc;
+        Call call;
+    };
+    const KXHTTPManager::ParamBlock password = [](QVariantMap &p) { p.insert("password", "hunter2"); };
+    const Case cases[] = {
+        {"a POST carries the envelope as form fields",
+         [&](auto s, auto f) { KXHTTPManager::KX_POST_V1(game(), "w.login", password, {}, s, f); }},
+        {"a GET carries the envelope in its address",
+         [&](auto s, auto f) { KXHTTPManager::KX_GET_V1(game(), "w.login", password, s, f); }},
+        {"a cached GET logs its address when answered from memory", [&](auto s, auto f) {
+             const KXHTTP::ParamBlock fill = [](QVariantMap &p) {
+                 p = KXHTTPManager::envelope("w.login", 0);
+                 p.insert("password", "hunter2");
+             };
+             const auto plain = [s](net::HTTPRequestOperation *, const QVariant &) { s({}, {}); };
+             const auto failed = [f](net::HTTPRequestOperation *, const fnd::Error &e) { f({}, e); };
+             KXHTTP &http = KXHTTPManager::shareManager().requestHttp();
+             http.GET_CACHE(game(), 30, fill, {}, {});
+             EXPECT_TRUE(QTest::qWaitFor([] { return requestsFor("w.login").size() == 1; }, 5000));
+             QTest::qWait(50);
+             http.GET_CACHE(game(), 30, fill, plain, failed);
+         }},
+    };
     logIn("42", "", "SECRET-TOKEN-4711");
-    setEnvelopeReply("w.login", R"({"code":200,"data":{"token":"SECRET-TOKEN-9000","name":"x"}})");
-    LogCapture log(fnd::log::Level::Verbose);
-    auto outcome = std::make_shared<Outcome>();
-    auto [success, failure] = into(outcome);
-    KXHTTPManager::KX_POST_V1(game(), "w.login", [](QVariantMap &p) { p.insert("password", "hunter2"); }, {}, success,
-                              failure);
-    ASSERT_TRUE(wait(outcome));
-    ASSERT_EQ(outcome->successes, 1);
-    EXPECT_EQ(field(requestsFor("w.login").value(0), "userToken"), "SECRET-TOKEN-4711") << "sent, just not logged";
-    const QString lines = log.all();
-    EXPECT_TRUE(lines.contains("请求参数:")) << "the request was logged";
-    EXPECT_TRUE(lines.contains("响应内容:"));
-    EXPECT_FALSE(lines.contains("SECRET-TOKEN")) << lines.toStdString();
-    EXPECT_FALSE(lines.contains("hunter2"));
-    EXPECT_FALSE(lines.contains("mirevatos")) << "nor the signature";
-    EXPECT_TRUE(lines.contains("\"userToken\":\"***\""));
+    for (const Case &c : cases) {
+        DevServer::shared().reset();
+        KXHTTPCache::shareCache().clearAllCache();
+        setEnvelopeReply("w.login", R"({"code":200,"data":{"token":"SECRET-TOKEN-9000","name":"x"}})");
+        LogCapture log(fnd::log::Level::Verbose);
+        auto outcome = std::make_shared<Outcome>();
+        auto [success, failure] = into(outcome);
+        c.call(success, failure);
+        ASSERT_TRUE(wait(outcome)) << c.desc;
+        ASSERT_EQ(outcome->successes, 1) << c.desc;
+        EXPECT_EQ(field(requestsFor("w.login").value(0), "userToken"), "SECRET-TOKEN-4711")
+            << c.desc << ": sent, just not logged";
+        const QString lines = log.all();
+        EXPECT_TRUE(lines.contains("请求地址:")) << c.desc << ": the request was logged";
+        EXPECT_FALSE(lines.contains("SECRET-TOKEN")) << c.desc << "\n" << lines.toStdString();
+        EXPECT_FALSE(lines.contains("hunter2")) << c.desc;
+        EXPECT_FALSE(lines.contains("mirevatos")) << c.desc << ": nor the signature";
+        EXPECT_TRUE(lines.contains("userToken")) << c.desc << ": the key is named, its value is not";
+    }
 }
 
 TEST_F(KXHTTPManagerTest, TheDeviceIdentifierComesFromTheServerForWhatThePhoneSends)
