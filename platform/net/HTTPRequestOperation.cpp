@@ -78,15 +78,22 @@ void HTTPRequestOperation::transferFinished(const Transfer::Result &result)
         m_responseObject = m_serializer->responseObjectForResponse(m_response, m_responseData, &error);
         m_error = error;
     }
+    const std::shared_ptr<DispatchGroup> group = m_completionGroup;
+    if (group)
+        group->enter();
     if (!m_completionQueue) {
         complete();
+        if (group)
+            group->leave();
         finish();
         return;
     }
     // The callbacks run on the completion queue; the operation itself ends on
     // the main thread it belongs to, and it is not deleted before it ends.
-    m_completionQueue->async([this] {
+    m_completionQueue->async([this, group] {
         complete();
+        if (group)
+            group->leave();
         fnd::Dispatch::main([this] { finish(); });
     });
 }

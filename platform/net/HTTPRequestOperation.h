@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/DispatchGroup.h"
 #include "net/HTTPResponseSerializer.h"
 #include "net/Operation.h"
 #include "net/Transfer.h"
@@ -38,6 +39,9 @@ public:
 
     void setResponseSerializer(std::shared_ptr<const HTTPResponseSerializer> serializer);
     void setCompletionQueue(std::shared_ptr<fnd::Queue> queue) { m_completionQueue = std::move(queue); }
+    // The group is entered when the outcome is known and left once the
+    // callback has run on the completion queue.
+    void setCompletionGroup(std::shared_ptr<DispatchGroup> group) { m_completionGroup = std::move(group); }
     void setCompletionBlockWithSuccess(Success success, Failure failure);
     void setDownloadProgressBlock(Progress progress) { m_downloadProgress = std::move(progress); }
     void setUploadProgressBlock(Progress progress) { m_uploadProgress = std::move(progress); }
@@ -61,6 +65,7 @@ private:
     fnd::Error m_error;
     std::shared_ptr<const HTTPResponseSerializer> m_serializer;
     std::shared_ptr<fnd::Queue> m_completionQueue;
+    std::shared_ptr<DispatchGroup> m_completionGroup;
     Success m_success;
     Failure m_failure;
     Progress m_downloadProgress;

@@ -116,6 +116,7 @@ net::HTTPRequestOperation *KXHTTP::createRequest(const QString &url, const QByte
     auto *operation = new net::HTTPRequestOperation(*request);
     operation->setResponseSerializer(m_responseSerializer);
     operation->setCompletionQueue(m_completionQueue);
+    operation->setCompletionGroup(m_completionGroup);
     const quint64 number = operation->identifier();
     auto started = std::make_shared<QElapsedTimer>();
     started->start();

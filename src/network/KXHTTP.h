@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/DispatchGroup.h"
 #include "net/HTTPRequestOperation.h"
 #include "net/HTTPRequestSerializer.h"
 #include "net/HTTPResponseSerializer.h"
@@ -46,6 +47,9 @@ public:
     net::OperationQueue &operationQueue() { return *m_operationQueue; }
     const std::shared_ptr<fnd::Queue> &completionQueue() const { return m_completionQueue; }
     void setCompletionQueue(std::shared_ptr<fnd::Queue> queue) { m_completionQueue = std::move(queue); }
+    // Given to every operation: their callbacks join it. None unless set.
+    const std::shared_ptr<net::DispatchGroup> &completionGroup() const { return m_completionGroup; }
+    void setCompletionGroup(std::shared_ptr<net::DispatchGroup> group) { m_completionGroup = std::move(group); }
 
     // The operation, not queued yet; null when the request could not be built
     // (the failure callback then runs later with the request-domain error) or
@@ -90,4 +94,5 @@ private:
     std::shared_ptr<const net::HTTPResponseSerializer> m_responseSerializer;
     std::unique_ptr<net::OperationQueue> m_operationQueue;
     std::shared_ptr<fnd::Queue> m_completionQueue;
+    std::shared_ptr<net::DispatchGroup> m_completionGroup;
 };

@@ -133,6 +133,25 @@ TEST_F(KXHTTPTest, TransferFailuresArriveInTheResponseDomainWithTheirText)
     }
 }
 
+TEST_F(KXHTTPTest, EveryOperationsCallbackRunsInsideTheCompletionGroup)
+{
+    EXPECT_EQ(m_http.completionGroup(), nullptr) << "none by default";
+    auto group = std::make_shared<net::DispatchGroup>();
+    m_http.setCompletionGroup(group);
+    auto counts = std::make_shared<QList<int>>();
+    const KXHTTP::Success success = [group, counts](net::HTTPRequestOperation *, const QVariant &) {
+        counts->append(group->count());
+    };
+    const KXHTTP::Failure failure = [group, counts](net::HTTPRequestOperation *, const fnd::Error &) {
+        counts->append(group->count());
+    };
+    m_http.GET(game(), [](QVariantMap &p) { p.insert("api", "device.getdeviceid"); }, {}, success, failure);
+    m_http.POST(deadAddress(), {}, {}, {}, success, failure);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counts->size() == 2; }, 10000));
+    EXPECT_EQ(*counts, (QList<int>{1, 1}));
+    EXPECT_EQ(group->count(), 0);
+}
+
 TEST_F(KXHTTPTest, TheSameCachedRequestWithinItsDurationIsSentOnce)
 {
     setEnvelopeReply("w.cached", R"({"code":200,"data":{"n":1}})");

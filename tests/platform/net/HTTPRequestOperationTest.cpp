@@ -1,5 +1,8 @@
 #include "NetTestSupport.h"
 
+#include "foundation/SerialQueue.h"
+
+#include "net/DispatchGroup.h"
 #include "net/HTTPRequestOperation.h"
 #include "net/HTTPRequestSerializer.h"
 #include "net/NetError.h"
@@ -9,7 +12,10 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace net;
 using testsupport::DevServer;
@@ -242,6 +248,39 @@ TEST_F(HTTPRequestOperationTest, CancellingAWaitingOperationFailsItWithoutWaitin
     first->cancel();
     QTest::qWait(50);
     EXPECT_EQ(nettest::requestsFor("device.getdeviceid").size(), 1) << "the cancelled one never went out";
+}
+
+TEST_F(HTTPRequestOperationTest, ACompletionGroupEmptiesOnlyOnceTheCallbackHasRun)
+{
+    auto group = std::make_shared<DispatchGroup>();
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    const auto request = m_serializer.requestWithMethod("POST", game(), {{"api", "device.getdeviceid"}});
+    auto *op = operation(*request, json());
+    op->setCompletionQueue(std::make_shared<fnd::SerialQueue>("completions"));
+    op->setCompletionGroup(group);
+    op->setCompletionBlockWithSuccess(
+        [started, ended](HTTPRequestOperation *, const QVariant &) {
+            *started = true;
+            QThread::msleep(200);
+            *ended = true;
+        },
+        {});
+    m_queue.addOperation(op);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started->load(); }, 5000));
+    EXPECT_EQ(group->count(), 1) << "entered while the callback runs";
+    auto endedWhenNotified = std::make_shared<std::optional<bool>>();
+    group->notify([endedWhenNotified, ended] { *endedWhenNotified = ended->load(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endedWhenNotified->has_value(); }, 5000));
+    EXPECT_TRUE(**endedWhenNotified);
+    EXPECT_EQ(group->count(), 0);
+
+    bool again = false;
+    group->notify([&again] { again = true; });
+    EXPECT_FALSE(again) << "an empty group notifies later, never inside the call";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again; }, 1000));
+    group->leave();
+    EXPECT_EQ(group->count(), 0) << "leaving more than entered is ignored";
 }
 
 // Uploads a blob the server then serves with byte ranges, and returns its address.
