@@ -15,6 +15,8 @@
 #include "foundation/Log.h"
 #include "foundation/Reachability.h"
 
+#include <cstdio>
+
 namespace {
 
 const QString kBusinessFailure = QStringLiteral("请求失败，请稍后重试");
@@ -191,8 +193,12 @@ QString KXHTTPManager::getIDFA() { return fnd::Device::current().advertisingIden
 QString KXHTTPManager::getMAC()
 {
     const QString address = fnd::Device::current().macAddress().toUpper();
-    if (address.isEmpty())
+    if (address.isEmpty()) {
+        // The console line of a failed interface lookup, kept as it has always read ("/n" included).
+        std::fputs("Error: if_nametoindex error/n", stdout);
+        std::fflush(stdout);
         return QString();
+    }
     fnd::log::debug(QStringLiteral("outString:%1").arg(address));
     return address;
 }

@@ -8,6 +8,8 @@
 
 #include "foundation/Device.h"
 
+#include <cstdio>
+
 int KXRequestManager::UCMSuccess(KXSuccess success, KXFailure failure)
 {
     QString version = KXAppEngine::stringForUCMKey(QStringLiteral("version"));
@@ -28,5 +30,10 @@ QString KXRequestManager::getUserAgent() { return KXRequestObject::getUserAgent(
 QString KXRequestManager::macString()
 {
     const QString address = fnd::Device::current().macAddress().toUpper();
-    return address.isEmpty() ? QString() : address;
+    if (!address.isEmpty())
+        return address;
+    // Without an address there is no interface "en0" to start from.
+    std::fputs("Error: if_nametoindex error\n", stdout);
+    std::fflush(stdout);
+    return QString();
 }

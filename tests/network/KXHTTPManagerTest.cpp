@@ -282,7 +282,9 @@ TEST_F(KXHTTPManagerTest, DeviceIdentityReadsThePhone)
     m_sandbox.writeFile("Library/Preferences/device.json", R"({"carrierName": "中国移动", "macAddress": ""})");
     fnd::Device::reload();
     EXPECT_EQ(KXHTTPManager::getOperator(), "中国移动");
+    testing::internal::CaptureStdout();
     EXPECT_TRUE(KXHTTPManager::getMAC().isNull());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: if_nametoindex error/n");
 }
 
 TEST_F(KXHTTPManagerTest, ErrorConversionsKeepTheirDomainOrTakeTheFixedText)

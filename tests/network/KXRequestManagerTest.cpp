@@ -341,6 +341,12 @@ TEST_F(KXRequestManagerTest, DeviceHelpersReadThePhone)
     EXPECT_EQ(KXRequestManager::getIDFA(), "6D92078A-8246-4BA4-AE5B-76104861E7DC");
     EXPECT_EQ(KXRequestManager::getIDFA().size(), 36);
     EXPECT_EQ(KXRequestManager::macString(), "02:1A:2B:3C:4D:5E");
+
+    m_sandbox.writeFile("Library/Preferences/device.json", R"({"macAddress": ""})");
+    fnd::Device::reload();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(KXRequestManager::macString().isNull());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: if_nametoindex error\n");
 }
 
 } // namespace
