@@ -27,28 +27,34 @@ bool splitKeys(const QString &suffix, QStringList *keys)
     return !keys->isEmpty();
 }
 
-QVariant insert(QVariant node, const QStringList &keys, qsizetype i, const QString &value)
+// Works in place, so a long list of "tags[]" fields grows one element at a
+// time instead of being copied for every field.
+void insert(QVariant &node, const QStringList &keys, qsizetype i, const QString &value)
 {
-    if (i == keys.size())
-        return value;
+    if (i == keys.size()) {
+        node = value;
+        return;
+    }
     const QString &key = keys.at(i);
     if (key.isEmpty()) {
-        QVariantList list = node.toList();
+        if (node.typeId() != QMetaType::QVariantList)
+            node = QVariantList();
+        auto &list = *static_cast<QVariantList *>(node.data());
         const bool last = i + 1 == keys.size();
         // "list[][id]=1&list[][name]=a&list[][id]=2": a new element starts
         // when the key it is about to set is already in the current one.
         const bool startNew = last || list.isEmpty()
             || list.last().typeId() != QMetaType::QVariantMap
-            || list.last().toMap().contains(keys.at(i + 1));
+            || static_cast<const QVariantMap *>(list.last().constData())->contains(keys.at(i + 1));
         if (startNew)
-            list.append(insert(QVariant(), keys, i + 1, value));
-        else
-            list.last() = insert(list.last(), keys, i + 1, value);
-        return list;
+            list.append(QVariant());
+        insert(list.last(), keys, i + 1, value);
+        return;
     }
-    QVariantMap map = node.toMap();
-    map.insert(key, insert(map.value(key), keys, i + 1, value));
-    return map;
+    if (node.typeId() != QMetaType::QVariantMap)
+        node = QVariantMap();
+    auto &map = *static_cast<QVariantMap *>(node.data());
+    insert(map[key], keys, i + 1, value);
 }
 
 } // namespace
@@ -70,7 +76,7 @@ FieldList parseUrlEncoded(const QByteArray &text)
     return fields;
 }
 
-QVariantMap nest(const FieldList &fields, const QString &prefix)
+std::optional<QVariantMap> nest(const FieldList &fields, const QString &prefix, QString *error)
 {
     QVariant root = QVariantMap();
     for (const auto &[name, value] : fields) {
@@ -79,7 +85,11 @@ QVariantMap nest(const FieldList &fields, const QString &prefix)
         QStringList keys;
         if (!splitKeys(name.mid(prefix.size()), &keys) || keys.first().isEmpty())
             continue;
-        root = insert(root, keys, 0, value);
+        if (keys.size() > MaxDepth) {
+            *error = QStringLiteral("the field %1[...] nests deeper than %2 levels").arg(prefix).arg(MaxDepth);
+            return std::nullopt;
+        }
+        insert(root, keys, 0, value);
     }
     return root.toMap();
 }

@@ -2,12 +2,21 @@
 
 #include <QTcpSocket>
 
+namespace {
+
+// What the socket may hold unread while a reply is held back or streamed;
+// beyond it the client is slowed by TCP instead of filling our memory.
+constexpr qint64 kReadBufferWhileBusy = 1024 * 1024;
+
+} // namespace
+
 HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Options &options,
                                QObject *parent)
     : QObject(parent), m_socket(socket), m_handler(std::move(handler)), m_options(options),
       m_parser(options.limits)
 {
     m_socket->setParent(this);
+    m_socket->setReadBufferSize(kReadBufferWhileBusy);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readMore);
@@ -27,6 +36,9 @@ void HttpConnection::readMore()
         m_socket->readAll(); // drain; nothing more is answered
         return;
     }
+    // Pipelined bytes wait in the socket until the reply before them is out.
+    if (m_busy)
+        return;
     m_buffer += m_socket->readAll();
     processBuffer();
 }
@@ -52,7 +64,7 @@ void HttpConnection::processBuffer()
             QTimer::singleShot(reply.delayMs, this, [this, message, reply, keepAlive] {
                 m_busy = false;
                 send(message, reply, keepAlive);
-                processBuffer();
+                readMore();
             });
             return;
         }
@@ -84,6 +96,9 @@ void HttpConnection::send(const HttpMessage &message, const Reply &reply, bool k
     }
     if (message.method != "HEAD")
         m_socket->write(reply.body);
+    // Handed to the system at once: a client that has already shut down its
+    // sending side makes Qt drop whatever is still buffered when it notices.
+    m_socket->flush();
     if (!keepAlive) {
         m_closing = true;
         m_socket->disconnectFromHost();
@@ -126,8 +141,13 @@ void HttpConnection::pumpStream()
     }
     while (m_stream->offset < m_stream->length && m_socket->bytesToWrite() < kBuffered) {
         const QByteArray piece = m_stream->next(m_stream->offset, std::min(kChunk, m_stream->length - m_stream->offset));
-        if (piece.isEmpty())
-            break;
+        if (piece.isEmpty()) {
+            // The announced length can no longer be kept; only closing tells
+            // the client that the body is short, instead of leaving it waiting.
+            m_stream.reset();
+            m_socket->abort();
+            return;
+        }
         m_socket->write(piece);
         m_stream->offset += piece.size();
     }
@@ -141,5 +161,5 @@ void HttpConnection::pumpStream()
         m_socket->disconnectFromHost();
         return;
     }
-    processBuffer();
+    readMore();
 }

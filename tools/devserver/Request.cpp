@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QMap>
 #include <QUrl>
 
 namespace {
@@ -44,25 +45,24 @@ bool decodeParams(Request *request, QString *error)
         }
         request->params = document.object().toVariantMap();
     }
-    const QVariantMap bracketed = FormFields::nest(request->fields, QStringLiteral("params"));
-    for (auto it = bracketed.begin(); it != bracketed.end(); ++it)
+    const auto bracketed = FormFields::nest(request->fields, QStringLiteral("params"), error);
+    if (!bracketed)
+        return false;
+    for (auto it = bracketed->begin(); it != bracketed->end(); ++it)
         request->params.insert(it.key(), it.value());
     return true;
 }
 
 QJsonObject fieldsObject(const FieldList &fields)
 {
+    // Gathered first: an array kept inside a QJsonObject is copied whole on
+    // every append, which made thousands of "tags[]" fields take minutes.
+    QMap<QString, QJsonArray> values;
+    for (const auto &[name, value] : fields)
+        values[name].append(value);
     QJsonObject object;
-    for (const auto &[name, value] : fields) {
-        const QJsonValue old = object.value(name);
-        if (old.isUndefined()) {
-            object.insert(name, value);
-        } else {
-            QJsonArray list = old.isArray() ? old.toArray() : QJsonArray{old};
-            list.append(value);
-            object.insert(name, list);
-        }
-    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        object.insert(it.key(), it->size() == 1 ? it->first() : QJsonValue(*it));
     return object;
 }
 
