@@ -1,3 +1,6 @@
+#include "app/lib/AppDelegate.h"
+#include "app/lib/ApplicationStateEvents.h"
+
 #include "foundation/Sandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
@@ -43,6 +46,13 @@ int main(int argc, char **argv)
     start->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     window.addSubview(start);
     window.makeKeyAndVisible();
+
+    // The managers are registered before the first event and hear launch
+    // before the window shows, as on the phone.
+    AppDelegate::initialize();
+    AppDelegate delegate;
+    ApplicationStateEvents events(delegate);
+    events.start();
     host.show();
 
     const int shot = app.arguments().indexOf("--screenshot");

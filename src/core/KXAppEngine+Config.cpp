@@ -8,6 +8,7 @@
 
 #include "core/KXSandbox.h"
 #include "core/kxcolor.h"
+#include "core/kxscan.h"
 
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
@@ -128,22 +129,6 @@ std::optional<QVariant> systemValue(const QString &key)
     return found.value();
 }
 
-// NSString's boolean reading: blanks, a sign and zeros skipped, then Y, T or 1-9.
-bool textBool(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
-        ++i;
-    while (i < text.size() && text.at(i) == u'0')
-        ++i;
-    if (i >= text.size())
-        return false;
-    const QChar c = text.at(i);
-    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
-}
-
 QColor cachedColor(const QString &text)
 {
     const auto cached = g_colorCache.constFind(text);
@@ -251,7 +236,7 @@ QString KXAppEngine::stringForUCMKey(const QString &key)
     return value.toString();
 }
 
-bool KXAppEngine::boolForUCMKey(const QString &key) { return textBool(stringForUCMKey(key)); }
+bool KXAppEngine::boolForUCMKey(const QString &key) { return kxscan::leadingBool(stringForUCMKey(key)); }
 
 // ---- colours ----------------------------------------------------------------------
 

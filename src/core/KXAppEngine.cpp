@@ -30,8 +30,8 @@ KXAppEngine &KXAppEngine::shareEngine()
 
 KXAppEngine::KXAppEngine()
 {
-    fnd::log::addConsoleOutput(fnd::log::Level::Verbose);
-    fnd::log::addSystemLogOutput(fnd::log::Level::Info);
+    m_consoleLog = fnd::log::addConsoleOutput(fnd::log::Level::Verbose);
+    m_systemLog = fnd::log::addSystemLogOutput(fnd::log::Level::Info);
     fnd::Reachability::shared().startMonitoring();
 }
 

@@ -6,6 +6,8 @@
 #include "core/KXThemeManagerProtocol.h"
 #include "ui/ApplicationEvents.h"
 
+#include "foundation/Log.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -73,6 +75,11 @@ public:
     static std::shared_ptr<KXThemeManagerProtocol> themeManager();
 
     const std::vector<Manager> &managerArray() const { return m_managerArray; }
+
+    // The two log outputs the engine attaches when it is made: the console,
+    // every level; the system log, information and above.
+    fnd::log::OutputId consoleLogOutput() const { return m_consoleLog; }
+    fnd::log::OutputId systemLogOutput() const { return m_systemLog; }
 
     // The push device token as bare lower-case hexadecimal text (user default
     // USERINFO_DEVICE_TOKEN); null before the first successful registration.
@@ -196,6 +203,8 @@ private:
     bool fanOutCombined(Deliver deliver) const;
 
     std::vector<Manager> m_managerArray;
+    fnd::log::OutputId m_consoleLog = 0;
+    fnd::log::OutputId m_systemLog = 0;
     std::shared_ptr<KXMessageStateModel> m_messageStat;
     QList<std::shared_ptr<VZNotifyListData>> m_systemMsgArray;
     bool m_systemMsgGetDone = false;

@@ -9,6 +9,9 @@
 namespace kxdate {
 namespace {
 
+// Below 2^63, so the conversion to a 64-bit count is defined.
+constexpr double kLargestMilliseconds = 9.2e18;
+
 // 1 = Sunday .. 7 = Saturday, from Qt's 1 = Monday .. 7 = Sunday.
 int sundayBased(int qtDayOfWeek) { return qtDayOfWeek % 7 + 1; }
 int weekdayOf(const QDate &date) { return sundayBased(date.dayOfWeek()); }
@@ -60,9 +63,14 @@ QString weekdayName(int weekday)
     return weekday >= 1 && weekday <= 7 ? QString::fromUtf16(names[weekday - 1]) : QString();
 }
 
+// Times come from server records: one that is no number or lies beyond any
+// calendar (its milliseconds would not fit 64 bits) is no date.
 QDateTime fromSeconds(double secondsSince1970)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(secondsSince1970 * 1000.0)));
+    const double milliseconds = std::floor(secondsSince1970 * 1000.0);
+    if (!std::isfinite(milliseconds) || std::fabs(milliseconds) >= kLargestMilliseconds)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(milliseconds));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 namespace kxobject {
 namespace {
 
+constexpr int kDescriptionDigits = 16;
+
 bool isNumber(const QVariant &value)
 {
     switch (value.metaType().id()) {
@@ -31,12 +33,22 @@ bool isFloating(const QVariant &value)
     return id == QMetaType::Double || id == QMetaType::Float;
 }
 
+// Sixteen significant digits with trailing zeros dropped, as the platform's
+// number descriptions print them: 0.0001 stays "0.0001" and 1.7e12 reads
+// "1700000000000", where Qt's shortest form would switch to an exponent.
+QString decimalText(double value)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    return QString::asprintf("%.*g", kDescriptionDigits, value);
+}
+
 QString numberText(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     if (isFloating(value))
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return decimalText(value.toDouble());
     if (value.metaType().id() == QMetaType::ULongLong || value.metaType().id() == QMetaType::ULong)
         return QString::number(value.toULongLong());
     return QString::number(value.toLongLong());

@@ -49,8 +49,8 @@ public:
     void bindUserId(const QString &userId, bool isBind) override;
     QString clientId() const override { return m_clientId; }
     fnd::Signal<QString> &rac_didRegisterGetuiClientSignal() override { return m_clientSignal; }
-    fnd::Signal<QVariantMap> &rac_didReceiveGetuiPayloadSignal() override { return m_payloadSignal; }
-    fnd::Signal<QVariantMap> &rac_didReceiveAPNSPayloadSignal() override { return m_apnsPayloadSignal; }
+    fnd::Signal<KXPushTransparentPayload> &rac_didReceiveGetuiPayloadSignal() override { return m_payloadSignal; }
+    fnd::Signal<KXPushAPNSPayload> &rac_didReceiveAPNSPayloadSignal() override { return m_apnsPayloadSignal; }
 
     // ---- what the push client reports -------------------------------------------------
     void pushClientDidRegisterClient(const QString &clientId);
@@ -63,6 +63,6 @@ private:
     std::shared_ptr<KXPushClient> m_client;
     QString m_clientId;
     fnd::Signal<QString> m_clientSignal;
-    fnd::Signal<QVariantMap> m_payloadSignal;
-    fnd::Signal<QVariantMap> m_apnsPayloadSignal{ReplayedNotifications};
+    fnd::Signal<KXPushTransparentPayload> m_payloadSignal;
+    fnd::Signal<KXPushAPNSPayload> m_apnsPayloadSignal{ReplayedNotifications};
 };

@@ -180,6 +180,25 @@ private:
 
 } // namespace
 
+TEST_F(KXAppEngineTest, TheEngineAttachesTheConsoleAndSystemLogsAndStartsTheReachabilityMonitor)
+{
+    const fnd::log::OutputId console = engine().consoleLogOutput();
+    const fnd::log::OutputId system = engine().systemLogOutput();
+    EXPECT_NE(console, 0);
+    EXPECT_NE(system, 0);
+    EXPECT_NE(console, system);
+    // Setting a threshold answers whether the output is attached.
+    EXPECT_TRUE(fnd::log::setThreshold(console, fnd::log::Level::Verbose));
+    EXPECT_TRUE(fnd::log::setThreshold(system, fnd::log::Level::Info));
+    EXPECT_TRUE(fnd::Reachability::shared().isMonitoring());
+
+    testing::internal::CaptureStderr();
+    fnd::log::verbose("engine console probe");
+    fnd::log::flush();
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("engine console probe"), std::string::npos) << "the console takes every level";
+}
+
 TEST_F(KXAppEngineTest, EachEventReachesTheManagersThatAnswerItInRegistrationOrder)
 {
     add<Closer>("closer", journal);

@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <ctime>
 #include <deque>
 
@@ -65,6 +68,15 @@ TEST_F(kxdateTest, RelativeTimesCountSecondsMinutesHoursAndDays)
     };
     for (const auto &c : cases)
         EXPECT_EQ(kxdate::formatteStringSince1970(nowSeconds() - c.secondsAgo), c.want) << c.desc;
+}
+
+TEST_F(kxdateTest, TimesBeyondAnyCalendarGiveTheEmptyText)
+{
+    const double cases[] = {std::nan(""), std::numeric_limits<double>::infinity(), 1e300, -1e300};
+    for (const double seconds : cases) {
+        EXPECT_EQ(kxdate::formatteStringSince1970(seconds), "") << seconds;
+        EXPECT_EQ(kxdate::formatterYearDateStrSince1970(seconds), "") << seconds;
+    }
 }
 
 TEST_F(kxdateTest, DayRelativeTimesNameYesterdayAndTheWeekday)

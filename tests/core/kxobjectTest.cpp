@@ -42,6 +42,30 @@ TEST(kxobjectTest, DescriptionsOfCollectionsUseTheBracketedForm)
     EXPECT_EQ(kxobject::description(0.1), "0.1");
 }
 
+TEST(kxobjectTest, NumbersAreDescribedInPlainDecimalsUpToSixteenDigits)
+{
+    const struct {
+        std::string desc;
+        QVariant value;
+        QString want;
+    } cases[] = {
+        {"a small ratio keeps its zeros", 0.0001, "0.0001"},
+        {"a large real has no exponent", 1.7e12, "1700000000000"},
+        {"a real with a fraction", 1700000000000.5, "1700000000000.5"},
+        {"binary noise beyond sixteen digits is dropped", 0.1 + 0.2, "0.3"},
+        {"a third", 1.0 / 3.0, "0.3333333333333333"},
+        {"a tiny real uses an exponent", 1e-5, "1e-05"},
+        {"a whole real", 3.0, "3"},
+        {"zero", 0.0, "0"},
+        {"a float", 2.5f, "2.5"},
+        {"a 64-bit integer", qlonglong(1234567890123456789), "1234567890123456789"},
+        {"a negative integer", -12, "-12"},
+        {"false", false, "0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(kxobject::description(c.value), c.want) << c.desc;
+}
+
 TEST(kxobjectTest, AttachedValuesAreKeyedByAddressAndLiveWithTheOwner)
 {
     static const char kFirst[] = "key";
