@@ -4,7 +4,6 @@ namespace {
 
 const QString kPrefix = QStringLiteral("ViDozu_");
 const QString kSuffix = QStringLiteral(".log");
-const QString kDatePattern = QStringLiteral("yyyy-MM-dd");
 constexpr int kMinimumDateLength = 10;
 
 } // namespace
@@ -15,9 +14,15 @@ std::shared_ptr<TDDCustomLogFileManager> TDDCustomLogFileManager::sharedInstance
     return manager;
 }
 
+const QString &TDDCustomLogFileManager::logFileDateFormatter()
+{
+    static const QString pattern = QStringLiteral("yyyy-MM-dd");
+    return pattern;
+}
+
 QString TDDCustomLogFileManager::logFileName(const QDate &date)
 {
-    return QStringLiteral("%1%2.log").arg(kPrefix, date.toString(kDatePattern));
+    return QStringLiteral("%1%2.log").arg(kPrefix, date.toString(logFileDateFormatter()));
 }
 
 QString TDDCustomLogFileManager::newLogFileName() const
@@ -32,5 +37,5 @@ bool TDDCustomLogFileManager::isLogFile(const QString &fileName) const
     const QString between = fileName.mid(kPrefix.size(), fileName.size() - kPrefix.size() - kSuffix.size());
     if (between.size() < kMinimumDateLength)
         return false;
-    return QDate::fromString(between, kDatePattern).isValid();
+    return QDate::fromString(between, logFileDateFormatter()).isValid();
 }

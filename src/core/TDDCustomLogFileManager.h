@@ -22,4 +22,7 @@ public:
     bool isLogFile(const QString &fileName) const override;
 
     static QString logFileName(const QDate &date);
+    // The pattern of the date in a file's name, "yyyy-MM-dd". Qt's date
+    // formatting keeps no state, so one pattern serves every thread.
+    static const QString &logFileDateFormatter();
 };
