@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 using fnd::UserDefaults;
 
 namespace {
+
+const char *const ChildRootVariable = "KX_DEFAULTS_CHILD_ROOT";
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -53,6 +57,42 @@ TEST_F(UserDefaultsTest, ValuesOfEveryKindSurviveARestart)
     // What a running store answers is what a restarted one answers.
     for (const char *key : {"launchCount", "history", "lastLaunch"})
         EXPECT_EQ(defaults.objectForKey(key).typeId(), restarted.objectForKey(key).typeId()) << key;
+}
+
+// The application's own way out: a change made just before it quits, with no
+// synchronize() and no turn of the event loop, is still there next time.
+TEST_F(UserDefaultsTest, ChangeMadeJustBeforeTheProcessEndsIsReadByTheNextProcess)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(ChildRootVariable, sandbox.root());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=UserDefaultsChild.DISABLED_ChangesAndQuits", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+
+    const UserDefaults next(fnd::Sandbox::preferences() + "/" + UserDefaults::FileName);
+    EXPECT_EQ(next.stringForKey("UserInfo_name"), QString::fromUtf8("召唤师"));
+    EXPECT_EQ(next.integerForKey("launchCount"), 3);
+    EXPECT_EQ(next.dictionaryForKey("haveReadArtical"), (QVariantMap{{"1001", "1"}}));
+    EXPECT_FALSE(next.objectForKey("pageSize").isValid()) << "registrations are not stored";
+}
+
+// Runs only inside the child started above.
+TEST(UserDefaultsChild, DISABLED_ChangesAndQuits)
+{
+    const QString root = qEnvironmentVariable(ChildRootVariable);
+    if (root.isEmpty())
+        GTEST_SKIP() << "helper for ChangeMadeJustBeforeTheProcessEndsIsReadByTheNextProcess";
+    fnd::Sandbox::setRoot(root);
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.registerDefaults({{"pageSize", 20}});
+    defaults.setObject(QString::fromUtf8("召唤师"), "UserInfo_name");
+    defaults.setInteger(3, "launchCount");
+    defaults.setObject(QVariantMap{{"1001", "1"}}, "haveReadArtical");
+    ASSERT_FALSE(QFile::exists(defaults.filePath())) << "nothing is written before the process ends";
 }
 
 TEST_F(UserDefaultsTest, ChangesReachTheDiskWithoutSynchronize)
