@@ -1,6 +1,7 @@
 #include "ui/Window.h"
 
 #include "ui/HostWindow.h"
+#include "ui/controllers/ViewController.h"
 
 namespace ui {
 
@@ -59,8 +60,23 @@ Window *Window::keyWindow()
     return host ? host->keyWindow() : nullptr;
 }
 
+ViewController *Window::rootViewController() const
+{
+    return m_rootViewController;
+}
+
+void Window::setRootViewController(ViewController *controller)
+{
+    if (controller == m_rootViewController)
+        return;
+    ViewController *previous = m_rootViewController;
+    m_rootViewController = controller;
+    ViewController::windowRootDidChange(this, previous, controller);
+}
+
 void Window::hiddenDidChange()
 {
+    ViewController::windowVisibilityDidChange(this, m_rootViewController);
     if (!m_host)
         return;
     if (!isHidden())

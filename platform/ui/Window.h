@@ -5,6 +5,7 @@
 namespace ui {
 
 class HostWindow;
+class ViewController;
 
 // One of the application's windows: a full-size view inside the host window,
 // stacked with the others by level (and, on one level, by the order in which
@@ -31,6 +32,12 @@ public:
     // The current host's key window.
     static Window *keyWindow();
 
+    // The controller whose view fills the window, behind anything else the
+    // window holds; the window owns it. A replaced root is released at the
+    // next loop turn unless claimed.
+    ViewController *rootViewController() const;
+    void setRootViewController(ViewController *controller);
+
     // Called when the window gains and loses key status.
     virtual void becomeKeyWindow() {}
     virtual void resignKeyWindow() {}
@@ -39,6 +46,7 @@ private:
     friend class HostWindow;
     void hiddenDidChange() override;
     QPointer<HostWindow> m_host;
+    QPointer<ViewController> m_rootViewController;
     double m_level = LevelNormal;
     quint64 m_shownOrder = 0;
 };

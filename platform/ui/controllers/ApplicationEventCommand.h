@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+class Application;
+
+// One application event written as a line of text, so that the run command
+// and tests can deliver any of them: "background", "open-url kx://news?id=3",
+// "remote-notification {\"payload\":\"...\"}". usage() lists the commands.
+class ApplicationEventCommand {
+public:
+    // Nullopt (and the reason in `error`) for a line that is no command.
+    static std::optional<ApplicationEventCommand> parse(const QString &line, QString *error = nullptr);
+    // Every "--app-event COMMAND" of the arguments, in order; lines that do
+    // not parse are left out and their reasons added to `errors`.
+    static std::vector<ApplicationEventCommand> fromArguments(const QStringList &arguments,
+                                                             QStringList *errors = nullptr);
+    static QString usage();
+
+    QString name() const;
+    // Answers the event's answer (launch and opened addresses), else true.
+    // A fetch reports its result ("new-data", "no-data", "failed") to
+    // `fetchResult` when the delegate completes it, maybe later.
+    bool deliver(Application *application, std::function<void(const QString &)> fetchResult = {}) const;
+
+private:
+    enum class Kind {
+        Launch, BecomeActive, ResignActive, Background, Foreground, Terminate,
+        NotificationSettings, DeviceToken, RegistrationFailure, RemoteNotification, LocalNotification,
+        Fetch, OpenURL, HandleOpenURL, OpenURLWithOptions, OpenURLFromSourceApplication,
+    };
+    struct Spec;
+    static const std::vector<Spec> &specs();
+    static bool parseArguments(ApplicationEventCommand &command, const QString &rest, QString *error);
+
+    Kind m_kind = Kind::BecomeActive;
+    QUrl m_url;
+    QString m_text;
+    QVariantMap m_map;
+    QVariant m_annotation;
+    QByteArray m_bytes;
+};
+
+} // namespace ui
