@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 
 namespace ui {
 
@@ -12,6 +13,17 @@ UrlOpener::Handler &handler()
 {
     static UrlOpener::Handler h;
     return h;
+}
+
+// The desktop's browser, except on the offscreen platform (tests, headless
+// runs), which has no desktop to show it on.
+bool openInBrowser(const QUrl &url)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        fnd::log::warn(QStringLiteral("no desktop to open the address on %1 in").arg(url.host()));
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 bool isWebScheme(const QString &scheme)
@@ -35,7 +47,7 @@ bool UrlOpener::openUrl(const QUrl &url)
         return false;
     }
     const Handler &h = handler();
-    const bool opened = h ? h(url) : QDesktopServices::openUrl(url);
+    const bool opened = h ? h(url) : openInBrowser(url);
     if (!opened)
         fnd::log::warn(QStringLiteral("the browser could not open the address on %1").arg(url.host()));
     return opened;

@@ -9,7 +9,9 @@ namespace ui {
 // Opens an address outside the application, as the phone's open-URL service
 // does: web addresses (http, https) go to the desktop's browser; any other
 // address is refused, and the refusal is logged with the scheme alone (the
-// rest of an address may carry tokens).
+// rest of an address may carry tokens). On the offscreen platform (tests,
+// headless runs) there is no browser: addresses are not opened unless a
+// handler is installed.
 class UrlOpener {
 public:
     // Where accepted addresses go; answers whether they could be handed over.

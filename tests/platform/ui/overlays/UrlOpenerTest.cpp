@@ -90,4 +90,12 @@ TEST_F(UrlOpenerTest, ABrowserThatFailsIsReported)
     EXPECT_FALSE(capture->texts.front().contains("abc"));
 }
 
+TEST_F(UrlOpenerTest, WithoutAHandlerTheOffscreenPlatformOpensNothing)
+{
+    UrlOpener::setHandler({});
+    EXPECT_TRUE(UrlOpener::canOpenUrl(QUrl("https://example.com/")));
+    EXPECT_FALSE(UrlOpener::openUrl(QUrl("https://example.com/"))) << "there is no desktop to open it on";
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 } // namespace
