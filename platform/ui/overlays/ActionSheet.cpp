@@ -1,5 +1,6 @@
 #include "ui/overlays/ActionSheet.h"
 
+#include "foundation/Log.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/controls/Button.h"
@@ -228,9 +229,9 @@ void ActionSheet::layoutSubviews()
             lines.push_back(v);
     size_t line = 0;
     for (int i = 0; i < int(m_buttons.size()); ++i) {
-        Button *b2 = m_buttons[size_t(i)];
+        Button *button = m_buttons[size_t(i)];
         if (i == cancelButtonIndex()) {
-            b2->setFrame(m_cancel->bounds());
+            button->setFrame(m_cancel->bounds());
             continue;
         }
         if (line < lines.size()) {
@@ -238,7 +239,7 @@ void ActionSheet::layoutSubviews()
             lines[line]->setHidden(y == 0);
             ++line;
         }
-        b2->setFrame({0, y, width, ButtonHeight});
+        button->setFrame({0, y, width, ButtonHeight});
         y += ButtonHeight;
     }
 }
@@ -249,8 +250,10 @@ void ActionSheet::showInView(View *view)
         return;
     Window *owner = view ? view->window() : nullptr;
     HostWindow *host = owner && owner->host() ? owner->host() : HostWindow::current();
-    if (!host)
+    if (!host) {
+        fnd::log::warn(QStringLiteral("an action sheet has no screen to show on: %1").arg(title()));
         return;
+    }
     m_visible = true;
     m_window = new OverlayWindow(Window::LevelAlert, host);
     setFrame(m_window->bounds());

@@ -1,6 +1,7 @@
 #include "ui/overlays/AlertView.h"
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/Log.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/controls/Button.h"
@@ -287,11 +288,11 @@ void AlertView::layoutSubviews()
         m_fields[i]->setFrame({kSidePadding, m.fieldsTop + i * (kFieldHeight + kFieldSpacing), textWidth, kFieldHeight});
     const std::vector<int> order = displayOrder();
     for (size_t slot = 0; slot < order.size(); ++slot) {
-        Button *b2 = m_buttons[size_t(order[slot])];
+        Button *button = m_buttons[size_t(order[slot])];
         if (buttonsSideBySide())
-            b2->setFrame({slot * b.width() / 2, m.buttonsTop, b.width() / 2, kButtonHeight});
+            button->setFrame({slot * b.width() / 2, m.buttonsTop, b.width() / 2, kButtonHeight});
         else
-            b2->setFrame({0, m.buttonsTop + slot * kButtonHeight, b.width(), kButtonHeight});
+            button->setFrame({0, m.buttonsTop + slot * kButtonHeight, b.width(), kButtonHeight});
     }
 }
 
@@ -316,8 +317,10 @@ void AlertView::show()
     if (m_visible)
         return;
     HostWindow *host = HostWindow::current();
-    if (!host)
+    if (!host) {
+        fnd::log::warn(QStringLiteral("an alert has no screen to show on: %1").arg(title()));
         return;
+    }
     forgetGoneAlerts();
     if (!shownAlerts().empty() && shownAlerts().back()->m_window)
         shownAlerts().back()->m_window->setHidden(true);
@@ -327,7 +330,11 @@ void AlertView::show()
     m_window = new OverlayWindow(Window::LevelAlert, host);
     m_window->setBackgroundColor(kDimColor);
     m_window->addSubview(this);
-    m_window->setLayoutHandler([this] { place(); });
+    // The window may outlive the alert by a turn of the loop (deleteLater).
+    m_window->setLayoutHandler([self = QPointer<AlertView>(this)] {
+        if (self)
+            self->place();
+    });
     fnd::NotificationCenter::defaultCenter().addObserver(
         this, Keyboard::WillChangeFrameNotification, {}, nullptr, [this](const fnd::Notification &n) {
             const Keyboard::Info info = Keyboard::info(n);

@@ -132,7 +132,10 @@ TEST_F(AlertViewTest, AnAlertWithoutButtonsIsDismissedFromCodeWithTheGivenIndex)
 
 TEST_F(AlertViewTest, TextEntryFieldsTakeTheKeyboardAndKeepTheTypedText)
 {
-    Keyboard::install();
+    struct Installed {
+        Installed() { Keyboard::install(); }
+        ~Installed() { Keyboard::uninstall(); }
+    } keyboard;
     struct Case {
         const char *desc;
         AlertView::Style style;
@@ -176,7 +179,6 @@ TEST_F(AlertViewTest, TextEntryFieldsTakeTheKeyboardAndKeepTheTypedText)
         EXPECT_TRUE(test::runUntil([] { return !Keyboard::shared().isVisible(); })) << c.desc;
         View::deleteUnclaimedViews();
     }
-    Keyboard::uninstall();
 }
 
 TEST_F(AlertViewTest, ANewerAlertShowsOverAnOlderOneWhichComesBackAfterwards)
