@@ -93,7 +93,8 @@ public:
     Size contentSize() const { return m_contentSize; }
     // Opaque (the default), the page has a white background; otherwise what
     // the page does not paint shows the view's background colour and what
-    // lies behind the view.
+    // lies behind the view. Set it before the first load: the engine does not
+    // always repaint a page already shown when only its background changes.
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque);
     // Off, the page shows no scroll bars and wheel input goes on to the

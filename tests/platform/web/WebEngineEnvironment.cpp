@@ -1,0 +1,14 @@
+// The web engine reads its flags when its first page is made, which is after
+// main() here, but the sandbox and drawing switches must be in place before
+// the application object exists: set them while the binary loads, so the
+// tests run headless (and as root) when started by hand as under ctest.
+#include "web/WebEngineSetup.h"
+
+namespace {
+
+const bool prepared = [] {
+    ui::WebEngineSetup::prepare();
+    return true;
+}();
+
+} // namespace
