@@ -5,6 +5,9 @@
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/View.h"
+#include "ui/keyboard/KeyboardView.h"
+#include "ui/overlays/OverlayWindow.h"
+#include "ui/keyboard/Keyboard.h"
 #include "ui/Window.h"
 
 #include <QApplication>
@@ -46,6 +49,8 @@ int main(int argc, char **argv)
     start->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     window.addSubview(start);
     window.makeKeyAndVisible();
+    // Text inputs bring the simulated keyboard up, as on the phone.
+    ui::Keyboard::install();
 
     // The managers are registered before the first event and hear launch
     // before the window shows, as on the phone.
