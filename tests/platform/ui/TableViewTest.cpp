@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QStringList>
 
 using namespace ui;
@@ -102,6 +103,24 @@ public:
             return;
         sections[size_t(p.section)].removeAt(p.row);
         table.deleteRows({p}, TableViewRowAnimation::Automatic);
+    }
+};
+
+// Counts the questions the table asks, to show what a scroll step costs.
+class CountingModel : public Model {
+public:
+    int cellsAsked = 0;
+    int heightsAsked = 0;
+
+    TableViewCell *cellForRow(TableView &table, const IndexPath &p) override
+    {
+        ++cellsAsked;
+        return Model::cellForRow(table, p);
+    }
+    std::optional<double> heightForRow(TableView &table, const IndexPath &p) override
+    {
+        ++heightsAsked;
+        return Model::heightForRow(table, p);
     }
 };
 
@@ -573,6 +592,106 @@ TEST_F(TableViewTest, ASidewaysTableLaysRowsFromLeftToRight)
     table->setContentOffset({500, 0});
     EXPECT_EQ(table->indexPathsForVisibleRows().front(), row(3)) << "row 2 ends at 450";
     EXPECT_EQ(table->indexPathForRow({460, 10}), row(3));
+}
+
+TEST_F(TableViewTest, AScrollStepAsksOnlyForTheRowsComingIntoView)
+{
+    CountingModel model;
+    model.sections.clear();
+    for (int s = 0; s < 100; ++s) {
+        model.sections.push_back(numbered(QString("s%1 r").arg(s), 100));
+        model.headerHeights[s] = 20;
+    }
+    model.height = [](const IndexPath &p) { return 30.0 + 10 * (p.row % 3); };
+    model.sectionViews = true;
+    makeTable(model);
+    EXPECT_EQ(model.heightsAsked, 10000) << "each height is asked once, at the reload";
+
+    model.heightsAsked = 0;
+    const double end = table->contentSize().height - 480;
+    for (double y = 0; y <= end; y += 480) {
+        const int asked = model.cellsAsked;
+        table->setContentOffset({0, y});
+        const std::vector<IndexPath> visible = table->indexPathsForVisibleRows();
+        ASSERT_LE(model.cellsAsked - asked, int(visible.size())) << "a screenful on costs the rows shown, at " << y;
+        ASSERT_LE(test::findViewsWithText(table, "header ", false).size(), 2u)
+            << "only the headers of the sections in view are shown, at " << y;
+    }
+    EXPECT_EQ(model.heightsAsked, 0) << "scrolling asks no heights";
+
+    table->setContentOffset({0, 0});
+    table->layoutIfNeeded();
+    const int asked = model.cellsAsked;
+    table->scrollToRow(row(99, 99), TableViewScrollPosition::Bottom, false);
+    const size_t shown = table->indexPathsForVisibleRows().size();
+    EXPECT_EQ(table->indexPathsForVisibleRows().back(), row(99, 99));
+    EXPECT_LE(model.cellsAsked - asked, int(shown)) << "a jump to the end costs no more than a screenful";
+    EXPECT_LE(created, int(480 / 30) + 2) << "one screenful of cells served all the rows";
+    EXPECT_EQ(table->headerViewForSection(99)->accessibleText(), "header 99");
+}
+
+TEST_F(TableViewTest, TableHeaderAndFooterViewsFrameTheSections)
+{
+    Model model;
+    model.sections = {{"a", "b"}, {"c"}};
+    model.headerHeights = {{0, 30}, {1, 30}};
+    model.footerHeights = {{1, 10}};
+    model.sectionViews = true;
+    makeTable(model);
+    auto *header = new View(Rect(0, 0, 100, 50));
+    QPointer<View> footer = new View(Rect(0, 0, 100, 40));
+    table->setTableHeaderView(header);
+    table->setTableFooterView(footer);
+    table->layoutIfNeeded();
+
+    // 50 header, 30 + 2 * 44 section 0, 30 + 44 + 10 section 1, 40 footer.
+    struct Case {
+        const char *desc;
+        Rect actual, expected;
+    } cases[] = {
+        {"table header, as wide as the table", header->frame(), {0, 0, 320, 50}},
+        {"first section header below it", table->rectForHeaderInSection(0), {0, 50, 320, 30}},
+        {"first row", table->rectForRow(row(0)), {0, 80, 320, 44}},
+        {"last section's footer", table->rectForFooterInSection(1), {0, 242, 320, 10}},
+        {"table footer below the last section", footer->frame(), {0, 252, 320, 40}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.actual, c.expected) << c.desc;
+    EXPECT_EQ(table->contentSize().height, 292);
+    EXPECT_EQ(footer->superview(), table);
+
+    auto *taller = new View(Rect(0, 0, 100, 60));
+    table->setTableFooterView(taller);
+    table->layoutIfNeeded();
+    EXPECT_EQ(taller->frame(), Rect(0, 252, 320, 60));
+    EXPECT_EQ(table->contentSize().height, 312);
+    EXPECT_TRUE(test::runUntil([&] { return footer.isNull(); }, 1000)) << "the replaced footer view is deleted";
+}
+
+TEST_F(TableViewTest, ADataSourceThatKeepsTheRowGetsItBackClosed)
+{
+    EditableModel model;
+    model.sections = {numbered("a", 20), numbered("b", 20)};
+    model.removeOnCommit = false;
+    makeTable(model);
+    table->scrollToRow(row(3, 1), TableViewScrollPosition::Top, false);
+    table->layoutIfNeeded();
+    const double top = table->contentOffset().y;
+    ASSERT_EQ(top, 23 * 44);
+
+    test::pan(table, {300, top + 22}, {150, top + 24}, 0.2);
+    ASSERT_EQ(table->swipedRow(), row(3, 1)) << "the row under the finger, in its own section";
+    View *button = test::findViewWithText(table, "删除");
+    ASSERT_NE(button, nullptr);
+    test::tap(button);
+    EXPECT_EQ(model.events, QStringList{"commit 1.3"});
+    EXPECT_FALSE(table->swipedRow());
+    EXPECT_EQ(table->numberOfRows(1), 20);
+    EXPECT_EQ(titleAt(row(3, 1)), "b3");
+    test::runFor(10);
+    EXPECT_EQ(test::findViewWithText(table, "删除"), nullptr);
+    EXPECT_EQ(table->cellForRow(row(3, 1))->contentView()->frame().x(), 0) << "the row slid back";
+    EXPECT_EQ(table->contentOffset().y, top);
 }
 
 } // namespace
