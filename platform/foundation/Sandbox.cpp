@@ -55,8 +55,10 @@ QString Sandbox::tmp() { return root() + "/tmp"; }
 
 void Sandbox::initFromArguments(const QStringList &arguments)
 {
+    // An empty value would make the current folder the root and fill it with
+    // the sandbox's folders; it counts as no choice.
     const int i = arguments.indexOf("--home");
-    if (i >= 0 && i + 1 < arguments.size())
+    if (i >= 0 && i + 1 < arguments.size() && !arguments.at(i + 1).isEmpty())
         setRoot(arguments.at(i + 1));
     else
         root();
