@@ -319,3 +319,29 @@ TEST_F(ArchiveExtractorTest, CompletionIsSkippedOnceItsContextIsGone)
     EXPECT_FALSE(called);
     EXPECT_EQ(readAll(dest() + "/a.txt"), "a") << "the work itself still happens";
 }
+
+TEST_F(ArchiveExtractorTest, RefusedArchiveInTheBackgroundReportsOneFailure)
+{
+    for (const FormatCase &f : Formats) {
+        const QString path = archive(f.suffix);
+        QFile::remove(path);
+        ASSERT_TRUE(f.write(path, {{Entry::File, "good.txt", "ok"}, {Entry::File, "../escape.txt", "bad"}})) << f.desc;
+        QDir(dest()).removeRecursively();
+
+        int calls = 0;
+        bool succeeded = true;
+        fnd::Error error;
+        ArchiveExtractor::extract(path, dest(), [&](bool ok, const fnd::Error &e) {
+            ++calls;
+            succeeded = ok;
+            error = e;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 10000)) << f.desc;
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls, 1) << f.desc;
+        EXPECT_FALSE(succeeded) << f.desc;
+        EXPECT_EQ(error.code(), ArchiveExtractor::UnsafeEntry) << f.desc;
+        EXPECT_EQ(tree(box()), QStringList{"dest"}) << f.desc;
+    }
+}
