@@ -1,5 +1,4 @@
 #include "app/lib/AppDelegate.h"
-#include "app/lib/ApplicationStateEvents.h"
 
 #include "foundation/Sandbox.h"
 #include "ui/Animation.h"
@@ -9,6 +8,9 @@
 #include "ui/overlays/OverlayWindow.h"
 #include "ui/keyboard/Keyboard.h"
 #include "ui/Window.h"
+#include "ui/controllers/Application.h"
+#include "ui/controllers/ApplicationEventCommand.h"
+#include "ui/controllers/ApplicationEventConsole.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +36,29 @@ protected:
 // passed; a screenshot is taken then, or at the latest after the maximum.
 constexpr int kSettleMinimumMs = 500;
 constexpr int kSettleMaximumMs = 10000;
+
+// The phone's application loop: the managers are registered before the first
+// event, and launch (then activation) is told before the window shows; the
+// desktop's states follow as the life events.
+void launch(ui::Application &application, AppDelegate &delegate)
+{
+    AppDelegate::initialize();
+    application.setDelegate(&delegate);
+    application.followSystemState();
+    application.finishLaunching();
+}
+
+// Events named by "--app-event" options, then by lines on standard input, as
+// the run command and scripted checks send them.
+void deliverCommandEvents(ui::Application &application, const QStringList &arguments)
+{
+    QStringList errors;
+    for (const ui::ApplicationEventCommand &command : ui::ApplicationEventCommand::fromArguments(arguments, &errors))
+        command.deliver(&application);
+    for (const QString &error : errors)
+        std::fprintf(stderr, "--app-event: %s\n", qPrintable(error));
+    new ui::ApplicationEventConsole(&application, STDIN_FILENO, &application);
+}
 
 } // namespace
 
@@ -52,13 +78,11 @@ int main(int argc, char **argv)
     // Text inputs bring the simulated keyboard up, as on the phone.
     ui::Keyboard::install();
 
-    // The managers are registered before the first event and hear launch
-    // before the window shows, as on the phone.
-    AppDelegate::initialize();
     AppDelegate delegate;
-    ApplicationStateEvents events(delegate);
-    events.start();
+    ui::Application &application = *ui::Application::sharedApplication();
+    launch(application, delegate);
     host.show();
+    deliverCommandEvents(application, app.arguments());
 
     const int shot = app.arguments().indexOf("--screenshot");
     QTimer settle;

@@ -9,6 +9,8 @@
 #include "usercenter/KXUserRootManager.h"
 #include "video/KXVideoParserManager.h"
 
+#include "ui/controllers/Application.h"
+
 #include <mutex>
 
 namespace {
@@ -56,8 +58,9 @@ void AppDelegate::initialize()
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application *application,
                                                            const QVariantMap &launchOptions)
 {
-    // Showing the status bar belongs to the application object, and building
-    // the first screen (the engine's initView) follows the managers' launch.
+    if (application)
+        application->setStatusBarHidden(false);
+    // Building the first screen (the engine's initView) follows the managers' launch.
     engine().applicationDidFinishLaunchingWithOptions(application, launchOptions);
     return true;
 }

@@ -28,7 +28,8 @@ public:
     ui::Window *window() const { return m_window; }
     void setWindow(ui::Window *window) { m_window = window; }
 
-    // Answers true, whatever the managers answered.
+    // Shows the status bar and hands launch to the engine; answers true,
+    // whatever the managers answered.
     bool applicationDidFinishLaunchingWithOptions(ui::Application *application,
                                                   const QVariantMap &launchOptions) override;
     void applicationDidBecomeActive(ui::Application *application) override;

@@ -7,6 +7,7 @@
 #include "push/KXGeTuiManager.h"
 #include "script/KXHotPatchManager.h"
 #include "support/TempSandbox.h"
+#include "ui/controllers/Application.h"
 #include "usercenter/KXUserRootManager.h"
 #include "video/KXVideoParserManager.h"
 
@@ -252,4 +253,22 @@ TEST_F(AppDelegateForwardingTest, LaunchAnswersTrueWhateverTheEngineAnswersAndUr
     KXAppEngine::registerManager(std::make_shared<Recorder>(true));
     EXPECT_TRUE(delegate.applicationOpenURLSourceApplicationAnnotation(nullptr, url, "a", {}));
     EXPECT_TRUE(delegate.applicationHandleOpenURL(nullptr, url));
+}
+
+TEST_F(AppDelegateForwardingTest, TheApplicationsLaunchShowsTheStatusBarAndReachesTheManagersThenActivation)
+{
+    auto recorder = std::make_shared<Recorder>(false);
+    KXAppEngine::registerManager(recorder);
+    ui::Application application;
+    application.setStatusBarHidden(true);
+    application.setDelegate(&delegate);
+
+    EXPECT_TRUE(application.finishLaunching()) << "the delegate answers true though the manager said no";
+    EXPECT_FALSE(application.isStatusBarHidden());
+    EXPECT_EQ(recorder->events, QStringList({"launch", "active"}));
+
+    recorder->events.clear();
+    application.enterBackground();
+    application.becomeActive();
+    EXPECT_EQ(recorder->events, QStringList({"resign", "background", "foreground", "active"}));
 }
