@@ -322,6 +322,7 @@ void View::insertSubviewBelowSubview(View *view, View *sibling)
         std::erase(m_subviews, view);
         m_subviews.insert(std::find(m_subviews.begin(), m_subviews.end(), sibling), view);
         applyStacking(view);
+        subviewOrderDidChange(view);
         return;
     }
     const auto it = std::find(m_subviews.begin(), m_subviews.end(), sibling);
@@ -338,6 +339,7 @@ void View::insertSubviewAboveSubview(View *view, View *sibling)
         std::erase(m_subviews, view);
         m_subviews.insert(std::find(m_subviews.begin(), m_subviews.end(), sibling) + 1, view);
         applyStacking(view);
+        subviewOrderDidChange(view);
         return;
     }
     const auto it = std::find(m_subviews.begin(), m_subviews.end(), sibling);
@@ -351,6 +353,7 @@ void View::bringSubviewToFront(View *view)
     std::erase(m_subviews, view);
     m_subviews.push_back(view);
     applyStacking(view);
+    subviewOrderDidChange(view);
 }
 
 void View::sendSubviewToBack(View *view)
@@ -360,6 +363,7 @@ void View::sendSubviewToBack(View *view)
     std::erase(m_subviews, view);
     m_subviews.insert(m_subviews.begin(), view);
     applyStacking(view);
+    subviewOrderDidChange(view);
 }
 
 void View::insertSubviewAt(View *view, size_t index)
@@ -372,6 +376,7 @@ void View::insertSubviewAt(View *view, size_t index)
         std::erase(m_subviews, view);
         m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
         applyStacking(view);
+        subviewOrderDidChange(view);
         return;
     }
     Window *oldWindow = view->window();
@@ -401,6 +406,7 @@ void View::insertSubviewAt(View *view, size_t index)
     view->markSubtreeNeedsLayout();
     if (view->m_subtreeNeedsUpdateConstraints)
         view->markSubtreeNeedsUpdateConstraints();
+    subviewOrderDidChange(view);
 }
 
 void View::detachFromSuperview(bool forMove)

@@ -315,6 +315,9 @@ protected:
     virtual void didMoveToWindow() {}
     virtual void didAddSubview(View *subview) {}
     virtual void willRemoveSubview(View *subview) {}
+    // After a subview was added, inserted or moved among its siblings by any
+    // of the hierarchy calls (its new place is in subviews()).
+    virtual void subviewOrderDidChange(View *subview) {}
     // The widget was moved or resized in pixels (also without a bounds change,
     // when the fractional part of the position changed).
     virtual void widgetGeometryDidChange() {}

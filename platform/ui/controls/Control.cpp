@@ -2,6 +2,7 @@
 
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
+#include "ui/controls/ControlSetterHooks.h"
 
 #include <algorithm>
 
@@ -85,12 +86,13 @@ ControlStates Control::state() const
 
 void Control::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
-        return;
-    m_enabled = enabled;
-    if (!enabled)
-        m_highlighted = false;
-    stateDidChange();
+    if (enabled != m_enabled) {
+        m_enabled = enabled;
+        if (!enabled)
+            m_highlighted = false;
+        stateDidChange();
+    }
+    ControlSetterHooks::didSetEnabled(*this, enabled);
 }
 
 void Control::setSelected(bool selected)
@@ -103,10 +105,11 @@ void Control::setSelected(bool selected)
 
 void Control::setHighlighted(bool highlighted)
 {
-    if (highlighted == m_highlighted)
-        return;
-    m_highlighted = highlighted;
-    stateDidChange();
+    if (highlighted != m_highlighted) {
+        m_highlighted = highlighted;
+        stateDidChange();
+    }
+    ControlSetterHooks::didSetHighlighted(*this, highlighted);
 }
 
 void Control::setContentHorizontalAlignment(ContentHorizontalAlignment alignment)

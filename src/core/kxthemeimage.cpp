@@ -1,0 +1,39 @@
+#include "core/kxthemeimage.h"
+
+#include "core/KXAppEngine.h"
+
+#include "ui/controls/ImageNamed.h"
+
+namespace {
+
+const QString kNightPrefix = QStringLiteral("night__");
+constexpr int kNightTheme = 1;
+
+bool isNightTheme()
+{
+    const auto theme = KXAppEngine::themeManager();
+    return theme && theme->themeType() == kNightTheme;
+}
+
+} // namespace
+
+namespace kxthemeimage {
+
+void installThemeLookup()
+{
+    ui::setImageNamedHook(&sw_theme_imageNamed);
+}
+
+ui::Image sw_theme_imageNamed(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    if (isNightTheme()) {
+        const ui::Image night = ui::bundleImage(kNightPrefix + name);
+        if (!night.isNull())
+            return night;
+    }
+    return ui::bundleImage(name);
+}
+
+} // namespace kxthemeimage
