@@ -30,7 +30,10 @@ public:
     // of one of its frames (the application's own bridge answers false here
     // for its addresses). A refused navigation leaves the page as it is: no
     // start, finish or failure follows. For loadHTMLString the address is the
-    // base address (about:blank without one).
+    // base address (about:blank without one). The address's absolute text as
+    // the page itself gives it (percent-encoded, as a link's href reads) is
+    // url.toString(QUrl::FullyEncoded); plain toString() decodes spaces and
+    // non-ASCII characters.
     virtual bool webViewShouldStartLoadWithRequestNavigationType(WebView *webView, const QUrl &url,
                                                                  WebNavigationType type)
     {

@@ -31,7 +31,7 @@ constexpr int kSettleMs = 300;
 // The page of the bridge tests: links the application's bridge answers, and
 // one to the server that the test refuses.
 const char kBridgePage[] = R"HTML(<title>Bridge page</title>
-<a id="host" href="http://mirevato/forClient.getData({&quot;CallbackMethodName&quot;:&quot;cb&quot;})">host</a>
+<a id="host" href="http://mirevato/mirevatoJSSDK/forClient.getData({&quot;CallbackMethodName&quot;:&quot;cb&quot;,&quot;t&quot;:&quot;a b&quot;})">host</a>
 <a id="scheme" href="mirevatojssdk://share?title=x">scheme</a>
 <a id="server" href="second.html?bridge=1">server</a>
 <a id="plain" href="second.html">plain</a>
@@ -72,26 +72,29 @@ TEST_F(WebViewNavigationTest, BridgeAddressesAreAskedAboutAndNotLoaded)
 {
     struct Case {
         const char *desc;
+        QString link; // clicked, or empty where the script navigates
         QString script;
         QUrl expected;
-        WebNavigationType type;
     } cases[] = {
-        {"a link to the bridge host", "document.getElementById('host').click()",
-         QUrl("http://mirevato/forClient.getData({\"CallbackMethodName\":\"cb\"})"), WebNavigationType::LinkClicked},
-        {"a link of the bridge scheme", "document.getElementById('scheme').click()",
-         QUrl("mirevatojssdk://share?title=x"), WebNavigationType::LinkClicked},
-        {"the bridge scheme set by a script", "location.href = 'mirevatojssdk://call?id=7'",
-         QUrl("mirevatojssdk://call?id=7"), WebNavigationType::LinkClicked},
-        {"a refused address on the server", "document.getElementById('server').click()",
-         served("second.html?bridge=1"), WebNavigationType::LinkClicked},
+        {"a link to the bridge host", "host", {},
+         QUrl("http://mirevato/mirevatoJSSDK/forClient.getData({\"CallbackMethodName\":\"cb\",\"t\":\"a b\"})")},
+        {"a link of the bridge scheme", "scheme", {}, QUrl("mirevatojssdk://share?title=x")},
+        {"the bridge scheme set by a script", {}, "location.href = 'mirevatojssdk://call?id=7'",
+         QUrl("mirevatojssdk://call?id=7")},
+        {"a refused address on the server", "server", {}, served("second.html?bridge=1")},
     };
     for (const Case &c : cases) {
         log.clear();
-        navigateBy(c.script);
+        const QString element = QString("document.getElementById('%1')").arg(c.link);
+        navigateBy(c.link.isEmpty() ? c.script : element + ".click()");
         test::runFor(kSettleMs);
         ASSERT_EQ(log.asked.size(), 1u) << c.desc;
         EXPECT_EQ(log.asked[0].url, c.expected) << c.desc;
-        EXPECT_EQ(log.asked[0].type, c.type) << c.desc;
+        EXPECT_EQ(log.asked[0].type, WebNavigationType::LinkClicked) << c.desc;
+        if (!c.link.isEmpty()) {
+            EXPECT_EQ(log.asked[0].url.toString(QUrl::FullyEncoded), text(element + ".href"))
+                << c.desc << ": the encoded address is the page's own text of it";
+        }
         EXPECT_TRUE(log.events.isEmpty()) << c.desc << ": no start, finish or failure for a refused navigation";
         EXPECT_EQ(web->url(), served("")) << c.desc;
         EXPECT_EQ(text("document.getElementById('marker').textContent"), "still here") << c.desc;
