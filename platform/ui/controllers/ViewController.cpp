@@ -8,6 +8,7 @@
 #include "ui/controllers/TabBarController.h"
 #include "ui/controllers/ViewControllerPresentation.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -202,11 +203,11 @@ void ViewController::removeFromParentViewController()
 
 void ViewController::releaseWhenUnclaimed(ViewController *controller)
 {
-    if (!controller)
+    if (!controller || !QCoreApplication::instance())
         return;
-    QTimer::singleShot(0, controller, [controller] {
-        if (!controller->parent() && !controller->m_parent && !controller->m_presenting)
-            controller->deleteLater();
+    QTimer::singleShot(0, QCoreApplication::instance(), [guard = QPointer(controller)] {
+        if (guard && !guard->parent() && !guard->m_parent && !guard->m_presenting)
+            delete guard.data();
     });
 }
 

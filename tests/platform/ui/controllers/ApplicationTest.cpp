@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -134,6 +135,26 @@ TEST_F(ApplicationTest, LifeEventsKeepThePlatformsOrder)
             ApplicationEventCommand::parse(line)->deliver(&fresh);
         EXPECT_EQ(recorder.log, c.expected) << c.desc;
         EXPECT_EQ(fresh.applicationState(), c.state) << c.desc;
+    }
+}
+
+TEST_F(ApplicationTest, TheDesktopsStateDrivesTheEventsOnceFollowed)
+{
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    app.followSystemState();
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_TRUE(delegate.log.isEmpty()) << "nothing before the launch";
+    app.finishLaunching();
+    delegate.log.clear();
+    const std::pair<Qt::ApplicationState, QStringList> steps[] = {
+        {Qt::ApplicationInactive, {"resign"}},
+        {Qt::ApplicationActive, {"resign", "active"}},
+        {Qt::ApplicationHidden, {"resign", "active", "resign", "background"}},
+        {Qt::ApplicationActive, {"resign", "active", "resign", "background", "foreground", "active"}},
+    };
+    for (const auto &[state, expected] : steps) {
+        emit qGuiApp->applicationStateChanged(state);
+        EXPECT_EQ(delegate.log, expected);
     }
 }
 

@@ -177,6 +177,7 @@ TEST_F(InteractivePopTest, TheReleaseCompletesOrCancelsByDistanceAndVelocity)
             nav->pushViewController(top, false);
         }
         log.clear();
+        QPointer<ViewController> popped(top);
         const size_t endedBefore = nav->pop.ended.size();
         test::press(nav->view(), Point(20, 300));
         for (const Point &p : c.path)
@@ -190,7 +191,8 @@ TEST_F(InteractivePopTest, TheReleaseCompletesOrCancelsByDistanceAndVelocity)
             EXPECT_EQ(nav->viewControllers(), std::vector<ViewController *>{root});
             EXPECT_EQ(log, (QStringList{"B willMove(nil)", "B willDisappear", "A willAppear", "B didDisappear",
                                         "A didAppear", "B didMove(nil)"}));
-            EXPECT_EQ(top->view()->superview(), nullptr);
+            EXPECT_TRUE(popped.isNull() || !popped->view()->superview()) << "out of the container";
+            EXPECT_TRUE(test::runUntil([&] { return popped.isNull(); })) << "and released";
         } else {
             EXPECT_EQ(nav->viewControllers(), (std::vector<ViewController *>{root, top}));
             EXPECT_EQ(log, (QStringList{"B willMove(nil)", "B willDisappear", "A willAppear", "A willDisappear",

@@ -8,7 +8,9 @@
 #include "ui/controllers/ViewControllerAnimatedTransitioning.h"
 #include "ui/controllers/ViewControllerContextTransitioning.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/Image.h"
 #include "ui/testing/EventLoop.h"
+#include "ui/testing/Rendering.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/text/Label.h"
 
@@ -168,6 +170,26 @@ TEST_F(NavigationControllerTest, TheBarShowsTheTopItemWithItsItemsFromTheEdges)
     bar->layoutIfNeeded();
     EXPECT_EQ(leftButton->superview(), nullptr) << "the popped item's views leave the bar";
     EXPECT_EQ(bar->titleLabel()->text(), "A");
+}
+
+TEST_F(NavigationControllerTest, TheBarsLookReachesBehindTheStatusBar)
+{
+    NavigationBar *bar = nav->navigationBar();
+    root->view()->setBackgroundColor(Qt::white);
+    bar->setBackgroundImage(Image::filled(QColor(200, 0, 0), Size(375, 64)));
+    bar->setShadowImage(Image::filled(QColor(0, 0, 200), Size(1, 2)));
+    bar->setTitleTextAttributes({.foregroundColor = QColor(0, 160, 0), .font = QFont()});
+    const QImage screen = test::renderHost(&host);
+    EXPECT_EQ(screen.pixelColor(10, 5), QColor(200, 0, 0)) << "behind the status bar";
+    EXPECT_EQ(screen.pixelColor(10, 40), QColor(200, 0, 0));
+    EXPECT_EQ(screen.pixelColor(10, 65), QColor(0, 0, 200)) << "the shadow image under the bar";
+    EXPECT_EQ(screen.pixelColor(10, 70), QColor(Qt::white)) << "the screen below";
+    EXPECT_EQ(bar->titleLabel()->textColor(), QColor(0, 160, 0));
+    EXPECT_EQ(bar->titleLabel()->font(), QFont());
+
+    bar->setTitleTextAttributes({});
+    EXPECT_TRUE(bar->titleLabel()->font().bold()) << "back to the default title";
+    EXPECT_EQ(bar->titleLabel()->textColor(), QColor(Qt::black));
 }
 
 TEST_F(NavigationControllerTest, AScreenWithoutLeftItemsGetsABackButtonThatPops)

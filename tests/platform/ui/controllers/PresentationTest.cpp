@@ -101,8 +101,8 @@ TEST_F(PresentationTest, DismissingThePresenterTakesThePresentedChainAway)
     ASSERT_TRUE(test::runUntil([&] { return completions > 0; }));
     EXPECT_EQ(log, (QStringList{"T willDisappear", "A willAppear", "T didDisappear", "A didAppear"}))
         << "the covered middle one was not on screen";
-    EXPECT_EQ(first->view()->superview(), nullptr);
-    EXPECT_EQ(second->view()->superview(), nullptr);
+    EXPECT_EQ(window.subviews().front(), root->view()) << "only the presenter is left on the window";
+    EXPECT_EQ(window.subviews().size(), 1u);
     test::runFor(20);
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(firstAlive.isNull());
