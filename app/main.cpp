@@ -6,6 +6,7 @@
 #include "ui/View.h"
 #include "ui/keyboard/KeyboardView.h"
 #include "ui/overlays/OverlayWindow.h"
+#include "ui/overlays/UrlOpener.h"
 #include "ui/keyboard/Keyboard.h"
 #include "ui/Window.h"
 #include "ui/controllers/Application.h"
@@ -44,6 +45,7 @@ void launch(ui::Application &application, AppDelegate &delegate)
 {
     AppDelegate::initialize();
     application.setDelegate(&delegate);
+    application.setURLOpener(&ui::UrlOpener::openUrl, &ui::UrlOpener::canOpenUrl);
     application.followSystemState();
     application.finishLaunching();
 }

@@ -115,7 +115,7 @@ TEST(PictureGenTest, PicturesTheScreensNameAreInTheBundle)
         "图片加载失败", "文字-小", "文字-中", "文字-大", "图片-小", "图片-中", "图片-大", "视频-小",
         "视频-大", "albums_default", "横线", "排行榜-0", "排行榜-9", "刷新动画1", "刷新动画7",
         "动态-选中", "ios7AlertButtonBG-press", "iOS7AlertInputFrame", "active_page_image",
-        "inactive_page_image",
+        "inactive_page_image", "广告图_fix_300250", "ad_x",
     };
     for (const char *name : names)
         EXPECT_TRUE(QFile::exists(imagesFolder() + "/" + QString::fromUtf8(name) + ".png")) << name;
