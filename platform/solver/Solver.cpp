@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,18 @@ struct VariableEntry {
     int users; // terms of constraints in the solver; the entry goes at zero
 };
 
+// Same terms, relation and strength: what Constraint::withConstant makes.
+bool differsOnlyInConstant(const Constraint &a, const Constraint &b)
+{
+    if (a.relation() != b.relation() || !(a.strength() == b.strength()))
+        return false;
+    const std::vector<Term> &x = a.expression().terms();
+    const std::vector<Term> &y = b.expression().terms();
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const Term &s, const Term &t) {
+        return s.variable.isSameAs(t.variable) && s.coefficient == t.coefficient;
+    });
+}
+
 } // namespace
 
 struct Solver::Impl {
@@ -53,6 +66,7 @@ struct Solver::Impl {
 
     Status add(const Constraint &constraint);
     Status remove(const Constraint &constraint);
+    std::optional<Status> moveConstant(const Constraint &current, const Constraint &replacement);
     Row createRow(const Constraint &constraint, Tag &tag);
     Symbol chooseSubject(const Row &row, const Tag &tag) const;
     Symbol retainVariable(const Variable &variable);
@@ -116,6 +130,41 @@ Status Solver::Impl::remove(const Constraint &constraint)
     }
     tableau.removeMarker(tag.marker);
     forget(constraint);
+    return Status::Ok;
+}
+
+std::optional<Status> Solver::Impl::moveConstant(const Constraint &current,
+                                                 const Constraint &replacement)
+{
+    // The row was built as `expression + a * marker = 0`, a = +1 or -1, so
+    // the expression's constant moved by d is the same row with the marker
+    // standing for (marker - d / a): a shift, as when an edit is suggested a
+    // new value, and nothing is taken out or rebuilt.
+    const auto it = constraints.find(current.id());
+    const Tag tag = it->second.tag;
+    Symbol marker = tag.marker;
+    double a = 1.0;
+    if (current.relation() == Relation::GreaterOrEqual) {
+        a = -1.0;
+    } else if (current.relation() == Relation::Equal && !current.strength().isRequired()) {
+        // `expression - plus + minus`: whichever error is basic is one row.
+        const bool useMinus = !tableau.isBasic(tag.marker) && tableau.isBasic(tag.other);
+        marker = useMinus ? tag.other : tag.marker;
+        a = useMinus ? 1.0 : -1.0;
+    }
+    // A restatement of others: only a fresh addition can tell whether the new
+    // constant contradicts them. And within a batch of changes not yet
+    // optimised the shift would optimise half-way; removal and addition leave
+    // that to the read-back, as for any other change.
+    if ((marker.isDummy() && tableau.isBasic(marker)) || !tableau.isOptimal())
+        return std::nullopt;
+    const double shift = -(replacement.expression().constant() - current.expression().constant()) / a;
+    if (!tableau.shiftMarker(marker, shift)) {
+        (void)tableau.shiftMarker(marker, -shift);
+        return Status::UnsatisfiableConstraint;
+    }
+    constraints.erase(it);
+    constraints.emplace(replacement.id(), ConstraintEntry{replacement, tag});
     return Status::Ok;
 }
 
@@ -244,6 +293,10 @@ Status Solver::replaceConstraint(const Constraint &current, const Constraint &re
         return Status::Ok;
     if (hasConstraint(replacement))
         return Status::DuplicateConstraint;
+    if (differsOnlyInConstant(current, replacement)) {
+        if (const std::optional<Status> status = m_impl->moveConstant(current, replacement))
+            return *status;
+    }
     (void)m_impl->remove(current);
     const Status status = m_impl->add(replacement);
     if (status != Status::Ok)

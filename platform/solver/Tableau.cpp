@@ -243,23 +243,29 @@ void Tableau::addToObjective(int priority, Symbol symbol, double weight)
 
 void Tableau::shiftEdit(Symbol plus, Symbol minus, double delta)
 {
+    // The edit row reads `v - value - plus + minus = 0`; for value + delta the
+    // new plus is the old one less delta, or the new minus the old plus delta.
+    if (!isBasic(plus) && isBasic(minus))
+        (void)shiftMarker(minus, delta);
+    else
+        (void)shiftMarker(plus, -delta);
+}
+
+bool Tableau::shiftMarker(Symbol marker, double delta)
+{
     optimize();
-    // The edit row reads `v - value - plus + minus = 0`; a new value is the old
-    // one with plus replaced by (plus + delta), or minus by (minus - delta).
-    if (Row *row = m_rows.find(plus)) {
-        if (row->add(-delta) < 0.0)
-            m_infeasible.push_back(plus);
-    } else if (Row *row = m_rows.find(minus)) {
+    // marker = shifted - delta, substituted wherever marker stands.
+    if (Row *row = m_rows.find(marker)) {
         if (row->add(delta) < 0.0)
-            m_infeasible.push_back(minus);
+            m_infeasible.push_back(marker);
     } else {
         for (auto &[basic, row] : m_rows) {
-            const double coefficient = row.coefficientFor(plus);
-            if (coefficient != 0.0 && row.add(delta * coefficient) < 0.0 && !basic.isExternal())
+            const double coefficient = row.coefficientFor(marker);
+            if (coefficient != 0.0 && row.add(-delta * coefficient) < 0.0 && !basic.isExternal())
                 m_infeasible.push_back(basic);
         }
     }
-    dualOptimize();
+    return dualOptimize();
 }
 
 void Tableau::optimize()
@@ -310,12 +316,13 @@ void Tableau::optimize(const std::vector<Row *> &objectives)
     m_infeasible.clear();
 }
 
-void Tableau::dualOptimize()
+bool Tableau::dualOptimize()
 {
     // Bland's rule here too: of the rows below zero the lowest id leaves
     // first. Taking them in any other order can wander through long runs of
     // degenerate pivots, losing precision with each.
     const std::vector<Row *> levels = objectives();
+    bool feasible = true;
     for (;;) {
         Symbol leaving;
         auto kept = m_infeasible.begin();
@@ -332,14 +339,17 @@ void Tableau::dualOptimize()
             break;
         const Symbol entering = dualEnteringSymbol(*rowFor(leaving), levels);
         if (!entering.isValid()) {
-            // Edits are optional, so their error symbols always offer a way
-            // back; no usable candidate means the row is off by rounding only.
+            // Nothing can raise the row: an edit's error symbols always could,
+            // so after a suggestion this is rounding, but a required bound
+            // moved past another is a contradiction.
+            feasible = feasible && rowFor(leaving)->constant() >= -FeasibilityTolerance;
             m_infeasible.erase(std::remove(m_infeasible.begin(), m_infeasible.end(), leaving),
                                m_infeasible.end());
             continue;
         }
         pivot(leaving, entering);
     }
+    return feasible;
 }
 
 void Tableau::pivot(Symbol leaving, Symbol entering)

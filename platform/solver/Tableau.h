@@ -44,11 +44,18 @@ public:
     // The edit of a pair of error symbols (plus - minus = old value - target)
     // moved by delta: shifts the rows and restores feasibility.
     void shiftEdit(Symbol plus, Symbol minus, double delta);
+    // Moves the constant of the constraint that marker marks by letting the
+    // marker absorb the change (its new value is the old one plus delta), and
+    // restores feasibility; false when the constraints can no longer all hold
+    // (shifting back by -delta then restores the tableau). Not for a basic
+    // dummy, whose equation restates others and would contradict them.
+    [[nodiscard]] bool shiftMarker(Symbol marker, double delta);
 
     // Minimises the objectives lexicographically. Changes only keep the
     // tableau feasible and leave this until the solution is read or an edit
     // moves, so a batch of additions and removals is optimised once.
     void optimize();
+    bool isOptimal() const { return m_optimal; }
     void clear();
 
 private:
@@ -60,7 +67,7 @@ private:
 
     Level *level(int priority);
     void optimize(const std::vector<Row *> &objectives);
-    void dualOptimize();
+    bool dualOptimize();
     void pivot(Symbol leaving, Symbol entering);
     void substitute(Symbol symbol, const Row &row);
     void substituteObjectives(Symbol symbol, const Row &row);

@@ -229,6 +229,23 @@ TEST(SolverRandomizedTest, SmallSystemsReachTheBruteForceOptimum)
         }
         check("after removing");
 
+        // Constants moved at run time, as a screen animates a constraint: the
+        // moved system's optimum, or for a refused move the one before it.
+        for (int i = 0; i < 3; ++i) {
+            const std::size_t at = std::size_t(system.pick(int(present.size())));
+            const Constraint moved =
+                present[at].withConstant(present[at].constant() + system.uniform(-40, 40));
+            const Status status = solver.replaceConstraint(present[at], moved);
+            if (status == Status::Ok) {
+                present[at] = moved;
+            } else {
+                ASSERT_EQ(status, Status::UnsatisfiableConstraint) << "seed " << seed;
+                ASSERT_TRUE(moved.strength().isRequired()) << "seed " << seed;
+                ASSERT_TRUE(solver.hasConstraint(present[at])) << "seed " << seed;
+            }
+            check(status == Status::Ok ? "after moving a constant" : "after a refused move");
+        }
+
         // A drag of x is an optional equality whose constant moves.
         const Strength dragStrength = Strength::priority(system.pick(2) ? 999 : 400);
         ASSERT_EQ(solver.addEditVariable(x, dragStrength), Status::Ok);
@@ -293,6 +310,24 @@ TEST(SolverRandomizedTest, LargeFeasibleSystemsKeepEveryRequiredConstraint)
                         << mode.desc << ", seed " << seed << " round " << round;
                     ASSERT_TRUE(check(false))
                         << mode.desc << ", seed " << seed << " round " << round << " addition";
+                }
+                // Constants moved: optional ones anywhere, required bounds only
+                // loosened, so the hidden point keeps every required one true.
+                for (int i = 0; i < 4; ++i) {
+                    const std::size_t at = std::size_t(system.pick(int(present.size())));
+                    const Constraint &c = present[at];
+                    double by = system.uniform(-20, 20);
+                    if (c.strength().isRequired()) {
+                        if (c.relation() == Relation::Equal)
+                            continue;
+                        by = c.relation() == Relation::LessOrEqual ? std::abs(by) : -std::abs(by);
+                    }
+                    const Constraint moved = c.withConstant(c.constant() + by);
+                    ASSERT_EQ(solver.replaceConstraint(c, moved), Status::Ok)
+                        << mode.desc << ", seed " << seed << " round " << round;
+                    present[at] = moved;
+                    ASSERT_TRUE(check(false))
+                        << mode.desc << ", seed " << seed << " round " << round << " move";
                 }
                 for (int i = 0; i < 5; ++i) {
                     ASSERT_EQ(solver.suggestValue(system.variables()[i], system.uniform(-100, 200)),

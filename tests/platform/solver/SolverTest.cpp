@@ -342,6 +342,89 @@ TEST(SolverTest, ConstantChangedAtRunTimeMovesTheView)
     }
 }
 
+TEST(SolverTest, ConstantsOfEveryKindMoveAtRunTime)
+{
+    // Each case lays out, reads back, moves one constraint's constant (the
+    // last one listed) and reads back again, as an animation step does.
+    struct Case {
+        const char *desc;
+        std::function<std::vector<Constraint>(const Box &)> make;
+        double newConstant;
+        double widthBefore, widthAfter;
+    };
+    const Case cases[] = {
+        {"a maximum lowered below the preferred width",
+         [](const Box &v) {
+             return std::vector<Constraint>{(v.width == 300).withStrength(priority(500)),
+                                            v.width <= 120};
+         },
+         90, 120, 90},
+        {"a minimum raised above the preferred width",
+         [](const Box &v) {
+             return std::vector<Constraint>{(v.width == 40).withStrength(priority(500)),
+                                            v.width >= 80};
+         },
+         150, 80, 150},
+        {"a preferred width moved inside its bounds",
+         [](const Box &v) {
+             return std::vector<Constraint>{v.width >= 80, v.width <= 200,
+                                            (v.width == 100).withStrength(priority(500))};
+         },
+         130, 100, 130},
+        {"a preferred width moved past a bound stops at it",
+         [](const Box &v) {
+             return std::vector<Constraint>{v.width >= 80, v.width <= 200,
+                                            (v.width == 100).withStrength(priority(500))};
+         },
+         260, 100, 200},
+        {"a required width",
+         [](const Box &v) { return std::vector<Constraint>{v.width == 100}; }, 60, 100, 60},
+        {"an optional minimum lowered lets a weaker pull win",
+         [](const Box &v) {
+             return std::vector<Constraint>{(v.width == 30).withStrength(priority(250)),
+                                            v.width <= 100,
+                                            (v.width >= 200).withStrength(priority(750))};
+         },
+         50, 100, 50},
+    };
+    for (const Case &c : cases) {
+        Solver solver;
+        Box v("v");
+        const std::vector<Constraint> constraints = c.make(v);
+        for (const Constraint &constraint : constraints)
+            ASSERT_EQ(solver.addConstraint(constraint), Status::Ok) << c.desc;
+        solver.updateVariables();
+        EXPECT_NEAR(v.width.value(), c.widthBefore, 1e-9) << c.desc;
+        const Constraint moved = constraints.back().withConstant(c.newConstant);
+        ASSERT_EQ(solver.replaceConstraint(constraints.back(), moved), Status::Ok) << c.desc;
+        solver.updateVariables();
+        EXPECT_NEAR(v.width.value(), c.widthAfter, 1e-9) << c.desc;
+        EXPECT_TRUE(solver.hasConstraint(moved)) << c.desc;
+        EXPECT_FALSE(solver.hasConstraint(constraints.back())) << c.desc;
+    }
+}
+
+TEST(SolverTest, ConstantMovedPastARequiredBoundIsRefusedAndUndone)
+{
+    Solver solver;
+    Box v("v");
+    const Constraint atMost = v.width <= 120;
+    for (const Constraint &c :
+         {v.width >= 80, atMost, (v.width == 100).withStrength(priority(500))})
+        ASSERT_EQ(solver.addConstraint(c), Status::Ok);
+    solver.updateVariables();
+
+    EXPECT_EQ(solver.replaceConstraint(atMost, atMost.withConstant(60)),
+              Status::UnsatisfiableConstraint);
+    EXPECT_TRUE(solver.hasConstraint(atMost));
+    solver.updateVariables();
+    EXPECT_NEAR(v.width.value(), 100, 1e-9);
+    // Still moves where it can hold.
+    ASSERT_EQ(solver.replaceConstraint(atMost, atMost.withConstant(90)), Status::Ok);
+    solver.updateVariables();
+    EXPECT_NEAR(v.width.value(), 90, 1e-9);
+}
+
 TEST(SolverTest, ReplacementThatCannotHoldKeepsTheOriginal)
 {
     Solver solver;
