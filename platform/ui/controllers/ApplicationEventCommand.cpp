@@ -80,16 +80,16 @@ QString fetchResultName(BackgroundFetchResult result)
 
 } // namespace
 
-struct ApplicationEventCommand::Spec {
+struct ApplicationEventCommand::Form {
     QString name;
     Kind kind;
     Shape shape;
     QString arguments;
 };
 
-const std::vector<ApplicationEventCommand::Spec> &ApplicationEventCommand::specs()
+const std::vector<ApplicationEventCommand::Form> &ApplicationEventCommand::forms()
 {
-    static const std::vector<Spec> table = {
+    static const std::vector<Form> table = {
         {"launch", Kind::Launch, Shape::OptionalJson, "[OPTIONS-JSON]"},
         {"become-active", Kind::BecomeActive, Shape::None, ""},
         {"resign-active", Kind::ResignActive, Shape::None, ""},
@@ -114,27 +114,27 @@ const std::vector<ApplicationEventCommand::Spec> &ApplicationEventCommand::specs
 QString ApplicationEventCommand::usage()
 {
     QStringList lines;
-    for (const Spec &spec : specs())
-        lines << (spec.arguments.isEmpty() ? spec.name : spec.name + QLatin1Char(' ') + spec.arguments);
+    for (const Form &form : forms())
+        lines << (form.arguments.isEmpty() ? form.name : form.name + QLatin1Char(' ') + form.arguments);
     return lines.join(QLatin1Char('\n'));
 }
 
 QString ApplicationEventCommand::name() const
 {
-    for (const Spec &spec : specs())
-        if (spec.kind == m_kind)
-            return spec.name;
+    for (const Form &form : forms())
+        if (form.kind == m_kind)
+            return form.name;
     return {};
 }
 
 std::optional<ApplicationEventCommand> ApplicationEventCommand::parse(const QString &line, QString *error)
 {
     const auto [word, rest] = splitWord(line);
-    for (const Spec &spec : specs()) {
-        if (spec.name != word)
+    for (const Form &form : forms()) {
+        if (form.name != word)
             continue;
         ApplicationEventCommand command;
-        command.m_kind = spec.kind;
+        command.m_kind = form.kind;
         if (!parseArguments(command, rest, error))
             return std::nullopt;
         return command;
@@ -147,9 +147,9 @@ std::optional<ApplicationEventCommand> ApplicationEventCommand::parse(const QStr
 bool ApplicationEventCommand::parseArguments(ApplicationEventCommand &c, const QString &rest, QString *error)
 {
     Shape shape = Shape::None;
-    for (const Spec &spec : specs())
-        if (spec.kind == c.m_kind)
-            shape = spec.shape;
+    for (const Form &form : forms())
+        if (form.kind == c.m_kind)
+            shape = form.shape;
     auto refuseExtra = [&](const QString &extra) {
         if (extra.isEmpty())
             return true;

@@ -40,8 +40,8 @@ private:
         NotificationSettings, DeviceToken, RegistrationFailure, RemoteNotification, LocalNotification,
         Fetch, OpenURL, HandleOpenURL, OpenURLWithOptions, OpenURLFromSourceApplication,
     };
-    struct Spec;
-    static const std::vector<Spec> &specs();
+    struct Form;
+    static const std::vector<Form> &forms();
     static bool parseArguments(ApplicationEventCommand &command, const QString &rest, QString *error);
 
     Kind m_kind = Kind::BecomeActive;

@@ -206,6 +206,25 @@ TEST_F(InteractivePopTest, TheReleaseCompletesOrCancelsByDistanceAndVelocity)
     }
 }
 
+TEST_F(InteractivePopTest, WithAnimationsCompletingAtOnceTheReleaseEndsThePop)
+{
+    Animation::setCompleteImmediately(true);
+    test::press(nav->view(), Point(20, 300));
+    test::moveTo(nav->view(), Point(35, 300), 0.05);
+    test::moveTo(nav->view(), Point(150, 300), 0.05);
+    EXPECT_NEAR(fromView()->presentationFrame().x(), 130, 0.5) << "still follows the finger";
+    test::moveTo(nav->view(), Point(100, 300), 0.05);
+    test::release(nav->view(), Point(100, 300), 0.001);
+    EXPECT_FALSE(nav->isTransitioning()) << "cancelled before the release returned";
+    EXPECT_EQ(nav->pop.ended, std::vector<bool>{false});
+    EXPECT_EQ(fromView()->frame().x(), 0);
+
+    test::pan(nav->view(), Point(20, 300), Point(300, 300), 0.2, 10);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_EQ(nav->pop.ended, (std::vector<bool>{false, true}));
+    EXPECT_EQ(nav->viewControllers(), std::vector<ViewController *>{root});
+}
+
 TEST_F(InteractivePopTest, APanOnTheRootScreenOrAwayFromTheEdgeDoesNothing)
 {
     test::pan(nav->view(), Point(100, 300), Point(300, 300));
