@@ -1,0 +1,45 @@
+#include "network/KXViewTempleteData.h"
+
+namespace {
+
+const QString kYes = QStringLiteral("1");
+const QString kNo = QStringLiteral("0");
+const QString kAlbumListTemplate = QStringLiteral("AListViewOne");
+const QString kAlbumListItemView = QStringLiteral("Album_Adapter08");
+const QString kAlbumDetailScreen = QStringLiteral("VZSubjectsDetailVC");
+
+bool isDictionary(const QVariant &value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::QVariantMap || type == QMetaType::QVariantHash;
+}
+
+QString yesNo(bool on) { return on ? kYes : kNo; }
+
+bool isAlbumDetailItemView(const QString &itemView)
+{
+    return itemView == QLatin1String("AlbumDetail_Adapter07") || itemView == QLatin1String("AlbumDetail_Adapter08");
+}
+
+} // namespace
+
+void KXViewTempleteData::parse(const QVariant &source)
+{
+    KXViewDataParse::parse(isDictionary(source) ? source : QVariant(QVariantMap()));
+
+    // The flags come from the name as the file gives it, before translation.
+    const QString rawName = viewTempletName;
+    hasSegment = yesNo(rawName.contains(QLatin1String("_Tab")));
+    isSecond = yesNo(rawName.contains(QLatin1String("AlbumDetail")));
+    hasBanner = QString();
+
+    nativeView = changeNativeView(nativeView);
+    if (rawName == kAlbumListTemplate)
+        itemView = kAlbumListItemView;
+    viewTempletName = changeTempleteView(rawName);
+    // The album-detail item views decide the screen whatever the template says.
+    if (isAlbumDetailItemView(itemView)) {
+        viewTempletName = kAlbumDetailScreen;
+        hasBanner = yesNo(rawName.contains(QLatin1String("_Banner")));
+    }
+}
