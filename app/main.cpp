@@ -9,6 +9,9 @@
 #include "ui/overlays/UrlOpener.h"
 #include "ui/keyboard/Keyboard.h"
 #include "ui/Window.h"
+#ifdef KX_WITH_WEB
+#include "web/WebEngineSetup.h"
+#endif
 #include "ui/controllers/Application.h"
 #include "ui/controllers/ApplicationEventCommand.h"
 #include "ui/controllers/ApplicationEventConsole.h"
@@ -66,6 +69,10 @@ void deliverCommandEvents(ui::Application &application, const QStringList &argum
 
 int main(int argc, char **argv)
 {
+#ifdef KX_WITH_WEB
+    // The in-application browser's engine needs its switches before the application object.
+    ui::WebEngineSetup::prepare();
+#endif
     QApplication app(argc, argv);
     fnd::Sandbox::initFromArguments(app.arguments());
 

@@ -1,0 +1,6 @@
+#include "news/FeedInfomationVC.h"
+
+FeedInfomationVC::FeedInfomationVC(const QString &feedId)
+    : m_feedId(feedId)
+{
+}
