@@ -1,0 +1,72 @@
+// The three checks an activation runs: the remote configuration, the
+// application upgrade and the game data pack. Each answers from its sample
+// file (data/actions/<action>.json) and only when the client's version is
+// behind it, so a client that took the update is not offered it again.
+#include "ActionRegistry.h"
+#include "State.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+// The number a version text starts with, 0 when it starts with none; the
+// client compares pack versions the same way.
+double leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+))"));
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0;
+}
+
+QString text(const QJsonValue &value)
+{
+    return value.isDouble() ? QString::number(value.toDouble(), 'g', 15) : value.toString();
+}
+
+// The whole configuration when the client's version differs from ours; no
+// data otherwise (the client then keeps what it has).
+Reply compareVersion(const ActionRegistry &registry, const Request &request)
+{
+    const QJsonObject current = registry.sampleJson("ucm.compareversion").toObject();
+    if (request.param("localConfVersion").toString() == text(current.value("version")))
+        return Reply::envelope(QJsonValue::Null);
+    return Reply::envelope(current);
+}
+
+// The newest build's package information for an older build; no package
+// (nothing to upgrade) for the newest one.
+Reply packageInfo(const ActionRegistry &registry, const Request &request)
+{
+    const QJsonObject latest = registry.sampleJson("forcedupgrade.getpackageinfo").toObject();
+    const QJsonObject package = latest.value("package_info").toObject();
+    const double build = leadingNumber(request.param("version_code").toString());
+    if (build >= leadingNumber(text(package.value("up_to_version_code"))))
+        return Reply::envelope(QJsonObject{{"force", latest.value("force")}});
+    return Reply::envelope(latest);
+}
+
+// The newer data pack for a client whose pack is older; its archive address
+// is made absolute on this server.
+Reply pushData(const ActionRegistry &registry, const Request &request, const State &state)
+{
+    QJsonObject offer = registry.sampleJson("guidedata.pushdata").toObject().value("dataPkg").toObject();
+    const double have = leadingNumber(request.param("databagVersion").toString());
+    if (have >= leadingNumber(text(offer.value("version"))))
+        return Reply::envelope(QJsonObject());
+    const QString archive = offer.value("ossUrl").toString();
+    if (archive.startsWith('/'))
+        offer.insert("ossUrl", state.baseUrl() + archive);
+    return Reply::envelope(QJsonObject{{"dataPkg", offer}});
+}
+
+} // namespace
+
+KX_DEVSERVER_ACTIONS(update)
+{
+    const ActionRegistry *samples = &registry;
+    registry.add("ucm.compareversion", [samples](const Request &r, State &) { return compareVersion(*samples, r); });
+    registry.add("forcedupgrade.getpackageinfo",
+                 [samples](const Request &r, State &) { return packageInfo(*samples, r); });
+    registry.add("guidedata.pushdata", [samples](const Request &r, State &s) { return pushData(*samples, r, s); });
+}
