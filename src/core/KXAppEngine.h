@@ -7,11 +7,15 @@
 #include "ui/ApplicationEvents.h"
 
 #include "foundation/Log.h"
+#include "ui/View.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/TabBarController.h"
 
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -84,6 +88,13 @@ public:
     // The push device token as bare lower-case hexadecimal text (user default
     // USERINFO_DEVICE_TOKEN); null before the first successful registration.
     static QString deviceToken();
+
+    // ---- the main screen, set when it is built; weak ------------------------------
+    // Every subsystem pushes its screens on this navigation controller.
+    ui::NavigationController *navigationController() const { return m_navigationController; }
+    void setNavigationController(ui::NavigationController *controller) { m_navigationController = controller; }
+    ui::TabBarController *tabBarController() const { return m_tabBarController; }
+    void setTabBarController(ui::TabBarController *controller) { m_tabBarController = controller; }
 
     // ---- message-centre state, kept here for the screens that show it -------------
     std::shared_ptr<KXMessageStateModel> messageStat() const { return m_messageStat; }
@@ -203,6 +214,8 @@ private:
     bool fanOutCombined(Deliver deliver) const;
 
     std::vector<Manager> m_managerArray;
+    QPointer<ui::NavigationController> m_navigationController;
+    QPointer<ui::TabBarController> m_tabBarController;
     fnd::log::OutputId m_consoleLog = 0;
     fnd::log::OutputId m_systemLog = 0;
     std::shared_ptr<KXMessageStateModel> m_messageStat;

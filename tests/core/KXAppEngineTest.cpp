@@ -392,6 +392,20 @@ TEST_F(KXAppEngineTest, DeviceTokenIsStoredAsBareLowerCaseHexBeforeTheManagersHe
     EXPECT_EQ(full->tokenBytes, token) << "managers receive the bytes as received";
 }
 
+TEST_F(KXAppEngineTest, TheMainScreensControllersAreHeldWeakly)
+{
+    auto *tabs = new ui::TabBarController;
+    auto *navigation = new ui::NavigationController(tabs);
+    engine().setNavigationController(navigation);
+    engine().setTabBarController(tabs);
+    EXPECT_EQ(engine().navigationController(), navigation);
+    EXPECT_EQ(engine().tabBarController(), tabs);
+
+    delete navigation; // takes the tab bar controller, its root, with it
+    EXPECT_EQ(engine().navigationController(), nullptr);
+    EXPECT_EQ(engine().tabBarController(), nullptr);
+}
+
 TEST_F(KXAppEngineTest, TrafficSavingHoldsOnlyOnACellularNetwork)
 {
     using Status = fnd::Reachability::Status;
