@@ -18,6 +18,23 @@ function(kx_add_subdirectories dir)
   endforeach()
 endfunction()
 
+# Ninja reruns moc only when a file it has already seen changes, so a file
+# the folder glob picks up later (a new screen with Q_OBJECT, a .moc include)
+# would get no moc output and fail to build or link until a fresh configure.
+# Dropping the target's moc stamp whenever its source list changes makes moc
+# run again; the glob check reconfigures exactly then.
+function(kx_automoc_follows_sources target)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.sources)
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL "${ARGN}")
+    file(WRITE ${list_file} "${ARGN}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # kx_library(NAME name [INCLUDE_ROOT dir] [DEPS ...] [PRIVATE_DEPS ...])
 # A static library built from every .cpp/.h in the current folder (recursively).
 # INCLUDE_ROOT is the folder callers include from ("platform" or "src"), so a
@@ -30,6 +47,7 @@ function(kx_library)
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()
   add_library(${A_NAME} STATIC ${srcs})
+  kx_automoc_follows_sources(${A_NAME} ${srcs})
   if(NOT A_INCLUDE_ROOT)
     get_filename_component(A_INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   endif()
@@ -46,6 +64,7 @@ function(kx_test)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${A_NAME} ${srcs})
+  kx_automoc_follows_sources(${A_NAME} ${srcs})
   target_compile_options(${A_NAME} PRIVATE ${KX_WARNINGS})
   target_link_libraries(${A_NAME} PRIVATE testsupport ${A_DEPS})
   add_dependencies(${A_NAME} bundle devserver)
