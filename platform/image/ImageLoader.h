@@ -26,8 +26,9 @@ class ImageLoader : public QObject {
 
 public:
     // Runs on every picture read from the network or the disk cache, before
-    // it is kept in memory and delivered; off the main thread, so it must
-    // not touch views. An empty transform keeps pictures as decoded.
+    // it is kept in memory and delivered: off the main thread, possibly on
+    // several threads at once, so it must not touch views or shared state.
+    // An empty transform keeps pictures as decoded.
     using Transform = std::function<WebImage(const WebImage &image, const QUrl &url)>;
 
     // The disk cache lives in `diskCachePath` (created when first written).

@@ -81,13 +81,8 @@ protected:
     // Loads with the test's loader and waits for the report.
     std::optional<img::LoadResult> fetch(const QUrl &url, img::LoadOptions options = img::LoadDefault)
     {
-        return fetchWith(*loader, url, options);
-    }
-    static std::optional<img::LoadResult> fetchWith(img::ImageLoader &from, const QUrl &url,
-                                                    img::LoadOptions options = img::LoadDefault)
-    {
         std::optional<img::LoadResult> result;
-        const img::LoadHandle handle = from.load(url, options, {}, [&result](const img::LoadResult &r) { result = r; });
+        const img::LoadHandle handle = loader->load(url, options, {}, [&result](const img::LoadResult &r) { result = r; });
         ui::test::runUntil([&] { return result.has_value(); }, 5000);
         handle.discard(); // a late report must not reach this frame
         return result;
