@@ -74,7 +74,8 @@ QString ImageLoader::cacheKey(const QUrl &url)
 double ImageLoader::scaleForURL(const QUrl &url)
 {
     const QString name = url.fileName();
-    const QString base = name.left(name.lastIndexOf(QLatin1Char('.')) < 0 ? name.size() : name.lastIndexOf(QLatin1Char('.')));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? name : name.left(dot);
     if (base.endsWith(QLatin1String("@3x")))
         return 3;
     if (base.endsWith(QLatin1String("@2x")))
