@@ -1,0 +1,164 @@
+#include "widgets/RichTextLabel.h"
+
+#include "core/KXCommons.h"
+
+#include "ui/text/Font.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kDefaultFontSize = 14;
+// Square pictures are drawn one point larger than the font and a little
+// below the top; others at their own size, standing on that line.
+constexpr double kSquareImageTop = 2.5;
+constexpr double kImageGrowth = 1;
+
+constexpr double kMeasureAreaHeight = 1000;
+constexpr double kMeasureLineSpacing = 4;
+constexpr double kMeasureEmptyHeight = 20;
+constexpr double kMeasureBottomMargin = 2;
+
+// The area text may take: the rectangle less the strip at its top left that
+// `imageCount` pictures of side `side` need (the path's even-odd rule makes
+// the second rectangle a hole).
+QPainterPath textArea(double width, double height, qint64 imageCount, double side)
+{
+    QPainterPath path;
+    path.addRect(0, 0, width, height);
+    if (imageCount > 0)
+        path.addRect(0, 0, imageCount * side + imageCount * RichTextLabel::ImageGap, side);
+    return path;
+}
+
+ui::LineBreakMode breakMode(quint8 mode)
+{
+    return mode <= quint8(ui::LineBreakMode::TruncateMiddle) ? ui::LineBreakMode(mode)
+                                                              : ui::LineBreakMode::TruncateTail;
+}
+
+} // namespace
+
+RichTextLabel::RichTextLabel(const ui::Rect &frame)
+    : ui::View(frame), m_font(ui::Font::systemFont(kDefaultFontSize))
+{
+    setBackgroundColor(Qt::white);
+}
+
+void RichTextLabel::setText(const ui::AttributedString &text)
+{
+    m_text = text;
+    setNeedsDisplay();
+}
+
+void RichTextLabel::setFont(const QFont &font)
+{
+    m_font = font;
+    setNeedsDisplay();
+}
+
+void RichTextLabel::setLinkBreakMode(quint8 mode)
+{
+    m_linkBreakMode = mode;
+    setNeedsDisplay();
+}
+
+void RichTextLabel::setImagesArray(std::vector<ui::Image> images)
+{
+    m_imagesArray = std::move(images);
+    setNeedsDisplay();
+}
+
+void RichTextLabel::setHighlightString(const QString &text)
+{
+    m_highlightString = text;
+    setNeedsDisplay();
+}
+
+void RichTextLabel::setTextColor(const QColor &color)
+{
+    m_textColor = color.isValid() ? color : QColor(Qt::black);
+    setNeedsDisplay();
+}
+
+void RichTextLabel::setHighlightStringColor(const QColor &color)
+{
+    m_highlightStringColor = color;
+    setNeedsDisplay();
+}
+
+void RichTextLabel::didMoveToSuperview()
+{
+    setNeedsDisplay();
+}
+
+ui::AttributedString RichTextLabel::styledText() const
+{
+    ui::AttributedString text = m_text;
+    const ui::TextRange all = text.fullRange();
+    text.addAttributes({.font = m_font}, all);
+    const int at = m_highlightString.isEmpty() ? -1 : int(text.string().indexOf(m_highlightString));
+    if (at >= 0) {
+        const int end = at + int(m_highlightString.size());
+        text.addAttributes({.foregroundColor = m_textColor}, {0, at});
+        text.addAttributes({.foregroundColor = m_highlightStringColor}, {at, int(m_highlightString.size())});
+        text.addAttributes({.foregroundColor = m_textColor}, {end, text.length() - end});
+    } else {
+        text.addAttributes({.foregroundColor = m_textColor}, all);
+    }
+    ui::ParagraphStyle paragraph;
+    paragraph.lineSpacing = 0;
+    paragraph.lineBreakMode = breakMode(m_linkBreakMode);
+    text.addAttributes({.paragraphStyle = paragraph}, all);
+    return text;
+}
+
+ui::TextFrame RichTextLabel::drawnTextFrame() const
+{
+    const double side = ui::Font::pointSize(m_font);
+    const ui::Rect f = frame();
+    return ui::TextFrame(styledText(), textArea(f.width(), f.height(), qint64(m_imagesArray.size()), side));
+}
+
+ui::Rect RichTextLabel::imageRect(int index) const
+{
+    if (index < 0 || index >= int(m_imagesArray.size()))
+        return {};
+    const double side = ui::Font::pointSize(m_font);
+    const double x = index * (side + ImageGap);
+    const ui::Size size = m_imagesArray[size_t(index)].size();
+    if (size.width == size.height)
+        return {x, kSquareImageTop, side + kImageGrowth, side + kImageGrowth};
+    return {x, side + kImageGrowth - size.height, size.width, size.height};
+}
+
+void RichTextLabel::drawRect(QPainter &painter, const ui::Rect &)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int i = 0; i < int(m_imagesArray.size()); ++i)
+        m_imagesArray[size_t(i)].draw(painter, imageRect(i));
+    painter.restore();
+    drawnTextFrame().draw(painter);
+}
+
+double RichTextLabel::labelHeightWithText(const QVariant &text, const QFont &font, qint64 width, qint64 imageCount)
+{
+    ui::AttributedString measured(KXCommons::getRealString(text), {.font = font});
+    ui::ParagraphStyle paragraph;
+    paragraph.lineSpacing = kMeasureLineSpacing;
+    paragraph.lineBreakMode = ui::LineBreakMode::WordWrap;
+    measured.addAttributes({.paragraphStyle = paragraph}, measured.fullRange());
+    const double side = ui::Font::pointSize(font);
+    const ui::TextFrame frame(measured, textArea(double(width), kMeasureAreaHeight, imageCount, side));
+    if (frame.lines().empty())
+        return kMeasureEmptyHeight;
+    // The layout engine this measure was written for counts line origins up
+    // from the bottom of the area, in whole points.
+    const ui::TextFrameLine &last = frame.lines().back();
+    const double originFromBottom = std::trunc(kMeasureAreaHeight - last.origin.y);
+    return kMeasureAreaHeight - originFromBottom + last.descent + kMeasureBottomMargin;
+}

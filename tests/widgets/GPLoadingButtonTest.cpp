@@ -1,0 +1,103 @@
+#include "widgets/GPLoadingButton.h"
+
+#include "ui/HostWindow.h"
+#include "ui/Window.h"
+#include "ui/testing/EventLoop.h"
+#include "ui/testing/TouchInput.h"
+#include "ui/text/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class GPLoadingButtonTest : public ::testing::Test {
+protected:
+    GPLoadingButtonTest()
+    {
+        window.makeKeyAndVisible();
+        button = new GPLoadingButton(ui::Rect(100, 100, 60, 60));
+        button->setTitle("Go", ui::ControlStateNormal);
+        window.addSubview(button);
+    }
+    ~GPLoadingButtonTest() override { ui::View::deleteUnclaimedViews(); }
+
+    // The angle of a dot's centre on the rim as the screen shows it, in
+    // degrees clockwise from the x axis.
+    double shownAngle(ui::View *dot) const
+    {
+        const ui::Point c = dot->presentationFrame().center();
+        return std::fmod(std::atan2(c.y - 30, c.x - 30) * 180 / std::numbers::pi + 360, 360);
+    }
+
+    ui::HostWindow host;
+    ui::Window window;
+    GPLoadingButton *button = nullptr;
+};
+
+} // namespace
+
+TEST_F(GPLoadingButtonTest, ATapSendsATrailOfFadingDotsAndLocksTheButton)
+{
+    EXPECT_DOUBLE_EQ(button->cornerRadius(), 30);
+    EXPECT_EQ(button->rotatorColor(), QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3));
+
+    ui::test::press(button, {30, 30});
+    EXPECT_DOUBLE_EQ(button->titleLabel()->alpha(), 0.25) << "dimmed while the finger is down";
+    ui::test::release(button, {30, 30});
+
+    const auto &dots = button->activityViewArray();
+    ASSERT_EQ(dots.size(), 899u) << "899, not 900";
+    EXPECT_NEAR(dots.front()->alpha(), 0.667, 0.001);
+    EXPECT_NEAR(dots[1]->alpha(), 0.4, 1e-9);
+    EXPECT_NEAR(dots.back()->alpha(), 0.0011, 0.0001);
+    EXPECT_EQ(dots.front()->frame().size, ui::Size(8, 8));
+    EXPECT_DOUBLE_EQ(dots.front()->cornerRadius(), 4);
+    EXPECT_EQ(dots.front()->backgroundColor(), button->rotatorColor());
+    for (size_t j : {size_t(0), size_t(450), size_t(898)}) {
+        EXPECT_EQ(button->subviews()[j], dots[j]) << "dot " << j << " at subview index " << j;
+        EXPECT_TRUE(dots[j]->hasAnimation(GPLoadingButton::DotAnimationKey)) << j;
+    }
+    EXPECT_FALSE(button->isUserInteractionEnabled());
+    EXPECT_DOUBLE_EQ(button->titleLabel()->alpha(), 1);
+
+    button->sendActionsForControlEvents(ui::TouchUpInside);
+    EXPECT_EQ(button->activityViewArray().size(), 899u) << "a second touch-up starts no second trail";
+
+    button->stopActivity();
+    EXPECT_TRUE(button->activityViewArray().empty());
+    EXPECT_TRUE(button->isUserInteractionEnabled());
+    EXPECT_EQ(button->subviews().size(), 2u) << "only the button's own image and title remain";
+}
+
+TEST_F(GPLoadingButtonTest, DotsCircleTheRimClockwiseFromTheTopAboutTwiceASecond)
+{
+    button->startActivity();
+    ui::View *first = button->activityViewArray().front();
+    ui::View *tenth = button->activityViewArray()[9];
+    ui::test::runFor(1);
+    const double start = shownAngle(first);
+    EXPECT_NEAR(first->presentationFrame().center().distanceTo({30, 30}), 30, 0.3) << "on the rim";
+    EXPECT_GE(start, 270) << "the first dot starts at the top";
+    EXPECT_LT(start, 330) << "a frame or two later";
+    EXPECT_NEAR(std::fmod(start - shownAngle(tenth) + 360, 360), 36, 6) << "each dot 4 degrees behind the one before";
+
+    ui::test::runFor(100);
+    const double later = shownAngle(first);
+    const double turned = std::fmod(later - start + 360, 360);
+    // (360 - 3pi/2) radians in 30 s: about 11.8 degrees per 16 ms frame.
+    EXPECT_GT(turned, 20) << "clockwise on screen";
+    EXPECT_LT(turned, 160);
+    button->stopActivity();
+}
+
+TEST_F(GPLoadingButtonTest, StoppingAnIdleButtonOnlyGivesBackTheTouches)
+{
+    button->setUserInteractionEnabled(false);
+    button->stopActivity();
+    EXPECT_TRUE(button->isUserInteractionEnabled());
+    EXPECT_TRUE(button->activityViewArray().empty());
+    EXPECT_DOUBLE_EQ(GPLoadingButton::degreesToRadians(180), std::numbers::pi);
+}
