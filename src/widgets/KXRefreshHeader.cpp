@@ -1,0 +1,136 @@
+#include "widgets/KXRefreshHeader.h"
+
+#include "core/KXAppEngine.h"
+#include "core/KXThemeManager.h"
+#include "core/kxconfig.h"
+
+#include "ui/controls/ActivityIndicator.h"
+#include "ui/controls/ImageNamed.h"
+#include "ui/controls/ImageView.h"
+#include "ui/scroll/ScrollView.h"
+#include "ui/text/Font.h"
+#include "ui/text/Label.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kTextColorKey = QStringLiteral("T1");
+const QString kPullPicture = QStringLiteral("下拉刷新");
+const QString kIdleText = QStringLiteral("下拉即可刷新...");
+const QString kPullingText = QStringLiteral("释放即可刷新...");
+const QString kRefreshingText = QStringLiteral("正在刷新...");
+
+} // namespace
+
+KXRefreshHeader::KXRefreshHeader(Action action)
+    : ui::RefreshHeader(std::move(action))
+{
+}
+
+KXRefreshHeader::~KXRefreshHeader()
+{
+    if (const auto theme = KXAppEngine::themeManager())
+        theme->removeThemeObserver(this);
+}
+
+KXRefreshHeader *KXRefreshHeader::headerWithRefreshingTarget(QObject *context, Action action)
+{
+    auto *header = new KXRefreshHeader();
+    header->setRefreshingTarget(context, std::move(action));
+    return header;
+}
+
+KXRefreshHeader *KXRefreshHeader::headerWithRefreshingBlock(Action action)
+{
+    return new KXRefreshHeader(std::move(action));
+}
+
+ui::Label *KXRefreshHeader::stateLabel()
+{
+    ensurePrepared();
+    return m_stateLabel;
+}
+
+ui::ImageView *KXRefreshHeader::pullingView()
+{
+    ensurePrepared();
+    return m_pullingView;
+}
+
+ui::ActivityIndicator *KXRefreshHeader::loadingView()
+{
+    ensurePrepared();
+    return m_loadingView;
+}
+
+void KXRefreshHeader::prepare()
+{
+    ui::RefreshHeader::prepare();
+    ui::Rect f = frame();
+    setFrame(ui::Rect(f.x(), f.y(), f.width(), Height));
+    setAutomaticallyChangesAlpha(true);
+    m_stateLabel = new ui::Label();
+    m_stateLabel->setTextAlignment(ui::TextAlignment::Center);
+    m_stateLabel->setFont(ui::Font::boldSystemFont(FontSize));
+    m_stateLabel->setBackgroundColor(Qt::transparent);
+    m_stateLabel->setText(kIdleText);
+    addSubview(m_stateLabel);
+    m_loadingView = new ui::ActivityIndicator(ui::ActivityIndicator::Style::White);
+    addSubview(m_loadingView);
+    m_pullingView = new ui::ImageView(ui::imageNamed(kPullPicture));
+    addSubview(m_pullingView);
+    viewSwitchTheme();
+    if (const auto theme = KXAppEngine::themeManager())
+        theme->addThemeObserver(this);
+}
+
+void KXRefreshHeader::placeSubviews()
+{
+    ui::RefreshHeader::placeSubviews();
+    const ui::Rect b = bounds();
+    m_stateLabel->setFrame(b);
+    const ui::Point spot(b.width() * 0.5 - IndicatorLeftOfCentre, b.height() * 0.5);
+    m_loadingView->setCenter(spot);
+    m_pullingView->setCenter(spot);
+}
+
+void KXRefreshHeader::scrollViewContentOffsetDidChange()
+{
+    ui::RefreshHeader::scrollViewContentOffsetDidChange();
+    const ui::ScrollView *sv = scrollView();
+    if (sv && sv->isDragging())
+        m_pullingView->setTransform(ui::AffineTransform::rotation(std::abs(sv->contentOffset().y) * TurnPerPoint));
+}
+
+void KXRefreshHeader::setState(State next)
+{
+    if (next == state())
+        return;
+    ui::RefreshHeader::setState(next);
+    switch (next) {
+    case State::Idle:
+    case State::Pulling:
+        m_stateLabel->setText(next == State::Idle ? kIdleText : kPullingText);
+        m_pullingView->setHidden(false);
+        m_loadingView->stopAnimating();
+        break;
+    case State::Refreshing:
+        m_stateLabel->setText(kRefreshingText);
+        m_pullingView->setHidden(true);
+        m_loadingView->startAnimating();
+        break;
+    default:
+        break;
+    }
+}
+
+void KXRefreshHeader::viewSwitchTheme()
+{
+    ensurePrepared();
+    kxconfig::setConfigText(m_stateLabel, kTextColorKey);
+    m_pullingView->setImage(ui::imageNamed(kPullPicture));
+    const auto theme = KXAppEngine::themeManager();
+    const bool night = theme && theme->themeType() == KXThemeTypeNight;
+    m_loadingView->setStyle(night ? ui::ActivityIndicator::Style::White : ui::ActivityIndicator::Style::Gray);
+}
