@@ -3,6 +3,8 @@
 #include "network/KXHTTPManager.h"
 #include "network/KXParamProtocol.h"
 
+#include "net/HTTPRequestOperation.h"
+
 #include "core/KXAppEngine.h"
 #include "core/KXSandbox.h"
 
@@ -61,6 +63,8 @@ void KXUCMManager::applicationDidBecomeActive(ui::Application *)
         },
         {});
 }
+
+net::HTTPRequestOperation *KXUCMManager::operation() const { return m_operation; }
 
 bool KXUCMManager::storeConfiguration(const QVariantMap &data)
 {

@@ -25,7 +25,7 @@ public:
     void applicationDidBecomeActive(ui::Application *application) override;
 
     // The live fetch, null once it has ended.
-    net::HTTPRequestOperation *operation() const { return m_operation; }
+    net::HTTPRequestOperation *operation() const;
 
     // Writes the `config` of a reply's data, with the data's `version`, as the
     // new configuration, reloads it and posts UpdateSuccessNotification;
