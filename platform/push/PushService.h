@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace push {
+
+class PushClient;
+
+// Stands in for the remote push service, inside the process: it registers
+// the clients that start (one client id per application id and
+// installation, kept across runs), records their device tokens and
+// aliases, and delivers transparent messages. Tests and the run command
+// send those messages with pushMessage(). Main thread only.
+class PushService : public QObject {
+    Q_OBJECT
+
+public:
+    static PushService &shared();
+    explicit PushService(QObject *parent = nullptr);
+    ~PushService() override;
+
+    // A transparent message for the application id (for every application
+    // when empty). Each running client of it receives it at a later turn of
+    // the main loop; while none runs it is held and goes, marked offline, to
+    // the next one that registers or resumes.
+    void pushMessage(const QByteArray &payload, const QString &appId = {});
+
+    // What the service knows of a client id; empty for an unknown one.
+    QString deviceToken(const QString &clientId) const;
+    QStringList aliases(const QString &clientId) const;
+    int heldMessageCount() const { return int(m_held.size()); }
+    QList<PushClient *> runningClients() const;
+    // Forgets held messages, tokens and aliases (not the client ids).
+    void reset();
+
+    // Where the client ids are kept, in the standard user defaults.
+    static inline const QString ClientIdsDefaultsKey = QStringLiteral("PushServiceClientIds");
+
+private:
+    friend class PushClient;
+    struct Message {
+        QString appId;
+        QByteArray payload;
+        QString taskId;
+        QString messageId;
+    };
+    QString registerClient(PushClient *client);
+    void unregisterClient(PushClient *client);
+    void setDeviceToken(const QString &clientId, const QString &token) { m_tokens[clientId] = token; }
+    void bindAlias(const QString &clientId, const QString &alias) { m_aliases[clientId].insert(alias); }
+    void unbindAlias(const QString &clientId, const QString &alias) { m_aliases[clientId].remove(alias); }
+    // Hands the client every held message of its application.
+    void deliverHeld(PushClient *client);
+    void send(PushClient *client, const Message &message, bool offline);
+
+    QList<QPointer<PushClient>> m_running;
+    std::vector<Message> m_held;
+    QHash<QString, QString> m_tokens;
+    QHash<QString, QSet<QString>> m_aliases;
+    int m_nextMessage = 1;
+};
+
+} // namespace push
