@@ -1,7 +1,9 @@
 // Laying out and painting a phone screen of about a hundred views: a list
 // screen with a bar at the top and the bottom and ten rows, each row a cell
 // with a rounded avatar, two lines of text, a time, a badge, an arrow and a
-// separator, under a banner with page dots.
+// separator, under a banner with page dots. The same screen is laid out by
+// frame arithmetic and, in the Constrained benchmarks, by constraints.
+#include "layout/Constraints.h"
 #include "ui/HostWindow.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -42,10 +44,11 @@ private:
     QFont m_font;
 };
 
-// A cell places its parts by frame arithmetic, as the screens do.
+// A cell places its parts by frame arithmetic, as the screens do, or by
+// constraints.
 class Cell : public View {
 public:
-    explicit Cell(int row)
+    Cell(int row, bool constrained) : m_constrained(constrained)
     {
         avatar = new View;
         avatar->setBackgroundColor(QColor(120, 160, 220));
@@ -64,9 +67,52 @@ public:
         for (View *v : {avatar, static_cast<View *>(title), static_cast<View *>(detail), static_cast<View *>(time),
                         badge, arrow, separator})
             addSubview(v);
+        if (constrained)
+            constrain();
+    }
+    void constrain()
+    {
+        constraints::make(avatar, [&](ConstraintMaker &make) {
+            make.left().equalTo(this).offset(12);
+            make.centerY().equalTo(this);
+            make.size().equalTo(Size(40, 40));
+        });
+        constraints::make(title, [&](ConstraintMaker &make) {
+            make.left().equalTo(this).offset(64);
+            make.top().equalTo(this).offset(8);
+            make.right().equalTo(this).offset(-40);
+            make.height().equalTo(20);
+        });
+        constraints::make(detail, [&](ConstraintMaker &make) {
+            make.left().right().equalTo(title);
+            make.top().equalTo(this).offset(30);
+            make.height().equalTo(16);
+        });
+        constraints::make(time, [&](ConstraintMaker &make) {
+            make.right().equalTo(this).offset(-40);
+            make.top().equalTo(this).offset(8);
+            make.size().equalTo(Size(40, 14));
+        });
+        constraints::make(badge, [&](ConstraintMaker &make) {
+            make.right().equalTo(this).offset(-28);
+            make.centerY().equalTo(this);
+            make.size().equalTo(Size(8, 8));
+        });
+        constraints::make(arrow, [&](ConstraintMaker &make) {
+            make.right().equalTo(this).offset(-12);
+            make.centerY().equalTo(this);
+            make.size().equalTo(Size(8, 13));
+        });
+        constraints::make(separator, [&](ConstraintMaker &make) {
+            make.left().equalTo(this).offset(64);
+            make.right().bottom().equalTo(this);
+            make.height().equalTo(0.5);
+        });
     }
     void layoutSubviews() override
     {
+        if (m_constrained)
+            return;
         const double w = bounds().width(), h = bounds().height();
         avatar->setFrame(Rect(12, (h - 40) / 2, 40, 40));
         title->setFrame(Rect(64, 8, w - 64 - 40, 20));
@@ -78,11 +124,14 @@ public:
     }
     View *avatar, *badge, *arrow, *separator;
     TextLine *title, *detail, *time;
+
+private:
+    bool m_constrained;
 };
 
 class Screen : public View {
 public:
-    Screen()
+    explicit Screen(bool constrained) : m_constrained(constrained)
     {
         setBackgroundColor(Qt::white);
         bar = new View;
@@ -104,7 +153,7 @@ public:
             dots.push_back(dot);
         }
         for (int r = 0; r < kRows; ++r) {
-            cells.push_back(new Cell(r));
+            cells.push_back(new Cell(r, constrained));
             list->addSubview(cells.back());
         }
         tabs = new View;
@@ -118,9 +167,62 @@ public:
             tabs->addSubview(icon);
             tabIcons.push_back(icon);
         }
+        if (constrained)
+            constrain();
+    }
+    void constrain()
+    {
+        constraints::make(bar, [&](ConstraintMaker &make) {
+            make.top().left().right().equalTo(this);
+            make.height().equalTo(kBarHeight);
+        });
+        constraints::make(barTitle, [&](ConstraintMaker &make) {
+            make.centerX().equalTo(bar);
+            make.top().equalTo(bar).offset(32);
+            make.size().equalTo(Size(80, 20));
+        });
+        constraints::make(tabs, [&](ConstraintMaker &make) {
+            make.left().right().bottom().equalTo(this);
+            make.height().equalTo(kTabHeight);
+        });
+        constraints::make(list, [&](ConstraintMaker &make) {
+            make.top().equalTo(bottomOf(bar));
+            make.left().right().equalTo(this);
+            make.bottom().equalTo(topOf(tabs));
+        });
+        constraints::make(banner, [&](ConstraintMaker &make) {
+            make.top().left().right().equalTo(list);
+            make.height().equalTo(kBannerHeight);
+        });
+        for (size_t i = 0; i < dots.size(); ++i) {
+            constraints::make(dots[i], [&](ConstraintMaker &make) {
+                make.left().equalTo(centerXOf(banner)).offset(-30 + double(i) * 12);
+                make.bottom().equalTo(banner).offset(-8);
+                make.size().equalTo(Size(6, 6));
+            });
+        }
+        View *above = banner;
+        for (Cell *cell : cells) {
+            constraints::make(cell, [&](ConstraintMaker &make) {
+                make.top().equalTo(bottomOf(above));
+                make.left().right().equalTo(list);
+                make.height().equalTo(kRowHeight);
+            });
+            above = cell;
+        }
+        for (size_t i = 0; i < tabIcons.size(); ++i) {
+            // Centred in its quarter of the bar.
+            constraints::make(tabIcons[i], [&](ConstraintMaker &make) {
+                make.centerX().equalTo(centerXOf(tabs)).multipliedBy((2.0 * double(i) + 1) / 4);
+                make.top().equalTo(tabs).offset(8);
+                make.size().equalTo(Size(32, 27));
+            });
+        }
     }
     void layoutSubviews() override
     {
+        if (m_constrained)
+            return;
         const double w = bounds().width(), h = bounds().height();
         bar->setFrame(Rect(0, 0, w, kBarHeight));
         barTitle->setFrame(Rect(w / 2 - 40, 20 + 12, 80, 20));
@@ -140,6 +242,9 @@ public:
     TextLine *barTitle;
     std::vector<Cell *> cells;
     std::vector<View *> tabIcons;
+
+private:
+    bool m_constrained;
 };
 
 int countViews(View *v)
@@ -153,8 +258,8 @@ int countViews(View *v)
 struct Fixture {
     HostWindow host;
     Window window{&host};
-    Screen *screen = new Screen;
-    Fixture()
+    Screen *screen;
+    explicit Fixture(bool constrained = false) : screen(new Screen(constrained))
     {
         host.show();
         window.makeKeyAndVisible();
@@ -173,6 +278,15 @@ void BM_BuildLayOutAndPaint(benchmark::State &state)
 }
 BENCHMARK(BM_BuildLayOutAndPaint)->Unit(benchmark::kMillisecond);
 
+void BM_BuildLayOutAndPaintConstrained(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Fixture f(true);
+        benchmark::DoNotOptimize(f.screen);
+    }
+}
+BENCHMARK(BM_BuildLayOutAndPaintConstrained)->Unit(benchmark::kMillisecond);
+
 void BM_LayOutScreen(benchmark::State &state)
 {
     Fixture f;
@@ -186,6 +300,28 @@ void BM_LayOutScreen(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LayOutScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_LayOutConstrainedScreen(benchmark::State &state)
+{
+    // The same change, solved: every cell's parts move with the new width.
+    Fixture f(true);
+    state.counters["views"] = countViews(f.screen);
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        f.screen->setFrame(Rect(0, 0, wide ? 376 : 375, 667));
+        f.screen->layoutIfNeeded();
+    }
+}
+BENCHMARK(BM_LayOutConstrainedScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintConstrainedScreen(benchmark::State &state)
+{
+    Fixture f(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.host.renderImage());
+}
+BENCHMARK(BM_PaintConstrainedScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintScreen(benchmark::State &state)
 {

@@ -6,12 +6,16 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace ui {
 
-// The constraint layout behind the view layer's layout hook: one live system
-// for every active constraint of every view tree, solved incrementally when
-// a layout pass reaches a view that has constrained subviews.
+// The constraint layout behind the view layer's layout hook: the active
+// constraints of all view trees, in one live system per group of views that
+// constraints connect, each solved incrementally when a layout pass reaches
+// a view with constrained subviews. Groups keep the screens apart: a screen
+// kept alive behind another costs the one laid out nothing. A constraint
+// between two groups merges them; groups never split, an emptied one goes.
 //
 // Any change (a constraint activated or moved, a pinned frame or an
 // intrinsic size changed) marks the root of the tree involved as needing
@@ -45,15 +49,29 @@ public:
     void viewDestroyed(View *view) override;
 
 private:
+    struct Active {
+        std::shared_ptr<LayoutConstraint> constraint;
+        LayoutSystem *system;
+    };
+
     AutoLayoutEngine() = default;
 
+    LayoutSystem *systemOf(View *view) const;
+    LayoutSystem *systemFor(const std::vector<View *> &views);
+    void merge(LayoutSystem *from, LayoutSystem *into);
+    void drop(LayoutConstraint &constraint, View *dying);
+    void discard(LayoutSystem *system);
+    void noteDirty(LayoutSystem *system);
+    std::vector<const LayoutConstraint *> constraintsThrough(View *view) const;
     void changed(View *view);
     void solveIfNeeded(View *view);
-    void apply(View *view);
+    void apply(LayoutSystem &system, View *view);
     void deactivateAll(const std::vector<const LayoutConstraint *> &constraints);
 
-    LayoutSystem m_live;
-    std::unordered_map<const LayoutConstraint *, std::shared_ptr<LayoutConstraint>> m_active;
+    std::vector<std::unique_ptr<LayoutSystem>> m_systems;
+    std::unordered_map<View *, LayoutSystem *> m_systemOf;
+    std::unordered_map<const LayoutConstraint *, Active> m_active;
+    std::vector<LayoutSystem *> m_dirty;
 };
 
 } // namespace ui

@@ -96,6 +96,16 @@ struct LayoutSystem::Record {
     Rect appliedFrame;
 };
 
+// Where a constraint is written: its second view (a position with none is
+// measured from the first view's superview) and the common ancestor whose
+// coordinates both sides are expressed in.
+struct LayoutSystem::Placement {
+    View *first = nullptr;
+    View *second = nullptr;
+    LayoutAttribute secondAttribute = LayoutAttribute::NotAnAttribute;
+    View *common = nullptr;
+};
+
 struct LayoutSystem::Installed {
     std::unique_ptr<solver::Constraint> constraint;
     std::vector<Record *> retained;
@@ -105,31 +115,54 @@ LayoutSystem::LayoutSystem() = default;
 
 LayoutSystem::~LayoutSystem() = default;
 
+bool LayoutSystem::place(const LayoutConstraint &c, Placement &p)
+{
+    p.first = c.firstItem();
+    p.second = c.secondItem();
+    p.secondAttribute = c.secondAttribute();
+    if (!p.first || c.firstAttribute() == LayoutAttribute::NotAnAttribute)
+        return false;
+    if (!p.second && !isSizeAttribute(c.firstAttribute())) {
+        p.second = p.first->superview();
+        p.secondAttribute = c.firstAttribute();
+        if (!p.second)
+            return false;
+    }
+    p.common = p.second ? commonAncestor(p.first, p.second) : p.first;
+    return p.common != nullptr;
+}
+
+std::vector<View *> LayoutSystem::viewsFor(const LayoutConstraint &c)
+{
+    Placement p;
+    if (!place(c, p))
+        return {};
+    std::vector<View *> views;
+    for (View *item : {p.first, p.second}) {
+        if (!item)
+            continue;
+        views.push_back(item);
+        for (View *u = item->superview(); item != p.common && u && u != p.common; u = u->superview())
+            views.push_back(u);
+    }
+    return views;
+}
+
 bool LayoutSystem::install(const LayoutConstraint &c)
 {
     if (isInstalled(c))
         return true;
-    View *first = c.firstItem();
-    View *second = c.secondItem();
-    LayoutAttribute secondAttribute = c.secondAttribute();
-    if (!first || c.firstAttribute() == LayoutAttribute::NotAnAttribute)
-        return false;
-    if (!second && !isSizeAttribute(c.firstAttribute())) {
-        second = first->superview();
-        secondAttribute = c.firstAttribute();
-    }
-    if (!second && !isSizeAttribute(c.firstAttribute()))
-        return false;
-    View *common = second ? commonAncestor(first, second) : first;
-    if (!common)
+    Placement p;
+    if (!place(c, p))
         return false;
 
     auto installed = std::make_unique<Installed>();
     installed->retained.reserve(4);
-    const Expression lhs = attribute(first, c.firstAttribute(), common, *installed);
+    const Expression lhs = attribute(p.first, c.firstAttribute(), p.common, *installed);
     Expression rhs(c.constant());
-    if (second)
-        rhs = attribute(second, secondAttribute, common, *installed) * c.multiplier() + c.constant();
+    if (p.second)
+        rhs = attribute(p.second, p.secondAttribute, p.common, *installed) * c.multiplier() +
+              c.constant();
     for (Record *r : installed->retained)
         r->users.push_back(&c);
     add(installed->constraint,
@@ -139,7 +172,7 @@ bool LayoutSystem::install(const LayoutConstraint &c)
     return true;
 }
 
-void LayoutSystem::uninstall(const LayoutConstraint &c)
+void LayoutSystem::uninstall(const LayoutConstraint &c, std::vector<View *> *released)
 {
     const auto it = m_installed.find(&c);
     if (it == m_installed.end())
@@ -148,8 +181,24 @@ void LayoutSystem::uninstall(const LayoutConstraint &c)
     m_installed.erase(it);
     remove(installed->constraint);
     for (Record *r : installed->retained)
-        release(*r, &c);
+        release(*r, &c, released);
     m_dirty = true;
+}
+
+bool LayoutSystem::liesWithin(const View *subtree) const
+{
+    return std::all_of(m_records.begin(), m_records.end(), [&](const auto &entry) {
+        return entry.first->isDescendantOfView(subtree);
+    });
+}
+
+std::vector<const LayoutConstraint *> LayoutSystem::installedConstraints() const
+{
+    std::vector<const LayoutConstraint *> result;
+    result.reserve(m_installed.size());
+    for (const auto &[c, installed] : m_installed)
+        result.push_back(c);
+    return result;
 }
 
 bool LayoutSystem::isInstalled(const LayoutConstraint &c) const
@@ -308,13 +357,17 @@ LayoutSystem::Record &LayoutSystem::retain(View *view, Installed &installed)
     return r;
 }
 
-void LayoutSystem::release(Record &record, const LayoutConstraint *constraint)
+void LayoutSystem::release(Record &record, const LayoutConstraint *constraint,
+                           std::vector<View *> *released)
 {
     const auto it = std::find(record.users.begin(), record.users.end(), constraint);
     if (it != record.users.end())
         record.users.erase(it);
-    if (record.users.empty())
-        removeRecord(record);
+    if (!record.users.empty())
+        return;
+    if (released)
+        released->push_back(record.view);
+    removeRecord(record);
 }
 
 LayoutSystem::Record &LayoutSystem::createRecord(View *view)
@@ -334,8 +387,11 @@ LayoutSystem::Record &LayoutSystem::createRecord(View *view)
     } else if (!r.constrained) {
         pinFrame(r);
     }
+    // While the view's size variables are new, its intrinsic bounds go in
+    // without rewriting the rows already there; a later text or picture
+    // only moves their constants.
     if (r.constrained)
-        m_intrinsicPending.push_back(view);
+        refreshIntrinsic(r);
     return r;
 }
 

@@ -36,13 +36,20 @@ public:
     // constraint that contradicts the required ones present is kept at 999
     // (logged), so it pulls as far as the others let it.
     bool install(const LayoutConstraint &constraint);
-    void uninstall(const LayoutConstraint &constraint);
+    // Views whose records went with it are added to released, when given.
+    void uninstall(const LayoutConstraint &constraint, std::vector<View *> *released = nullptr);
     bool isInstalled(const LayoutConstraint &constraint) const;
     void constantChanged(const LayoutConstraint &constraint);
     void priorityChanged(const LayoutConstraint &constraint);
     // The installed constraints that involve the view, as an item or as a
     // view on the way from an item to the common ancestor.
     std::vector<const LayoutConstraint *> constraintsThrough(View *view) const;
+    std::vector<const LayoutConstraint *> installedConstraints() const;
+    bool isEmpty() const { return m_installed.empty(); }
+    // Every view of the system is in subtree (which then takes it along).
+    bool liesWithin(const View *subtree) const;
+    // The views install() would give variables to; empty when it would refuse.
+    static std::vector<View *> viewsFor(const LayoutConstraint &constraint);
 
     void frameChanged(View *view);
     void intrinsicContentSizeChanged(View *view);
@@ -71,8 +78,10 @@ private:
     struct Installed;
     struct AxisBounds;
 
+    struct Placement;
+    static bool place(const LayoutConstraint &constraint, Placement &placement);
     Record &retain(View *view, Installed &installed);
-    void release(Record &record, const LayoutConstraint *constraint);
+    void release(Record &record, const LayoutConstraint *constraint, std::vector<View *> *released);
     Record &createRecord(View *view);
     void removeRecord(Record &record);
     solver::Expression attribute(View *view, LayoutAttribute attribute, View *common,
