@@ -7,7 +7,10 @@
 #include "ui/ApplicationEvents.h"
 
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Subscription.h"
 #include "ui/View.h"
+#include "ui/controls/Image.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/TabBarController.h"
 
@@ -25,7 +28,15 @@
 #include <vector>
 
 class KXMessageStateModel;
+class SplashViewController;
+class SplashViewControllerDelegate;
 class VZNotifyListData;
+enum KXAdClickKind : int;
+
+namespace ui {
+class StoreProductSheet;
+class ViewController;
+}
 
 // The kinds of server whose base address urlForApiType() answers.
 enum KXApiType : int {
@@ -137,6 +148,58 @@ public:
                                                        const QString &sourceApplication,
                                                        const QVariant &annotation) override;
 
+    // ---- start-up, main screen and push routing (L3) ------------------------------
+    // Building the first screen reaches every subsystem, so it is the
+    // application's own code (app/lib/KXAppEngine+L3.cpp); the answers other
+    // code asks for are here (KXAppEngine+L3.cpp), and the system-message
+    // refresh is the push subsystem's (push/KXAppEngine+SystemMessage.cpp).
+    //
+    // After the managers' launch: the toast defaults, the emoji pictures, the
+    // splash screen (either splash switch on) or the main screen, the web user
+    // agent, the launch bookkeeping, and the stored theme applied again.
+    void initView();
+    // The splash screen as the root of the theme window; the main screen
+    // follows its outcome.
+    void showSplashController();
+    // The tab bar of MainFrame inside the navigation controller, as the root
+    // of the theme window; both kept here (weakly). Then the home advert, its
+    // refresh on every newer remote configuration, and the push routes.
+    void showMainController();
+    // The web engine's own user agent under "secretAgent"; with the
+    // application's suffix, what every web view sends ("UserAgent").
+    void setWebViewUserAgrent();
+    // "announcement.now" once, "device_id" from the server while none is
+    // stored, then the system messages.
+    void firstLaunch();
+    void showAd();
+    // The splash screen's outcomes: the main screen, then what a tap asks.
+    void splashViewControllerDidSplashAdLoad(SplashViewController *splash, bool loaded);
+    void splashViewControllerDidClichedAdUrl(SplashViewController *splash, KXAdClickKind kind, const QUrl &url);
+    void splashViewControllerDidSplashAdDismiss(SplashViewController *splash);
+    // The store sheet's done button: the sheet goes, animated.
+    void productViewControllerDidFinish(ui::StoreProductSheet *sheet);
+    // What a push payload does, by its "type" (missing or not a number is 0).
+    void routeGetuiPayload(const KXPushTransparentPayload &payload);
+    void routeAPNSPayload(const KXPushAPNSPayload &payload);
+
+    // The root screen of the application delegate's window, or the screen it
+    // presents (one level): where sheets and pages are presented over
+    // whatever shows. Null before a first screen.
+    ui::ViewController *currentRootViewController() const;
+    // An information toast.
+    void showToastWith(const QString &text);
+    // The launch picture of the main screen's size in points; null for a
+    // size without one.
+    ui::Image placehoderImage() const;
+
+    // Asks for the message groups with the current user's read and delete
+    // marks; the answer sets systemMsgArray, systemMsgGetDone and the unread
+    // count, is stored per user, and is announced by
+    // SystemMessageRefreshDownNotification (with the list, or the error).
+    void refreshSystemMessage();
+    static inline const QString SystemMessageRefreshDownNotification =
+        QStringLiteral("SystemMessageRefreshDownNotification");
+
     // ---- traffic saving (user default UserInfo_isSaveNetworkModel) -----------------
     bool saveNetworkModel() const;
     // Stored and written out at once.
@@ -214,6 +277,12 @@ private:
     bool fanOutCombined(Deliver deliver) const;
 
     std::vector<Manager> m_managerArray;
+    // Start-up state of L3: the splash screen's delegate, the push routes and
+    // the remote-configuration observer of the main screen.
+    std::shared_ptr<SplashViewControllerDelegate> m_splashDelegate;
+    fnd::Subscription m_getuiPayloadRoute;
+    fnd::Subscription m_apnsPayloadRoute;
+    fnd::NotificationCenter::Token m_adObserver;
     QPointer<ui::NavigationController> m_navigationController;
     QPointer<ui::TabBarController> m_tabBarController;
     fnd::log::OutputId m_consoleLog = 0;

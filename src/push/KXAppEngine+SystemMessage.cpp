@@ -1,0 +1,75 @@
+// The system-message refresh the engine carries for the message centre, so
+// that launch, push routes, login and logout can run it without a screen.
+#include "core/KXAppEngine.h"
+
+#include "push/KXMessageRequests.h"
+#include "push/KXMessageStateModel.h"
+#include "push/VZNotifyList.h"
+
+#include "account/KXUser.h"
+#include "core/KXDBManager.h"
+
+#include "foundation/NotificationCenter.h"
+
+namespace {
+
+QString currentUserId()
+{
+    return KXUser::me()->user_id;
+}
+
+// A mark never set is the empty text, not a missing value.
+QString markText(const QString &mark)
+{
+    return mark.isNull() ? QStringLiteral("") : mark;
+}
+
+// The groups' unread counts added as the 32-bit signed integers they are
+// sent as; a count that is empty or no number adds nothing.
+int unreadSum(const QList<std::shared_ptr<VZNotifyListData>> &groups)
+{
+    quint32 sum = 0;
+    for (const auto &group : groups) {
+        bool ok = false;
+        const int unread = group->unread.toInt(&ok);
+        if (ok)
+            sum += quint32(unread);
+    }
+    return int(sum);
+}
+
+} // namespace
+
+void KXAppEngine::refreshSystemMessage()
+{
+    setSystemMsgGetDone(false);
+    const QString userId = currentUserId();
+    // The marks are read again for whoever is logged in now.
+    std::shared_ptr<KXMessageStateModel> state = KXDBManager().getMessageStatByUserId(userId);
+    if (!state)
+        state = std::make_shared<KXMessageStateModel>();
+    setMessageStat(state);
+    KXMessageRequests::messagegroupListWithMaxAnnouncementId(
+        markText(state->maxReadId), markText(state->maxDeleteId),
+        [this, userId](const KXResponse &response, int) {
+            const auto reply = response.as<VZNotifyList>();
+            QList<std::shared_ptr<VZNotifyListData>> groups;
+            if (reply) {
+                for (auto &group : reply->data.records())
+                    groups << std::move(group);
+            }
+            setSystemMsgArray(groups);
+            setSystemMsgGetDone(true);
+            setUnreadSystemMessageCount(unreadSum(groups));
+            KXDBManager db;
+            for (const auto &group : std::as_const(groups))
+                db.insertMessageListWith(*group, userId);
+            fnd::NotificationCenter::defaultCenter().post(SystemMessageRefreshDownNotification,
+                                                          QVariant::fromValue(groups));
+        },
+        [this](const fnd::Error &error, int) {
+            setSystemMsgGetDone(false);
+            fnd::NotificationCenter::defaultCenter().post(SystemMessageRefreshDownNotification,
+                                                          QVariant::fromValue(error));
+        });
+}
