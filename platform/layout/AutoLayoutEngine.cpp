@@ -66,8 +66,8 @@ AutoLayoutEngine &AutoLayoutEngine::shared()
 
 void AutoLayoutEngine::activate(const std::shared_ptr<LayoutConstraint> &c)
 {
-    if (!c || c->m_active)
-        return;
+    if (!c || c->m_active || !c->firstItem())
+        return; // a constraint whose view is gone has nothing to do
     const std::vector<View *> views = LayoutSystem::viewsFor(*c);
     LayoutSystem *system = views.empty() ? nullptr : systemFor(views);
     if (!system || !system->install(*c)) {

@@ -20,7 +20,7 @@ using solver::Variable;
 namespace {
 
 // A required constraint that contradicts the others is kept just below
-// required, so it still pulls as far as they allow.
+// required, so it still pulls as far as they allow, until it can hold.
 constexpr int kBrokenRequiredPriority = 999;
 // A multi-line label is measured again at its solved width until the width
 // settles; layouts settle in two or three rounds, this bounds odd ones.
@@ -211,8 +211,8 @@ void LayoutSystem::constantChanged(const LayoutConstraint &c)
     const auto it = m_installed.find(&c);
     if (it == m_installed.end() || !it->second->constraint)
         return;
-    solver::Constraint &current = *it->second->constraint;
-    replace(current, current.withConstant(c.constant()));
+    std::unique_ptr<solver::Constraint> &slot = it->second->constraint;
+    replace(slot, slot->withConstant(c.constant()));
     m_dirty = true;
 }
 
@@ -221,8 +221,8 @@ void LayoutSystem::priorityChanged(const LayoutConstraint &c)
     const auto it = m_installed.find(&c);
     if (it == m_installed.end() || !it->second->constraint)
         return;
-    solver::Constraint &current = *it->second->constraint;
-    replace(current, current.withStrength(strengthFor(c.priority())));
+    std::unique_ptr<solver::Constraint> &slot = it->second->constraint;
+    replace(slot, slot->withStrength(strengthFor(c.priority())));
     m_dirty = true;
 }
 
@@ -247,7 +247,7 @@ void LayoutSystem::frameChanged(View *view)
     const double values[4] = {f.x(), f.y(), f.width(), f.height()};
     for (int i = 0; i < 4; ++i) {
         if (r.pins[i] && r.pins[i]->constant() != values[i]) {
-            replace(*r.pins[i], r.pins[i]->withConstant(values[i]));
+            replace(r.pins[i], r.pins[i]->withConstant(values[i]));
             m_dirty = true;
         }
     }
@@ -301,6 +301,7 @@ void LayoutSystem::setFittingRoot(View *root, const Size &target, float horizont
 void LayoutSystem::solve()
 {
     m_dirty = false;
+    mendBroken();
     std::vector<View *> pending;
     pending.swap(m_intrinsicPending);
     std::sort(pending.begin(), pending.end());
@@ -490,9 +491,9 @@ void LayoutSystem::setBound(std::unique_ptr<solver::Constraint> &slot, const Var
     if (!slot) {
         add(slot, wanted);
     } else if (slot->strength().priority() != wanted.strength().priority()) {
-        replace(*slot, wanted);
+        replace(slot, wanted);
     } else if (slot->constant() != metric) {
-        replace(*slot, slot->withConstant(metric));
+        replace(slot, slot->withConstant(metric));
     }
 }
 
@@ -520,10 +521,10 @@ void LayoutSystem::add(std::unique_ptr<solver::Constraint> &slot, solver::Constr
 {
     Status status = m_solver.addConstraint(constraint);
     if (status == Status::UnsatisfiableConstraint && constraint.strength().isRequired()) {
-        qCWarning(lcLayout) << "a required constraint contradicts the others; kept at priority"
-                            << kBrokenRequiredPriority;
         constraint = constraint.withStrength(Strength::priority(kBrokenRequiredPriority));
         status = m_solver.addConstraint(constraint);
+        if (status == Status::Ok)
+            m_broken.push_back({&slot, false});
     }
     if (status == Status::Ok)
         slot = std::make_unique<solver::Constraint>(constraint);
@@ -531,21 +532,21 @@ void LayoutSystem::add(std::unique_ptr<solver::Constraint> &slot, solver::Constr
         slot.reset();
 }
 
-void LayoutSystem::replace(solver::Constraint &current, const solver::Constraint &replacement)
+void LayoutSystem::replace(std::unique_ptr<solver::Constraint> &slot,
+                           const solver::Constraint &replacement)
 {
-    Status status = m_solver.replaceConstraint(current, replacement);
-    if (status == Status::Ok) {
-        current = replacement;
+    forgetBroken(slot);
+    if (m_solver.replaceConstraint(*slot, replacement) == Status::Ok) {
+        *slot = replacement;
         return;
     }
-    if (status == Status::UnsatisfiableConstraint && replacement.strength().isRequired()) {
-        const solver::Constraint broken =
-            replacement.withStrength(Strength::priority(kBrokenRequiredPriority));
-        if (m_solver.replaceConstraint(current, broken) == Status::Ok) {
-            qCWarning(lcLayout) << "a required constraint contradicts the others; kept at priority"
-                                << kBrokenRequiredPriority;
-            current = broken;
-        }
+    if (!replacement.strength().isRequired())
+        return;
+    const solver::Constraint broken =
+        replacement.withStrength(Strength::priority(kBrokenRequiredPriority));
+    if (m_solver.replaceConstraint(*slot, broken) == Status::Ok) {
+        *slot = broken;
+        m_broken.push_back({&slot, false});
     }
 }
 
@@ -553,8 +554,36 @@ void LayoutSystem::remove(std::unique_ptr<solver::Constraint> &slot)
 {
     if (!slot)
         return;
+    forgetBroken(slot);
     (void)m_solver.removeConstraint(*slot);
     slot.reset();
+}
+
+void LayoutSystem::forgetBroken(const std::unique_ptr<solver::Constraint> &slot)
+{
+    std::erase_if(m_broken, [&](const Broken &b) { return b.slot == &slot; });
+}
+
+void LayoutSystem::mendBroken()
+{
+    // Most contradictions last only while a screen is being put together
+    // (a container still laid out by frame at size zero while its content is
+    // constrained): each solve tries the broken constraints as required
+    // again, and only those that still cannot hold are reported, once.
+    for (auto it = m_broken.begin(); it != m_broken.end();) {
+        std::unique_ptr<solver::Constraint> &slot = *it->slot;
+        const solver::Constraint required = slot->withStrength(Strength::required());
+        if (m_solver.replaceConstraint(*slot, required) == Status::Ok) {
+            *slot = required;
+            it = m_broken.erase(it);
+            continue;
+        }
+        if (!it->reported)
+            qCWarning(lcLayout) << "a required constraint contradicts the others; kept at priority"
+                                << kBrokenRequiredPriority;
+        it->reported = true;
+        ++it;
+    }
 }
 
 } // namespace ui

@@ -33,8 +33,9 @@ public:
 
     // False when it cannot be written: no first view, no common ancestor, or
     // a position with neither a second view nor a superview. A required
-    // constraint that contradicts the required ones present is kept at 999
-    // (logged), so it pulls as far as the others let it.
+    // constraint that contradicts the required ones present is kept at 999,
+    // so it pulls as far as the others let it, and made required again at
+    // the first solve where it fits (logged if it still does not).
     bool install(const LayoutConstraint &constraint);
     // Views whose records went with it are added to released, when given.
     void uninstall(const LayoutConstraint &constraint, std::vector<View *> *released = nullptr);
@@ -93,13 +94,21 @@ private:
                   solver::Relation relation, double metric, float priority);
     void refreshWrapping();
     void add(std::unique_ptr<solver::Constraint> &slot, solver::Constraint constraint);
-    void replace(solver::Constraint &current, const solver::Constraint &replacement);
+    void replace(std::unique_ptr<solver::Constraint> &slot, const solver::Constraint &replacement);
     void remove(std::unique_ptr<solver::Constraint> &slot);
+    void forgetBroken(const std::unique_ptr<solver::Constraint> &slot);
+    void mendBroken();
 
     solver::Solver m_solver;
     std::unordered_map<View *, std::unique_ptr<Record>> m_records;
     std::unordered_map<const LayoutConstraint *, std::unique_ptr<Installed>> m_installed;
     std::vector<View *> m_intrinsicPending;
+    // Required constraints held at 999 because they contradicted the others.
+    struct Broken {
+        std::unique_ptr<solver::Constraint> *slot;
+        bool reported;
+    };
+    std::vector<Broken> m_broken;
     View *m_fittingRoot = nullptr;
     Size m_fittingTarget;
     float m_fittingPriority[2] = {0, 0};

@@ -5,6 +5,10 @@
 #include "ui/testing/EventLoop.h"
 #include "ui/text/Label.h"
 
+#include <QStringList>
+#include <QtGlobal>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace ui;
@@ -198,7 +202,8 @@ TEST(MixedLayoutTest, AContradictingRequiredConstraintGivesWayAndTheOthersHold)
     EXPECT_DOUBLE_EQ(v->frame().width(), 200) << "and pulls fully once free";
     first->install();
     screen.layout();
-    EXPECT_DOUBLE_EQ(v->frame().width(), 100) << "the re-installed one is the required one";
+    EXPECT_DOUBLE_EQ(v->frame().width(), 200)
+        << "the second became required again; now the re-installed one yields";
 }
 
 TEST(MixedLayoutTest, ConstraintsBetweenUnrelatedTreesAreRefused)
@@ -265,4 +270,116 @@ TEST(MixedLayoutTest, TheHostWindowsOwnPassAppliesConstraints)
     const Rect expected(0, window.bounds().height() - 49, window.bounds().width(), 49);
     EXPECT_TRUE(test::runUntil([&] { return bar->frame() == expected; }))
         << "laid out at a later turn of the loop, unasked";
+}
+
+TEST(MixedLayoutTest, GroupsMadeApartLayOutAsOneOnceAConstraintJoinsThem)
+{
+    // Two cards each laid out inside first, then placed relative to each
+    // other: the card's inner constraints and the joining ones act together.
+    Screen screen;
+    View *left = screen.add(), *right = screen.add();
+    View *leftInner = screen.addTo(left), *rightInner = screen.addTo(right);
+    for (auto [card, inner] : {std::pair{left, leftInner}, std::pair{right, rightInner}}) {
+        constraints::make(inner, [&](ConstraintMaker &make) {
+            make.edges().equalTo(card).inset(5);
+            make.size().equalTo(Size(50, 30));
+        });
+    }
+    std::shared_ptr<ConstraintRule> gap;
+    constraints::make(right, [&](ConstraintMaker &make) {
+        gap = make.left().equalTo(rightOf(left)).offset(10).rule();
+        make.top().equalTo(left);
+    });
+    constraints::make(left, [&](ConstraintMaker &make) {
+        make.left().top().equalTo(screen.root.get()).offset(20);
+    });
+    screen.layout();
+    EXPECT_TRUE(sameRect(left->frame(), {20, 20, 60, 40}));
+    EXPECT_TRUE(sameRect(right->frame(), {90, 20, 60, 40}));
+
+    gap->setOffset(30);
+    constraints::update(rightInner, [&](ConstraintMaker &make) { make.size().equalTo(Size(70, 30)); });
+    screen.layout();
+    EXPECT_TRUE(sameRect(right->frame(), {110, 20, 80, 40}));
+    EXPECT_TRUE(sameRect(rightInner->frame(), {5, 5, 70, 30}));
+}
+
+TEST(MixedLayoutTest, AClosedScreenLeavesKeptLinesHarmless)
+{
+    std::shared_ptr<ConstraintRule> kept;
+    {
+        Screen screen;
+        View *v = screen.add();
+        constraints::make(v, [&](ConstraintMaker &make) {
+            kept = make.edges().equalTo(screen.root.get()).rule();
+        });
+        screen.layout();
+        ASSERT_TRUE(kept->isInstalled());
+    }
+    EXPECT_FALSE(kept->isInstalled()) << "the screen took its constraints along";
+    EXPECT_EQ(kept->view(), nullptr);
+    kept->setOffset(3);
+    kept->setPriority(500);
+    kept->install(); // its views are gone: nothing to install
+
+    // The engine carries on with the next screen.
+    Screen next;
+    View *w = next.add();
+    constraints::make(w, [&](ConstraintMaker &make) { make.edges().equalTo(next.root.get()).inset(1); });
+    next.layout();
+    EXPECT_TRUE(sameRect(w->frame(), {1, 1, 373, 665}));
+}
+
+namespace {
+
+// The layout log's warnings while it lives.
+class LayoutWarnings {
+public:
+    LayoutWarnings() { s_messages.clear(); m_previous = qInstallMessageHandler(&collect); }
+    ~LayoutWarnings() { qInstallMessageHandler(m_previous); }
+    int count(const char *text) const
+    {
+        return int(std::count_if(s_messages.begin(), s_messages.end(),
+                                 [&](const QString &m) { return m.contains(text); }));
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (QString(context.category) == "ui.layout")
+            s_messages << message;
+    }
+    static inline QStringList s_messages;
+    QtMessageHandler m_previous;
+};
+
+} // namespace
+
+TEST(MixedLayoutTest, AContradictionWhileAScreenIsPutTogetherIsForgottenOnceResolved)
+{
+    LayoutWarnings warnings;
+    Screen screen;
+    View *card = screen.add(), *content = screen.addTo(card);
+    // The card is still laid out by frame, at size zero, when its content is
+    // constrained to fill it at a fixed size: the size has to give way.
+    constraints::make(content, [&](ConstraintMaker &make) {
+        make.edges().equalTo(card).inset(5);
+        make.size().equalTo(Size(50, 30));
+        make.width().equalTo(10).priority(999); // a pull the size must beat
+    });
+    constraints::make(card, [&](ConstraintMaker &make) {
+        make.left().top().equalTo(screen.root.get()).offset(20);
+    });
+    screen.layout();
+    EXPECT_TRUE(sameRect(card->frame(), {20, 20, 60, 40}))
+        << "the size is required again once the card is laid out by constraints";
+    EXPECT_EQ(warnings.count("contradicts"), 0) << "nothing to report";
+
+    // A lasting contradiction is reported, once however many passes.
+    constraints::make(content, [&](ConstraintMaker &make) { make.height().equalTo(90); });
+    screen.layout();
+    screen.root->setFrame({0, 0, 320, 480});
+    screen.layout();
+    EXPECT_EQ(warnings.count("contradicts"), 1);
+    EXPECT_DOUBLE_EQ(content->frame().height(), 30) << "the newcomer yields";
 }
