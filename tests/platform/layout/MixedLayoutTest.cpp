@@ -279,8 +279,9 @@ TEST(MixedLayoutTest, GroupsMadeApartLayOutAsOneOnceAConstraintJoinsThem)
     Screen screen;
     View *left = screen.add(), *right = screen.add();
     View *leftInner = screen.addTo(left), *rightInner = screen.addTo(right);
-    for (auto [card, inner] : {std::pair{left, leftInner}, std::pair{right, rightInner}}) {
-        constraints::make(inner, [&](ConstraintMaker &make) {
+    for (const auto &pair : {std::pair{left, leftInner}, std::pair{right, rightInner}}) {
+        View *card = pair.first;
+        constraints::make(pair.second, [&](ConstraintMaker &make) {
             make.edges().equalTo(card).inset(5);
             make.size().equalTo(Size(50, 30));
         });
