@@ -1,0 +1,5 @@
+#include "core/BSTabBarController.h"
+
+BSTabBarController::BSTabBarController() = default;
+
+BSTabBarController::~BSTabBarController() = default;

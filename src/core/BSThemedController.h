@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/KXAppEngine.h"
+#include "core/KXThemeProtocol.h"
+#include "core/kxconfig.h"
+#include "core/kxl3.h"
+
+#include "ui/View.h"
+#include "ui/controllers/NavigationItem.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/overlays/Toast.h"
+#include "ui/text/OutlineLabel.h"
+
+// What the BS family of base controllers shares on top of a view layer
+// controller kind: the view in background key B3, the title as the custom
+// title, the theme followed from the view's loading until the controller
+// goes, portrait with the light status bar, and the progress overlay taken
+// down when the controller goes (unless dismissesHUD is cleared).
+template <class Base>
+class BSThemedController : public Base, public KXThemeProtocol {
+public:
+    using Base::Base;
+
+    ~BSThemedController() override
+    {
+        if (const auto theme = KXAppEngine::themeManager())
+            theme->removeThemeObserver(this);
+        if (m_dismissesHUD)
+            ui::Toast::dismiss();
+    }
+
+    void setTitle(const QString &title) override
+    {
+        Base::setTitle(title);
+        kxl3::setCustomTitle(this, title);
+    }
+
+    void viewSwitchTheme() override
+    {
+        kxconfig::setConfigBackground(this->view(), BackgroundKey());
+        // The title label is reused as it is, so its colours are renewed first.
+        if (auto *label = dynamic_cast<ui::OutlineLabel *>(this->navigationItem()->titleView()))
+            kxl3::applyTitleColors(label);
+        const QString current = kxl3::customTitle(this);
+        if (!current.isNull())
+            kxl3::setCustomTitle(this, current);
+    }
+
+    ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
+    bool prefersStatusBarHidden() const override { return false; }
+    ui::StatusBarAnimation preferredStatusBarUpdateAnimation() const override { return ui::StatusBarAnimation::Fade; }
+    bool shouldAutorotate() const override { return false; }
+    ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override
+    {
+        return ui::InterfaceOrientation::Portrait;
+    }
+    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override
+    {
+        return ui::InterfaceOrientationMaskPortrait;
+    }
+
+    static QString BackgroundKey() { return QStringLiteral("B3"); }
+
+protected:
+    void viewDidLoad() override
+    {
+        Base::viewDidLoad();
+        kxconfig::setConfigBackground(this->view(), BackgroundKey());
+        if (const auto theme = KXAppEngine::themeManager())
+            theme->addThemeObserver(this);
+    }
+
+    // Cleared by controllers that leave the overlay to their successor.
+    bool m_dismissesHUD = true;
+};

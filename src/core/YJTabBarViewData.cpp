@@ -1,0 +1,8 @@
+#include "core/YJTabBarViewData.h"
+
+#include "ui/text/Font.h"
+
+YJTabBarViewData::YJTabBarViewData()
+    : textFont(ui::Font::systemFont(TextFontSize))
+{
+}
