@@ -8,24 +8,36 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numbers>
+#include <vector>
 
 using namespace ui;
 
 namespace {
 
-// Completions of one animation: how often, and with what.
+// Completions of one animation: how often, and with what. The record is on
+// the heap: a completion told after its test has returned must not write
+// into the stack of whatever runs then.
 struct Completions {
-    std::vector<bool> calls;
+    std::shared_ptr<std::vector<bool>> record = std::make_shared<std::vector<bool>>();
+    std::vector<bool> &calls = *record;
     Animation::Completion callback()
     {
-        return [this](bool finished) { calls.push_back(finished); };
+        return [record = record](bool finished) { record->push_back(finished); };
     }
 };
 
 class AnimationTest : public ::testing::Test {
 protected:
-    void TearDown() override { Animation::setCompleteImmediately(false); }
+    void TearDown() override
+    {
+        // Interrupted completions are told at the next loop turn: tell them
+        // now, so none of this test's is left for the next one.
+        view.removeAllAnimations();
+        Animation::setCompleteImmediately(false);
+        test::runFor(20);
+    }
     View view{Rect(0, 0, 100, 100)};
 };
 
@@ -111,18 +123,22 @@ TEST_F(AnimationTest, CompletingImmediatelyCallsEachCompletionOnceBeforeReturnin
 TEST_F(AnimationTest, AChainOfCompletionsDoesNotRecurseInImmediateMode)
 {
     Animation::setCompleteImmediately(true);
+    // The chain ends inside the test: a completion still queued when it
+    // returns would run in the next test, on this one's locals.
+    constexpr int kSteps = 20;
     int steps = 0;
     std::function<void()> spin = [&] {
         Animation::animate(0.5, [&] { view.setTransform(AffineTransform::rotation(steps % 2 ? 0 : 3)); },
                            [&](bool finished) {
-                               if (finished && ++steps < 1000)
+                               if (finished && ++steps < kSteps)
                                    spin();
                            });
     };
     spin();
     EXPECT_EQ(steps, 1) << "the next step waits for the next loop turn";
-    test::runUntil([&] { return steps >= 5; });
-    EXPECT_GE(steps, 5);
+    ASSERT_TRUE(test::runUntil([&] { return steps == kSteps; }));
+    test::runFor(20);
+    EXPECT_EQ(steps, kSteps);
 }
 
 TEST_F(AnimationTest, ABlockThatChangesNothingStillCompletesOnce)
