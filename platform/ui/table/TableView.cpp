@@ -595,10 +595,18 @@ void TableView::placeSectionView(int section, bool header)
     bool &asked = header ? views.headerAsked : views.footerAsked;
     QPointer<View> &slot = header ? views.header : views.footer;
     TableViewDelegate *d = tableDelegate();
+    bool &owned = header ? views.headerOwned : views.footerOwned;
     if (!asked) {
         asked = true;
         if (d)
             slot = header ? d->viewForHeaderInSection(*this, section) : d->viewForFooterInSection(*this, section);
+        // The table keeps what it is handed from now on: a view that starts
+        // out of sight (a grouped section's footer below the screen) is never
+        // added, and would otherwise belong to nobody.
+        if (View *given = slot; given && !given->superview() && !given->owner()) {
+            given->setOwner(this);
+            owned = true;
+        }
     }
     View *view = slot;
     if (!view)
@@ -614,7 +622,6 @@ void TableView::placeSectionView(int section, bool header)
     if (view->superview() != this || !attached.count(section)) {
         Animation::performWithoutAnimation([&] { view->setFrame(frame); });
         addSubview(view);
-        bool &owned = header ? views.headerOwned : views.footerOwned;
         if (owned) {
             view->setOwner(nullptr);
             owned = false;

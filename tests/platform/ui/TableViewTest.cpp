@@ -36,6 +36,7 @@ public:
     std::function<double(const IndexPath &)> height;
     std::map<int, double> headerHeights, footerHeights;
     bool sectionViews = false;
+    std::vector<QPointer<View>> handed; // the section views given to the table
     bool highlightable = true;
     QStringList events;
     int displayed = 0;
@@ -81,6 +82,7 @@ private:
             return nullptr;
         auto *label = new Label();
         label->setText(QString("%1 %2").arg(kind).arg(s));
+        handed.push_back(label);
         return label;
     }
 };
@@ -313,6 +315,56 @@ TEST_F(TableViewTest, GroupedHeadersScrollWithTheirSection)
     table->setContentOffset({0, 300});
     EXPECT_EQ(table->headerViewForSection(0), nullptr) << "scrolled away";
     EXPECT_EQ(table->rectForFooterInSection(0).height(), 18) << "grouped sections are apart by default";
+}
+
+TEST_F(TableViewTest, ASectionViewHandedOverOutOfSightIsKeptAndGoesWithTheTable)
+{
+    // A grouped section of 20 rows: its footer (18 high, at 910) is asked for
+    // with the section's first screenful but lies below it.
+    Model model;
+    model.sections = {numbered("a", 20), numbered("b", 20)};
+    model.headerHeights = {{0, 30}, {1, 30}};
+    model.sectionViews = true;
+    auto footerOfTheFirstSection = [&]() -> QPointer<View> {
+        for (const QPointer<View> &v : model.handed)
+            if (v && v->accessibleText() == "footer 0")
+                return v;
+        return nullptr;
+    };
+
+    makeTable(model, TableViewStyle::Grouped);
+    QPointer<View> footer = footerOfTheFirstSection();
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->superview(), nullptr) << "out of sight";
+    View::deleteUnclaimedViews();
+    ASSERT_TRUE(footer) << "kept for when it comes into view";
+    table->setContentOffset({0, 600});
+    EXPECT_EQ(table->footerViewForSection(0), footer.data());
+    delete table;
+    table = nullptr;
+
+    struct Case {
+        const char *desc;
+        std::function<void()> release;
+    } cases[] = {
+        {"a reload", [&] { table->reloadData(); }},
+        {"the table going", [&] {
+             delete table;
+             table = nullptr;
+         }},
+    };
+    for (const Case &c : cases) {
+        model.handed.clear();
+        makeTable(model, TableViewStyle::Grouped);
+        footer = footerOfTheFirstSection();
+        ASSERT_TRUE(footer) << c.desc;
+        ASSERT_EQ(footer->superview(), nullptr) << c.desc;
+        c.release();
+        View::deleteUnclaimedViews();
+        EXPECT_TRUE(footer.isNull()) << c.desc << ": the never shown view goes too";
+        delete table;
+        table = nullptr;
+    }
 }
 
 TEST_F(TableViewTest, ScrollToRowPlacesTheRowAsAsked)
