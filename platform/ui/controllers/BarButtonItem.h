@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/View.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace ui {
-
-class View;
 
 class BarButtonItem;
 using BarButtonItemPtr = std::shared_ptr<BarButtonItem>;

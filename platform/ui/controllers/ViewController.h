@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Responder.h"
+#include "ui/View.h"
 #include "ui/controllers/ControllerTypes.h"
 
 #include <QObject>
@@ -15,7 +16,6 @@ namespace ui {
 class NavigationController;
 class NavigationItem;
 class TabBarController;
-class View;
 class Window;
 
 // The controller of one screen: it makes its view when first asked

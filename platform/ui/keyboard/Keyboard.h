@@ -2,6 +2,7 @@
 
 #include "ui/Animation.h"
 #include "ui/Geometry.h"
+#include "ui/HostWindow.h"
 #include "ui/controls/TextInputTraits.h"
 #include "ui/keyboard/KeyboardView.h"
 #include "ui/overlays/OverlayWindow.h"
@@ -14,8 +15,6 @@ struct Notification;
 }
 
 namespace ui {
-
-class HostWindow;
 
 // The phone's keyboard, simulated: while a text input (a text field, an
 // editable text view) is the first responder, a keyboard area slides up
