@@ -3,12 +3,12 @@
 #include "foundation/CancelHandle.h"
 #include "foundation/Queue.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
-
-class QObject;
 
 namespace fnd {
 
@@ -29,6 +29,8 @@ public:
     // Runs the task on the shared background pool.
     static void background(Task task);
     // Runs work on the pool, then hands its result to done on the main thread.
+    // Called on the main thread; a context destroyed before done's turn (also
+    // while the work runs) drops done.
     template <class Work, class Done>
     static void background(Work work, Done done, const QObject *context = nullptr);
 
@@ -40,15 +42,25 @@ public:
 template <class Work, class Done>
 void Dispatch::background(Work work, Done done, const QObject *context)
 {
-    background([work = std::move(work), done = std::move(done), context]() mutable {
+    // The guard is taken here, while the context surely lives. The pool thread
+    // only carries it: the context may be freed by then, so it is read on the
+    // main thread alone, where the context is destroyed.
+    const bool bound = context != nullptr;
+    const QPointer<const QObject> guard(context);
+    background([work = std::move(work), done = std::move(done), bound, guard]() mutable {
         if constexpr (std::is_void_v<std::invoke_result_t<Work &>>) {
             work();
-            Dispatch::main(std::move(done), context);
+            Dispatch::main([done = std::move(done), bound, guard]() mutable {
+                if (!bound || guard)
+                    done();
+            });
         } else {
             // shared_ptr: std::function needs a copyable task even for move-only results
             auto result = std::make_shared<std::invoke_result_t<Work &>>(work());
-            Dispatch::main([done = std::move(done), result]() mutable { done(std::move(*result)); },
-                           context);
+            Dispatch::main([done = std::move(done), result, bound, guard]() mutable {
+                if (!bound || guard)
+                    done(std::move(*result));
+            });
         }
     });
 }
