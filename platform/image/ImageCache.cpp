@@ -74,6 +74,17 @@ std::optional<QByteArray> ImageCache::diskData(const QString &key) const
     return fnd::AtomicFile::readFile(path);
 }
 
+void ImageCache::readDiskData(const QString &key, std::function<void(std::optional<QByteArray>)> read) const
+{
+    if (key.isEmpty()) {
+        m_diskQueue->async([read = std::move(read)] { read(std::nullopt); });
+        return;
+    }
+    m_diskQueue->async([path = diskPathForKey(key), read = std::move(read)] {
+        read(QFileInfo::exists(path) ? fnd::AtomicFile::readFile(path) : std::nullopt);
+    });
+}
+
 void ImageCache::storeOnDisk(const QString &key, const QByteArray &data)
 {
     if (key.isEmpty() || data.isEmpty())

@@ -6,6 +6,7 @@
 #include <QCache>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,10 @@ public:
     QString diskPathForKey(const QString &key) const;
     // Nothing when the key has no file or it cannot be read.
     std::optional<QByteArray> diskData(const QString &key) const;
+    // The same, read in turn on the disk queue (after the writes queued
+    // before) and handed to `read` there, off the main thread. `read` must
+    // not use the cache: it may run while the cache is being destroyed.
+    void readDiskData(const QString &key, std::function<void(std::optional<QByteArray>)> read) const;
     // Queued: whole files replace older ones (readers never see half a file).
     void storeOnDisk(const QString &key, const QByteArray &data);
     void removeFromDisk(const QString &key);

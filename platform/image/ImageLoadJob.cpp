@@ -3,10 +3,7 @@
 #include "net/NetError.h"
 #include "net/URLCache.h"
 
-#include "foundation/AtomicFile.h"
 #include "foundation/Dispatch.h"
-
-#include <QFileInfo>
 
 namespace img {
 
@@ -30,13 +27,12 @@ WebImage prepared(const QByteArray &data, const ImageLoadJob::Setup &setup)
     return image;
 }
 
-} // namespace
-
-void ImageLoadJob::decodeOffMainThread(std::function<WebImage()> work, std::function<void(const WebImage &)> done)
+// Runs the work on the pool and hands its picture to done on the main thread,
+// unless the job has gone by then. The guard is made on the main thread and
+// only read there; other threads merely carry it.
+void decodeOnPool(QPointer<ImageLoadJob> guard, std::function<WebImage()> work,
+                  std::function<void(const WebImage &)> done)
 {
-    // The guard is made here, on the main thread, and only read there: the
-    // job may be gone by the time the work is done.
-    QPointer<ImageLoadJob> guard(this);
     fnd::Dispatch::background([guard, work = std::move(work), done = std::move(done)] {
         const WebImage image = work();
         fnd::Dispatch::main([guard, done, image] {
@@ -45,6 +41,8 @@ void ImageLoadJob::decodeOffMainThread(std::function<WebImage()> work, std::func
         });
     });
 }
+
+} // namespace
 
 ImageLoadJob::ImageLoadJob(Setup setup, ImageCache &cache, QObject *parent)
     : QObject(parent), m_setup(std::move(setup)), m_cache(cache)
@@ -79,25 +77,24 @@ void ImageLoadJob::abort()
 
 void ImageLoadJob::readDisk()
 {
-    const QString path = m_cache.diskPathForKey(m_setup.key);
-    decodeOffMainThread(
-        [path, setup = m_setup] {
-            if (!QFileInfo::exists(path))
-                return WebImage();
-            const std::optional<QByteArray> data = fnd::AtomicFile::readFile(path);
-            return data ? prepared(*data, setup) : WebImage();
-        },
-        [this](const WebImage &image) {
-            if (m_aborted)
-                return;
-            // A file that no longer decodes is fetched again and replaced.
-            if (image.isNull()) {
-                download();
-                return;
-            }
-            m_cache.storeInMemory(m_setup.key, image);
-            succeed(image, CacheType::Disk);
-        });
+    auto done = [this](const WebImage &image) {
+        if (m_aborted)
+            return;
+        // A file that no longer decodes is fetched again and replaced.
+        if (image.isNull()) {
+            download();
+            return;
+        }
+        m_cache.storeInMemory(m_setup.key, image);
+        succeed(image, CacheType::Disk);
+    };
+    // Read in turn with the disk writes, so a picture kept a moment ago is
+    // found; decoded on the pool, so reads do not wait for decoding.
+    m_cache.readDiskData(m_setup.key, [guard = QPointer<ImageLoadJob>(this), setup = m_setup,
+                                       done = std::move(done)](std::optional<QByteArray> data) {
+        decodeOnPool(
+            guard, [data = std::move(data), setup] { return data ? prepared(*data, setup) : WebImage(); }, done);
+    });
 }
 
 void ImageLoadJob::download()
@@ -158,19 +155,20 @@ void ImageLoadJob::downloaded(const net::Transfer::Result &result)
 
 void ImageLoadJob::decode(const QByteArray &data, bool keepOnDisk)
 {
-    decodeOffMainThread([data, setup = m_setup] { return prepared(data, setup); },
-                        [this, data, keepOnDisk](const WebImage &image) {
-                            if (m_aborted)
-                                return;
-                            if (image.isNull()) {
-                                fail(undecodable(QStringLiteral("The data is not a picture.")));
-                                return;
-                            }
-                            m_cache.storeInMemory(m_setup.key, image);
-                            if (keepOnDisk)
-                                m_cache.storeOnDisk(m_setup.key, data);
-                            succeed(image, CacheType::None);
-                        });
+    decodeOnPool(
+        QPointer<ImageLoadJob>(this), [data, setup = m_setup] { return prepared(data, setup); },
+        [this, data, keepOnDisk](const WebImage &image) {
+            if (m_aborted)
+                return;
+            if (image.isNull()) {
+                fail(undecodable(QStringLiteral("The data is not a picture.")));
+                return;
+            }
+            m_cache.storeInMemory(m_setup.key, image);
+            if (keepOnDisk)
+                m_cache.storeOnDisk(m_setup.key, data);
+            succeed(image, CacheType::None);
+        });
 }
 
 void ImageLoadJob::succeed(const WebImage &image, CacheType cacheType)

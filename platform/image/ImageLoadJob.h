@@ -49,9 +49,6 @@ private:
         LoadProgress progress;
         LoadCompletion completion;
     };
-    // Runs the work on the pool and hands its picture to done on the main
-    // thread, unless the job has gone by then.
-    void decodeOffMainThread(std::function<WebImage()> work, std::function<void(const WebImage &)> done);
     void readDisk();
     void download();
     void downloaded(const net::Transfer::Result &result);

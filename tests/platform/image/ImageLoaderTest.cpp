@@ -63,6 +63,21 @@ TEST_F(ImageLoaderTest, ANewLoaderFindsThePictureOnDisk)
     EXPECT_EQ(downloadsOf(kHalves), 1);
 }
 
+TEST_F(ImageLoaderTest, ALoadFindsAPictureWhoseDiskWriteIsStillQueued)
+{
+    // Large writes ahead of it keep the picture's own write waiting in the
+    // disk queue when the load looks.
+    const QByteArray filler(16 << 20, 'x');
+    for (int i = 0; i < 4; ++i)
+        loader->cache().storeOnDisk(QString("filler %1").arg(i), filler);
+    loader->cache().storeOnDisk(ImageLoader::cacheKey(picture(kHalves)), bytesOf(kHalves));
+    const auto result = fetch(picture(kHalves));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->cacheType, CacheType::Disk);
+    EXPECT_EQ(result->image.size(), ui::Size(40, 40));
+    EXPECT_EQ(downloadsOf(kHalves), 0);
+}
+
 TEST_F(ImageLoaderTest, LookupsAnswerFromTheCachesWithoutDownloading)
 {
     const QString key = ImageLoader::cacheKey(picture(kGreen));
