@@ -11,9 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 using namespace ui;
 using State = GestureRecognizer::State;
@@ -78,6 +84,31 @@ public:
         return together;
     }
 };
+
+// One step of a mouse drag at an exact event time (milliseconds), where
+// test::pan's clock would follow real time when the machine is slow.
+struct TimedStep {
+    quint64 ms;
+    double x;
+};
+
+// Presses at the first step, moves through the middle ones and lifts at the
+// last, along y = 100 of the view.
+void dragAt(HostWindow &host, View *view, const std::vector<TimedStep> &steps)
+{
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const QEvent::Type type = i == 0                  ? QEvent::MouseButtonPress
+                                  : i + 1 == steps.size() ? QEvent::MouseButtonRelease
+                                                          : QEvent::MouseMove;
+        const QPointF pos = view->convertPointToView(Point(steps[i].x, 100), nullptr).toQPointF();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, pos, pos, host.mapToGlobal(pos), button, held, Qt::NoModifier,
+                          QPointingDevice::primaryPointingDevice());
+        event.setTimestamp(steps[i].ms);
+        QApplication::sendEvent(&host, &event);
+    }
+}
 
 class GestureRecognizerTest : public ::testing::Test {
 protected:
@@ -300,6 +331,36 @@ TEST_F(GestureRecognizerTest, APanReportsTranslationAndVelocityInTheViewsCoordin
     });
     test::pan(target, Point(10, 10), Point(110, 10), 0.3, 10);
     EXPECT_NEAR(summed, 100, 1e-9);
+}
+
+TEST_F(GestureRecognizerTest, TheVelocityAtTheLiftCoversTheLastTenthOfASecond)
+{
+    std::optional<double> velocity;
+    target->addGestureRecognizer(new PanGestureRecognizer([&](GestureRecognizer &r) {
+        if (r.state() == State::Ended)
+            velocity = static_cast<PanGestureRecognizer &>(r).velocityInView(target).x;
+    }));
+    // Moves of 20 points every 50 ms; event clocks run for days, so the
+    // start times are large.
+    struct Case {
+        const char *desc;
+        quint64 start;
+        quint64 liftAfterLastMove;
+        double expected;
+    } cases[] = {
+        {"lifted 50 ms after the last move: the move before is a tenth of a second old", 1000000, 50, 200},
+        {"the same later in the day", 86400123, 50, 200},
+        {"the same much later", 2000000004, 50, 200},
+        {"lifted 20 ms after the last move", 1000000, 20, 20 / 0.07},
+        {"lifted after a rest: the finger had stopped", 1000000, 200, 0},
+    };
+    for (const Case &c : cases) {
+        velocity.reset();
+        const quint64 t = c.start;
+        dragAt(host, target, {{t, 20}, {t + 50, 40}, {t + 100, 60}, {t + 100 + c.liftAfterLastMove, 60}});
+        ASSERT_TRUE(velocity) << c.desc;
+        EXPECT_NEAR(*velocity, c.expected, 1e-6) << c.desc;
+    }
 }
 
 TEST_F(GestureRecognizerTest, ASwipeNeedsTheDirectionAndSomeSpeed)
