@@ -155,6 +155,11 @@ public:
     void setHidden(bool hidden);
     // QWidget's show()/hide()/setVisible() act as setHidden().
     void setVisible(bool visible) override;
+    // A promise that the view fills its bounds with opaque paint, as screens
+    // declare it. Only kept: painting here composes every view alike. Views
+    // whose content another engine paints (the web view) pass it on.
+    virtual bool isOpaque() const { return m_opaque; }
+    virtual void setOpaque(bool opaque) { m_opaque = opaque; }
     bool clipsToBounds() const { return m_clipsToBounds; }
     void setClipsToBounds(bool clips);
     // Rounds the background and border; with clipsToBounds also the content
@@ -379,6 +384,7 @@ private:
     QColor m_backgroundColor;
     double m_alpha = 1;
     bool m_hidden = false;
+    bool m_opaque = true;
     bool m_clipsToBounds = false;
     bool m_userInteractionEnabled = true;
     double m_cornerRadius = 0;
