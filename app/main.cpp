@@ -1,40 +1,26 @@
 #include "app/lib/AppDelegate.h"
+#include "app/lib/CommandConsole.h"
 
 #include "foundation/Sandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
-#include "ui/View.h"
-#include "ui/keyboard/KeyboardView.h"
-#include "ui/overlays/OverlayWindow.h"
 #include "ui/overlays/UrlOpener.h"
 #include "ui/keyboard/Keyboard.h"
-#include "ui/Window.h"
 #ifdef KX_WITH_WEB
 #include "web/WebEngineSetup.h"
 #endif
 #include "ui/controllers/Application.h"
 #include "ui/controllers/ApplicationEventCommand.h"
-#include "ui/controllers/ApplicationEventConsole.h"
+#include "push/PushCommand.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-// Shown until the application's own screens fill the window.
-class StartView : public ui::View {
-protected:
-    void drawRect(QPainter &painter, const ui::Rect &) override
-    {
-        painter.setPen(Qt::black);
-        painter.drawText(bounds().toQRectF(), Qt::AlignCenter, "Companion");
-    }
-};
 
 // Start-up has settled when no animation runs and the minimum time has
 // passed; a screenshot is taken then, or at the latest after the maximum.
@@ -53,16 +39,19 @@ void launch(ui::Application &application, AppDelegate &delegate)
     application.finishLaunching();
 }
 
-// Events named by "--app-event" options, then by lines on standard input, as
-// the run command and scripted checks send them.
-void deliverCommandEvents(ui::Application &application, const QStringList &arguments)
+// Events named by "--app-event" options and push messages by "--push-message"
+// options, then both kinds by lines on standard input, as the run command and
+// scripted checks send them.
+void deliverCommands(ui::Application &application, const QStringList &arguments)
 {
     QStringList errors;
     for (const ui::ApplicationEventCommand &command : ui::ApplicationEventCommand::fromArguments(arguments, &errors))
         command.deliver(&application);
     for (const QString &error : errors)
         std::fprintf(stderr, "--app-event: %s\n", qPrintable(error));
-    new ui::ApplicationEventConsole(&application, STDIN_FILENO, &application);
+    for (const push::PushCommand &message : push::PushCommand::fromArguments(arguments))
+        message.deliver();
+    new CommandConsole(&application, STDIN_FILENO, nullptr, &application);
 }
 
 } // namespace
@@ -76,14 +65,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     fnd::Sandbox::initFromArguments(app.arguments());
 
+    // The engine builds its theme window on this host at launch.
     ui::HostWindow host(ui::HostWindow::sizeFromArguments(app.arguments()).value_or(ui::HostWindow::defaultSize()));
-    ui::Window window(&host);
-    window.setBackgroundColor(Qt::white);
-    auto *start = new StartView;
-    start->setFrame(window.bounds());
-    start->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    window.addSubview(start);
-    window.makeKeyAndVisible();
     // Text inputs bring the simulated keyboard up, as on the phone.
     ui::Keyboard::install();
 
@@ -91,7 +74,7 @@ int main(int argc, char **argv)
     ui::Application &application = *ui::Application::sharedApplication();
     launch(application, delegate);
     host.show();
-    deliverCommandEvents(application, app.arguments());
+    deliverCommands(application, app.arguments());
 
     const int shot = app.arguments().indexOf("--screenshot");
     QTimer settle;

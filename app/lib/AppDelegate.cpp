@@ -5,11 +5,19 @@
 #include "im/KXIMManager.h"
 #include "news/KXWebSupportManager.h"
 #include "push/KXGeTuiManager.h"
+#include "push/KXGeTuiPushClient.h"
 #include "script/KXHotPatchManager.h"
 #include "usercenter/KXUserRootManager.h"
 #include "video/KXVideoParserManager.h"
 
+#include "core/KXThemeManager.h"
+#include "core/kxgif.h"
+#include "network/KXRequestObject.h"
+
 #include "ui/controllers/Application.h"
+#ifdef KX_WITH_WEB
+#include "web/WebView.h"
+#endif
 
 #include <mutex>
 
@@ -21,7 +29,20 @@ KXAppEngine::Manager make()
     return std::make_shared<T>();
 }
 
+KXAppEngine::Manager makeGeTuiManager()
+{
+    return KXGeTuiPushClient::makeManager();
+}
+
 KXAppEngine &engine() { return KXAppEngine::shareEngine(); }
+
+// The request stack's user agent starts from the web engine's own.
+void installWebUserAgent()
+{
+#ifdef KX_WITH_WEB
+    KXRequestObject::setWebUserAgentProvider(&ui::WebView::defaultUserAgent);
+#endif
+}
 
 } // namespace
 
@@ -29,9 +50,9 @@ const std::vector<AppDelegate::ManagerFactory> &AppDelegate::managerOrder()
 {
     static const std::vector<ManagerFactory> order = {
         make<KXHotPatchManager>,    //  1 hot patches first, before anyone else runs
-        nullptr,                    //  2 KXThemeManager
+        make<KXThemeManager>,       //  2
         nullptr,                    //  3 KXUMengManager
-        make<KXGeTuiManager>,       //  4
+        makeGeTuiManager,           //  4 with its client on the push service
         make<KXShareManager>,       //  5
         make<KXWAPSManager>,        //  6
         make<KXIMManager>,          //  7
@@ -48,6 +69,8 @@ void AppDelegate::initialize()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        kxgif::install();
+        installWebUserAgent();
         for (const ManagerFactory &factory : managerOrder()) {
             if (factory)
                 KXAppEngine::registerManager(factory());
@@ -60,8 +83,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application *appl
 {
     if (application)
         application->setStatusBarHidden(false);
-    // Building the first screen (the engine's initView) follows the managers' launch.
     engine().applicationDidFinishLaunchingWithOptions(application, launchOptions);
+    engine().initView();
     return true;
 }
 

@@ -1,35 +1,40 @@
 #pragma once
 
+#include "core/KXAppDelegateWindow.h"
 #include "core/KXAppEngine.h"
 #include "ui/ApplicationEvents.h"
+#include "ui/Window.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <vector>
 
-namespace ui {
-class Window;
-}
 
 // The application's delegate. It does nothing of its own beyond handing each
 // application event to the engine, which passes it on to the managers; before
 // the first event, initialize() registers the managers in their fixed order.
-class AppDelegate : public ui::ApplicationDelegate {
+// After the managers' launch the engine builds the first screen (initView).
+class AppDelegate : public ui::ApplicationDelegate, public KXAppDelegateWindow {
 public:
     using ManagerFactory = std::function<KXAppEngine::Manager()>;
 
     // Once per process: creates one of each manager and registers it, in the
-    // order in which the managers hear every event.
+    // order in which the managers hear every event; the push manager gets its
+    // client on the push service. Also installs what must be in place before
+    // any screen: the scale transform of downloaded pictures and the web
+    // engine's user agent for the request stack.
     static void initialize();
     // The twelve slots of that order; a slot whose manager is not part of
     // the application yet holds no factory.
     static const std::vector<ManagerFactory> &managerOrder();
 
     // The key window, set by the engine whenever it installs a first screen.
-    ui::Window *window() const { return m_window; }
-    void setWindow(ui::Window *window) { m_window = window; }
+    ui::Window *window() const override { return m_window; }
+    void setWindow(ui::Window *window) override { m_window = window; }
 
-    // Shows the status bar and hands launch to the engine; answers true,
-    // whatever the managers answered.
+    // Shows the status bar, hands launch to the engine, then has it build the
+    // first screen; answers true, whatever the managers answered.
     bool applicationDidFinishLaunchingWithOptions(ui::Application *application,
                                                   const QVariantMap &launchOptions) override;
     void applicationDidBecomeActive(ui::Application *application) override;
@@ -58,5 +63,5 @@ public:
                                                        const QVariant &annotation) override;
 
 private:
-    ui::Window *m_window = nullptr;
+    QPointer<ui::Window> m_window;
 };

@@ -2,6 +2,7 @@
 
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
+#include "core/KXThemeManager.h"
 #include "im/KXIMManager.h"
 #include "news/KXWebSupportManager.h"
 #include "push/KXGeTuiManager.h"
@@ -64,7 +65,7 @@ const std::vector<Slot> &orderSlots()
 {
     static const std::vector<Slot> table = {
         {1, "KXHotPatchManager", is<KXHotPatchManager>, {"launch"}},
-        {2, "KXThemeManager", nullptr, {"launch"}},
+        {2, "KXThemeManager", is<KXThemeManager>, {"launch"}},
         {3, "KXUMengManager", nullptr, {"launch"}},
         {4, "KXGeTuiManager", is<KXGeTuiManager>, {"launch", "terminate", "settings", "token", "remote", "fetch"}},
         {5, "KXShareManager", is<KXShareManager>, {"launch", "terminate"}},

@@ -1,0 +1,6 @@
+#include "app/lib/TabPlaceholderViewController.h"
+
+TabPlaceholderViewController::TabPlaceholderViewController(const QString &title)
+{
+    setTitle(title);
+}
