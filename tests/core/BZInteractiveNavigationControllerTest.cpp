@@ -11,6 +11,7 @@
 #include "ui/controllers/NavigationItem.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
+#include "ui/controls/Slider.h"
 #include "ui/controls/TextField.h"
 #include "ui/overlays/Toast.h"
 #include "ui/table/TableView.h"
@@ -206,6 +207,28 @@ TEST_F(BZInteractiveNavigationControllerTest, InTheTopBandThePagerKeepsItsSwipes
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
     EXPECT_TRUE(pager->tableView()->isScrollEnabled());
     EXPECT_TRUE(navigation->otherScrollView().empty());
+}
+
+TEST_F(BZInteractiveNavigationControllerTest, ASliderKeepsItsDragsAndNoPopStartsWhileAScreenIsComing)
+{
+    Screen *top = push();
+    auto *slider = new ui::Slider(ui::Rect(10, 380, 340, 40));
+    top->view()->addSubview(slider);
+    slider->setValue(0);
+    navigation->view()->layoutIfNeeded();
+    const auto at = [&](double x) { return slider->convertPointToView(ui::Point(x, 20), navigation->view()); };
+    swipe(at(14), {at(30), at(110), at(190), at(250)});
+    EXPECT_EQ(navigation->viewControllers().size(), 2u) << "no pop from a slider";
+    EXPECT_GT(slider->value(), 0) << "the slider moved";
+
+    navigation->pushViewController(new Screen, true);
+    ASSERT_FALSE(navigation->bInteractive()) << "a screen is on its way in";
+    ui::test::press(navigation->view(), {20, 500});
+    ui::test::moveTo(navigation->view(), {40, 500}, 0.05);
+    EXPECT_FALSE(navigation->bPopWithPan());
+    ui::test::release(navigation->view(), {40, 500}, 0.3);
+    settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 3u);
 }
 
 TEST_F(BZInteractiveNavigationControllerTest, PushedScreensGetTheBackButtonUnlessTheyHaveLeftItems)
