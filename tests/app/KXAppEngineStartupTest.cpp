@@ -8,7 +8,10 @@
 #include "core/KXDevice.h"
 #include "core/YJTabBarViewData.h"
 #include "news/FeedInfomationVC.h"
+#ifdef KX_WITH_WEB
 #include "news/WebVC.h"
+#include "web/WebView.h"
+#endif
 
 #include "core/YJTabBarButton.h"
 #include "ui/controllers/NavigationBar.h"
@@ -18,7 +21,6 @@
 #include "ui/text/Label.h"
 #include "ui/overlays/StoreProductSheet.h"
 #include "ui/testing/ViewFinder.h"
-#include "web/WebView.h"
 
 #include <QElapsedTimer>
 
@@ -85,6 +87,7 @@ TEST_F(KXAppEngineStartupTest, WithBothSplashSwitchesOffLaunchShowsTheMainScreen
     EXPECT_EQ(ui::Toast::cornerRadius(), 10);
 }
 
+#ifdef KX_WITH_WEB
 TEST_F(KXAppEngineStartupTest, LaunchRegistersTheWebUserAgentWithTheApplicationsSuffix)
 {
     KXClock::setNowProvider([] { return QDateTime(QDate(2031, 5, 6), QTime(7, 8)); });
@@ -100,6 +103,7 @@ TEST_F(KXAppEngineStartupTest, LaunchRegistersTheWebUserAgentWithTheApplications
     EXPECT_EQ(ui::WebView::customUserAgent(), expected) << "every web view sends it";
     ui::WebView::setCustomUserAgent({});
 }
+#endif
 
 TEST_F(KXAppEngineStartupTest, TheFirstLaunchRecordsItsTimeAndDeviceIdAndLaterLaunchesKeepThem)
 {
@@ -219,10 +223,12 @@ TEST_F(KXAppEngineStartupTest, ATappedSplashAdvertShowsTheMainScreenThenOpensWha
         EXPECT_EQ(windowRoot(), navigation()) << c.desc << ": the main screen first";
 
         EXPECT_EQ(opened, c.opensOutside ? QList<QUrl>{QUrl(c.url)} : QList<QUrl>{}) << c.desc;
+#ifdef KX_WITH_WEB
         auto *browser = dynamic_cast<WebVC *>(navigation()->topViewController());
         EXPECT_EQ(browser != nullptr, c.pushesBrowser) << c.desc;
         if (browser)
             EXPECT_EQ(browser->url(), QUrl(c.url)) << c.desc << ": on the new navigation controller";
+#endif
 
         auto *sheet = dynamic_cast<ui::StoreProductSheet *>(ui::test::findViewInHost(
             &host, [](ui::View *v) { return dynamic_cast<ui::StoreProductSheet *>(v) != nullptr; }));
