@@ -219,7 +219,9 @@ void KXAppEngine::initView()
 
 void KXAppEngine::showSplashController()
 {
-    m_splashDelegate = std::make_shared<KXEngineSplashDelegate>();
+    // One for the process: a splash screen still going keeps a valid delegate.
+    if (!m_splashDelegate)
+        m_splashDelegate = std::make_shared<KXEngineSplashDelegate>();
     auto *splash = new SplashViewController;
     splash->setDelegate(m_splashDelegate.get());
     installRoot(splash);
