@@ -1,5 +1,5 @@
 // The answers of the start-up category that other code asks for; the
-// start-up sequence itself is the application's (app/lib/KXAppEngine+L3.cpp).
+// start-up sequence itself is the application's (app/lib/KXAppEngine+Startup.cpp).
 #include "core/KXAppEngine.h"
 
 #include "core/KXAppDelegateWindow.h"

@@ -150,7 +150,7 @@ public:
 
     // ---- start-up, main screen and push routing (L3) ------------------------------
     // Building the first screen reaches every subsystem, so it is the
-    // application's own code (app/lib/KXAppEngine+L3.cpp); the answers other
+    // application's own code (app/lib/KXAppEngine+Startup.cpp); the answers other
     // code asks for are here (KXAppEngine+L3.cpp), and the system-message
     // refresh is the push subsystem's (push/KXAppEngine+SystemMessage.cpp).
     //
