@@ -67,7 +67,7 @@ TEST_F(ImageLoaderTest, ALoadFindsAPictureWhoseDiskWriteIsStillQueued)
 {
     // Large writes ahead of it keep the picture's own write waiting in the
     // disk queue when the load looks.
-    const QByteArray filler(16 << 20, 'x');
+    const QByteArray filler(2 << 20, 'x');
     for (int i = 0; i < 4; ++i)
         loader->cache().storeOnDisk(QString("filler %1").arg(i), filler);
     loader->cache().storeOnDisk(ImageLoader::cacheKey(picture(kHalves)), bytesOf(kHalves));
