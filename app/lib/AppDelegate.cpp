@@ -13,6 +13,9 @@
 #include "core/KXThemeManager.h"
 #include "core/kxgif.h"
 #include "network/KXRequestObject.h"
+#include "network/KXStrategyManager.h"
+#include "network/KXUCMManager.h"
+#include "network/KXUMengManager.h"
 
 #include "ui/controllers/Application.h"
 #ifdef KX_WITH_WEB
@@ -51,14 +54,14 @@ const std::vector<AppDelegate::ManagerFactory> &AppDelegate::managerOrder()
     static const std::vector<ManagerFactory> order = {
         make<KXHotPatchManager>,    //  1 hot patches first, before anyone else runs
         make<KXThemeManager>,       //  2
-        nullptr,                    //  3 KXUMengManager
+        make<KXUMengManager>,       //  3
         makeGeTuiManager,           //  4 with its client on the push service
         make<KXShareManager>,       //  5
         make<KXWAPSManager>,        //  6
         make<KXIMManager>,          //  7
-        nullptr,                    //  8 KXUCMManager
+        make<KXUCMManager>,         //  8
         make<KXVideoParserManager>, //  9
-        nullptr,                    // 10 KXStrategyManager
+        make<KXStrategyManager>,    // 10
         make<KXUserRootManager>,    // 11
         make<KXWebSupportManager>,  // 12
     };

@@ -4,6 +4,9 @@
 #include "advert/KXWAPSManager.h"
 #include "core/KXThemeManager.h"
 #include "im/KXIMManager.h"
+#include "network/KXStrategyManager.h"
+#include "network/KXUCMManager.h"
+#include "network/KXUMengManager.h"
 #include "news/KXWebSupportManager.h"
 #include "push/KXGeTuiManager.h"
 #include "script/KXHotPatchManager.h"
@@ -66,14 +69,14 @@ const std::vector<Slot> &orderSlots()
     static const std::vector<Slot> table = {
         {1, "KXHotPatchManager", is<KXHotPatchManager>, {"launch"}},
         {2, "KXThemeManager", is<KXThemeManager>, {"launch"}},
-        {3, "KXUMengManager", nullptr, {"launch"}},
+        {3, "KXUMengManager", is<KXUMengManager>, {"launch"}},
         {4, "KXGeTuiManager", is<KXGeTuiManager>, {"launch", "terminate", "settings", "token", "remote", "fetch"}},
         {5, "KXShareManager", is<KXShareManager>, {"launch", "terminate"}},
         {6, "KXWAPSManager", is<KXWAPSManager>, {"launch"}},
         {7, "KXIMManager", is<KXIMManager>, {"launch", "active", "resign", "background"}},
-        {8, "KXUCMManager", nullptr, {"active"}},
+        {8, "KXUCMManager", is<KXUCMManager>, {"active"}},
         {9, "KXVideoParserManager", is<KXVideoParserManager>, {"launch", "active"}},
-        {10, "KXStrategyManager", nullptr, {"launch", "active"}},
+        {10, "KXStrategyManager", is<KXStrategyManager>, {"launch", "active"}},
         {11, "KXUserRootManager", is<KXUserRootManager>, {"active"}},
         {12, "KXWebSupportManager", is<KXWebSupportManager>, {"launch"}},
     };

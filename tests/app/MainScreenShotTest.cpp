@@ -94,6 +94,10 @@ TEST_F(MainScreenShotTest, TheMainScreenShowsItsBarsInTheDayAndTheNightTheme)
 {
     ASSERT_TRUE(testsupport::DevServer::shared().isRunning());
     testsupport::DevServer::shared().reset();
+    // The server's newer data pack would be offered in an alert over the
+    // screen; this test is about the bars, so it has none to offer.
+    testsupport::DevServer::shared().setReply("guidedata.pushdata", 200,
+                                              R"({"code":200,"data":{},"list_size":0,"message":""})");
     for (const bool night : {false, true}) {
         const char *theme = night ? "night" : "day";
         const QImage image = screenshot(night);
