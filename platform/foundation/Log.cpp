@@ -332,7 +332,7 @@ bool isEnabled(Level level)
                        [level](const Output &o) { return accepts(o.threshold, level); });
 }
 
-void write(Level level, const QString &text, int context, std::source_location where)
+void write(Level level, const QString &text, int context, SourceLocation where)
 {
     if (t_writing)
         return;
@@ -371,7 +371,7 @@ void write(Level level, const QString &text, int context, std::source_location w
     t_writing = false;
 }
 
-Line::Line(Level level, int context, std::source_location where)
+Line::Line(Level level, int context, SourceLocation where)
     : m_level(level), m_context(context), m_where(where), m_enabled(isEnabled(level)), m_stream(&m_text)
 {
 }

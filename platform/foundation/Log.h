@@ -5,7 +5,6 @@
 #include <QTextStream>
 
 #include <memory>
-#include <source_location>
 
 namespace fnd {
 class LogFileManager;
@@ -22,6 +21,30 @@ class LogFileManager;
 //
 // Text is written as UTF-8.
 namespace fnd::log {
+
+// Where a message was written, taken at the caller as std::source_location
+// is. Our own because clang 14 has no std::source_location with this
+// standard library; both compilers have the builtins.
+class SourceLocation {
+public:
+    static constexpr SourceLocation current(const char *file = __builtin_FILE(), int line = __builtin_LINE(),
+                                            const char *function = __builtin_FUNCTION())
+    {
+        return SourceLocation(file, line, function);
+    }
+    constexpr const char *file_name() const { return m_file; }
+    constexpr const char *function_name() const { return m_function; }
+    constexpr int line() const { return m_line; }
+
+private:
+    constexpr SourceLocation(const char *file, int line, const char *function)
+        : m_file(file), m_function(function), m_line(line)
+    {
+    }
+    const char *m_file;
+    const char *m_function;
+    int m_line;
+};
 
 // Values are the level flags a formatter sees (error 1 ... verbose 16).
 enum class Level : int { Error = 1, Warning = 2, Info = 4, Debug = 8, Verbose = 16 };
@@ -73,24 +96,24 @@ void flush();
 bool isEnabled(Level level);
 
 void write(Level level, const QString &text, int context = 0,
-           std::source_location where = std::source_location::current());
-inline void verbose(const QString &text, std::source_location where = std::source_location::current())
+           SourceLocation where = SourceLocation::current());
+inline void verbose(const QString &text, SourceLocation where = SourceLocation::current())
 {
     write(Level::Verbose, text, 0, where);
 }
-inline void debug(const QString &text, std::source_location where = std::source_location::current())
+inline void debug(const QString &text, SourceLocation where = SourceLocation::current())
 {
     write(Level::Debug, text, 0, where);
 }
-inline void info(const QString &text, std::source_location where = std::source_location::current())
+inline void info(const QString &text, SourceLocation where = SourceLocation::current())
 {
     write(Level::Info, text, 0, where);
 }
-inline void warn(const QString &text, std::source_location where = std::source_location::current())
+inline void warn(const QString &text, SourceLocation where = SourceLocation::current())
 {
     write(Level::Warning, text, 0, where);
 }
-inline void error(const QString &text, std::source_location where = std::source_location::current())
+inline void error(const QString &text, SourceLocation where = SourceLocation::current())
 {
     write(Level::Error, text, 0, where);
 }
@@ -98,7 +121,7 @@ inline void error(const QString &text, std::source_location where = std::source_
 // Collects streamed values into one message, written when the line goes away.
 class Line {
 public:
-    Line(Level level, int context, std::source_location where);
+    Line(Level level, int context, SourceLocation where);
     ~Line();
     Line(const Line &) = delete;
     Line &operator=(const Line &) = delete;
@@ -114,13 +137,13 @@ public:
 private:
     Level m_level;
     int m_context;
-    std::source_location m_where;
+    SourceLocation m_where;
     bool m_enabled;
     QString m_text;
     QTextStream m_stream;
 };
 
-inline Line stream(Level level, int context = 0, std::source_location where = std::source_location::current())
+inline Line stream(Level level, int context = 0, SourceLocation where = SourceLocation::current())
 {
     return Line(level, context, where);
 }

@@ -34,7 +34,7 @@ TEST(kxcellTest, CellsKeepTheirRecordAndTablesMakeThemFromTheNib)
 
     ui::TableView table(ui::Rect(0, 0, 320, 200));
     table.registerCell("record", kxcell::nib<RecordCell>());
-    ui::TableViewCell *made = table.dequeueReusableCell("record", ui::IndexPath(0, 0));
+    ui::TableViewCell *made = table.dequeueReusableCell("record", ui::IndexPath{0, 0});
     EXPECT_NE(dynamic_cast<RecordCell *>(made), nullptr);
     EXPECT_EQ(made->reuseIdentifier(), "record");
     delete made;

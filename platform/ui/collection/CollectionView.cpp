@@ -558,7 +558,7 @@ void CollectionView::apply(Updates u, bool animated, std::function<void(bool)> c
         }
         QPointer<CollectionViewCell> guard(cell);
         QPointer<CollectionView> self(this);
-        Animation::animate(kUpdateDuration, [cell] { cell->setAlpha(0); }, [guard, self](bool) {
+        Animation::animate(kUpdateDuration, [cell = cell] { cell->setAlpha(0); }, [guard, self](bool) {
             if (!guard)
                 return;
             Animation::performWithoutAnimation([&] { guard->setAlpha(1); });

@@ -411,7 +411,7 @@ void ScrollView::showIndicators()
         indicator->setHidden(!shown);
         if (!shown)
             continue;
-        Animation::performWithoutAnimation([indicator] { indicator->setAlpha(1); });
+        Animation::performWithoutAnimation([indicator = indicator] { indicator->setAlpha(1); });
         if (subviews().back() != indicator)
             bringSubviewToFront(indicator);
     }

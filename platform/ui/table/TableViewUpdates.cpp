@@ -190,7 +190,7 @@ void TableView::applyUpdates(Updates u)
         }
         QPointer<TableViewCell> guard(cell);
         QPointer<TableView> self(this);
-        Animation::animate(kUpdateDuration, [cell] { cell->setAlpha(0); }, [guard, self](bool) {
+        Animation::animate(kUpdateDuration, [cell = cell] { cell->setAlpha(0); }, [guard, self](bool) {
             if (!guard)
                 return;
             Animation::performWithoutAnimation([&] { guard->setAlpha(1); });
