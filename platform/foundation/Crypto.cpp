@@ -8,7 +8,6 @@
 #include <openssl/provider.h>
 
 #include <memory>
-#include <mutex>
 
 namespace fnd::crypto {
 namespace {
@@ -33,16 +32,18 @@ void setError(Error *error, int code, const QString &message)
 
 // OpenSSL 3 keeps single DES in the legacy provider. Loading any provider by
 // hand switches off the implicit default one, so both are loaded together.
+// They stay loaded for the whole process, held here: OpenSSL's clean-up at
+// exit does not free a provider whose handle was dropped, and the leak
+// checker rightly counts that as lost.
+struct Providers {
+    OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    OSSL_PROVIDER *standard = OSSL_PROVIDER_load(nullptr, "default");
+};
+
 bool loadLegacyProvider()
 {
-    static std::once_flag once;
-    static bool loaded = false;
-    std::call_once(once, [] {
-        OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER *standard = OSSL_PROVIDER_load(nullptr, "default");
-        loaded = legacy != nullptr && standard != nullptr;
-    });
-    return loaded;
+    static const Providers providers;
+    return providers.legacy != nullptr && providers.standard != nullptr;
 }
 
 const char *cipherName(Cipher cipher, Mode mode)
