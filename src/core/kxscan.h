@@ -22,11 +22,16 @@ T leadingInteger(const QString &text)
     const Wide limit = negative ? Wide(std::numeric_limits<T>::max()) + 1 : Wide(std::numeric_limits<T>::max());
     Wide value = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value >= limit) {
+        const Wide digit = text[i].unicode() - u'0';
+        // Checked before multiplying: past a 64-bit limit the product would
+        // wrap round to a small number instead of reaching the limit.
+        if (value > (limit - digit) / 10) {
             value = limit;
             break;
         }
+        value = value * 10 + digit;
+        if (value == limit)
+            break;
     }
     if (negative)
         return value == limit ? std::numeric_limits<T>::min() : T(-static_cast<long long>(value));
