@@ -43,10 +43,14 @@ DateComponents componentsFor(const QDateTime &dateTime)
 }
 
 // Out-of-range days roll into the neighbouring months, as calendars do.
+// Months are counted in 64 bits (a date's year can pass 2^31 / 12) and
+// divided rounding down, so years before the common era keep their months.
 QDateTime dateFrom(const DateComponents &c)
 {
-    const int monthIndex = c.year * 12 + (c.month - 1);
-    const QDate first(monthIndex / 12, monthIndex % 12 + 1, 1);
+    const qint64 monthIndex = qint64(c.year) * 12 + (c.month - 1);
+    const qint64 year = monthIndex >= 0 ? monthIndex / 12 : -((-monthIndex + 11) / 12);
+    const int month = int(monthIndex - year * 12) + 1;
+    const QDate first(int(year), month, 1);
     return QDateTime(first.addDays(c.day - 1), QTime(c.hour, c.minute, c.second));
 }
 
