@@ -152,9 +152,11 @@ QImage HostWindow::renderImage(double scale)
     const int w = int(std::ceil(m_size.width * scale)), h = int(std::ceil(m_size.height * scale));
     QImage image(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.scale(scale, scale);
-    render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    // As a pixel density, not a painter scale: Qt places a layer's clip
+    // without the painter's transform.
+    image.setDevicePixelRatio(scale);
+    render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    image.setDevicePixelRatio(1);
     return image;
 }
 

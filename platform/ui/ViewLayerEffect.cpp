@@ -39,26 +39,34 @@ QRectF ViewLayerEffect::boundingRectFor(const QRectF &sourceRect) const
 
 void ViewLayerEffect::draw(QPainter *painter)
 {
-    const double alpha = m_view->effectivePresentationAlpha();
-    if (alpha < 1.0 / 512)
+    if (m_view->effectivePresentationAlpha() < 1.0 / 512)
         return;
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-    if (pixmap.isNull())
+    compose(painter, pixmap, offset, true);
+}
+
+void ViewLayerEffect::compose(QPainter *painter, const QPixmap &image, const QPoint &offset, bool turned) const
+{
+    const double alpha = m_view->effectivePresentationAlpha();
+    if (alpha < 1.0 / 512 || image.isNull())
         return;
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter->setOpacity(painter->opacity() * alpha);
-    painter->setTransform(widgetTransform(), true);
+    if (turned)
+        painter->setTransform(widgetTransform(), true);
     if (m_view->m_clipsToBounds && m_view->m_cornerRadius > 0) {
+        // A brush, not a clip path: the raster engine clips without
+        // antialiasing. (The painter scales a high-density texture itself.)
         const Rect own = m_view->presentationBounds().offsetBy(-m_view->m_widgetOrigin);
-        QBrush brush(pixmap);
+        QBrush brush(image);
         brush.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
         painter->setPen(Qt::NoPen);
         painter->setBrush(brush);
         painter->drawPath(roundedPath(own, m_view->m_cornerRadius));
     } else {
-        painter->drawPixmap(offset, pixmap);
+        painter->drawPixmap(offset, image);
     }
     painter->restore();
 }

@@ -374,13 +374,34 @@ QImage View::snapshot(double scale)
     image.fill(Qt::transparent);
     if (w <= 0 || h <= 0)
         return image;
+    // Qt clips a layer's painting to a region it places without the painter's
+    // transform, so the widget is rendered into pixels of the scale's density
+    // by an untransformed painter, and only the finished pixels are moved.
+    const QRect cover = coveringRect(b.offsetBy(-m_widgetOrigin));
+    QImage pixels(int(std::ceil(cover.width() * scale - pixel::kSlack)),
+                  int(std::ceil(cover.height() * scale - pixel::kSlack)), QImage::Format_ARGB32_Premultiplied);
+    pixels.setDevicePixelRatio(scale);
+    pixels.fill(Qt::transparent);
+    // Rendered from its own widget, a layer's source comes out empty (Qt
+    // re-enters the render of the same widget with an empty region), so the
+    // view's own layer steps aside and is applied here.
+    if (m_layer)
+        m_layer->setEnabled(false);
+    render(&pixels, QPoint(), QRegion(cover), QWidget::DrawChildren);
+    if (m_layer)
+        m_layer->setEnabled(true);
+
     QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(scale, scale);
     // The widget's pixel (0, 0) is own point m_widgetOrigin; the bounds'
     // corner may sit a fraction inside it.
     painter.translate(m_widgetOrigin.x - b.x(), m_widgetOrigin.y - b.y());
-    render(&painter, QPoint(), QRegion(coveringRect(b.offsetBy(-m_widgetOrigin))),
-           QWidget::DrawChildren);
+    const QPixmap rendered = QPixmap::fromImage(pixels);
+    if (m_layer)
+        m_layer->compose(&painter, rendered, cover.topLeft(), false);
+    else
+        painter.drawPixmap(cover.topLeft(), rendered);
     return image;
 }
 

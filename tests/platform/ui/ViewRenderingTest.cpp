@@ -233,3 +233,55 @@ TEST_F(ViewRenderingTest, TheHostComposesItsWindowsByLevel)
 }
 
 } // namespace
+
+// A view that clips to rounded corners is composed offscreen; it must land
+// where it belongs at every scale, whether the whole screen or only a part of
+// the tree is rendered, and whatever sits around it.
+TEST(ViewRenderingScaleTest, RoundedClippingViewsRenderInPlaceAtEveryScaleAndInAnySubtree)
+{
+    HostWindow host(Size(240, 240));
+    Window window(&host);
+    window.setBackgroundColor(kWhite);
+    View *card = box(&window, Rect(20, 40, 200, 160), kWhite);
+    box(card, Rect(-10, -10, 20, 20), kGreen); // overhangs: the card's pixels start above and left of its bounds
+    View *clipping = box(card, Rect(30, 20, 100, 80), kRed);
+    clipping->setCornerRadius(20);
+    clipping->setClipsToBounds(true);
+    box(clipping, Rect(0, 40, 100, 40), kBlue);
+    window.makeKeyAndVisible();
+    struct Case {
+        const char *desc;
+        View *target; // null: the whole host
+        double scale;
+    };
+    const Case cases[] = {
+        {"the host at scale 1", nullptr, 1},        {"the host at scale 2", nullptr, 2},
+        {"the window at scale 1", &window, 1},      {"the window at scale 2", &window, 2},
+        {"the window at scale 3", &window, 3},      {"the card at scale 1", card, 1},
+        {"the card at scale 2", card, 2},           {"the clipping view at scale 1", clipping, 1},
+        {"the clipping view at scale 2", clipping, 2},
+    };
+    for (const Case &c : cases) {
+        const QImage image = c.target ? test::render(c.target, c.scale) : test::renderHost(&host, c.scale);
+        const Size size = c.target ? c.target->bounds().size : host.screenSize();
+        EXPECT_EQ(image.size(), QSize(int(size.width * c.scale), int(size.height * c.scale))) << c.desc;
+        // Points of the clipping view's own space, found in the target's image.
+        const Point at = clipping->convertPointToView(Point(), c.target ? c.target : &window);
+        const auto pixel = [&](double x, double y) {
+            return image.pixelColor(int((at.x + x) * c.scale), int((at.y + y) * c.scale));
+        };
+        const QColor around = c.target == clipping ? QColor(0, 0, 0, 0) : kWhite;
+        EXPECT_TRUE(near(pixel(50, 20), kRed)) << c.desc << ": the background";
+        EXPECT_TRUE(near(pixel(50, 60), kBlue)) << c.desc << ": the subview";
+        EXPECT_TRUE(near(pixel(98, 45), kBlue)) << c.desc << ": the subview's right end";
+        EXPECT_TRUE(near(pixel(50, 78), kBlue)) << c.desc << ": the subview's bottom";
+        EXPECT_TRUE(near(pixel(1, 1), around)) << c.desc << ": the corner is cut";
+        EXPECT_TRUE(near(pixel(1, 79), around)) << c.desc << ": subview included";
+        EXPECT_TRUE(near(pixel(20, 20), kRed)) << c.desc << ": the corner is round, not square";
+        if (c.target != clipping) {
+            EXPECT_TRUE(near(pixel(-5, 50), kWhite)) << c.desc << ": nothing left of it";
+            EXPECT_TRUE(near(pixel(105, 50), kWhite)) << c.desc << ": nor right of it";
+            EXPECT_TRUE(near(pixel(50, 85), kWhite)) << c.desc << ": nor below it";
+        }
+    }
+}
