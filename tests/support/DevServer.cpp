@@ -177,7 +177,8 @@ void DevServer::setReply(const QString &action, int status, const QByteArray &bo
     post("/__admin/reply", formOf({{"action", action},
                                    {"status", QString::number(status)},
                                    {"contentType", QString::fromUtf8(contentType)},
-                                   {"body", QString::fromUtf8(body)}}));
+                                   // A text field would not carry a picture's bytes.
+                                   {"bodyBase64", QString::fromLatin1(body.toBase64())}}));
 }
 
 } // namespace testsupport

@@ -54,7 +54,8 @@ public:
     // Holds every reply of an action back (0 removes the delay).
     void setDelay(const QString &action, int ms);
     // Makes an action answer this fixed reply, whatever its sample or
-    // handler says, until reset(): an HTML 500, a business error, ...
+    // handler says, until reset(): an HTML 500, a business error, a picture
+    // (the body is answered byte for byte).
     void setReply(const QString &action, int status, const QByteArray &body,
                   const QByteArray &contentType = "application/json; charset=utf-8");
 
