@@ -421,13 +421,23 @@ private:
                 return fail("date has an invalid width or runs past the end", path, object);
             return dateInRange(binaryDate(at + 1)) || fail("date is out of range", path, object);
         case 0x4:
+            if (!length(at, count, payload) || !inside(payload, count))
+                return fail("data runs past the end", path, object);
+            return true;
+        // Texts with a NUL inside are refused as the writer refuses them (the
+        // C interface ends a text there): a list that held one would read but
+        // could never be saved again, taking every other value with it.
         case 0x5:
             if (!length(at, count, payload) || !inside(payload, count))
-                return fail("data or string runs past the end", path, object);
-            return true;
+                return fail("string runs past the end", path, object);
+            return !std::memchr(m_data + payload, 0, count) || fail("text with a NUL character", path, object);
         case 0x6:
             if (!length(at, count, payload) || count > m_tableOffset / 2 || !inside(payload, count * 2))
                 return fail("string runs past the end", path, object);
+            for (quint64 i = 0; i < count; ++i) {
+                if (bigEndian(m_data + payload + 2 * i, 2) == 0)
+                    return fail("text with a NUL character", path, object);
+            }
             return true;
         case 0x8:
             return fail("archiver object references (UID) are not supported", path, object);

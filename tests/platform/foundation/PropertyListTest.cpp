@@ -192,6 +192,10 @@ TEST(PropertyListTest, MalformedListReadsAsNothingWithTheProblemLocated)
         {"binary dict key that is no string", bplist({binaryDict, "\x09", "\x09"}), {"key is not a string", "at root"}},
         {"binary dict key with a NUL inside", bplist({binaryDict, QByteArray("\x52k\x00", 3), "\x09"}),
          {"key is not a string", "at root"}},
+        {"binary text with a NUL inside", bplist({binaryDict, ascii("k"), QByteArray("\x53" "a\0" "b", 4)}),
+         {"NUL character", "at root.k"}},
+        {"binary UTF-16 text with a NUL inside", bplist({"\xA1\x01", QByteArray("\x62\x6c\x34\x00\x00", 5)}),
+         {"NUL character", "at root[0]"}},
         {"binary list expanding without bound", bplist(bomb), {"too many values"}},
         {"binary trailer naming a missing top object", bplist({"\x09"}, 5), {"top object"}},
     };
