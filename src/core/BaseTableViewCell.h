@@ -24,9 +24,10 @@ public:
     ui::View *autoHighlightedView() const { return m_autoHighlightedView; }
     void setAutoHighlightedView(ui::View *view) { m_autoHighlightedView = view; }
 
-    // The record the cell shows; list controllers set it.
+    // The record the cell shows; list controllers set it through this class,
+    // so a cell that shows its record overrides setData() and calls it here.
     const std::any *data() const;
-    void setData(std::any record);
+    virtual void setData(std::any record);
 
     void setHighlighted(bool highlighted, bool animated = false) override;
     void viewSwitchTheme() override;

@@ -1,10 +1,11 @@
 #include "core/KXCellClass.h"
 
+#include "core/BaseTableViewCell.h"
+
 void KXCellClass::setData(ui::TableViewCell *cell, std::any record) const
 {
-    if (!cell)
-        return;
-    if (m_setData && m_setData(cell, record))
-        return;
-    kxcell::setData(cell, std::move(record));
+    if (auto *own = dynamic_cast<BaseTableViewCell *>(cell))
+        own->setData(std::move(record));
+    else if (cell)
+        kxcell::setData(cell, std::move(record));
 }

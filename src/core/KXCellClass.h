@@ -42,8 +42,8 @@ public:
         return m_create ? m_create(reuseIdentifier) : nullptr;
     }
     double cellHeight(const std::any &record) const { return m_height ? m_height(record) : kxcell::cellHeight(record); }
-    // Hands the record to the cell through the class's own setData() when
-    // the cell is of the class, else keeps it with the cell (kxcell::setData).
+    // Hands the record to the cell's own setData() when it is a
+    // BaseTableViewCell, else keeps it with the cell (kxcell::setData).
     void setData(ui::TableViewCell *cell, std::any record) const;
 
     bool operator==(const KXCellClass &other) const { return m_type == other.m_type; }
@@ -53,7 +53,6 @@ private:
     std::function<ui::TableView::CellBuilder()> m_nib;
     std::function<ui::TableViewCell *(const QString &)> m_create;
     std::function<double(const std::any &)> m_height;
-    std::function<bool(ui::TableViewCell *, std::any &)> m_setData;
 };
 
 template <class T>
@@ -69,14 +68,6 @@ KXCellClass KXCellClass::of()
             cls.m_nib = [] { return ui::TableView::CellBuilder(T::nib()); };
         if constexpr (requires(const std::any &r) { { T::cellHeight(r) } -> std::convertible_to<double>; })
             cls.m_height = [](const std::any &record) { return double(T::cellHeight(record)); };
-        if constexpr (requires(T *cell, std::any r) { cell->setData(std::move(r)); }) {
-            cls.m_setData = [](ui::TableViewCell *cell, std::any &record) {
-                T *typed = dynamic_cast<T *>(cell);
-                if (typed)
-                    typed->setData(std::move(record));
-                return typed != nullptr;
-            };
-        }
     }
     return cls;
 }

@@ -25,7 +25,7 @@ public:
 
     // Keeps the option as the cell's data and shows it; another kind of
     // value is kept but leaves the title as it was.
-    void setData(std::any option);
+    void setData(std::any option) override;
     void setSelected(bool selected, bool animated = false) override;
     void viewSwitchTheme() override;
     void layoutSubviews() override;

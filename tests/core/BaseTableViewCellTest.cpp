@@ -1,12 +1,16 @@
 #include "ThemeFixture.h"
 
 #include "core/BaseTableViewCell.h"
+#include "core/KXCellClass.h"
 
 #include "ui/Window.h"
+#include "ui/text/Label.h"
 #include "ui/table/TableView.h"
 #include "ui/testing/EventLoop.h"
 #include "ui/testing/Rendering.h"
 #include "ui/testing/TouchInput.h"
+
+#include <functional>
 
 namespace {
 
@@ -23,6 +27,18 @@ public:
             cell->setAutoHighlightedView(lit);
         }
         return cell;
+    }
+};
+
+// Shows the title of the record it is handed.
+class TitleCell : public BaseTableViewCell {
+public:
+    using BaseTableViewCell::BaseTableViewCell;
+    void setData(std::any record) override
+    {
+        const auto *map = std::any_cast<QVariantMap>(&record);
+        textLabel()->setText(map ? map->value("title").toString() : QString());
+        BaseTableViewCell::setData(std::move(record));
     }
 };
 
@@ -93,4 +109,32 @@ TEST_F(BaseTableViewCellTest, SeparatorsRunTheFullWidth)
         redAtLeftEdge += shot.pixelColor(1, y).red() > 200 && shot.pixelColor(1, y).green() < 80;
     EXPECT_GT(redAtLeftEdge, 0) << "the line under the first row starts at x 0";
     EXPECT_EQ(BaseTableViewCell::cellHeight({}), 44);
+}
+
+// Lists hand records to cells through the base class or a cell class that
+// names a base of the cell's own class; the cell's own setData must run.
+TEST_F(BaseTableViewCellTest, ARecordHandedThroughABaseReachesTheCellsOwnSetData)
+{
+    struct Case {
+        const char *desc;
+        std::function<void(TitleCell *, std::any)> hand;
+    };
+    const Case cases[] = {
+        {"through the base class", [](TitleCell *cell, std::any r) { static_cast<BaseTableViewCell *>(cell)->setData(r); }},
+        {"through the base's cell class",
+         [](TitleCell *cell, std::any r) { KXCellClass::of<BaseTableViewCell>().setData(cell, r); }},
+        {"through the cell's own class", [](TitleCell *cell, std::any r) { KXCellClass::of<TitleCell>().setData(cell, r); }},
+        {"through a plain cell class", [](TitleCell *cell, std::any r) { KXCellClass::plainCell().setData(cell, r); }},
+    };
+    for (const Case &c : cases) {
+        TitleCell cell;
+        c.hand(&cell, QVariantMap{{"title", "综合排序"}});
+        EXPECT_EQ(cell.textLabel()->text(), "综合排序") << c.desc;
+        ASSERT_NE(cell.data(), nullptr) << c.desc;
+        EXPECT_EQ(std::any_cast<QVariantMap>(*cell.data()).value("title").toString(), "综合排序") << c.desc;
+    }
+    ui::TableViewCell plain;
+    KXCellClass::of<TitleCell>().setData(&plain, QString("kept"));
+    ASSERT_NE(kxcell::dataAs<QString>(&plain), nullptr) << "a cell of no such class keeps the record with it";
+    EXPECT_EQ(*kxcell::dataAs<QString>(&plain), "kept");
 }
