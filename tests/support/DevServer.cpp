@@ -10,6 +10,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace testsupport {
 namespace {
 
@@ -77,6 +82,15 @@ DevServer::DevServer(const QStringList &extraArguments)
 {
     const QString program = QCoreApplication::applicationDirPath() + "/devserver";
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The server goes with the test process however that ends: left behind
+    // after a crash it would hold the test's output open, and ctest would
+    // wait for it until the time-out instead of reporting the crash.
+    const pid_t parent = ::getpid();
+    m_process->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(1);
+    });
     m_process->start(program, QStringList{"--port", "0"} + extraArguments);
     if (!m_process->waitForStarted(10000))
         return;
