@@ -224,7 +224,7 @@ QVariantMap KBaseContent::jsonDictionary() const
 
 bool KBaseContent::writeToPath(const QString &path, fnd::Error *error) const
 {
-    return fnd::PropertyList::writeFile(path, storable(jsonDictionary()), fnd::PropertyList::Format::Xml, error);
+    return fnd::PropertyList::writeFile(path, storable(jsonDictionary()), fnd::PropertyList::Format::Binary, error);
 }
 
 QString KBaseContent::getDicValueForKey(const QVariant &value)

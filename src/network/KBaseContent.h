@@ -63,8 +63,10 @@ public:
     // are, nested records as dictionaries, arrays as lists (records inside as
     // dictionaries), and "" for anything unset or empty.
     QVariantMap jsonDictionary() const;
-    // jsonDictionary as an XML property list, written atomically. Values a
-    // property list cannot hold (nulls kept in extrInfo) are stored as "".
+    // jsonDictionary as a binary property list, written atomically: server
+    // texts may hold control characters, which XML cannot spell. Values a
+    // property list cannot hold (nulls kept in extrInfo) are stored as "";
+    // a text with a NUL inside fails the write.
     bool writeToPath(const QString &path, fnd::Error *error = nullptr) const;
 
     // What parse did not map (records declared with KX_RECORD_KEEPING_EXTRINFO),
