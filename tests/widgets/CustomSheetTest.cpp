@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kIcon = QStringLiteral("动态-选中"); // 22 x 22
+const QString kIcon = QStringLiteral("返回"); // 22 x 22
 
 class CustomSheetTest : public ThemeFixture {
 protected:

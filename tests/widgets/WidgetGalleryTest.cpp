@@ -59,7 +59,7 @@ namespace {
 // One pixel a point: the view layer draws rounded, clipping views wrongly
 // into pictures of more pixels than points.
 constexpr double kScale = 1;
-const QString kFilledStar = QStringLiteral("动态-选中");
+const QString kFilledStar = QStringLiteral("tab_guide_selected"); // an accent disc, 32 x 27
 const QString kEmptyStar = QStringLiteral("active_page_image");
 const QString kDecorationAction = QStringLiteral("gallery.decoration");
 
@@ -279,7 +279,7 @@ TEST_P(WidgetGalleryTest, TheWidgetScreen)
 
     // The option list: 49-point rows, the tick only at the chosen row's end.
     const QImage rows = shot(list, "single-choice");
-    const QColor accent = ui::imageNamed(kFilledStar).qimage().pixelColor(4, 22);
+    const QColor accent = ui::imageNamed(kFilledStar).qimage().pixelColor(16, 27);
     EXPECT_GT(countPixels(rows, {375 - 27, 49 + 19, 19, 11}, ink(accent, 30)), 30) << "the tick of row 1";
     EXPECT_EQ(countPixels(rows, {375 - 27, 19, 19, 11}, ink(accent, 30)), 0) << "none in row 0";
     EXPECT_EQ(countPixels(rows, {375 - 27, 98 + 19, 19, 11}, ink(accent, 30)), 0) << "none in row 2";
@@ -409,11 +409,11 @@ TEST_P(WidgetGalleryTest, TheSheetTheBlockAlertAndTheTips)
     EXPECT_TRUE(near(at(panel, 2, 2), panelColor));
     EXPECT_LT(at(panel, 2, 160).lightness(), panelColor.lightness() - 5) << "the separator at 160";
     EXPECT_TRUE(near(at(panel, 2, 162), panelColor));
-    const QColor accent = ui::imageNamed(kFilledStar).qimage().pixelColor(4, 22);
+    const QColor accent = ui::imageNamed(kFilledStar).qimage().pixelColor(16, 27);
     for (int i = 0; i < 5; ++i) {
-        const double left = 93.75 * (i % 4) + (93.75 - 22) / 2, top = (i / 4) * 80 + (80 - 45) / 2.0;
-        EXPECT_TRUE(near(at(panel, left + 3, top + 11), accent, 30)) << "item " << i << "'s picture, centred";
-        EXPECT_TRUE(near(at(panel, left - 3, top + 11), panelColor)) << "item " << i;
+        const double left = 93.75 * (i % 4) + (93.75 - 32) / 2, top = (i / 4) * 80 + (80 - 50) / 2.0;
+        EXPECT_TRUE(near(at(panel, left + 8, top + 13), accent, 30)) << "item " << i << "'s picture, centred";
+        EXPECT_TRUE(near(at(panel, left - 3, top + 13), panelColor)) << "item " << i;
     }
     sheet->dismiss();
 
