@@ -57,6 +57,7 @@ void GestureArena::touchesBegan(const TouchSet &touches, const Event &event)
         }
         resetFinished();
     }
+    holdRequests();
     for (auto &[r, rTouches] : receivers) {
         QPointer<GestureRecognizer> guard(r);
         if (r->m_state == State::Failed || r->m_state == State::Cancelled || r->m_state == State::Ended)
@@ -76,12 +77,14 @@ void GestureArena::touchesBegan(const TouchSet &touches, const Event &event)
         if (!r->m_hasPendingState)
             r->touchesBegan(accepted, event);
     }
+    resolveRequests();
 }
 
 void GestureArena::deliver(const TouchSet &touches, const Event &event, Phase phase)
 {
+    std::vector<std::pair<QPointer<GestureRecognizer>, TouchSet>> delivered;
+    holdRequests();
     for (GestureRecognizer *r : live()) {
-        QPointer<GestureRecognizer> guard(r);
         TouchSet mine;
         for (Touch *touch : touches)
             if (std::find(r->m_touches.begin(), r->m_touches.end(), touch) != r->m_touches.end())
@@ -90,6 +93,7 @@ void GestureArena::deliver(const TouchSet &touches, const Event &event, Phase ph
             continue;
         r->m_lastWindowLocation = r->windowCentroid();
         r->m_lastEventTime = event.timestamp();
+        delivered.emplace_back(r, mine);
         const bool active = r->m_state == State::Possible || r->m_state == State::Began || r->m_state == State::Changed;
         if (active && !r->m_hasPendingState) {
             switch (phase) {
@@ -98,17 +102,51 @@ void GestureArena::deliver(const TouchSet &touches, const Event &event, Phase ph
             case Phase::Cancelled: r->touchesCancelled(mine, event); break;
             }
         }
-        if (guard && phase != Phase::Moved) {
-            std::erase_if(r->m_touches, [&mine](Touch *t) { return std::find(mine.begin(), mine.end(), t) != mine.end(); });
-            if (r->m_touches.empty()) {
-                // Where the fingers lifted stays the gesture's location.
-                Point sum;
-                for (Touch *t : mine)
-                    sum += t->windowLocation();
-                r->m_lastWindowLocation = sum / double(mine.size());
-            }
+    }
+    resolveRequests();
+    if (phase == Phase::Moved)
+        return;
+    // Only now do the lifted touches leave: a recogniser that wins on the
+    // lift still cancels them in their views, and its targets still count them.
+    for (auto &[r, mine] : delivered) {
+        if (!r)
+            continue;
+        std::erase_if(r->m_touches, [&mine](Touch *t) { return std::find(mine.begin(), mine.end(), t) != mine.end(); });
+        if (r->m_touches.empty()) {
+            // Where the fingers lifted stays the gesture's location.
+            Point sum;
+            for (Touch *t : mine)
+                sum += t->windowLocation();
+            r->m_lastWindowLocation = sum / double(mine.size());
         }
     }
+}
+
+void GestureArena::holdRequests()
+{
+    ++m_holding;
+}
+
+void GestureArena::resolveRequests()
+{
+    if (--m_holding > 0)
+        return;
+    // In the order asked: the deepest recogniser, seeing the touches first,
+    // still wins a tie.
+    while (!m_requests.empty()) {
+        const Request next = m_requests.front();
+        m_requests.erase(m_requests.begin());
+        if (next.recognizer && participates(next.recognizer))
+            transition(next.recognizer, next.state);
+    }
+}
+
+void GestureArena::request(GestureRecognizer *r, State state)
+{
+    if (m_holding > 0)
+        m_requests.push_back({r, state});
+    else
+        transition(r, state);
 }
 
 void GestureArena::touchesMoved(const TouchSet &touches, const Event &event)
@@ -310,6 +348,7 @@ void GestureArena::resetFinished()
 void GestureArena::withdraw(GestureRecognizer *r)
 {
     std::erase_if(m_participants, [r](const QPointer<GestureRecognizer> &p) { return !p || p == r; });
+    std::erase_if(m_requests, [r](const Request &q) { return !q.recognizer || q.recognizer == r; });
     const bool wasActive = r->m_state != State::Possible;
     r->m_state = State::Possible;
     r->m_touches.clear();

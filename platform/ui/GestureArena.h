@@ -29,7 +29,12 @@ public:
     // recogniser that takes it.
     bool wheelPinch(const std::vector<View *> &chain, double factor, const Point &windowLocation, double timestamp);
 
-    // A recogniser asks to change state (GestureRecognizer::setState).
+    // A recogniser asks to change state (GestureRecognizer::setState). While
+    // a touch event is being handed out the request waits until every
+    // recogniser has seen the event, so rules between recognisers (and the
+    // delegates asked about them) meet everyone's measures of the same move.
+    void request(GestureRecognizer *recognizer, GestureRecognizer::State state);
+    // Changes state at once.
     void transition(GestureRecognizer *recognizer, GestureRecognizer::State state);
     void withdraw(GestureRecognizer *recognizer);
 
@@ -38,6 +43,8 @@ private:
     enum class Phase { Moved, Ended, Cancelled };
 
     void deliver(const TouchSet &touches, const Event &event, Phase phase);
+    void holdRequests();
+    void resolveRequests();
     bool mayBegin(GestureRecognizer *recognizer) const;
     bool waitsForFailure(GestureRecognizer *recognizer) const;
     void commit(GestureRecognizer *recognizer, State state);
@@ -51,6 +58,12 @@ private:
     TouchDispatcher *m_dispatcher;
     std::vector<QPointer<GestureRecognizer>> m_participants;
     bool m_touchesDown = false;
+    struct Request {
+        QPointer<GestureRecognizer> recognizer;
+        State state;
+    };
+    int m_holding = 0;
+    std::vector<Request> m_requests;
 };
 
 } // namespace ui

@@ -95,7 +95,7 @@ void GestureRecognizer::touchesCancelled(const TouchSet &, const Event &)
 void GestureRecognizer::setState(State state)
 {
     if (m_arena) {
-        m_arena->transition(this, state);
+        m_arena->request(this, state);
         return;
     }
     // Outside any touch sequence (nothing to compete with).

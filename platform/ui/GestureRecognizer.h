@@ -78,6 +78,8 @@ public:
 
 protected:
     // Subclasses follow the touches and move the state with setState().
+    // Within a touch event the change takes effect once every recogniser
+    // has seen that event, so state() reads the old state until then.
     virtual void touchesBegan(const TouchSet &touches, const Event &event) {}
     virtual void touchesMoved(const TouchSet &touches, const Event &event) {}
     virtual void touchesEnded(const TouchSet &touches, const Event &event) {}

@@ -194,6 +194,62 @@ TEST_F(GestureRecognizerTest, TheDeepestRecogniserWinsUnlessBothMayRunTogether)
     EXPECT_TRUE(journal.entries.contains("outer ended"));
 }
 
+// Answers yes to running together, and writes down what `measured` and
+// `beginning` report the first time it is asked.
+class MeasuringDelegate : public GestureRecognizerDelegate {
+public:
+    PanGestureRecognizer *measured = nullptr, *beginning = nullptr;
+    std::optional<State> beginningState;
+    Point translation, velocity, beginningVelocity;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer &,
+                                                                           GestureRecognizer &) override
+    {
+        if (!beginningState) {
+            beginningState = beginning->state();
+            translation = measured->translationInView(nullptr);
+            velocity = measured->velocityInView(nullptr);
+            beginningVelocity = beginning->velocityInView(nullptr);
+        }
+        return true;
+    }
+};
+
+TEST_F(GestureRecognizerTest, WhenOnePanBeginsTheOtherHasAlreadySeenTheMoveThatBeganIt)
+{
+    struct Case {
+        const char *desc;
+        bool askInner; // whose delegate answers: the pan that begins, or the other
+    } cases[] = {
+        {"the beginning pan asked about the other", true},
+        {"the other pan asked about the beginning one", false},
+    };
+    for (const Case &c : cases) {
+        auto *inner = new PanGestureRecognizer;
+        auto *outer = new PanGestureRecognizer;
+        target->addGestureRecognizer(inner);
+        window.addGestureRecognizer(outer);
+        MeasuringDelegate delegate;
+        delegate.measured = outer;
+        delegate.beginning = inner;
+        (c.askInner ? inner : outer)->setDelegate(&delegate);
+
+        // The first move stays within the slop, the second makes both pans
+        // begin; the inner one is asked first.
+        test::press(target, Point(20, 100));
+        test::moveTo(target, Point(25, 100));
+        test::moveTo(target, Point(45, 100));
+        test::release(target, Point(45, 100));
+
+        ASSERT_TRUE(delegate.beginningState) << c.desc;
+        EXPECT_EQ(*delegate.beginningState, State::Began) << c.desc;
+        EXPECT_NEAR(delegate.translation.x, 25, 1e-9) << c.desc << ": the move that began the inner pan included";
+        EXPECT_NEAR(delegate.translation.y, 0, 1e-9) << c.desc;
+        EXPECT_NEAR(delegate.velocity.x, delegate.beginningVelocity.x, 1e-9) << c.desc << ": both follow the same finger";
+        target->removeGestureRecognizer(inner);
+        window.removeGestureRecognizer(outer);
+    }
+}
+
 TEST_F(GestureRecognizerTest, DelegatesAndViewsCanKeepARecogniserOut)
 {
     Delegate delegate;
