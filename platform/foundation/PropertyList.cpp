@@ -106,13 +106,16 @@ private:
     }
 
     // The C interface ends a text at NUL, and XML has no way to spell most
-    // control characters; refusing beats writing a file that reads back wrong.
+    // control characters nor U+FFFE and U+FFFF (which binary lists hold);
+    // refusing beats writing a file that cannot be read back.
     QString textProblem(const QString &text) const
     {
         for (const QChar c : text) {
             if (c == QChar(0))
                 return "text with a NUL character";
-            if (m_format == PropertyList::Format::Xml && c < QChar(0x20) && c != '\t' && c != '\n' && c != '\r')
+            const bool xmlCannotSpell = (c < QChar(0x20) && c != '\t' && c != '\n' && c != '\r')
+                                        || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
+            if (m_format == PropertyList::Format::Xml && xmlCannotSpell)
                 return QString("character U+%1 cannot be written to XML").arg(c.unicode(), 4, 16, QChar('0'));
         }
         return {};

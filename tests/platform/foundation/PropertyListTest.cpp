@@ -260,6 +260,7 @@ TEST(PropertyListTest, ValuesAListCannotHoldAreRefusedWithTheirPlace)
         {"invalid date", QVariantList{QDateTime()}, Format::Xml, "invalid date"},
         {"text with NUL", QVariantMap{{"s", QString(QChar(0))}}, Format::Binary, "NUL character at root.s"},
         {"control character in XML", QVariantMap{{"s", QString("a\x01")}}, Format::Xml, "U+0001 cannot be written to XML at root.s"},
+        {"non-character in XML", QVariantList{QString(QChar(0xFFFF))}, Format::Xml, "U+ffff cannot be written to XML at root[0]"},
     };
     for (const Case &c : cases) {
         fnd::Error error;
@@ -269,6 +270,7 @@ TEST(PropertyListTest, ValuesAListCannotHoldAreRefusedWithTheirPlace)
     }
     // Binary lists hold any character but NUL.
     EXPECT_TRUE(PropertyList::toData(QVariantMap{{"s", QString("a\x01")}}, Format::Binary));
+    EXPECT_TRUE(PropertyList::toData(QVariantMap{{"s", QString(QChar(0xFFFF))}}, Format::Binary));
 }
 
 TEST(PropertyListTest, NormalizedTreeIsWhatReadingBackGives)
