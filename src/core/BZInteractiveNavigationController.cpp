@@ -171,14 +171,9 @@ bool BZInteractiveNavigationController::gestureRecognizerShouldRecognizeSimultan
     if (&recognizer != m_pan)
         return false;
     ui::View *root = view();
-    // Both pans follow the same finger, and the other may be asking on the
-    // move that made it begin, before this pan has seen that move: its
-    // measures are the current ones.
-    const auto *otherPan = dynamic_cast<const ui::PanGestureRecognizer *>(&other);
-    const ui::PanGestureRecognizer &measured = otherPan ? *otherPan : *m_pan;
-    const ui::Point translation = measured.translationInView(root);
-    const ui::Point velocity = measured.velocityInView(root);
-    const ui::Point location = measured.locationInView(root);
+    const ui::Point translation = m_pan->translationInView(root);
+    const ui::Point velocity = m_pan->velocityInView(root);
+    const ui::Point location = m_pan->locationInView(root);
     // Infinite when the pan is level, not a number before it moved.
     const double ratio = std::abs(translation.x) / std::abs(translation.y);
     ui::View *otherView = other.view();
