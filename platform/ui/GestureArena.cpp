@@ -111,7 +111,7 @@ void GestureArena::deliver(const TouchSet &touches, const Event &event, Phase ph
     for (auto &[r, mine] : delivered) {
         if (!r)
             continue;
-        std::erase_if(r->m_touches, [&mine](Touch *t) { return std::find(mine.begin(), mine.end(), t) != mine.end(); });
+        std::erase_if(r->m_touches, [&mine = mine](Touch *t) { return std::find(mine.begin(), mine.end(), t) != mine.end(); });
         if (r->m_touches.empty()) {
             // Where the fingers lifted stays the gesture's location.
             Point sum;
