@@ -72,14 +72,27 @@ function(kx_test)
     set(A_TIMEOUT 600)
   endif()
   add_test(NAME ${A_NAME} COMMAND ${A_NAME} --gtest_brief=1)
-  set(env "QT_QPA_PLATFORM=offscreen" "QT_QUICK_BACKEND=software"
-          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  set(env "QT_QPA_PLATFORM=offscreen" "QT_QUICK_BACKEND=software" ${KX_SANITIZER_ENV})
+  set(labels "")
   if(A_WEB)
     list(APPEND env "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu --disable-background-networking"
                     "QTWEBENGINE_DISABLE_SANDBOX=1")
+    set(labels web)
+    add_dependencies(web_tests ${A_NAME})
   endif()
-  set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+  set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT} LABELS "${labels}")
 endfunction()
+
+# The tests that embed the web engine (label "web"), which the sanitizer
+# build leaves out: scripts/test builds and runs them in the plain build.
+add_custom_target(web_tests)
+
+# What every sanitized process under ctest reads: stacks for UBSan reports,
+# and the one file of leaks that are the libraries' own, not ours.
+set(KX_SANITIZER_ENV
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1"
+    "ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1")
 
 # kx_bench(NAME name [DEPS ...]): a Google Benchmark executable (not run by ctest).
 function(kx_bench)

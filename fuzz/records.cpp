@@ -1,0 +1,179 @@
+// Server replies as both request stacks read them: the JSON text, the
+// envelope's code and message, and every record class built from the reply,
+// from its data and from each element of a data list. A record must hold
+// exactly its declared keys and, built from a dictionary, read its own
+// jsonDictionary back unchanged and come back unchanged from the file
+// writeToPath leaves (the leftovers of records that keep them aside).
+#include "support/FuzzSupport.h"
+
+#include "network/KBaseContent.h"
+#include "network/KXObjectClass.h"
+#include "network/KXRequestObject.h"
+#include "network/KXResponseEnvelope.h"
+#include "network/KXViewTemplete.h"
+#include "network/KXViewTempleteData.h"
+#include "network/UpgrageModel.h"
+
+#include "account/KXUser.h"
+#include "im/MyFriendModelData.h"
+#include "push/KXMessageStateModel.h"
+#include "push/VZNotifyList.h"
+#include "usercenter/ServerListDataChildren.h"
+#include "video/KXVideoDatas.h"
+
+#include "net/JSONSerialization.h"
+
+#include <QSet>
+
+#include <vector>
+
+namespace {
+
+// Field kinds the application's records do not all use yet: nested arrays,
+// raw values, local numbers, a key declared again by a subclass, leftovers.
+class FuzzAuthor : public KBaseContent {
+public:
+    QString user_id, nickname;
+    KXArrayOf<QString> badges;
+    KX_RECORD(FuzzAuthor, KBaseContent, user_id, nickname, badges)
+};
+
+class FuzzItem : public KBaseContent {
+public:
+    QString id, title, new_;
+    std::shared_ptr<FuzzAuthor> author;
+    KXArrayOf<FuzzAuthor> likers;
+    KXArrayOf<QString> tags;
+    QVariant extra;
+    double cellHeight = 0;
+    KX_RECORD(FuzzItem, KBaseContent, id, title, new_, author, likers, tags, extra, cellHeight)
+};
+
+class FuzzPinnedItem : public FuzzItem {
+public:
+    QString title, pinned;
+    KX_RECORD_KEEPING_EXTRINFO(FuzzPinnedItem, FuzzItem, title, pinned)
+};
+
+class FuzzListReply : public KBaseContent {
+public:
+    QString code, message, list_size;
+    KXArrayOf<FuzzPinnedItem> data;
+    KX_RECORD_KEEPING_EXTRINFO(FuzzListReply, KBaseContent, code, message, list_size, data)
+};
+
+const std::vector<KXObjectClass> &recordClasses()
+{
+    static const std::vector<KXObjectClass> classes{
+        KXObjectClass::of<KBaseContent>(),         KXObjectClass::of<FuzzItem>(),
+        KXObjectClass::of<FuzzPinnedItem>(),       KXObjectClass::of<FuzzListReply>(),
+        KXObjectClass::of<KXUser>(),               KXObjectClass::of<MyFriendModelData>(),
+        KXObjectClass::of<KXMessageStateModel>(),  KXObjectClass::of<VZNotifyList>(),
+        KXObjectClass::of<ServerListDataChildren>(), KXObjectClass::of<KXVideoDatas>(),
+        KXObjectClass::of<KXViewTemplete>(),       KXObjectClass::of<KXViewTempleteData>(),
+        KXObjectClass::of<UpgrageModel>(),
+    };
+    return classes;
+}
+
+// What a written record says, for comparing one written and read again.
+// Three differences are the record layer's rules, not faults: read again, the
+// local fields and empty arrays of a record that keeps leftovers are keys it
+// does not take, so they join its leftovers (leftovers are left out at every
+// depth); a nested record made from a missing or non-dictionary value writes
+// its own nested records as "", which read again become records of empty
+// texts (a dictionary of nothing but empty texts counts as ""); and a file
+// stores the nulls of raw values as "".
+QVariant meaning(const QVariant &value)
+{
+    if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
+        return QString("");
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map = value.toMap();
+        map.remove(QStringLiteral("extrInfo"));
+        bool empty = true;
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            it.value() = meaning(it.value());
+            empty = empty && it.value().typeId() == QMetaType::QString && it.value().toString().isEmpty();
+        }
+        return empty ? QVariant(QString("")) : QVariant(map);
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList list = value.toList();
+        for (QVariant &element : list)
+            element = meaning(element);
+        return list;
+    }
+    return value;
+}
+
+void checkRecord(const KXObjectClass &recordClass, const QVariant &source, bool viaFile)
+{
+    const auto record = recordClass.createWithDictionary(source);
+    FUZZ_CHECK(record, recordClass.name());
+    const QVariantMap written = record->jsonDictionary();
+
+    const QStringList &keys = record->recordFields().jsonKeys();
+    FUZZ_CHECK(QSet<QString>(keys.cbegin(), keys.cend()) == QSet<QString>(written.keyBegin(), written.keyEnd()),
+               recordClass.name() + ": " + fuzz::describe(written));
+
+    // Built from anything else, a record has no field set at all, and reading
+    // its dictionary back makes the nested records a parse always makes.
+    const int type = source.typeId();
+    if (type != QMetaType::QVariantMap && type != QMetaType::QVariantHash)
+        return;
+    const QVariant fields = meaning(written);
+    const QVariant reread = meaning(recordClass.createWithDictionary(written)->jsonDictionary());
+    FUZZ_CHECK(reread == fields, recordClass.name() + "\nwritten: " + fuzz::describe(written)
+                                     + "\nreread:  " + fuzz::describe(reread));
+
+    if (!viaFile)
+        return;
+    const QString path = fuzz::freshFolder() + "/record.plist";
+    fnd::Error error;
+    if (!record->writeToPath(path, &error)) {
+        // The one text a property list cannot hold.
+        FUZZ_CHECK(fuzz::describe(written).contains(QChar(0)) && error.localizedDescription().contains("NUL"),
+                   recordClass.name() + ": " + error.localizedDescription());
+        return;
+    }
+    const QVariant loaded = meaning(recordClass.createWithPath(path)->jsonDictionary());
+    FUZZ_CHECK(loaded == fields, recordClass.name() + "\nwritten: " + fuzz::describe(written)
+                                     + "\nloaded:  " + fuzz::describe(loaded));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::start(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::optional<QVariant> reply = net::json::parse(fuzz::bytes(data, size), true);
+    if (!reply)
+        return 0;
+
+    const int code = KXResponseEnvelope::code(*reply);
+    const QString message = KXResponseEnvelope::message(*reply);
+    FUZZ_CHECK(message.isNull() || !message.isEmpty(), fuzz::describe(*reply));
+    FUZZ_CHECK(!KXRequestObject::checkResult(*reply) || code == 200, fuzz::describe(*reply));
+
+    std::vector<QVariant> sources{*reply};
+    const QVariant payload = reply->toMap().value(QStringLiteral("data"));
+    sources.push_back(payload);
+    const QVariantList elements = payload.toList();
+    for (qsizetype i = 0; i < elements.size() && i < 4; ++i)
+        sources.push_back(elements.at(i));
+
+    // Every class in memory, one class through a file: files cost far more.
+    const auto &classes = recordClasses();
+    const size_t stored = size % classes.size();
+    for (size_t c = 0; c < classes.size(); ++c) {
+        for (size_t s = 0; s < sources.size(); ++s)
+            checkRecord(classes[c], sources[s], c == stored && s == 0);
+    }
+    return 0;
+}
