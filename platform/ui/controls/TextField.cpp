@@ -1,15 +1,11 @@
 #include "ui/controls/TextField.h"
 
-#include "foundation/NotificationCenter.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ControlColors.h"
-#include "ui/controls/TextEditDiff.h"
+#include "ui/controls/TextInputEditor.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
-#include <QGuiApplication>
-#include <QInputMethod>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,65 +58,23 @@ Image clearMark()
 }
 } // namespace
 
-// The embedded QLineEdit: reports what the field must know before Qt acts
-// (the selection an edit starts from, the marked text) and focus changes.
-class FieldEditor : public QLineEdit {
-public:
-    explicit FieldEditor(TextField *owner) : QLineEdit(owner), m_owner(owner) {}
-
-protected:
-    bool event(QEvent *e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::InputMethod:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Drop:
-        case QEvent::ContextMenu:
-            m_owner->rememberSelection();
-            break;
-        default:
-            break;
-        }
-        return QLineEdit::event(e);
-    }
-    void inputMethodEvent(QInputMethodEvent *e) override
-    {
-        m_owner->markedTextWillChange(e->preeditString());
-        QLineEdit::inputMethodEvent(e);
-        m_owner->markedTextDidChange();
-    }
-    void focusInEvent(QFocusEvent *e) override
-    {
-        QLineEdit::focusInEvent(e);
-        m_owner->editorFocusIn();
-    }
-    void focusOutEvent(QFocusEvent *e) override
-    {
-        QLineEdit::focusOutEvent(e);
-        m_owner->editorFocusOut(e->reason());
-    }
-
-private:
-    TextField *m_owner;
-};
-
 TextField::TextField(const Rect &frame)
-    : Control(frame), m_placeholderColor(controlcolors::placeholder()), m_font(Font::systemFont(kDefaultFontSize))
+    : Control(frame)
+    , m_editing(*this, *this,
+                {TextDidBeginEditingNotification, TextDidChangeNotification, TextDidEndEditingNotification})
+    , m_placeholderColor(controlcolors::placeholder())
+    , m_font(Font::systemFont(kDefaultFontSize))
 {
     setContentVerticalAlignment(ContentVerticalAlignment::Center);
 
     m_placeholderLabel = new Label();
     addSubview(m_placeholderLabel);
 
-    m_editor = new FieldEditor(this);
+    m_editor = new TextInputEditor<QLineEdit>(this, m_editing);
     m_editor->setFrame(false);
     m_editor->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_editor->setContextMenuPolicy(Qt::DefaultContextMenu);
-    connect(m_editor, &QLineEdit::textEdited, this, [this] { editorEdited(); });
+    connect(m_editor, &QLineEdit::textEdited, this, [this] { m_editing.editorTextChanged(); });
     connect(m_editor, &QLineEdit::returnPressed, this, [this] { editorReturnPressed(); });
     m_editor->show();
 
@@ -140,22 +94,12 @@ TextField::~TextField() = default;
 
 QString TextField::text() const
 {
-    return textedit::withMarkedText(m_editor->text(), m_marked, m_markedAt, nullptr);
+    return m_editing.text();
 }
 
 void TextField::setText(const QString &text)
 {
-    if (!m_marked.isEmpty()) {
-        m_marked.clear();
-        if (QInputMethod *im = QGuiApplication::inputMethod())
-            im->reset();
-    }
-    m_applying = true;
-    m_editor->setText(text);
-    m_applying = false;
-    m_committed = m_editor->text();
-    updatePlaceholder();
-    setNeedsLayout();
+    m_editing.setText(text);
 }
 
 TextRange TextField::selectedRange() const
@@ -176,9 +120,7 @@ void TextField::setSelectedRange(TextRange range)
 
 TextRange TextField::markedTextRange() const
 {
-    TextRange range;
-    textedit::withMarkedText(m_editor->text(), m_marked, m_markedAt, &range);
-    return range;
+    return m_editing.markedTextRange();
 }
 
 QString TextField::placeholder() const
@@ -254,12 +196,7 @@ void TextField::setKeyboardType(KeyboardType type)
 
 void TextField::updateEditorLook()
 {
-    m_editor->setFont(m_font);
-    QPalette palette = m_editor->palette();
-    palette.setColor(QPalette::Text, m_textColor);
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Window, Qt::transparent);
-    m_editor->setPalette(palette);
+    m_editing.styleEditor(m_font, m_textColor);
     m_editor->setAlignment(qtAlignment(m_alignment));
     m_editor->setEchoMode(m_secure ? QLineEdit::Password : QLineEdit::Normal);
     m_editor->setInputMethodHints(inputMethodHintsFor(m_keyboard)
@@ -318,27 +255,27 @@ void TextField::setRightViewMode(ViewMode mode)
 
 void TextField::setShouldBeginEditing(QObject *context, std::function<bool()> callback)
 {
-    m_shouldBegin.set(context, std::move(callback));
+    m_editing.callbacks().shouldBegin.set(context, std::move(callback));
 }
 
 void TextField::setDidBeginEditing(QObject *context, std::function<void()> callback)
 {
-    m_didBegin.set(context, std::move(callback));
+    m_editing.callbacks().didBegin.set(context, std::move(callback));
 }
 
 void TextField::setShouldEndEditing(QObject *context, std::function<bool()> callback)
 {
-    m_shouldEnd.set(context, std::move(callback));
+    m_editing.callbacks().shouldEnd.set(context, std::move(callback));
 }
 
 void TextField::setDidEndEditing(QObject *context, std::function<void()> callback)
 {
-    m_didEnd.set(context, std::move(callback));
+    m_editing.callbacks().didEnd.set(context, std::move(callback));
 }
 
 void TextField::setShouldChangeCharacters(QObject *context, std::function<bool(TextRange, const QString &)> callback)
 {
-    m_shouldChange.set(context, std::move(callback));
+    m_editing.callbacks().shouldChange.set(context, std::move(callback));
 }
 
 void TextField::setShouldReturn(QObject *context, std::function<bool()> callback)
@@ -348,98 +285,66 @@ void TextField::setShouldReturn(QObject *context, std::function<bool()> callback
 
 void TextField::setDidChange(QObject *context, std::function<void()> callback)
 {
-    m_didChange.set(context, std::move(callback));
-}
-
-void TextField::post(const char *name)
-{
-    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(name), QVariant::fromValue<QObject *>(this));
+    m_editing.callbacks().didChange.set(context, std::move(callback));
 }
 
 // --- Edits -----------------------------------------------------------------------------------
 
-void TextField::rememberSelection()
+QString TextField::editorText() const
 {
-    if (m_applying)
-        return;
-    m_beforeCursor = m_editor->cursorPosition();
-    m_beforeSelStart = m_editor->hasSelectedText() ? m_editor->selectionStart() : -1;
-    m_beforeSelLength = m_editor->hasSelectedText() ? int(m_editor->selectedText().size()) : 0;
+    return m_editor->text();
 }
 
-void TextField::restoreEditor(const QString &text, int cursor, int selectionStart, int selectionLength)
+TextInputEditing::Selection TextField::editorSelection() const
 {
-    m_applying = true;
+    const int cursor = m_editor->cursorPosition();
+    if (!m_editor->hasSelectedText())
+        return {cursor, cursor};
+    const int start = m_editor->selectionStart();
+    const int end = start + int(m_editor->selectedText().size());
+    return {cursor == start ? end : start, cursor};
+}
+
+TextInputEditing::Selection TextField::editorSelectionAfterEdit() const
+{
+    // An edit leaves the field with its caret only.
+    const int cursor = m_editor->cursorPosition();
+    return {cursor, cursor};
+}
+
+void TextField::putEditorText(const QString &text)
+{
     m_editor->setText(text);
-    if (selectionStart >= 0 && selectionLength > 0)
-        m_editor->setSelection(selectionStart, selectionLength);
+}
+
+void TextField::restoreEditor(const QString &text, TextInputEditing::Selection selection)
+{
+    m_editor->setText(text);
+    if (selection.anchor != selection.position)
+        m_editor->setSelection(std::min(selection.anchor, selection.position),
+                               std::abs(selection.position - selection.anchor));
     else
-        m_editor->setCursorPosition(cursor);
-    m_applying = false;
+        m_editor->setCursorPosition(selection.position);
 }
 
-void TextField::editorEdited()
+void TextField::editorTextDidChange()
 {
-    if (m_applying)
-        return;
-    const QString before = m_committed;
-    const QString after = m_editor->text();
-    if (after == before)
-        return;
-    const int afterCursor = m_editor->cursorPosition();
-    const int anchor = m_beforeSelStart >= 0 ? m_beforeSelStart : m_beforeCursor;
-    const textedit::Change change = textedit::diff(before, after, anchor);
-
-    if (m_shouldChange.isSet()) {
-        // The callback sees the text as it was, as if asked before the edit.
-        restoreEditor(before, m_beforeCursor, m_beforeSelStart, m_beforeSelLength);
-        QPointer<TextField> self(this);
-        const bool allowed = m_shouldChange.callOr(true, change.range, change.replacement);
-        if (!self)
-            return;
-        if (!allowed) {
-            // Whatever the callback set (or the old text) stands.
-            m_committed = m_editor->text();
-            updatePlaceholder();
-            setNeedsLayout();
-            return;
-        }
-        if (m_editor->text() == before)
-            restoreEditor(after, afterCursor, -1, 0);
-    }
-    m_committed = m_editor->text();
-    rememberSelection();
-    textDidChange();
-}
-
-void TextField::textDidChange()
-{
-    ++m_editsDuringInput;
     updatePlaceholder();
     setNeedsLayout();
-    QPointer<TextField> self(this);
-    m_didChange();
-    if (!self)
-        return;
-    sendActionsForControlEvents(EditingChanged);
-    if (!self)
-        return;
-    post(TextDidChangeNotification);
 }
 
-void TextField::markedTextWillChange(const QString &marked)
+void TextField::editingStateDidChange()
 {
-    m_editsDuringInput = 0;
-    m_markedBefore = m_marked;
-    m_marked = marked;
+    setNeedsLayout();
 }
 
-void TextField::markedTextDidChange()
+void TextField::sendEditingEvent(TextInputEditing::EditingEvent event)
 {
-    m_markedAt = m_editor->cursorPosition();
-    // A commit was announced as an edit; a change of the composition alone is announced here.
-    if (m_editsDuringInput == 0 && m_marked != m_markedBefore)
-        textDidChange();
+    switch (event) {
+    case TextInputEditing::EditingEvent::DidBegin: sendActionsForControlEvents(EditingDidBegin); return;
+    case TextInputEditing::EditingEvent::Changed: sendActionsForControlEvents(EditingChanged); return;
+    case TextInputEditing::EditingEvent::DidEnd: sendActionsForControlEvents(EditingDidEnd); return;
+    }
 }
 
 void TextField::editorReturnPressed()
@@ -457,10 +362,10 @@ void TextField::editorReturnPressed()
 
 void TextField::clearText()
 {
-    if (m_editor->text().isEmpty() && m_marked.isEmpty())
+    if (m_editor->text().isEmpty() && m_editing.markedText().isEmpty())
         return;
     setText({});
-    textDidChange();
+    m_editing.announceChange();
 }
 
 // --- Responder ---------------------------------------------------------------------------------
@@ -474,25 +379,17 @@ bool TextField::becomeFirstResponder()
 {
     if (isFirstResponder())
         return true;
-    if (!canBecomeFirstResponder() || !m_shouldBegin.callOr(true))
+    if (!canBecomeFirstResponder() || !m_editing.shouldBeginEditing())
         return false;
     if (!Responder::becomeFirstResponder())
         return false;
-    m_editing = true;
-    m_editor->setFocus(Qt::OtherFocusReason);
-    setNeedsLayout();
-    QPointer<TextField> self(this);
-    m_didBegin();
-    if (self)
-        sendActionsForControlEvents(EditingDidBegin);
-    if (self)
-        post(TextDidBeginEditingNotification);
+    m_editing.didBecomeFirstResponder();
     return true;
 }
 
 bool TextField::canResignFirstResponder() const
 {
-    return m_shouldEnd.callOr(true);
+    return m_editing.shouldEndEditing();
 }
 
 bool TextField::resignFirstResponder()
@@ -501,36 +398,8 @@ bool TextField::resignFirstResponder()
         return true;
     if (!Responder::resignFirstResponder())
         return false;
-    m_editing = false;
-    if (!m_marked.isEmpty()) {
-        if (QInputMethod *im = QGuiApplication::inputMethod())
-            im->commit();
-    }
-    if (m_editor->hasFocus())
-        m_editor->clearFocus();
-    setNeedsLayout();
-    QPointer<TextField> self(this);
-    m_didEnd();
-    if (self)
-        sendActionsForControlEvents(EditingDidEnd);
-    if (self)
-        post(TextDidEndEditingNotification);
+    m_editing.didResignFirstResponder();
     return true;
-}
-
-void TextField::editorFocusIn()
-{
-    if (!isFirstResponder() && !becomeFirstResponder())
-        m_editor->clearFocus();
-}
-
-void TextField::editorFocusOut(Qt::FocusReason reason)
-{
-    // The desktop window losing focus is not the field losing it.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !isFirstResponder())
-        return;
-    if (!resignFirstResponder())
-        m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void TextField::endTrackingWithTouch(const Touch *, const Event &)
@@ -568,10 +437,11 @@ bool TextField::shows(ViewMode mode, bool hasContent) const
 {
     if (!hasContent)
         return false;
+    const bool editing = m_editing.isEditing();
     switch (mode) {
     case ViewMode::Never: return false;
-    case ViewMode::WhileEditing: return m_editing;
-    case ViewMode::UnlessEditing: return !m_editing;
+    case ViewMode::WhileEditing: return editing;
+    case ViewMode::UnlessEditing: return !editing;
     case ViewMode::Always: return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "ui/controls/ContextCallback.h"
 #include "ui/controls/Control.h"
+#include "ui/controls/TextInputEditing.h"
 #include "ui/controls/TextInputTraits.h"
 #include "ui/text/AttributedString.h"
 #include "ui/text/ParagraphStyle.h"
@@ -17,7 +18,6 @@ namespace ui {
 
 class Button;
 class Label;
-class FieldEditor;
 
 // One line of editable text on an embedded QLineEdit, with a placeholder,
 // a clear button, optional views at either end and a border style.
@@ -38,7 +38,7 @@ class FieldEditor;
 // Begin, change and end also go out on the default notification centre
 // (the names below, with the field as the object), so several fields can be
 // watched from one place.
-class TextField : public Control {
+class TextField : public Control, private TextInputEditing::Input {
     Q_OBJECT
 
 public:
@@ -56,7 +56,7 @@ public:
     TextRange selectedRange() const;
     void setSelectedRange(TextRange range);
     TextRange markedTextRange() const;
-    QString markedText() const { return m_marked; }
+    QString markedText() const { return m_editing.markedText(); }
 
     QString placeholder() const;
     void setPlaceholder(const QString &placeholder);
@@ -96,7 +96,7 @@ public:
     ViewMode rightViewMode() const { return m_rightMode; }
     void setRightViewMode(ViewMode mode);
 
-    bool isEditing() const { return m_editing; }
+    bool isEditing() const { return m_editing.isEditing(); }
 
     // --- Callbacks (each bound to its context's lifetime) ---------------------
     void setShouldBeginEditing(QObject *context, std::function<bool()> callback);
@@ -144,26 +144,25 @@ protected:
     void stateDidChange() override;
 
 private:
-    friend class FieldEditor;
-    // Hooks of the editor.
-    void rememberSelection();
-    void editorEdited();
-    void editorReturnPressed();
-    void editorFocusIn();
-    void editorFocusOut(Qt::FocusReason reason);
-    void markedTextWillChange(const QString &marked);
-    void markedTextDidChange();
+    // TextInputEditing::Input
+    QString editorText() const override;
+    TextInputEditing::Selection editorSelection() const override;
+    TextInputEditing::Selection editorSelectionAfterEdit() const override;
+    void putEditorText(const QString &text) override;
+    void restoreEditor(const QString &text, TextInputEditing::Selection selection) override;
+    void editorTextDidChange() override;
+    void editingStateDidChange() override;
+    void sendEditingEvent(TextInputEditing::EditingEvent event) override;
 
-    void restoreEditor(const QString &text, int cursor, int selectionStart, int selectionLength);
-    void textDidChange();
+    void editorReturnPressed();
     void clearText();
     void updatePlaceholder();
     void updateEditorLook();
     bool shows(ViewMode mode, bool hasContent) const;
     void placeEditor();
-    void post(const char *name);
 
-    FieldEditor *m_editor = nullptr;
+    TextInputEditing m_editing;
+    QLineEdit *m_editor = nullptr;
     Label *m_placeholderLabel = nullptr;
     Button *m_clearButton = nullptr;
     View *m_leftView = nullptr;
@@ -181,26 +180,8 @@ private:
     ReturnKeyType m_returnKey = ReturnKeyType::Default;
     KeyboardType m_keyboard = KeyboardType::Default;
     BorderStyle m_border = BorderStyle::None;
-    bool m_editing = false;
 
-    // The text as last accepted, and the selection before the edit now under way.
-    QString m_committed;
-    int m_beforeCursor = 0;
-    int m_beforeSelStart = -1;
-    int m_beforeSelLength = 0;
-    bool m_applying = false;
-    int m_editsDuringInput = 0;
-    QString m_marked;
-    QString m_markedBefore;
-    int m_markedAt = 0;
-
-    ContextCallback<bool()> m_shouldBegin;
-    ContextCallback<void()> m_didBegin;
-    ContextCallback<bool()> m_shouldEnd;
-    ContextCallback<void()> m_didEnd;
-    ContextCallback<bool(TextRange, const QString &)> m_shouldChange;
     ContextCallback<bool()> m_shouldReturn;
-    ContextCallback<void()> m_didChange;
 };
 
 } // namespace ui

@@ -37,26 +37,28 @@ QString TextLengthLimit::replaced(const QString &text, TextRange range, const QS
     return before + truncated(replacement, room) + after;
 }
 
-bool TextLengthLimit::enforce(TextField &field, int maxLength)
+namespace {
+template <class Input>
+bool enforceOn(Input &input, int maxLength)
 {
-    if (!field.markedTextRange().isEmpty())
+    if (!input.markedTextRange().isEmpty())
         return false;
-    const QString text = field.text();
+    const QString text = input.text();
     if (text.size() <= maxLength)
         return false;
-    field.setText(truncated(text, maxLength));
+    input.setText(TextLengthLimit::truncated(text, maxLength));
     return true;
+}
+} // namespace
+
+bool TextLengthLimit::enforce(TextField &field, int maxLength)
+{
+    return enforceOn(field, maxLength);
 }
 
 bool TextLengthLimit::enforce(TextView &view, int maxLength)
 {
-    if (!view.markedTextRange().isEmpty())
-        return false;
-    const QString text = view.text();
-    if (text.size() <= maxLength)
-        return false;
-    view.setText(truncated(text, maxLength));
-    return true;
+    return enforceOn(view, maxLength);
 }
 
 } // namespace ui

@@ -1,13 +1,9 @@
 #include "ui/controls/TextView.h"
 
-#include "foundation/NotificationCenter.h"
-#include "ui/controls/TextEditDiff.h"
 #include "ui/Touch.h"
+#include "ui/controls/TextInputEditor.h"
 #include "ui/text/Font.h"
 
-#include <QGuiApplication>
-#include <QInputMethod>
-#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -35,75 +31,36 @@ Qt::Alignment qtAlignment(TextAlignment alignment)
 }
 } // namespace
 
-// The embedded QPlainTextEdit: reports the selection an edit starts from,
-// the marked text and focus changes to the view.
-class TextViewEditor : public QPlainTextEdit {
+// The embedded QPlainTextEdit, whose pointer events reach its viewport.
+class TextViewEditor : public TextInputEditor<QPlainTextEdit> {
 public:
-    explicit TextViewEditor(TextView *owner) : QPlainTextEdit(owner), m_owner(owner) {}
+    using TextInputEditor::TextInputEditor;
 
 protected:
-    bool event(QEvent *e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::InputMethod:
-        case QEvent::ContextMenu:
-            m_owner->rememberSelection();
-            break;
-        default:
-            break;
-        }
-        return QPlainTextEdit::event(e);
-    }
     bool viewportEvent(QEvent *e) override
     {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Drop:
-        case QEvent::ContextMenu:
-            m_owner->rememberSelection();
-            break;
-        default:
-            break;
-        }
+        if (pointerMayEdit(e->type()))
+            m_editing.rememberSelection();
         return QPlainTextEdit::viewportEvent(e);
     }
-    void inputMethodEvent(QInputMethodEvent *e) override
-    {
-        m_owner->markedTextWillChange(e->preeditString());
-        QPlainTextEdit::inputMethodEvent(e);
-        m_owner->markedTextDidChange();
-    }
-    void focusInEvent(QFocusEvent *e) override
-    {
-        QPlainTextEdit::focusInEvent(e);
-        m_owner->editorFocusIn();
-    }
-    void focusOutEvent(QFocusEvent *e) override
-    {
-        QPlainTextEdit::focusOutEvent(e);
-        m_owner->editorFocusOut(e->reason());
-    }
-
-private:
-    TextView *m_owner;
 };
 
-TextView::TextView(const Rect &frame) : View(frame), m_font(Font::systemFont(kDefaultFontSize))
+TextView::TextView(const Rect &frame)
+    : View(frame)
+    , m_editing(*this, *this,
+                {TextDidBeginEditingNotification, TextDidChangeNotification, TextDidEndEditingNotification})
+    , m_font(Font::systemFont(kDefaultFontSize))
 {
     setBackgroundColor(Qt::white);
-    m_editor = new TextViewEditor(this);
+    m_editor = new TextViewEditor(this, m_editing);
     m_editor->setFrameStyle(QFrame::NoFrame);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->viewport()->setAutoFillBackground(false);
     m_editor->document()->setDocumentMargin(0);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { editorChanged(); });
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_editing.editorTextChanged(); });
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (!m_applying)
+        if (!m_editing.isChangingWithoutAsking())
             m_didChangeSelection();
     });
     m_editor->show();
@@ -116,23 +73,12 @@ TextView::~TextView() = default;
 
 QString TextView::text() const
 {
-    return textedit::withMarkedText(m_editor->toPlainText(), m_marked, m_markedAt, nullptr);
+    return m_editing.text();
 }
 
 void TextView::setText(const QString &text)
 {
-    if (!m_marked.isEmpty()) {
-        m_marked.clear();
-        if (QInputMethod *im = QGuiApplication::inputMethod())
-            im->reset();
-    }
-    m_applying = true;
-    m_editor->setPlainText(text);
-    QTextCursor cursor = m_editor->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    m_editor->setTextCursor(cursor);
-    m_applying = false;
-    m_committed = m_editor->toPlainText();
+    m_editing.setText(text);
 }
 
 TextRange TextView::selectedRange() const
@@ -152,9 +98,7 @@ void TextView::setSelectedRange(TextRange range)
 
 TextRange TextView::markedTextRange() const
 {
-    TextRange range;
-    textedit::withMarkedText(m_editor->toPlainText(), m_marked, m_markedAt, &range);
-    return range;
+    return m_editing.markedTextRange();
 }
 
 void TextView::setFont(const QFont &font)
@@ -197,13 +141,8 @@ void TextView::setTextContainerInset(const EdgeInsets &inset)
 
 void TextView::updateEditorLook()
 {
-    m_editor->setFont(m_font);
+    m_editing.styleEditor(m_font, m_textColor);
     m_editor->document()->setDefaultFont(m_font);
-    QPalette palette = m_editor->palette();
-    palette.setColor(QPalette::Text, m_textColor);
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Window, Qt::transparent);
-    m_editor->setPalette(palette);
     QTextOption option = m_editor->document()->defaultTextOption();
     option.setAlignment(qtAlignment(m_alignment));
     m_editor->document()->setDefaultTextOption(option);
@@ -243,13 +182,13 @@ void TextView::scrollRangeToVisible(TextRange range)
     const QTextCursor kept = m_editor->textCursor();
     QTextCursor probe(m_editor->document());
     probe.setPosition(range.clampedTo(int(m_editor->toPlainText().size())).end());
-    m_applying = true;
-    m_editor->setTextCursor(probe);
-    m_editor->ensureCursorVisible();
-    const int scroll = m_editor->verticalScrollBar()->value();
-    m_editor->setTextCursor(kept);
-    m_editor->verticalScrollBar()->setValue(scroll);
-    m_applying = false;
+    m_editing.withoutAsking([&] {
+        m_editor->setTextCursor(probe);
+        m_editor->ensureCursorVisible();
+        const int scroll = m_editor->verticalScrollBar()->value();
+        m_editor->setTextCursor(kept);
+        m_editor->verticalScrollBar()->setValue(scroll);
+    });
 }
 
 void TextView::layoutSubviews()
@@ -273,32 +212,32 @@ void TextView::placeEditor()
 
 void TextView::setShouldBeginEditing(QObject *context, std::function<bool()> callback)
 {
-    m_shouldBegin.set(context, std::move(callback));
+    m_editing.callbacks().shouldBegin.set(context, std::move(callback));
 }
 
 void TextView::setDidBeginEditing(QObject *context, std::function<void()> callback)
 {
-    m_didBegin.set(context, std::move(callback));
+    m_editing.callbacks().didBegin.set(context, std::move(callback));
 }
 
 void TextView::setShouldEndEditing(QObject *context, std::function<bool()> callback)
 {
-    m_shouldEnd.set(context, std::move(callback));
+    m_editing.callbacks().shouldEnd.set(context, std::move(callback));
 }
 
 void TextView::setDidEndEditing(QObject *context, std::function<void()> callback)
 {
-    m_didEnd.set(context, std::move(callback));
+    m_editing.callbacks().didEnd.set(context, std::move(callback));
 }
 
 void TextView::setShouldChangeText(QObject *context, std::function<bool(TextRange, const QString &)> callback)
 {
-    m_shouldChange.set(context, std::move(callback));
+    m_editing.callbacks().shouldChange.set(context, std::move(callback));
 }
 
 void TextView::setDidChange(QObject *context, std::function<void()> callback)
 {
-    m_didChange.set(context, std::move(callback));
+    m_editing.callbacks().didChange.set(context, std::move(callback));
 }
 
 void TextView::setDidChangeSelection(QObject *context, std::function<void()> callback)
@@ -306,87 +245,37 @@ void TextView::setDidChangeSelection(QObject *context, std::function<void()> cal
     m_didChangeSelection.set(context, std::move(callback));
 }
 
-void TextView::post(const char *name)
-{
-    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(name), QVariant::fromValue<QObject *>(this));
-}
-
 // --- Edits ------------------------------------------------------------------------------------------
 
-void TextView::rememberSelection()
+QString TextView::editorText() const
 {
-    if (m_applying)
-        return;
-    const QTextCursor c = m_editor->textCursor();
-    m_beforeAnchor = c.anchor();
-    m_beforePosition = c.position();
+    return m_editor->toPlainText();
 }
 
-void TextView::restoreEditor(const QString &text, int anchor, int position)
+TextInputEditing::Selection TextView::editorSelection() const
 {
-    m_applying = true;
+    const QTextCursor c = m_editor->textCursor();
+    return {c.anchor(), c.position()};
+}
+
+void TextView::putEditorText(const QString &text)
+{
+    m_editor->setPlainText(text);
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_editor->setTextCursor(cursor);
+}
+
+void TextView::restoreEditor(const QString &text, TextInputEditing::Selection selection)
+{
     const int scroll = m_editor->verticalScrollBar()->value();
     m_editor->setPlainText(text);
     QTextCursor c = m_editor->textCursor();
     const int length = int(text.size());
-    c.setPosition(std::clamp(anchor, 0, length));
-    c.setPosition(std::clamp(position, 0, length), QTextCursor::KeepAnchor);
+    c.setPosition(std::clamp(selection.anchor, 0, length));
+    c.setPosition(std::clamp(selection.position, 0, length), QTextCursor::KeepAnchor);
     m_editor->setTextCursor(c);
     m_editor->verticalScrollBar()->setValue(scroll);
-    m_applying = false;
-}
-
-void TextView::editorChanged()
-{
-    if (m_applying)
-        return;
-    const QString before = m_committed;
-    const QString after = m_editor->toPlainText();
-    if (after == before)
-        return;
-    const QTextCursor afterCursor = m_editor->textCursor();
-    const int afterAnchor = afterCursor.anchor(), afterPosition = afterCursor.position();
-    const textedit::Change change = textedit::diff(before, after, std::min(m_beforeAnchor, m_beforePosition));
-
-    if (m_shouldChange.isSet()) {
-        restoreEditor(before, m_beforeAnchor, m_beforePosition);
-        QPointer<TextView> self(this);
-        const bool allowed = m_shouldChange.callOr(true, change.range, change.replacement);
-        if (!self)
-            return;
-        if (!allowed) {
-            m_committed = m_editor->toPlainText();
-            return;
-        }
-        if (m_editor->toPlainText() == before)
-            restoreEditor(after, afterAnchor, afterPosition);
-    }
-    m_committed = m_editor->toPlainText();
-    rememberSelection();
-    textDidChange();
-}
-
-void TextView::textDidChange()
-{
-    ++m_editsDuringInput;
-    QPointer<TextView> self(this);
-    m_didChange();
-    if (self)
-        post(TextDidChangeNotification);
-}
-
-void TextView::markedTextWillChange(const QString &marked)
-{
-    m_editsDuringInput = 0;
-    m_markedBefore = m_marked;
-    m_marked = marked;
-}
-
-void TextView::markedTextDidChange()
-{
-    m_markedAt = m_editor->textCursor().position();
-    if (m_editsDuringInput == 0 && m_marked != m_markedBefore)
-        textDidChange();
 }
 
 // --- Responder ----------------------------------------------------------------------------------------
@@ -400,22 +289,17 @@ bool TextView::becomeFirstResponder()
 {
     if (isFirstResponder())
         return true;
-    if (!canBecomeFirstResponder() || !m_shouldBegin.callOr(true))
+    if (!canBecomeFirstResponder() || !m_editing.shouldBeginEditing())
         return false;
     if (!Responder::becomeFirstResponder())
         return false;
-    m_editing = true;
-    m_editor->setFocus(Qt::OtherFocusReason);
-    QPointer<TextView> self(this);
-    m_didBegin();
-    if (self)
-        post(TextDidBeginEditingNotification);
+    m_editing.didBecomeFirstResponder();
     return true;
 }
 
 bool TextView::canResignFirstResponder() const
 {
-    return m_shouldEnd.callOr(true);
+    return m_editing.shouldEndEditing();
 }
 
 bool TextView::resignFirstResponder()
@@ -424,32 +308,8 @@ bool TextView::resignFirstResponder()
         return true;
     if (!Responder::resignFirstResponder())
         return false;
-    m_editing = false;
-    if (!m_marked.isEmpty()) {
-        if (QInputMethod *im = QGuiApplication::inputMethod())
-            im->commit();
-    }
-    if (m_editor->hasFocus())
-        m_editor->clearFocus();
-    QPointer<TextView> self(this);
-    m_didEnd();
-    if (self)
-        post(TextDidEndEditingNotification);
+    m_editing.didResignFirstResponder();
     return true;
-}
-
-void TextView::editorFocusIn()
-{
-    if (!isFirstResponder() && !becomeFirstResponder())
-        m_editor->clearFocus();
-}
-
-void TextView::editorFocusOut(Qt::FocusReason reason)
-{
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !isFirstResponder())
-        return;
-    if (!resignFirstResponder())
-        m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void TextView::touchesEnded(const TouchSet &touches, const Event &event)

@@ -2,6 +2,7 @@
 
 #include "ui/View.h"
 #include "ui/controls/ContextCallback.h"
+#include "ui/controls/TextInputEditing.h"
 #include "ui/controls/TextInputTraits.h"
 #include "ui/text/ParagraphStyle.h"
 #include "ui/text/TextRange.h"
@@ -12,8 +13,6 @@ class QPlainTextEdit;
 
 namespace ui {
 
-class TextViewEditor;
-
 // Several lines of editable (or read-only) text on an embedded
 // QPlainTextEdit, scrolling inside its bounds. Edits go through
 // should-change exactly as in TextField (a return typed is a "\n"
@@ -21,7 +20,7 @@ class TextViewEditor;
 // text is part of text() at markedTextRange() while composing, and begin,
 // change and end are announced to the callbacks and on the default
 // notification centre with the view as the object.
-class TextView : public View {
+class TextView : public View, private TextInputEditing::Input {
     Q_OBJECT
 
 public:
@@ -34,7 +33,7 @@ public:
     TextRange selectedRange() const;
     void setSelectedRange(TextRange range);
     TextRange markedTextRange() const;
-    QString markedText() const { return m_marked; }
+    QString markedText() const { return m_editing.markedText(); }
 
     // The system font of 12 points by default.
     QFont font() const { return m_font; }
@@ -61,7 +60,7 @@ public:
     // Scrolls so that the range (the caret when empty) shows.
     void scrollRangeToVisible(TextRange range);
 
-    bool isEditing() const { return m_editing; }
+    bool isEditing() const { return m_editing.isEditing(); }
 
     void setShouldBeginEditing(QObject *context, std::function<bool()> callback);
     void setDidBeginEditing(QObject *context, std::function<void()> callback);
@@ -91,21 +90,18 @@ protected:
     void widgetGeometryDidChange() override;
 
 private:
-    friend class TextViewEditor;
-    void rememberSelection();
-    void editorChanged();
-    void editorFocusIn();
-    void editorFocusOut(Qt::FocusReason reason);
-    void markedTextWillChange(const QString &marked);
-    void markedTextDidChange();
-    void restoreEditor(const QString &text, int anchor, int position);
-    void textDidChange();
+    // TextInputEditing::Input
+    QString editorText() const override;
+    TextInputEditing::Selection editorSelection() const override;
+    void putEditorText(const QString &text) override;
+    void restoreEditor(const QString &text, TextInputEditing::Selection selection) override;
+
     void updateEditorLook();
     void placeEditor();
     double textHeight(double width) const;
-    void post(const char *name);
 
-    TextViewEditor *m_editor = nullptr;
+    TextInputEditing m_editing;
+    QPlainTextEdit *m_editor = nullptr;
     QFont m_font;
     QColor m_textColor = Qt::black;
     TextAlignment m_alignment = TextAlignment::Natural;
@@ -113,23 +109,7 @@ private:
     ReturnKeyType m_returnKey = ReturnKeyType::Default;
     KeyboardType m_keyboard = KeyboardType::Default;
     EdgeInsets m_inset{8, 0, 8, 0};
-    bool m_editing = false;
 
-    QString m_committed;
-    int m_beforeAnchor = 0;
-    int m_beforePosition = 0;
-    bool m_applying = false;
-    int m_editsDuringInput = 0;
-    QString m_marked;
-    QString m_markedBefore;
-    int m_markedAt = 0;
-
-    ContextCallback<bool()> m_shouldBegin;
-    ContextCallback<void()> m_didBegin;
-    ContextCallback<bool()> m_shouldEnd;
-    ContextCallback<void()> m_didEnd;
-    ContextCallback<bool(TextRange, const QString &)> m_shouldChange;
-    ContextCallback<void()> m_didChange;
     ContextCallback<void()> m_didChangeSelection;
 };
 
