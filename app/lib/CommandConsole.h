@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QPointer>
-
-class QSocketNotifier;
 
 namespace push {
 class PushService;
@@ -35,13 +32,9 @@ signals:
     void lineHandled(const QString &line, bool ok, const QString &message);
 
 private:
-    void readAvailable();
-    void handleLine(const QString &line);
+    void handleLine(const QString &text);
     void report(const QString &line, bool ok, const QString &message);
 
     QPointer<ui::Application> m_application;
     push::PushService *m_service;
-    int m_fd;
-    QSocketNotifier *m_notifier = nullptr;
-    QByteArray m_pending;
 };

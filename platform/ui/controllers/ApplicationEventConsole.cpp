@@ -2,23 +2,19 @@
 
 #include "ui/controllers/Application.h"
 #include "ui/controllers/ApplicationEventCommand.h"
-
-#include <QSocketNotifier>
+#include "ui/controllers/ConsoleLineReader.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace ui {
 
 namespace {
 
-constexpr size_t kReadChunk = 4096;
-// A line longer than this is no command; it is dropped, not buffered.
-constexpr qsizetype kMaxLineBytes = 1 << 20;
+constexpr const char *kTag = "app-event";
 
 void report(const QString &line)
 {
-    std::fprintf(stderr, "app-event: %s\n", qPrintable(line));
+    std::fprintf(stderr, "%s: %s\n", kTag, qPrintable(line));
 }
 
 } // namespace
@@ -26,43 +22,14 @@ void report(const QString &line)
 ApplicationEventConsole::ApplicationEventConsole(Application *application, int fd, QObject *parent)
     : QObject(parent)
     , m_application(application)
-    , m_fd(fd)
 {
-    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &ApplicationEventConsole::readAvailable);
+    new ConsoleLineReader(fd, kTag, [this](const QString &text) { handleLine(text); }, this);
 }
 
 ApplicationEventConsole::~ApplicationEventConsole() = default;
 
-void ApplicationEventConsole::readAvailable()
+void ApplicationEventConsole::handleLine(const QString &text)
 {
-    char buffer[kReadChunk];
-    const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-    if (n <= 0) {
-        // End of input (or an error): nothing more will come.
-        m_notifier->setEnabled(false);
-        if (!m_pending.isEmpty())
-            handleLine(QString::fromUtf8(std::exchange(m_pending, {})));
-        return;
-    }
-    m_pending.append(buffer, n);
-    qsizetype end;
-    while ((end = m_pending.indexOf('\n')) >= 0) {
-        const QByteArray line = m_pending.left(end);
-        m_pending.remove(0, end + 1);
-        handleLine(QString::fromUtf8(line));
-    }
-    if (m_pending.size() > kMaxLineBytes) {
-        report(QStringLiteral("dropping an over-long line"));
-        m_pending.clear();
-    }
-}
-
-void ApplicationEventConsole::handleLine(const QString &line)
-{
-    const QString text = line.trimmed();
-    if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
-        return;
     ++m_lines;
     QString error;
     const auto command = ApplicationEventCommand::parse(text, &error);

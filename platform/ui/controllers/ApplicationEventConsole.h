@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QPointer>
-
-class QSocketNotifier;
 
 namespace ui {
 
@@ -27,13 +24,9 @@ signals:
     void lineHandled(const QString &line, bool ok, const QString &message);
 
 private:
-    void readAvailable();
-    void handleLine(const QString &line);
+    void handleLine(const QString &text);
 
     QPointer<Application> m_application;
-    int m_fd;
-    QSocketNotifier *m_notifier = nullptr;
-    QByteArray m_pending;
     int m_lines = 0;
 };
 
