@@ -33,6 +33,13 @@ void checkTree(const QString &root, const QString &destination, const QString &p
 
 } // namespace
 
+// A forged 7z header makes libarchive ask for as much memory as the header
+// claims (terabytes, from a file of a few hundred bytes). Outside the
+// sanitizer that allocation fails and libarchive reports a damaged archive,
+// so here it fails too instead of aborting the run; a fault after the refusal
+// is still a finding.
+extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1"; }
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzz::start(argc, argv);
