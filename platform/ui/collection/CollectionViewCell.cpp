@@ -12,25 +12,13 @@ CollectionViewCell::~CollectionViewCell() = default;
 
 void CollectionViewCell::setBackgroundView(View *view)
 {
-    if (view == m_backgroundView)
-        return;
-    if (m_backgroundView)
-        m_backgroundView->removeFromSuperview();
-    m_backgroundView = view;
-    if (view)
-        insertSubviewAtIndex(view, 0);
-    setNeedsLayout();
+    m_backgrounds.setBackground(view);
 }
 
 void CollectionViewCell::setSelectedBackgroundView(View *view)
 {
-    if (view == m_selectedBackgroundView)
+    if (!m_backgrounds.setSelected(view, m_contentView))
         return;
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->removeFromSuperview();
-    m_selectedBackgroundView = view;
-    if (view)
-        insertSubviewBelowSubview(view, m_contentView);
     updateBackgrounds();
     setNeedsLayout();
 }
@@ -49,8 +37,8 @@ void CollectionViewCell::setHighlighted(bool highlighted)
 
 void CollectionViewCell::updateBackgrounds()
 {
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->setHidden(!(m_selected || m_highlighted));
+    if (View *selected = m_backgrounds.selected())
+        selected->setHidden(!(m_selected || m_highlighted));
 }
 
 void CollectionViewCell::prepareForReuse()
@@ -63,10 +51,7 @@ void CollectionViewCell::layoutSubviews()
 {
     const Rect b = bounds();
     m_contentView->setFrame(b);
-    if (m_backgroundView)
-        m_backgroundView->setFrame(b);
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->setFrame(b);
+    m_backgrounds.layout(b);
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/collection/CollectionReusableView.h"
+#include "ui/table/CellBackgroundViews.h"
 
 namespace ui {
 
@@ -15,9 +16,9 @@ public:
 
     View *contentView() const { return m_contentView; }
     // Owned once set; setting another deletes the previous one.
-    View *backgroundView() const { return m_backgroundView; }
+    View *backgroundView() const { return m_backgrounds.background(); }
     void setBackgroundView(View *view);
-    View *selectedBackgroundView() const { return m_selectedBackgroundView; }
+    View *selectedBackgroundView() const { return m_backgrounds.selected(); }
     void setSelectedBackgroundView(View *view);
 
     bool isSelected() const { return m_selected; }
@@ -33,8 +34,7 @@ private:
     void updateBackgrounds();
 
     View *m_contentView;
-    View *m_backgroundView = nullptr;
-    View *m_selectedBackgroundView = nullptr;
+    CellBackgroundViews m_backgrounds{*this};
     bool m_selected = false;
     bool m_highlighted = false;
 };

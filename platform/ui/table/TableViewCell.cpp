@@ -112,30 +112,23 @@ ImageView *TableViewCell::imageView()
 
 void TableViewCell::setBackgroundView(View *view)
 {
-    if (view == m_backgroundView)
-        return;
-    if (m_backgroundView)
-        m_backgroundView->removeFromSuperview();
-    m_backgroundView = view;
-    if (view)
-        insertSubviewAtIndex(view, 0);
-    setNeedsLayout();
+    m_backgrounds.setBackground(view);
 }
 
 void TableViewCell::setSelectedBackgroundView(View *view)
 {
-    if (view == m_selectedBackgroundView)
+    if (!m_backgrounds.setSelected(view, selectedBackgroundAnchor()))
         return;
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->removeFromSuperview();
-    m_selectedBackgroundView = view;
     m_defaultSelectedBackground = false;
-    if (view) {
-        insertSubviewBelowSubview(view, m_deleteButton ? static_cast<View *>(m_deleteButton) : m_contentView);
+    if (view)
         view->setHidden(true);
-    }
     updateSelectionAppearance(false);
     setNeedsLayout();
+}
+
+View *TableViewCell::selectedBackgroundAnchor() const
+{
+    return m_deleteButton ? static_cast<View *>(m_deleteButton) : m_contentView;
 }
 
 void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style)
@@ -187,15 +180,14 @@ void TableViewCell::setHighlighted(bool highlighted, bool animated)
 void TableViewCell::updateSelectionAppearance(bool animated)
 {
     const bool lit = (m_selected || m_highlighted) && m_selectionStyle != TableViewCellSelectionStyle::None;
-    if (lit && !m_selectedBackgroundView) {
+    if (lit && !m_backgrounds.selected()) {
         auto *grey = new View(bounds());
         grey->setBackgroundColor(kSelectedBackground);
-        m_selectedBackgroundView = grey;
+        m_backgrounds.setSelected(grey, selectedBackgroundAnchor());
         m_defaultSelectedBackground = true;
-        insertSubviewBelowSubview(grey, m_deleteButton ? static_cast<View *>(m_deleteButton) : m_contentView);
         grey->setFrame(bounds());
     }
-    if (View *sb = m_selectedBackgroundView) {
+    if (View *sb = m_backgrounds.selected()) {
         if (lit) {
             sb->setHidden(false);
             Animation::performWithoutAnimation([sb] { sb->setAlpha(1); });
@@ -252,10 +244,7 @@ Rect TableViewCell::accessoryFrame() const
 void TableViewCell::layoutSubviews()
 {
     const Rect b = bounds();
-    if (m_backgroundView)
-        m_backgroundView->setFrame(b);
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->setFrame(b);
+    m_backgrounds.layout(b);
     const Rect accessory = accessoryFrame();
     double contentWidth = b.width();
     if (!accessory.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/View.h"
+#include "ui/table/CellBackgroundViews.h"
 
 #include <QString>
 
@@ -52,11 +53,11 @@ public:
     ImageView *imageView();
 
     // Owned once set; setting another deletes the previous one.
-    View *backgroundView() const { return m_backgroundView; }
+    View *backgroundView() const { return m_backgrounds.background(); }
     void setBackgroundView(View *view);
     // Shown while selected or highlighted (unless the selection style is
     // None); without one a light grey view is made when first needed.
-    View *selectedBackgroundView() const { return m_selectedBackgroundView; }
+    View *selectedBackgroundView() const { return m_backgrounds.selected(); }
     void setSelectedBackgroundView(View *view);
     TableViewCellSelectionStyle selectionStyle() const { return m_selectionStyle; }
     void setSelectionStyle(TableViewCellSelectionStyle style);
@@ -93,6 +94,8 @@ private:
 
     void init();
     void updateSelectionAppearance(bool animated);
+    // The selected background sits right below it.
+    View *selectedBackgroundAnchor() const;
     void layoutDefaultViews();
     Rect accessoryFrame() const;
     // Table-managed parts.
@@ -111,8 +114,7 @@ private:
     Label *m_textLabel = nullptr;
     Label *m_detailTextLabel = nullptr;
     ImageView *m_imageView = nullptr;
-    View *m_backgroundView = nullptr;
-    View *m_selectedBackgroundView = nullptr;
+    CellBackgroundViews m_backgrounds{*this};
     bool m_defaultSelectedBackground = false;
     TableViewCellSelectionStyle m_selectionStyle = TableViewCellSelectionStyle::Default;
     TableViewCellAccessoryType m_accessoryType = TableViewCellAccessoryType::None;
