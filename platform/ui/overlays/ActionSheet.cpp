@@ -4,7 +4,6 @@
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/controls/Button.h"
-#include "ui/overlays/OverlayWindow.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
@@ -81,11 +80,7 @@ ActionSheet::ActionSheet(const QString &title, const QString &cancelButtonTitle,
     rebuild();
 }
 
-ActionSheet::~ActionSheet()
-{
-    if (m_window)
-        m_window->deleteLater();
-}
+ActionSheet::~ActionSheet() = default;
 
 QString ActionSheet::title() const
 {
@@ -131,17 +126,17 @@ Button *ActionSheet::button(int index) const
 
 void ActionSheet::setClicked(QObject *context, ButtonCallback callback)
 {
-    m_clicked.set(context, std::move(callback));
+    m_presentation.setClicked(context, std::move(callback));
 }
 
 void ActionSheet::setWillDismiss(QObject *context, ButtonCallback callback)
 {
-    m_willDismiss.set(context, std::move(callback));
+    m_presentation.setWillDismiss(context, std::move(callback));
 }
 
 void ActionSheet::setDidDismiss(QObject *context, ButtonCallback callback)
 {
-    m_didDismiss.set(context, std::move(callback));
+    m_presentation.setDidDismiss(context, std::move(callback));
 }
 
 void ActionSheet::rebuild()
@@ -157,7 +152,7 @@ void ActionSheet::rebuild()
         auto *b = new Button(Button::Type::System);
         b->setTitle(m_titles.at(i), ControlStateNormal);
         b->titleLabel()->setFont(isCancel ? Font::boldSystemFont(kButtonTextSize) : Font::systemFont(kButtonTextSize));
-        b->addTarget(TouchUpInside, this, [this, i] { buttonTapped(i); });
+        b->addTarget(TouchUpInside, this, [this, i] { m_presentation.buttonTapped(i); });
         (isCancel ? m_cancel : m_choices)->addSubview(b);
         m_buttons.push_back(b);
         if (!isCancel) {
@@ -246,7 +241,7 @@ void ActionSheet::layoutSubviews()
 
 void ActionSheet::showInView(View *view)
 {
-    if (m_visible)
+    if (m_presentation.isVisible())
         return;
     Window *owner = view ? view->window() : nullptr;
     HostWindow *host = owner && owner->host() ? owner->host() : HostWindow::current();
@@ -254,14 +249,14 @@ void ActionSheet::showInView(View *view)
         fnd::log::warn(QStringLiteral("an action sheet has no screen to show on: %1").arg(title()));
         return;
     }
-    m_visible = true;
-    m_window = new OverlayWindow(Window::LevelAlert, host);
-    setFrame(m_window->bounds());
-    m_window->addSubview(this);
+    m_presentation.setVisible(true);
+    OverlayWindow *window = m_presentation.openWindow(host);
+    setFrame(window->bounds());
+    window->addSubview(this);
     m_onScreen = false;
     layoutIfNeeded();
     m_background->setAlpha(0);
-    m_window->present();
+    window->present();
     m_onScreen = true;
     Animation::animate(SlideDuration, [this] {
         m_background->setAlpha(1);
@@ -270,36 +265,25 @@ void ActionSheet::showInView(View *view)
     });
 }
 
-void ActionSheet::buttonTapped(int index)
-{
-    if (!m_visible)
-        return;
-    QPointer<ActionSheet> self(this);
-    m_clicked(*this, index);
-    if (self)
-        dismissWithClickedButtonIndex(index, true);
-}
-
 void ActionSheet::backgroundTapped()
 {
     if (m_hasCancel)
-        buttonTapped(cancelButtonIndex());
+        m_presentation.buttonTapped(cancelButtonIndex());
 }
 
 void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated)
 {
-    if (!m_visible)
+    if (!m_presentation.isVisible())
         return;
-    m_visible = false;
-    QPointer<ActionSheet> self(this);
-    m_willDismiss(*this, index);
-    if (!self)
+    m_presentation.setVisible(false);
+    if (!m_presentation.announceWillDismiss(index))
         return;
     m_onScreen = false;
-    if (!animated || !m_window) {
-        finishDismiss(index);
+    if (!animated || !m_presentation.window()) {
+        m_presentation.finishDismiss(index);
         return;
     }
+    QPointer<ActionSheet> self(this);
     Animation::animate(
         SlideDuration,
         [this] {
@@ -309,22 +293,8 @@ void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated)
         },
         [self, index](bool) {
             if (self)
-                self->finishDismiss(index);
+                self->m_presentation.finishDismiss(index);
         });
-}
-
-void ActionSheet::finishDismiss(int index)
-{
-    QPointer<OverlayWindow> window = m_window;
-    m_window = nullptr;
-    QPointer<ActionSheet> self(this);
-    m_didDismiss(*this, index);
-    if (self && window && superview() == window)
-        removeFromSuperview();
-    if (window) {
-        window->setHidden(true);
-        window->deleteLater();
-    }
 }
 
 } // namespace ui

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "ui/View.h"
-#include "ui/controls/ContextCallback.h"
+#include "ui/overlays/AlertPresentation.h"
 
-#include <QPointer>
 #include <QStringList>
 
 #include <vector>
@@ -12,7 +11,6 @@ namespace ui {
 
 class Button;
 class Label;
-class OverlayWindow;
 
 // The platform's action sheet: a list of choices that slides up from the
 // bottom of the screen over a dimmed background, in its own window at the
@@ -54,7 +52,7 @@ public:
     void showInView(View *view);
     void show() { showInView(nullptr); }
     void dismissWithClickedButtonIndex(int index, bool animated);
-    bool isVisible() const { return m_visible; }
+    bool isVisible() const { return m_presentation.isVisible(); }
 
     void setClicked(QObject *context, ButtonCallback callback);
     void setWillDismiss(QObject *context, ButtonCallback callback);
@@ -74,9 +72,7 @@ protected:
 private:
     void rebuild();
     void restyle();
-    void buttonTapped(int index);
     void backgroundTapped();
-    void finishDismiss(int index);
     Rect choicesFrame(bool shown) const;
     Rect cancelFrame(bool shown) const;
 
@@ -89,12 +85,8 @@ private:
     View *m_cancel = nullptr;
     Label *m_titleLabel = nullptr;
     std::vector<Button *> m_buttons;
-    bool m_visible = false;
     bool m_onScreen = false;
-    QPointer<OverlayWindow> m_window;
-    ContextCallback<void(ActionSheet &, int)> m_clicked;
-    ContextCallback<void(ActionSheet &, int)> m_willDismiss;
-    ContextCallback<void(ActionSheet &, int)> m_didDismiss;
+    AlertPresentation<ActionSheet> m_presentation{*this};
 };
 
 } // namespace ui

@@ -7,7 +7,7 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/TextField.h"
 #include "ui/keyboard/Keyboard.h"
-#include "ui/overlays/OverlayWindow.h"
+#include "ui/overlays/FollowKeyboard.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
@@ -91,12 +91,10 @@ AlertView::AlertView(const QString &title, const QString &message, const QString
 AlertView::~AlertView()
 {
     // An alert deleted while up takes its window along and lets the one below show.
-    if (m_visible) {
-        m_visible = false;
+    if (m_presentation.isVisible()) {
+        m_presentation.setVisible(false);
         leaveStack();
     }
-    if (m_window)
-        m_window->deleteLater();
 }
 
 QString AlertView::title() const
@@ -177,17 +175,17 @@ std::vector<AlertView *> AlertView::visibleAlerts()
 
 void AlertView::setClicked(QObject *context, ButtonCallback callback)
 {
-    m_clicked.set(context, std::move(callback));
+    m_presentation.setClicked(context, std::move(callback));
 }
 
 void AlertView::setWillDismiss(QObject *context, ButtonCallback callback)
 {
-    m_willDismiss.set(context, std::move(callback));
+    m_presentation.setWillDismiss(context, std::move(callback));
 }
 
 void AlertView::setDidDismiss(QObject *context, ButtonCallback callback)
 {
-    m_didDismiss.set(context, std::move(callback));
+    m_presentation.setDidDismiss(context, std::move(callback));
 }
 
 void AlertView::rebuildButtons()
@@ -201,7 +199,7 @@ void AlertView::rebuildButtons()
         b->setTitleColor(kButtonColor, ControlStateNormal);
         b->titleLabel()->setFont(i == m_cancelIndex ? Font::boldSystemFont(kButtonTextSize)
                                                     : Font::systemFont(kButtonTextSize));
-        b->addTarget(TouchUpInside, this, [this, i] { buttonTapped(i); });
+        b->addTarget(TouchUpInside, this, [this, i] { m_presentation.buttonTapped(i); });
         addSubview(b);
         m_buttons.push_back(b);
     }
@@ -314,7 +312,7 @@ void AlertView::drawRect(QPainter &painter, const Rect &)
 
 void AlertView::show()
 {
-    if (m_visible)
+    if (m_presentation.isVisible())
         return;
     HostWindow *host = HostWindow::current();
     if (!host) {
@@ -322,30 +320,23 @@ void AlertView::show()
         return;
     }
     forgetGoneAlerts();
-    if (!shownAlerts().empty() && shownAlerts().back()->m_window)
-        shownAlerts().back()->m_window->setHidden(true);
+    if (!shownAlerts().empty() && shownAlerts().back()->m_presentation.window())
+        shownAlerts().back()->m_presentation.window()->setHidden(true);
     shownAlerts().push_back(this);
-    m_visible = true;
+    m_presentation.setVisible(true);
 
-    m_window = new OverlayWindow(Window::LevelAlert, host);
-    m_window->setBackgroundColor(kDimColor);
-    m_window->addSubview(this);
+    OverlayWindow *window = m_presentation.openWindow(host);
+    window->setBackgroundColor(kDimColor);
+    window->addSubview(this);
     // The window may outlive the alert by a turn of the loop (deleteLater).
-    m_window->setLayoutHandler([self = QPointer<AlertView>(this)] {
+    window->setLayoutHandler([self = QPointer<AlertView>(this)] {
         if (self)
             self->place();
     });
-    fnd::NotificationCenter::defaultCenter().addObserver(
-        this, Keyboard::WillChangeFrameNotification, {}, nullptr, [this](const fnd::Notification &n) {
-            const Keyboard::Info info = Keyboard::info(n);
-            AnimationOptions options;
-            options.curve = info.animationCurve();
-            options.beginFromCurrentState = true;
-            Animation::animate(info.duration, 0, options, [this] { place(); });
-        });
+    followKeyboard(this, [this] { place(); });
     place();
     layoutIfNeeded();
-    m_window->present();
+    window->present();
 
     setAlpha(0);
     setTransform(AffineTransform::scale(kPopInScale, kPopInScale));
@@ -359,11 +350,12 @@ void AlertView::show()
 
 void AlertView::place()
 {
-    if (!m_window)
+    OverlayWindow *window = m_presentation.window();
+    if (!window)
         return;
     const Size size = sizeThatFits({});
-    const Rect screen = m_window->bounds();
-    const double covered = Keyboard::shared().coveredHeight(m_window->host());
+    const Rect screen = window->bounds();
+    const double covered = Keyboard::shared().coveredHeight(window->host());
     const double room = screen.height() - covered;
     const double height = std::min(size.height, std::max(0.0, room - 2 * kScreenMargin));
     const Point center(screen.midX(), std::max(kScreenMargin + height / 2, room / 2));
@@ -372,38 +364,27 @@ void AlertView::place()
     setCenter({std::round(center.x), std::round(center.y)});
 }
 
-void AlertView::buttonTapped(int index)
-{
-    if (!m_visible)
-        return;
-    QPointer<AlertView> self(this);
-    m_clicked(*this, index);
-    if (self)
-        dismissWithClickedButtonIndex(index, true);
-}
-
 void AlertView::dismissWithClickedButtonIndex(int index, bool animated)
 {
-    if (!m_visible)
+    if (!m_presentation.isVisible())
         return;
-    m_visible = false;
+    m_presentation.setVisible(false);
     // The alert below comes back now; one shown from the callbacks goes on top of it.
     leaveStack();
     endEditing(true);
-    QPointer<AlertView> self(this);
-    m_willDismiss(*this, index);
-    if (!self)
+    if (!m_presentation.announceWillDismiss(index))
         return;
     fnd::NotificationCenter::defaultCenter().removeObserver(this, Keyboard::WillChangeFrameNotification);
-    if (!animated || !m_window) {
-        finishDismiss(index);
+    if (!animated || !m_presentation.window()) {
+        m_presentation.finishDismiss(index);
         return;
     }
-    QPointer<OverlayWindow> window = m_window;
+    QPointer<OverlayWindow> window = m_presentation.window();
+    QPointer<AlertView> self(this);
     Animation::animate(DismissDuration, [window] { window->setAlpha(0); },
                        [self, index](bool) {
                            if (self)
-                               self->finishDismiss(index);
+                               self->m_presentation.finishDismiss(index);
                        });
 }
 
@@ -413,22 +394,8 @@ void AlertView::leaveStack()
     const bool wasTop = !alerts.empty() && alerts.back() == this;
     std::erase(alerts, this);
     forgetGoneAlerts();
-    if (wasTop && !alerts.empty() && alerts.back()->m_window)
-        alerts.back()->m_window->setHidden(false);
-}
-
-void AlertView::finishDismiss(int index)
-{
-    QPointer<OverlayWindow> window = m_window;
-    m_window = nullptr;
-    QPointer<AlertView> self(this);
-    m_didDismiss(*this, index);
-    if (self && window && superview() == window)
-        removeFromSuperview();
-    if (window) {
-        window->setHidden(true);
-        window->deleteLater();
-    }
+    if (wasTop && !alerts.empty() && alerts.back()->m_presentation.window())
+        alerts.back()->m_presentation.window()->setHidden(false);
 }
 
 } // namespace ui

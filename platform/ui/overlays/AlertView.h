@@ -1,9 +1,8 @@
 #pragma once
 
 #include "ui/View.h"
-#include "ui/controls/ContextCallback.h"
+#include "ui/overlays/AlertPresentation.h"
 
-#include <QPointer>
 #include <QStringList>
 
 #include <vector>
@@ -12,7 +11,6 @@ namespace ui {
 
 class Button;
 class Label;
-class OverlayWindow;
 class TextField;
 
 // The platform's alert: a card in the middle of the screen over a dimmed
@@ -72,7 +70,7 @@ public:
     // Any index is accepted (an alert without buttons is dismissed as 0).
     void dismissWithClickedButtonIndex(int index, bool animated);
     // From show() until dismissal begins.
-    bool isVisible() const { return m_visible; }
+    bool isVisible() const { return m_presentation.isVisible(); }
     // The alerts shown and not yet dismissing, oldest first.
     static std::vector<AlertView *> visibleAlerts();
 
@@ -97,9 +95,7 @@ private:
     bool buttonsSideBySide() const;
     void rebuildButtons();
     void rebuildFields();
-    void buttonTapped(int index);
     void place();
-    void finishDismiss(int index);
     void leaveStack();
 
     Label *m_titleLabel = nullptr;
@@ -109,11 +105,7 @@ private:
     QStringList m_titles;
     int m_cancelIndex = -1;
     Style m_style = Style::Default;
-    bool m_visible = false;
-    QPointer<OverlayWindow> m_window;
-    ContextCallback<void(AlertView &, int)> m_clicked;
-    ContextCallback<void(AlertView &, int)> m_willDismiss;
-    ContextCallback<void(AlertView &, int)> m_didDismiss;
+    AlertPresentation<AlertView> m_presentation{*this};
 };
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include "ui/HostWindow.h"
 #include "ui/Window.h"
 #include "ui/keyboard/Keyboard.h"
+#include "ui/overlays/FollowKeyboard.h"
 #include "ui/overlays/OverlayClock.h"
 #include "ui/overlays/OverlayPanel.h"
 #include "ui/overlays/OverlayWindow.h"
@@ -115,14 +116,7 @@ public:
         setAutoresizingMask(FlexibleWidth | FlexibleHeight);
         panel = new OverlayPanel;
         addSubview(panel);
-        fnd::NotificationCenter::defaultCenter().addObserver(
-            this, Keyboard::WillChangeFrameNotification, {}, nullptr, [this](const fnd::Notification &n) {
-                const Keyboard::Info info = Keyboard::info(n);
-                AnimationOptions options;
-                options.curve = info.animationCurve();
-                options.beginFromCurrentState = true;
-                Animation::animate(info.duration, 0, options, [this] { placePanel(); });
-            });
+        followKeyboard(this, [this] { placePanel(); });
     }
 
     void placePanel()

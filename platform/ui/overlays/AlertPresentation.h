@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ui/controls/ContextCallback.h"
+#include "ui/overlays/OverlayWindow.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace ui {
+
+class HostWindow;
+
+// What the alert and the action sheet share about being up in a window of
+// their own at the alert level: the window, whether they are visible, the
+// clicked, will-dismiss and did-dismiss callbacks with a button's index, a
+// tap on a button and the last step of going away.
+template <class Overlay>
+class AlertPresentation {
+public:
+    using Callback = std::function<void(Overlay &, int)>;
+
+    explicit AlertPresentation(Overlay &overlay) : m_overlay(overlay) {}
+    // A window still up goes with its overlay.
+    ~AlertPresentation()
+    {
+        if (m_window)
+            m_window->deleteLater();
+    }
+
+    // From showing until dismissal begins.
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+
+    OverlayWindow *window() const { return m_window; }
+    OverlayWindow *openWindow(HostWindow *host)
+    {
+        m_window = new OverlayWindow(Window::LevelAlert, host);
+        return m_window;
+    }
+
+    void setClicked(QObject *context, Callback callback) { m_clicked.set(context, std::move(callback)); }
+    void setWillDismiss(QObject *context, Callback callback) { m_willDismiss.set(context, std::move(callback)); }
+    void setDidDismiss(QObject *context, Callback callback) { m_didDismiss.set(context, std::move(callback)); }
+
+    // Clicked, then the overlay dismisses itself with the button's index.
+    void buttonTapped(int index)
+    {
+        if (!m_visible)
+            return;
+        QPointer<Overlay> self(&m_overlay);
+        m_clicked(m_overlay, index);
+        if (self)
+            m_overlay.dismissWithClickedButtonIndex(index, true);
+    }
+
+    // False when the callback deleted the overlay.
+    bool announceWillDismiss(int index)
+    {
+        QPointer<Overlay> self(&m_overlay);
+        m_willDismiss(m_overlay, index);
+        return !self.isNull();
+    }
+
+    // Did-dismiss, then the overlay leaves its window and the window goes.
+    void finishDismiss(int index)
+    {
+        QPointer<OverlayWindow> window = m_window;
+        m_window = nullptr;
+        QPointer<Overlay> self(&m_overlay);
+        m_didDismiss(m_overlay, index);
+        if (self && window && m_overlay.superview() == window)
+            m_overlay.removeFromSuperview();
+        if (window) {
+            window->setHidden(true);
+            window->deleteLater();
+        }
+    }
+
+private:
+    Overlay &m_overlay;
+    bool m_visible = false;
+    QPointer<OverlayWindow> m_window;
+    ContextCallback<void(Overlay &, int)> m_clicked;
+    ContextCallback<void(Overlay &, int)> m_willDismiss;
+    ContextCallback<void(Overlay &, int)> m_didDismiss;
+};
+
+} // namespace ui
