@@ -2,10 +2,7 @@
 
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
-#include "core/kxconfig.h"
 
-#include "ui/controls/ActivityIndicator.h"
-#include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
 namespace {
@@ -44,13 +41,13 @@ KXRefreshFooter *KXRefreshFooter::footerWithRefreshingTarget(QObject *context, A
 ui::Label *KXRefreshFooter::stateLabel()
 {
     ensurePrepared();
-    return m_stateLabel;
+    return m_stateViews.label();
 }
 
 ui::ActivityIndicator *KXRefreshFooter::loadingView()
 {
     ensurePrepared();
-    return m_loadingView;
+    return m_stateViews.spinner();
 }
 
 void KXRefreshFooter::prepare()
@@ -59,14 +56,7 @@ void KXRefreshFooter::prepare()
     ui::Rect f = frame();
     setFrame(ui::Rect(f.x(), f.y(), f.width(), Height));
     setTriggerAutomaticallyRefreshPercent(0);
-    m_stateLabel = new ui::Label();
-    m_stateLabel->setTextAlignment(ui::TextAlignment::Center);
-    m_stateLabel->setFont(ui::Font::boldSystemFont(FontSize));
-    m_stateLabel->setBackgroundColor(Qt::transparent);
-    m_stateLabel->setText(kIdleText);
-    addSubview(m_stateLabel);
-    m_loadingView = new ui::ActivityIndicator(ui::ActivityIndicator::Style::Gray);
-    addSubview(m_loadingView);
+    m_stateViews.build(this, kIdleText, ui::ActivityIndicator::Style::Gray);
     viewSwitchTheme();
     if (const auto theme = KXAppEngine::themeManager())
         theme->addThemeObserver(this);
@@ -76,8 +66,8 @@ void KXRefreshFooter::placeSubviews()
 {
     ui::RefreshAutoFooter::placeSubviews();
     const ui::Rect b = bounds();
-    m_stateLabel->setFrame(b);
-    m_loadingView->setCenter(ui::Point(b.width() / 2, b.height() / 2));
+    m_stateViews.label()->setFrame(b);
+    m_stateViews.spinner()->setCenter(ui::Point(b.width() / 2, b.height() / 2));
 }
 
 void KXRefreshFooter::setState(State next)
@@ -86,12 +76,12 @@ void KXRefreshFooter::setState(State next)
         return;
     ui::RefreshAutoFooter::setState(next);
     const auto show = [this](const QString &text, bool spinning) {
-        m_stateLabel->setText(text);
-        m_stateLabel->setHidden(spinning);
+        m_stateViews.label()->setText(text);
+        m_stateViews.label()->setHidden(spinning);
         if (spinning)
-            m_loadingView->startAnimating();
+            m_stateViews.spinner()->startAnimating();
         else
-            m_loadingView->stopAnimating();
+            m_stateViews.spinner()->stopAnimating();
     };
     switch (next) {
     case State::Idle:
@@ -114,8 +104,5 @@ void KXRefreshFooter::setState(State next)
 void KXRefreshFooter::viewSwitchTheme()
 {
     ensurePrepared();
-    kxconfig::setConfigText(m_stateLabel, kTextColorKey);
-    const auto theme = KXAppEngine::themeManager();
-    const bool night = theme && theme->themeType() == KXThemeTypeNight;
-    m_loadingView->setStyle(night ? ui::ActivityIndicator::Style::White : ui::ActivityIndicator::Style::Gray);
+    m_stateViews.switchTheme(kTextColorKey);
 }

@@ -2,6 +2,7 @@
 
 #include "core/KXThemeProtocol.h"
 #include "ui/scroll/RefreshAutoFooter.h"
+#include "widgets/KXRefreshStateViews.h"
 
 namespace ui {
 class ActivityIndicator;
@@ -29,13 +30,12 @@ public:
     void viewSwitchTheme() override;
 
     static constexpr double Height = 50;
-    static constexpr double FontSize = 12;
+    static constexpr double FontSize = KXRefreshStateViews::FontSize;
 
 protected:
     void prepare() override;
     void placeSubviews() override;
 
 private:
-    ui::Label *m_stateLabel = nullptr;
-    ui::ActivityIndicator *m_loadingView = nullptr;
+    KXRefreshStateViews m_stateViews;
 };

@@ -2,13 +2,10 @@
 
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
-#include "core/kxconfig.h"
 
-#include "ui/controls/ActivityIndicator.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/scroll/ScrollView.h"
-#include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
 #include <cmath>
@@ -49,7 +46,7 @@ KXRefreshHeader *KXRefreshHeader::headerWithRefreshingBlock(Action action)
 ui::Label *KXRefreshHeader::stateLabel()
 {
     ensurePrepared();
-    return m_stateLabel;
+    return m_stateViews.label();
 }
 
 ui::ImageView *KXRefreshHeader::pullingView()
@@ -61,7 +58,7 @@ ui::ImageView *KXRefreshHeader::pullingView()
 ui::ActivityIndicator *KXRefreshHeader::loadingView()
 {
     ensurePrepared();
-    return m_loadingView;
+    return m_stateViews.spinner();
 }
 
 void KXRefreshHeader::prepare()
@@ -70,14 +67,7 @@ void KXRefreshHeader::prepare()
     ui::Rect f = frame();
     setFrame(ui::Rect(f.x(), f.y(), f.width(), Height));
     setAutomaticallyChangesAlpha(true);
-    m_stateLabel = new ui::Label();
-    m_stateLabel->setTextAlignment(ui::TextAlignment::Center);
-    m_stateLabel->setFont(ui::Font::boldSystemFont(FontSize));
-    m_stateLabel->setBackgroundColor(Qt::transparent);
-    m_stateLabel->setText(kIdleText);
-    addSubview(m_stateLabel);
-    m_loadingView = new ui::ActivityIndicator(ui::ActivityIndicator::Style::White);
-    addSubview(m_loadingView);
+    m_stateViews.build(this, kIdleText, ui::ActivityIndicator::Style::White);
     m_pullingView = new ui::ImageView(ui::imageNamed(kPullPicture));
     addSubview(m_pullingView);
     viewSwitchTheme();
@@ -89,9 +79,9 @@ void KXRefreshHeader::placeSubviews()
 {
     ui::RefreshHeader::placeSubviews();
     const ui::Rect b = bounds();
-    m_stateLabel->setFrame(b);
+    m_stateViews.label()->setFrame(b);
     const ui::Point spot(b.width() * 0.5 - IndicatorLeftOfCentre, b.height() * 0.5);
-    m_loadingView->setCenter(spot);
+    m_stateViews.spinner()->setCenter(spot);
     m_pullingView->setCenter(spot);
 }
 
@@ -111,14 +101,14 @@ void KXRefreshHeader::setState(State next)
     switch (next) {
     case State::Idle:
     case State::Pulling:
-        m_stateLabel->setText(next == State::Idle ? kIdleText : kPullingText);
+        m_stateViews.label()->setText(next == State::Idle ? kIdleText : kPullingText);
         m_pullingView->setHidden(false);
-        m_loadingView->stopAnimating();
+        m_stateViews.spinner()->stopAnimating();
         break;
     case State::Refreshing:
-        m_stateLabel->setText(kRefreshingText);
+        m_stateViews.label()->setText(kRefreshingText);
         m_pullingView->setHidden(true);
-        m_loadingView->startAnimating();
+        m_stateViews.spinner()->startAnimating();
         break;
     default:
         break;
@@ -128,9 +118,6 @@ void KXRefreshHeader::setState(State next)
 void KXRefreshHeader::viewSwitchTheme()
 {
     ensurePrepared();
-    kxconfig::setConfigText(m_stateLabel, kTextColorKey);
+    m_stateViews.switchTheme(kTextColorKey);
     m_pullingView->setImage(ui::imageNamed(kPullPicture));
-    const auto theme = KXAppEngine::themeManager();
-    const bool night = theme && theme->themeType() == KXThemeTypeNight;
-    m_loadingView->setStyle(night ? ui::ActivityIndicator::Style::White : ui::ActivityIndicator::Style::Gray);
 }

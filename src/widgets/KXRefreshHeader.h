@@ -2,6 +2,7 @@
 
 #include "core/KXThemeProtocol.h"
 #include "ui/scroll/RefreshHeader.h"
+#include "widgets/KXRefreshStateViews.h"
 
 namespace ui {
 class ActivityIndicator;
@@ -33,7 +34,7 @@ public:
     void viewSwitchTheme() override;
 
     static constexpr double Height = 50;
-    static constexpr double FontSize = 12;
+    static constexpr double FontSize = KXRefreshStateViews::FontSize;
     // The picture and the spinner share a spot this far left of the middle.
     static constexpr double IndicatorLeftOfCentre = 60;
     // Radians the pull picture turns per point pulled (4 degrees).
@@ -45,7 +46,6 @@ protected:
     void scrollViewContentOffsetDidChange() override;
 
 private:
-    ui::Label *m_stateLabel = nullptr;
+    KXRefreshStateViews m_stateViews;
     ui::ImageView *m_pullingView = nullptr;
-    ui::ActivityIndicator *m_loadingView = nullptr;
 };
