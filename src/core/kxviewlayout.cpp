@@ -1,5 +1,6 @@
 #include "core/kxviewlayout.h"
 
+#include "core/kxviewgeometry.h"
 #include "ui/Screen.h"
 
 #include <cmath>
@@ -16,16 +17,6 @@ constexpr double kDesignHeight = 667;
 constexpr double kShortScreenHeight = 480;
 constexpr double kShortScreenDesignHeight = 568;
 
-template <class Change>
-void changeFrame(ui::View *view, Change change)
-{
-    if (!view)
-        return;
-    ui::Rect frame = view->frame();
-    change(frame);
-    view->setFrame(frame);
-}
-
 template <class T>
 const T *attached(const ui::View *view, const char *key)
 {
@@ -37,40 +28,17 @@ const T *attached(const ui::View *view, const char *key)
 
 namespace kxviewlayout {
 
-void setFrameX(ui::View *view, double x)
-{
-    changeFrame(view, [x](ui::Rect &f) { f.origin.x = x; });
-}
+void setFrameX(ui::View *view, double x) { kxviewgeometry::setLeft(view, x); }
+void setFrameY(ui::View *view, double y) { kxviewgeometry::setTop(view, y); }
+void setFrameWidth(ui::View *view, double width) { kxviewgeometry::setWidth(view, std::isnan(width) ? 0 : width); }
+void setFrameHeight(ui::View *view, double height) { kxviewgeometry::setHeight(view, height); }
+void setFrameSize(ui::View *view, const ui::Size &size) { kxviewgeometry::setSize(view, size); }
+void setFrameOrigin(ui::View *view, const ui::Point &origin) { kxviewgeometry::setOrigin(view, origin); }
 
-void setFrameY(ui::View *view, double y)
-{
-    changeFrame(view, [y](ui::Rect &f) { f.origin.y = y; });
-}
-
-void setFrameWidth(ui::View *view, double width)
-{
-    changeFrame(view, [width](ui::Rect &f) { f.size.width = std::isnan(width) ? 0 : width; });
-}
-
-void setFrameHeight(ui::View *view, double height)
-{
-    changeFrame(view, [height](ui::Rect &f) { f.size.height = height; });
-}
-
-void setFrameSize(ui::View *view, const ui::Size &size)
-{
-    changeFrame(view, [size](ui::Rect &f) { f.size = size; });
-}
-
-void setFrameOrigin(ui::View *view, const ui::Point &origin)
-{
-    changeFrame(view, [origin](ui::Rect &f) { f.origin = origin; });
-}
-
-float getFrameX(const ui::View *view) { return view ? float(view->frame().x()) : 0.f; }
-float getFrameY(const ui::View *view) { return view ? float(view->frame().y()) : 0.f; }
-float getFrameWidth(const ui::View *view) { return view ? float(view->frame().width()) : 0.f; }
-float getFrameHeight(const ui::View *view) { return view ? float(view->frame().height()) : 0.f; }
+float getFrameX(const ui::View *view) { return float(kxviewgeometry::left(view)); }
+float getFrameY(const ui::View *view) { return float(kxviewgeometry::top(view)); }
+float getFrameWidth(const ui::View *view) { return float(kxviewgeometry::width(view)); }
+float getFrameHeight(const ui::View *view) { return float(kxviewgeometry::height(view)); }
 float getFrameRight(const ui::View *view) { return getFrameX(view) + getFrameWidth(view); }
 float getFrameBottom(const ui::View *view) { return getFrameY(view) + getFrameHeight(view); }
 
