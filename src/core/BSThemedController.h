@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KXAppEngine.h"
+#include "core/KXPortraitScreen.h"
 #include "core/KXThemeProtocol.h"
 #include "core/kxconfig.h"
 #include "core/kxl3.h"
@@ -17,9 +18,9 @@
 // goes, portrait with the light status bar, and the progress overlay taken
 // down when the controller goes (unless dismissesHUD is cleared).
 template <class Base>
-class BSThemedController : public Base, public KXThemeProtocol {
+class BSThemedController : public KXPortraitScreen<Base>, public KXThemeProtocol {
 public:
-    using Base::Base;
+    using KXPortraitScreen<Base>::KXPortraitScreen;
 
     ~BSThemedController() override
     {
@@ -44,19 +45,6 @@ public:
         const QString current = kxl3::customTitle(this);
         if (!current.isNull())
             kxl3::setCustomTitle(this, current);
-    }
-
-    ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
-    bool prefersStatusBarHidden() const override { return false; }
-    ui::StatusBarAnimation preferredStatusBarUpdateAnimation() const override { return ui::StatusBarAnimation::Fade; }
-    bool shouldAutorotate() const override { return false; }
-    ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override
-    {
-        return ui::InterfaceOrientation::Portrait;
-    }
-    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override
-    {
-        return ui::InterfaceOrientationMaskPortrait;
     }
 
     static QString BackgroundKey() { return QStringLiteral("B3"); }

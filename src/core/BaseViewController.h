@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KXPortraitScreen.h"
 #include "core/KXThemeProtocol.h"
 #include "ui/View.h"
 #include "ui/controllers/ViewController.h"
@@ -25,7 +26,7 @@ enum KXPlaceHolderViewType : int {
 // portrait only with the light status bar, empty states of a picture and
 // two lines, a toast strip at the top, a picture behind the navigation
 // bar's area, and colours that follow the day and night theme.
-class BaseViewController : public ui::ViewController, public KXThemeProtocol {
+class BaseViewController : public KXPortraitScreen<ui::ViewController>, public KXThemeProtocol {
     Q_OBJECT
 
 public:
@@ -65,19 +66,6 @@ public:
 
     // Any touch that reaches the screen closes the keyboard.
     void touchesBegan(const ui::TouchSet &touches, const ui::Event &event) override;
-
-    ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
-    bool prefersStatusBarHidden() const override { return false; }
-    ui::StatusBarAnimation preferredStatusBarUpdateAnimation() const override { return ui::StatusBarAnimation::Fade; }
-    bool shouldAutorotate() const override { return false; }
-    ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override
-    {
-        return ui::InterfaceOrientation::Portrait;
-    }
-    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override
-    {
-        return ui::InterfaceOrientationMaskPortrait;
-    }
 
     static constexpr int NavigationPictureTag = 1314;
     static constexpr double TopToastHeight = 42;
