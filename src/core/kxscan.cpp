@@ -1,21 +1,12 @@
 #include "core/kxscan.h"
 
+#include "ui/text/HexDigit.h"
+
 #include <cmath>
 
 namespace kxscan {
 namespace {
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-int hexDigit(QChar c)
-{
-    if (isDigit(c))
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
 } // namespace
 
 qsizetype skipSpace(const QString &text, qsizetype at)
@@ -32,7 +23,7 @@ quint32 leadingHex(const QString &text)
         i += 2;
     quint64 value = 0;
     for (; i < text.size(); ++i) {
-        const int digit = hexDigit(text[i]);
+        const int digit = ui::hexDigit(text[i]);
         if (digit < 0)
             break;
         value = value * 16 + quint64(digit);

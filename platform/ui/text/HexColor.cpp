@@ -1,23 +1,10 @@
 #include "ui/text/HexColor.h"
 
+#include "ui/text/HexDigit.h"
+
 #include <algorithm>
 
 namespace ui {
-
-namespace {
-
-int hexDigit(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 QColor colorFromHex(const QString &text, double alpha)
 {
