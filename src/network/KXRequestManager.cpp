@@ -39,6 +39,33 @@ QString timeText() { return QString::number(KXClock::now().toMSecsSinceEpoch());
 
 void setText(QVariantMap &map, const QString &key, const QString &value) { map.insert(key, text(value)); }
 
+// The action and the client, which every envelope names.
+void setClientFields(QVariantMap &map, const QString &api)
+{
+    setText(map, "apiVersion", "v1");
+    setText(map, "os", "ios");
+    setText(map, "api", api);
+    setText(map, "osVersion", KXDevice::osVersion());
+    setText(map, "game", KXAppEngine::stringForSystemKey("GAME"));
+    setText(map, "platform", KXAppEngine::stringForSystemKey("APP_FULL_NAME"));
+    setText(map, "platformVersion", KXDevice::appBuild());
+}
+
+void setUserFields(QVariantMap &map)
+{
+    setText(map, "userId", envelopeUserId());
+    setText(map, "userToken", envelopeToken());
+}
+
+// The client, the time, the signature and the user.
+void setSignedFields(QVariantMap &map, const QString &api)
+{
+    setClientFields(map, api);
+    setText(map, "time", timeText());
+    setText(map, "sign", KXRequestSign::value());
+    setUserFields(map);
+}
+
 } // namespace
 
 QString KXRequestManager::parmEndSymbol() { return kEndSymbol; }
@@ -72,17 +99,7 @@ std::optional<QVariantMap> KXRequestManager::makePostData(const std::optional<QV
     if (KXCommons::judgeNil(api))
         return std::nullopt;
     QVariantMap envelope;
-    setText(envelope, "apiVersion", "v1");
-    setText(envelope, "os", "ios");
-    setText(envelope, "api", api);
-    setText(envelope, "osVersion", KXDevice::osVersion());
-    setText(envelope, "game", KXAppEngine::stringForSystemKey("GAME"));
-    setText(envelope, "platform", KXAppEngine::stringForSystemKey("APP_FULL_NAME"));
-    setText(envelope, "platformVersion", KXDevice::appBuild());
-    setText(envelope, "time", timeText());
-    setText(envelope, "sign", KXRequestSign::value());
-    setText(envelope, "userId", envelopeUserId());
-    setText(envelope, "userToken", envelopeToken());
+    setSignedFields(envelope, api);
     QString deviceId = storedDeviceId();
     if (KXCommons::judgeNil(deviceId))
         deviceId = KXCommons::judgeNil(KXUser::me()->userid) ? QString() : KXUser::me()->userid;
@@ -96,17 +113,7 @@ QVariantMap *KXRequestManager::makeAdvertPostData(QVariantMap &params, const QSt
 {
     if (KXCommons::judgeNil(api))
         return nullptr;
-    setText(params, "apiVersion", "v1");
-    setText(params, "os", "ios");
-    setText(params, "api", api);
-    setText(params, "osVersion", KXDevice::osVersion());
-    setText(params, "game", KXAppEngine::stringForSystemKey("GAME"));
-    setText(params, "platform", KXAppEngine::stringForSystemKey("APP_FULL_NAME"));
-    setText(params, "platformVersion", KXDevice::appBuild());
-    setText(params, "userToken", envelopeToken());
-    setText(params, "time", timeText());
-    setText(params, "sign", KXRequestSign::value());
-    setText(params, "userId", envelopeUserId());
+    setSignedFields(params, api);
     return &params;
 }
 
@@ -120,16 +127,9 @@ std::optional<QVariantMap> KXRequestManager::makeFeedbackPostData(const std::opt
     if (KXCommons::judgeNil(deviceId))
         deviceId = userId;
     QVariantMap envelope;
-    setText(envelope, "api", api);
-    setText(envelope, "apiVersion", "v1");
+    setClientFields(envelope, api);
     setText(envelope, "deviceId", deviceId);
-    setText(envelope, "game", KXAppEngine::stringForSystemKey("GAME"));
-    setText(envelope, "os", "ios");
-    setText(envelope, "osVersion", KXDevice::osVersion());
-    setText(envelope, "platform", KXAppEngine::stringForSystemKey("APP_FULL_NAME"));
-    setText(envelope, "platformVersion", KXDevice::appBuild());
-    setText(envelope, "userId", userId);
-    setText(envelope, "userToken", envelopeToken());
+    setUserFields(envelope);
     if (params)
         envelope.insert("params", *params);
     return envelope;
