@@ -186,17 +186,7 @@ void Animator::run(double duration, double delay, const AnimationOptions &option
     auto group = std::make_shared<Group>();
     group->completion = std::move(completion);
     if (m_immediate && !m_capturing) {
-        // Interrupted completions first, then this one, before returning;
-        // from inside a completion, on the next turn (completion chains must
-        // not recurse forever).
-        group->done = true;
-        if (m_completionDepth == 0) {
-            flushCompletions();
-            callCompletion(group);
-        } else {
-            m_pendingCompletions.push_back(group);
-            scheduleFlush();
-        }
+        completeNow(group);
         return;
     }
     if (context.tracks.empty()) {
@@ -647,14 +637,7 @@ void Animator::addLayerAnimation(View *view, const LayerAnimation &animation, co
             m_tracks.push_back(track);
             view->presentationChanged(isGeometry(track.property));
         }
-        group->done = true;
-        if (m_completionDepth == 0) {
-            flushCompletions();
-            callCompletion(group);
-        } else {
-            m_pendingCompletions.push_back(group);
-            scheduleFlush();
-        }
+        completeNow(group);
         return;
     }
     track.group = group;
@@ -703,6 +686,18 @@ void Animator::callCompletion(const std::shared_ptr<Group> &group)
     ++m_completionDepth;
     completion(group->finished);
     --m_completionDepth;
+}
+
+void Animator::completeNow(const std::shared_ptr<Group> &group)
+{
+    group->done = true;
+    if (m_completionDepth == 0) {
+        flushCompletions();
+        callCompletion(group);
+    } else {
+        m_pendingCompletions.push_back(group);
+        scheduleFlush();
+    }
 }
 
 void Animator::scheduleFlush()

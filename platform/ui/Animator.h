@@ -132,6 +132,10 @@ private:
     void endBackward(Track &track);
     void applyReverts();
     void callCompletion(const std::shared_ptr<Group> &group);
+    // A group done before it ran: interrupted completions first, then this
+    // one, before returning; from inside a completion, on the next turn
+    // (completion chains must not recurse forever).
+    void completeNow(const std::shared_ptr<Group> &group);
     void scheduleFlush();
     void flushCompletions();
 
