@@ -317,8 +317,13 @@ void GestureArena::fail(GestureRecognizer *r)
     r->m_state = State::Failed;
     r->m_hasPendingState = false;
     // Those that waited for this failure may go on now.
+    releaseWaiting(r);
+}
+
+void GestureArena::releaseWaiting(GestureRecognizer *gone)
+{
     for (GestureRecognizer *waiting : live()) {
-        if (!waiting->m_hasPendingState || !dependsOn(waiting, r) || waitsForFailure(waiting))
+        if (!waiting->m_hasPendingState || (gone && !dependsOn(waiting, gone)) || waitsForFailure(waiting))
             continue;
         const State pending = waiting->m_pendingState;
         waiting->m_hasPendingState = false;
@@ -357,16 +362,7 @@ void GestureArena::withdraw(GestureRecognizer *r)
     if (wasActive)
         r->reset();
     // Anyone waiting for it need not wait any more.
-    for (GestureRecognizer *waiting : live()) {
-        if (!waiting->m_hasPendingState || waitsForFailure(waiting))
-            continue;
-        const State pending = waiting->m_pendingState;
-        waiting->m_hasPendingState = false;
-        if (mayBegin(waiting))
-            commit(waiting, pending);
-        else
-            fail(waiting);
-    }
+    releaseWaiting(nullptr);
 }
 
 } // namespace ui

@@ -49,6 +49,9 @@ private:
     bool waitsForFailure(GestureRecognizer *recognizer) const;
     void commit(GestureRecognizer *recognizer, State state);
     void fail(GestureRecognizer *recognizer);
+    // Those holding a state back that wait for no failure any more go on
+    // with it (or fail): those depending on `gone`, or all when null.
+    void releaseWaiting(GestureRecognizer *gone);
     void resetFinished();
     bool participates(const GestureRecognizer *recognizer) const;
     static bool simultaneous(GestureRecognizer *a, GestureRecognizer *b);
