@@ -153,7 +153,7 @@ void BZInteractiveNavigationController::handlePan()
 
 bool BZInteractiveNavigationController::gestureRecognizerShouldBegin(ui::GestureRecognizer &recognizer)
 {
-    if (&recognizer != m_pan)
+    if (&recognizer != m_pan.data())
         return true;
     m_handlPan = viewControllers().size() > 1;
     return m_handlPan;
@@ -168,7 +168,7 @@ bool BZInteractiveNavigationController::gestureRecognizerShouldReceiveTouch(ui::
 bool BZInteractiveNavigationController::gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
     ui::GestureRecognizer &recognizer, ui::GestureRecognizer &other)
 {
-    if (&recognizer != m_pan)
+    if (&recognizer != m_pan.data())
         return false;
     ui::View *root = view();
     const ui::Point translation = m_pan->translationInView(root);

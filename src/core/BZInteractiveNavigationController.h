@@ -3,6 +3,7 @@
 #include "core/BZPopTransitionController.h"
 #include "core/KXThemeProtocol.h"
 #include "ui/GestureRecognizer.h"
+#include "ui/PanGestureRecognizer.h"
 #include "ui/controllers/NavigationController.h"
 
 #include <QPointer>
@@ -12,7 +13,6 @@
 
 namespace ui {
 class ImageView;
-class PanGestureRecognizer;
 class ScrollView;
 }
 
@@ -112,7 +112,8 @@ private:
     bool m_handlPan = false;
     bool m_bPopWithPan = false;
     bool m_bInteractive = true;
-    ui::PanGestureRecognizer *m_pan = nullptr;
+    // The pan belongs to the view, which can go before this controller.
+    QPointer<ui::PanGestureRecognizer> m_pan;
     std::unique_ptr<BZPopTransitionController> m_popTransitionController;
     std::vector<QPointer<ui::ScrollView>> m_otherScrollView;
 };

@@ -283,6 +283,8 @@ TEST_F(KXAppEngineStartupTest, TransparentMessagesRefreshTheMessagesOrShowAToast
 {
     launch();
     ASSERT_TRUE(ui::test::runUntil([&] { return !push->clientId().isEmpty(); }));
+    // The launch's own refresh must have reached the server before counting starts.
+    ASSERT_TRUE(waitForRequests("messagegroup.list"));
     const struct {
         const char *desc;
         QByteArray payload;
@@ -380,6 +382,8 @@ TEST_F(KXAppEngineStartupTest, ASecondMainScreenRoutesEachPayloadOnce)
     EXPECT_EQ(navigation()->viewControllers().size(), 2u);
 
     ASSERT_TRUE(ui::test::runUntil([&] { return !push->clientId().isEmpty(); }));
+    // The launch's own refresh must have reached the server before counting starts.
+    ASSERT_TRUE(waitForRequests("messagegroup.list"));
     server().reset();
     service.pushMessage(R"({"type":0})");
     ui::test::runFor(300);

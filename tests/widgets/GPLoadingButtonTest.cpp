@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -74,22 +77,27 @@ TEST_F(GPLoadingButtonTest, ATapSendsATrailOfFadingDotsAndLocksTheButton)
 
 TEST_F(GPLoadingButtonTest, DotsCircleTheRimClockwiseFromTheTopAboutTwiceASecond)
 {
+    // (360 - 3pi/2) radians in 30 s. The screen shows the dots where the last
+    // frame put them, so how far one may have gone is bounded by the time the
+    // test has measured, however slow the machine.
+    constexpr double degreesPerMs = (360 - 1.5 * std::numbers::pi) / 30 * 180 / std::numbers::pi / 1000;
+    const auto mostTurned = [&](qint64 ms) { return std::min(359.0, degreesPerMs * double(ms) + 1); };
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     button->startActivity();
     ui::View *first = button->activityViewArray().front();
     ui::View *tenth = button->activityViewArray()[9];
     ui::test::runFor(1);
     const double start = shownAngle(first);
     EXPECT_NEAR(first->presentationFrame().center().distanceTo({30, 30}), 30, 0.3) << "on the rim";
-    EXPECT_GE(start, 270) << "the first dot starts at the top";
-    EXPECT_LT(start, 330) << "a frame or two later";
+    EXPECT_LE(std::fmod(start - 270 + 360, 360), mostTurned(sinceStart.elapsed())) << "the first dot starts at the top";
     EXPECT_NEAR(std::fmod(start - shownAngle(tenth) + 360, 360), 36, 6) << "each dot 4 degrees behind the one before";
 
     ui::test::runFor(50);
-    const double later = shownAngle(first);
-    const double turned = std::fmod(later - start + 360, 360);
-    // (360 - 3pi/2) radians in 30 s: some 34 degrees in 50 ms.
+    const double turned = std::fmod(shownAngle(first) - start + 360, 360);
+    // Frames come at least every 16 ms, so the dot has moved on by a frame.
     EXPECT_GT(turned, 5) << "clockwise on screen";
-    EXPECT_LT(turned, 180);
+    EXPECT_LE(turned, mostTurned(sinceStart.elapsed()));
     button->stopActivity();
 }
 

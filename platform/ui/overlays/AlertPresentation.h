@@ -21,7 +21,9 @@ public:
     using Callback = std::function<void(Overlay &, int)>;
 
     explicit AlertPresentation(Overlay &overlay) : m_overlay(overlay) {}
-    // A window still up goes with its overlay.
+    // A window still up goes with its overlay. The overlay may be going
+    // because that window is (it is the window's subview), so the window is
+    // reached only as a QObject here: its own part may be gone already.
     ~AlertPresentation()
     {
         if (m_window)
@@ -32,11 +34,12 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
-    OverlayWindow *window() const { return m_window; }
+    OverlayWindow *window() const { return static_cast<OverlayWindow *>(m_window.data()); }
     OverlayWindow *openWindow(HostWindow *host)
     {
-        m_window = new OverlayWindow(Window::LevelAlert, host);
-        return m_window;
+        auto *window = new OverlayWindow(Window::LevelAlert, host);
+        m_window = window;
+        return window;
     }
 
     void setClicked(QObject *context, Callback callback) { m_clicked.set(context, std::move(callback)); }
@@ -65,7 +68,7 @@ public:
     // Did-dismiss, then the overlay leaves its window and the window goes.
     void finishDismiss(int index)
     {
-        QPointer<OverlayWindow> window = m_window;
+        QPointer<OverlayWindow> window = this->window();
         m_window = nullptr;
         QPointer<Overlay> self(&m_overlay);
         m_didDismiss(m_overlay, index);
@@ -80,7 +83,7 @@ public:
 private:
     Overlay &m_overlay;
     bool m_visible = false;
-    QPointer<OverlayWindow> m_window;
+    QPointer<QObject> m_window;
     ContextCallback<void(Overlay &, int)> m_clicked;
     ContextCallback<void(Overlay &, int)> m_willDismiss;
     ContextCallback<void(Overlay &, int)> m_didDismiss;

@@ -102,9 +102,10 @@ void StoreProductSheet::present(bool animated)
         return;
     Window *window = OverlayWindow::frontNormalWindow(host);
     if (!window) {
-        m_ownWindow = new OverlayWindow(Window::LevelNormal, host);
-        m_ownWindow->present();
-        window = m_ownWindow;
+        auto *own = new OverlayWindow(Window::LevelNormal, host);
+        own->present();
+        m_ownWindow = own;
+        window = own;
     }
     m_presented = true;
     const Rect shown = window->bounds();
@@ -138,9 +139,9 @@ void StoreProductSheet::finishDismiss(const std::function<void()> &completion)
 {
     if (superview())
         removeFromSuperview();
-    if (m_ownWindow) {
-        m_ownWindow->setHidden(true);
-        m_ownWindow->deleteLater();
+    if (auto *own = static_cast<OverlayWindow *>(m_ownWindow.data())) {
+        own->setHidden(true);
+        own->deleteLater();
         m_ownWindow = nullptr;
     }
     if (completion)

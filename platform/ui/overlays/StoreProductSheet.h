@@ -54,7 +54,9 @@ private:
     View *m_bar = nullptr;
     QString m_product;
     bool m_presented = false;
-    QPointer<OverlayWindow> m_ownWindow;
+    // Held as a QObject: the sheet is this window's subview, so it can be
+    // destroyed while the window is part way through going.
+    QPointer<QObject> m_ownWindow;
     ContextCallback<void(StoreProductSheet &)> m_didFinish;
 };
 
