@@ -236,7 +236,7 @@ public:                                                                         
     using KxRecordBase = Base;                                                                   \
     static const kxrecord::Fields &fields()                                                      \
     {                                                                                            \
-        using KxSelf = Class;                                                                    \
+        using KxSelf [[maybe_unused]] = Class; /* unused by a record without fields */         \
         static const kxrecord::Fields table(#Class, &Base::fields(),                             \
                                             {KX_FOR_EACH(KX_RECORD_FIELD_, __VA_ARGS__)}, keeps); \
         return table;                                                                            \

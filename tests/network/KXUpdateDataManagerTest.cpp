@@ -431,7 +431,7 @@ TEST_F(KXUpdateDataManagerTest, OneDownloadAtATimeAndItInstallsTheVersionItWasOf
     offer(silentOffer(kGoodArchive, 14));
     check();
     waitUntilIdle();
-    QTest::qWaitFor([&] { return announced.count > 1; }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announced.count > 1; }, 10000));
     EXPECT_EQ(archiveRequests() - fetchedByTheTest, 2);
     EXPECT_EQ(KXUpdateDataManager::versionString(), "14");
 }
