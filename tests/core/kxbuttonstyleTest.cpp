@@ -112,8 +112,9 @@ TEST_F(kxbuttonstyleTest, ColorStringsByCodeAndState)
         QString border = "stale";
         EXPECT_EQ(kxbuttonstyle::colorString(c.code, &border, c.state), c.fill) << c.code << "/" << c.state;
         EXPECT_EQ(border.isEmpty(), c.border.isEmpty()) << c.code << "/" << c.state;
-        if (!c.border.isEmpty())
+        if (!c.border.isEmpty()) {
             EXPECT_EQ(border, c.border);
+        }
     }
     EXPECT_EQ(kxbuttonstyle::colorString(601, nullptr, 1), "222222");
 }

@@ -16,11 +16,6 @@ namespace {
 struct DesignedView : ui::View {};
 struct UnregisteredView : ui::View {};
 
-std::ostream &operator<<(std::ostream &os, const ui::Rect &r)
-{
-    return os << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
-}
-
 } // namespace
 
 TEST(kxviewlayoutTest, FrameSettersChangeOneFieldAndGettersReadIt)

@@ -145,8 +145,9 @@ TEST_F(KXWebImageTest, RetriesNeverPutAStalePictureIntoAReusedView)
         reports.clear();
         auto *view = add(new ui::ImageView(ui::Rect(0, 0, 64, 48)));
         load(view, kMissing);
-        if (c.afterFirstFailure)
+        if (c.afterFirstFailure) {
             ASSERT_TRUE(ui::test::runUntil([&] { return kxwebimage::retryCount(view) == 1; }, 5000)) << c.desc;
+        }
         load(view, kGreen);
         ASSERT_TRUE(waitForReports(1)) << c.desc;
         settle();

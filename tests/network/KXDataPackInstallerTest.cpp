@@ -141,8 +141,9 @@ TEST_F(KXDataPackInstallerTest, AKillDuringTheFirstInstallationLeavesNoPackOrAWh
         KXUpdateDataManager::updateLocalData();
         EXPECT_EQ(QFileInfo::exists(KXDataPackInstaller::packFolder()), installed) << int(stop);
         EXPECT_EQ(KXUpdateDataManager::useDownloadedPack(), installed) << int(stop);
-        if (installed)
+        if (installed) {
             EXPECT_EQ(filesUnder(KXDataPackInstaller::packFolder()), wholePackFiles(kGoodArchive)) << int(stop);
+        }
         expectOnlyThePackFolder("first installation");
     }
 }

@@ -196,8 +196,9 @@ TEST(PushCommandTest, LinesAndArgumentsCarryThePayloadAsWritten)
     for (const auto &c : cases) {
         const auto command = push::PushCommand::parse(QString::fromUtf8(c.line));
         ASSERT_EQ(command.has_value(), c.parses) << c.line;
-        if (command)
+        if (command) {
             EXPECT_EQ(command->payload(), c.payload) << c.line;
+        }
     }
     const auto commands = push::PushCommand::fromArguments(
         {"companion", "--push-message", R"({"type":1})", "--home", "/tmp/x", "--push-message", "b", "--push-message"});
