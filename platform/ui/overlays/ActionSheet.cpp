@@ -7,8 +7,6 @@
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace ui {
@@ -279,22 +277,11 @@ void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated)
     if (!m_presentation.announceWillDismiss(index))
         return;
     m_onScreen = false;
-    if (!animated || !m_presentation.window()) {
-        m_presentation.finishDismiss(index);
-        return;
-    }
-    QPointer<ActionSheet> self(this);
-    Animation::animate(
-        SlideDuration,
-        [this] {
-            m_background->setAlpha(0);
-            m_choices->setFrame(choicesFrame(false));
-            m_cancel->setFrame(cancelFrame(false));
-        },
-        [self, index](bool) {
-            if (self)
-                self->m_presentation.finishDismiss(index);
-        });
+    m_presentation.animateDismiss(index, animated, SlideDuration, [this] {
+        m_background->setAlpha(0);
+        m_choices->setFrame(choicesFrame(false));
+        m_cancel->setFrame(cancelFrame(false));
+    });
 }
 
 } // namespace ui

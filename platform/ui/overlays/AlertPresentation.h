@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Animation.h"
 #include "ui/controls/ContextCallback.h"
 #include "ui/overlays/OverlayWindow.h"
 
@@ -14,7 +15,7 @@ class HostWindow;
 // What the alert and the action sheet share about being up in a window of
 // their own at the alert level: the window, whether they are visible, the
 // clicked, will-dismiss and did-dismiss callbacks with a button's index, a
-// tap on a button and the last step of going away.
+// tap on a button and the last steps of going away.
 template <class Overlay>
 class AlertPresentation {
 public:
@@ -65,6 +66,23 @@ public:
         return !self.isNull();
     }
 
+    // The overlay's going-away animations (skipped when not animated or
+    // without a window), then finishDismiss.
+    void animateDismiss(int index, bool animated, double duration, Animation::Block animations)
+    {
+        if (!animated || !window()) {
+            finishDismiss(index);
+            return;
+        }
+        QPointer<Overlay> self(&m_overlay);
+        // The presentation is a member of the overlay: it lives as long as `self`.
+        Animation::animate(duration, std::move(animations), [this, self, index](bool) {
+            if (self)
+                finishDismiss(index);
+        });
+    }
+
+private:
     // Did-dismiss, then the overlay leaves its window and the window goes.
     void finishDismiss(int index)
     {
@@ -80,7 +98,6 @@ public:
         }
     }
 
-private:
     Overlay &m_overlay;
     bool m_visible = false;
     QPointer<QObject> m_window;

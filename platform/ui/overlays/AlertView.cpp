@@ -375,17 +375,8 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool animated)
     if (!m_presentation.announceWillDismiss(index))
         return;
     fnd::NotificationCenter::defaultCenter().removeObserver(this, Keyboard::WillChangeFrameNotification);
-    if (!animated || !m_presentation.window()) {
-        m_presentation.finishDismiss(index);
-        return;
-    }
     QPointer<OverlayWindow> window = m_presentation.window();
-    QPointer<AlertView> self(this);
-    Animation::animate(DismissDuration, [window] { window->setAlpha(0); },
-                       [self, index](bool) {
-                           if (self)
-                               self->m_presentation.finishDismiss(index);
-                       });
+    m_presentation.animateDismiss(index, animated, DismissDuration, [window] { window->setAlpha(0); });
 }
 
 void AlertView::leaveStack()
