@@ -135,7 +135,7 @@ std::optional<ApplicationEventCommand> ApplicationEventCommand::parse(const QStr
             continue;
         ApplicationEventCommand command;
         command.m_kind = form.kind;
-        if (!parseArguments(command, rest, error))
+        if (!parseArguments(command, form, rest, error))
             return std::nullopt;
         return command;
     }
@@ -144,20 +144,17 @@ std::optional<ApplicationEventCommand> ApplicationEventCommand::parse(const QStr
     return std::nullopt;
 }
 
-bool ApplicationEventCommand::parseArguments(ApplicationEventCommand &c, const QString &rest, QString *error)
+bool ApplicationEventCommand::parseArguments(ApplicationEventCommand &c, const Form &form, const QString &rest,
+                                             QString *error)
 {
-    Shape shape = Shape::None;
-    for (const Form &form : forms())
-        if (form.kind == c.m_kind)
-            shape = form.shape;
     auto refuseExtra = [&](const QString &extra) {
         if (extra.isEmpty())
             return true;
         if (error)
-            *error = QStringLiteral("%1 takes no more arguments: %2").arg(c.name(), extra);
+            *error = QStringLiteral("%1 takes no more arguments: %2").arg(form.name, extra);
         return false;
     };
-    switch (shape) {
+    switch (form.shape) {
     case Shape::None:
         return refuseExtra(rest);
     case Shape::OptionalJson:
@@ -169,7 +166,7 @@ bool ApplicationEventCommand::parseArguments(ApplicationEventCommand &c, const Q
     case Shape::Text:
         c.m_text = rest;
         if (rest.isEmpty() && error)
-            *error = QStringLiteral("%1 needs a message").arg(c.name());
+            *error = QStringLiteral("%1 needs a message").arg(form.name);
         return !rest.isEmpty();
     case Shape::Url: {
         const auto [url, extra] = splitWord(rest);
@@ -191,7 +188,7 @@ bool ApplicationEventCommand::parseArguments(ApplicationEventCommand &c, const Q
             return false;
         if (source.isEmpty()) {
             if (error)
-                *error = QStringLiteral("%1 needs a source application").arg(c.name());
+                *error = QStringLiteral("%1 needs a source application").arg(form.name);
             return false;
         }
         c.m_text = source;

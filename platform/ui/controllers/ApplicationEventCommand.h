@@ -42,7 +42,9 @@ private:
     };
     struct Form;
     static const std::vector<Form> &forms();
-    static bool parseArguments(ApplicationEventCommand &command, const QString &rest, QString *error);
+    // Fills the command's arguments from `rest` as the form reads them.
+    static bool parseArguments(ApplicationEventCommand &command, const Form &form, const QString &rest,
+                               QString *error);
 
     Kind m_kind = Kind::BecomeActive;
     QUrl m_url;
