@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 using namespace solver;
@@ -94,6 +95,14 @@ struct Screen {
         if (solver.suggestValue(v, value) != Status::Ok)
             std::abort();
     }
+
+    // A run-time change: the constraint held in current swapped for changed.
+    static void replace(Solver &solver, Constraint &current, Constraint changed)
+    {
+        if (solver.replaceConstraint(current, changed) != Status::Ok)
+            std::abort();
+        current = std::move(changed);
+    }
 };
 
 void BM_BuildAndSolveScreen(benchmark::State &state)
@@ -155,10 +164,7 @@ void BM_ChangePriorityAtRunTime(benchmark::State &state)
     bool raised = false;
     for (auto _ : state) {
         raised = !raised;
-        const Constraint changed = preferred.withStrength(Strength::priority(raised ? 600 : 250));
-        if (solver.replaceConstraint(preferred, changed) != Status::Ok)
-            std::abort();
-        preferred = changed;
+        Screen::replace(solver, preferred, preferred.withStrength(Strength::priority(raised ? 600 : 250)));
         solver.updateVariables();
         benchmark::DoNotOptimize(screen.at(5, 9).left.value());
     }
@@ -175,10 +181,7 @@ void BM_ChangeConstantAtRunTime(benchmark::State &state)
     bool wide = false;
     for (auto _ : state) {
         wide = !wide;
-        const Constraint changed = inset.withConstant(wide ? 24 : kInset);
-        if (solver.replaceConstraint(inset, changed) != Status::Ok)
-            std::abort();
-        inset = changed;
+        Screen::replace(solver, inset, inset.withConstant(wide ? 24 : kInset));
         solver.updateVariables();
         benchmark::DoNotOptimize(screen.at(0, 9).left.value());
     }
