@@ -287,32 +287,24 @@ void BM_BuildLayOutAndPaintConstrained(benchmark::State &state)
 }
 BENCHMARK(BM_BuildLayOutAndPaintConstrained)->Unit(benchmark::kMillisecond);
 
-void BM_LayOutScreen(benchmark::State &state)
+// A new width makes every row lay out again; constrained, the same change is
+// solved and every cell's parts move with it.
+void layOutAtNewWidths(benchmark::State &state, bool constrained)
 {
-    Fixture f;
+    Fixture f(constrained);
     state.counters["views"] = countViews(f.screen);
     bool wide = false;
     for (auto _ : state) {
-        // A new width makes every row lay out again.
         wide = !wide;
         f.screen->setFrame(Rect(0, 0, wide ? 376 : 375, 667));
         f.screen->layoutIfNeeded();
     }
 }
+
+void BM_LayOutScreen(benchmark::State &state) { layOutAtNewWidths(state, false); }
 BENCHMARK(BM_LayOutScreen)->Unit(benchmark::kMicrosecond);
 
-void BM_LayOutConstrainedScreen(benchmark::State &state)
-{
-    // The same change, solved: every cell's parts move with the new width.
-    Fixture f(true);
-    state.counters["views"] = countViews(f.screen);
-    bool wide = false;
-    for (auto _ : state) {
-        wide = !wide;
-        f.screen->setFrame(Rect(0, 0, wide ? 376 : 375, 667));
-        f.screen->layoutIfNeeded();
-    }
-}
+void BM_LayOutConstrainedScreen(benchmark::State &state) { layOutAtNewWidths(state, true); }
 BENCHMARK(BM_LayOutConstrainedScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintConstrainedScreen(benchmark::State &state)
