@@ -19,6 +19,22 @@ struct LayoutCase {
     std::function<Expected(Screen &)> build;
 };
 
+// A cover under the top 100 points, and in it a panel that wishes to be as
+// tall as its content but must end inside the cover.
+std::pair<View *, View *> panelUnderCover(Screen &s, double contentHeight)
+{
+    View *cover = s.add(), *panel = s.addTo(cover);
+    constraints::make(cover, [&](ConstraintMaker &make) {
+        make.edges().equalTo(s.root.get()).insets({100, 0, 0, 0});
+    });
+    constraints::make(panel, [&](ConstraintMaker &make) {
+        make.top().left().right().equalTo(cover);
+        make.bottom().lessThanOrEqualTo(cover);
+        make.height().equalTo(contentHeight).priority(900);
+    });
+    return {cover, panel};
+}
+
 // The layouts screens describe, each with the frames it must produce on a
 // 375 x 667 screen.
 const LayoutCase kCases[] = {
@@ -106,28 +122,12 @@ const LayoutCase kCases[] = {
      }},
     {"a panel as tall as its content when that fits under the cover",
      [](Screen &s) {
-         View *cover = s.add(), *panel = s.addTo(cover);
-         constraints::make(cover, [&](ConstraintMaker &make) {
-             make.edges().equalTo(s.root.get()).insets({100, 0, 0, 0});
-         });
-         constraints::make(panel, [&](ConstraintMaker &make) {
-             make.top().left().right().equalTo(cover);
-             make.bottom().lessThanOrEqualTo(cover);
-             make.height().equalTo(200).priority(900);
-         });
+         const auto [cover, panel] = panelUnderCover(s, 200);
          return Expected{{cover, {0, 100, 375, 567}}, {panel, {0, 0, 375, 200}}};
      }},
     {"a panel whose content is taller than the cover stops at its bottom",
      [](Screen &s) {
-         View *cover = s.add(), *panel = s.addTo(cover);
-         constraints::make(cover, [&](ConstraintMaker &make) {
-             make.edges().equalTo(s.root.get()).insets({100, 0, 0, 0});
-         });
-         constraints::make(panel, [&](ConstraintMaker &make) {
-             make.top().left().right().equalTo(cover);
-             make.bottom().lessThanOrEqualTo(cover);
-             make.height().equalTo(800).priority(900);
-         });
+         View *panel = panelUnderCover(s, 800).second;
          return Expected{{panel, {0, 0, 375, 567}}};
      }},
     {"a narrow panel centred with minimum margins stays centred",
