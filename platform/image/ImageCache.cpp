@@ -68,10 +68,8 @@ std::optional<QByteArray> ImageCache::diskData(const QString &key) const
 {
     if (key.isEmpty())
         return std::nullopt;
-    const QString path = diskPathForKey(key);
-    if (!QFileInfo::exists(path))
-        return std::nullopt;
-    return fnd::AtomicFile::readFile(path);
+    // A missing file reads as nothing: no separate look first.
+    return fnd::AtomicFile::readFile(diskPathForKey(key));
 }
 
 void ImageCache::readDiskData(const QString &key, std::function<void(std::optional<QByteArray>)> read) const
@@ -81,7 +79,7 @@ void ImageCache::readDiskData(const QString &key, std::function<void(std::option
         return;
     }
     m_diskQueue->async([path = diskPathForKey(key), read = std::move(read)] {
-        read(QFileInfo::exists(path) ? fnd::AtomicFile::readFile(path) : std::nullopt);
+        read(fnd::AtomicFile::readFile(path));
     });
 }
 
