@@ -146,15 +146,20 @@ QString AnalyticsClient::keyDigest(const QString &appKey)
 void AnalyticsClient::record(QJsonObject line)
 {
     std::lock_guard lock(m_mutex);
-    line.insert("time", now());
-    line.insert("channel", m_channel);
-    if (!m_appVersion.isEmpty())
-        line.insert("appVersion", m_appVersion);
+    stampLocked(line);
     if (m_policy != ReportRealtime) {
         m_pending.push_back(std::move(line));
         return;
     }
     writeLocked({line});
+}
+
+void AnalyticsClient::stampLocked(QJsonObject &line) const
+{
+    line.insert("time", now());
+    line.insert("channel", m_channel);
+    if (!m_appVersion.isEmpty())
+        line.insert("appVersion", m_appVersion);
 }
 
 void AnalyticsClient::writeLocked(const std::vector<QJsonObject> &lines)
@@ -186,12 +191,12 @@ void AnalyticsClient::onTerminate()
     // A crash inside the client itself must not wait for its own lock.
     if (client.m_mutex.try_lock()) {
         if (client.m_crashReports && client.m_started) {
+            // Held records first, then the crash, in one write.
+            QJsonObject crash{{"type", "crash"}, {"reason", "terminate"}};
+            client.stampLocked(crash);
+            client.m_pending.push_back(std::move(crash));
             client.writeLocked(client.m_pending);
             client.m_pending.clear();
-            QJsonObject line{{"type", "crash"}, {"reason", "terminate"}, {"time", now()}, {"channel", client.m_channel}};
-            if (!client.m_appVersion.isEmpty())
-                line.insert("appVersion", client.m_appVersion);
-            client.writeLocked({line});
         }
         client.m_mutex.unlock();
     }

@@ -70,6 +70,8 @@ public:
 
 private:
     void record(QJsonObject line);
+    // Adds what every record carries: the time, the channel and the version.
+    void stampLocked(QJsonObject &line) const;
     void writeLocked(const std::vector<QJsonObject> &lines);
     void log(const QString &text) const;
     static void onTerminate();
