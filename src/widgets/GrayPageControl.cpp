@@ -1,7 +1,6 @@
 #include "widgets/GrayPageControl.h"
 
 #include "ui/controls/ImageNamed.h"
-#include "ui/controls/ImageView.h"
 
 namespace {
 
@@ -16,24 +15,9 @@ GrayPageControl::GrayPageControl(const ui::Rect &frame)
       m_activeImage(ui::imageNamed(kCurrentDotPicture)),
       m_inactiveImage(ui::imageNamed(kOtherDotPicture))
 {
-    // Dots made later (more pages) take the same pictures.
+    // The page control puts these on every dot, those made later included,
+    // and swaps them as the current page moves.
     setCurrentPageIndicatorImage(m_activeImage);
     setPageIndicatorImage(m_inactiveImage);
-    GrayPageControl::setCurrentPage(kFirstPage);
-}
-
-void GrayPageControl::setCurrentPage(int page)
-{
-    ui::PageControl::setCurrentPage(page);
-    updateDots();
-}
-
-void GrayPageControl::updateDots()
-{
-    // The layer's dots are image views, one per page in page order.
-    const std::vector<ui::View *> dots = subviews();
-    for (int i = 0; i < int(dots.size()); ++i) {
-        if (auto *dot = dynamic_cast<ui::ImageView *>(dots[size_t(i)]))
-            dot->setImage(i == currentPage() ? m_activeImage : m_inactiveImage);
-    }
+    setCurrentPage(kFirstPage);
 }

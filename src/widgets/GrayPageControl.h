@@ -16,11 +16,7 @@ public:
     ui::Image activeImage() const { return m_activeImage; }
     ui::Image inactiveImage() const { return m_inactiveImage; }
 
-    void setCurrentPage(int page) override;
-
 private:
-    void updateDots();
-
     ui::Image m_activeImage;
     ui::Image m_inactiveImage;
 };
