@@ -6,11 +6,9 @@
 #include "foundation/Log.h"
 #include "image/ButtonLoading.h"
 #include "image/ImageViewLoading.h"
+#include "net/JSONSerialization.h"
 #include "ui/controls/ImageView.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QPointer>
 #include <QUrl>
 
@@ -35,15 +33,11 @@ std::optional<QVariant> &coverConfiguration()
 // line when it does not parse.
 std::optional<QVariant> parseFragment(const QString &text)
 {
-    QJsonParseError error;
-    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + text.toUtf8() + "]", &error);
-    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1) {
-        const QString reason = error.error != QJsonParseError::NoError ? error.errorString()
-                                                                        : QStringLiteral("not one JSON value");
-        fnd::log::error(kParseFailed.arg(reason));
-        return std::nullopt;
-    }
-    return wrapped.array().first().toVariant();
+    fnd::Error error;
+    std::optional<QVariant> value = net::json::parse(text.toUtf8(), true, &error);
+    if (!value)
+        fnd::log::error(kParseFailed.arg(error.localizedDescription()));
+    return value;
 }
 
 // The remote-image loader's calls, in one place so another loader can take over.
