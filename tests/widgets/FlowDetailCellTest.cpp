@@ -1,8 +1,7 @@
-#include "../core/ThemeFixture.h"
+#include "ThemedWindowFixture.h"
 
 #include "widgets/FlowDetailCell.h"
 
-#include "ui/Window.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
@@ -12,22 +11,7 @@
 
 namespace {
 
-class FlowDetailCellTest : public ThemeFixture {
-protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        window = new ui::Window(&host);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        delete window;
-        ui::View::deleteUnclaimedViews();
-        ThemeFixture::TearDown();
-    }
-    ui::Window *window = nullptr;
-};
+using FlowDetailCellTest = ThemedWindowFixture;
 
 } // namespace
 

@@ -1,28 +1,12 @@
-#include "../core/ThemeFixture.h"
+#include "ThemedWindowFixture.h"
 
 #include "widgets/FlowDetailVC.h"
 
 #include "core/kxcolor.h"
-#include "ui/Window.h"
 
 namespace {
 
-class FlowDetailVCTest : public ThemeFixture {
-protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        window = new ui::Window(&host);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        delete window;
-        ui::View::deleteUnclaimedViews();
-        ThemeFixture::TearDown();
-    }
-    ui::Window *window = nullptr;
-};
+using FlowDetailVCTest = ThemedWindowFixture;
 
 ui::TableView *listOf(ui::View *root)
 {

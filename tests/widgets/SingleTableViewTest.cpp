@@ -1,11 +1,10 @@
-#include "../core/ThemeFixture.h"
+#include "ThemedWindowFixture.h"
 
 #include "widgets/BaseLabel.h"
 #include "widgets/SingleTableCell.h"
 #include "widgets/SingleTableView.h"
 
 #include "core/kxconfig.h"
-#include "ui/Window.h"
 #include "ui/controls/ImageView.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/text/Font.h"
@@ -30,21 +29,13 @@ std::shared_ptr<ServerListDataChildren> server(const QString &name)
     return record;
 }
 
-class SingleTableViewTest : public ThemeFixture {
+class SingleTableViewTest : public ThemedWindowFixture {
 protected:
     void SetUp() override
     {
-        ThemeFixture::SetUp();
-        window = new ui::Window(&host);
-        window->makeKeyAndVisible();
+        ThemedWindowFixture::SetUp();
         list = new SingleTableView(ui::Rect(0, 100, 375, 300));
         window->addSubview(list);
-    }
-    void TearDown() override
-    {
-        delete window;
-        ui::View::deleteUnclaimedViews();
-        ThemeFixture::TearDown();
     }
 
     SingleTableCell *cell(int row)
@@ -66,7 +57,6 @@ protected:
         return out;
     }
 
-    ui::Window *window = nullptr;
     SingleTableView *list = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "../core/ThemeFixture.h"
+#include "ThemedWindowFixture.h"
 
 #include "widgets/BaseLabel.h"
 #include "widgets/TitleItemCell.h"
@@ -6,7 +6,6 @@
 #include "widgets/TitleSegmentViewDelegate.h"
 
 #include "core/kxconfig.h"
-#include "ui/Window.h"
 #include "ui/controls/ImageView.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/text/Font.h"
@@ -26,22 +25,14 @@ public:
     std::vector<ui::IndexPath> taps;
 };
 
-class TitleSegmentViewTest : public ThemeFixture {
+class TitleSegmentViewTest : public ThemedWindowFixture {
 protected:
     void SetUp() override
     {
-        ThemeFixture::SetUp();
-        window = new ui::Window(&host);
-        window->makeKeyAndVisible();
+        ThemedWindowFixture::SetUp();
         bar = new TitleSegmentView(ui::Rect(0, 64, 320, 40));
         bar->setDelegate(&recorder);
         window->addSubview(bar);
-    }
-    void TearDown() override
-    {
-        delete window;
-        ui::View::deleteUnclaimedViews();
-        ThemeFixture::TearDown();
     }
 
     TitleItemCell *cell(int item)
@@ -68,7 +59,6 @@ protected:
         return out;
     }
 
-    ui::Window *window = nullptr;
     TitleSegmentView *bar = nullptr;
     Recorder recorder;
     const QStringList five = {"推荐", "视频", "赛事", "攻略", "娱乐"};
