@@ -57,10 +57,8 @@ int SingleTableView::numberOfRows(ui::TableView &, int)
 ui::TableViewCell *SingleTableView::cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
 {
     ui::TableViewCell *cell = tableView.dequeueReusableCell(CellIdentifier);
-    if (!cell) {
+    if (!cell)
         cell = new SingleTableCell(ui::TableViewCellStyle::Default, CellIdentifier);
-        cell->setBackgroundColor(Qt::transparent);
-    }
     auto *option = dynamic_cast<SingleTableCell *>(cell);
     if (option && holds(indexPath.row))
         option->setData(m_dataSource[size_t(indexPath.row)]);

@@ -49,7 +49,7 @@ void StrechTableHeaderView::scrollViewDidScroll(ui::ScrollView *scrollView)
     const double y = offsetY + scrollView->contentInset().top;
     m_initialFrame.origin.y = y;
     m_initialFrame.size.height = m_defaultViewHeight - y;
-    m_view->setFrame(ui::Rect(m_initialFrame.x(), y, m_initialFrame.width(), m_defaultViewHeight - y));
+    m_view->setFrame(m_initialFrame);
 }
 
 void StrechTableHeaderView::resizeView()

@@ -84,8 +84,6 @@ void showBlankWithImage(ui::View *view, const ui::Image &image, const QString &t
         view->setAttachedObject(&kBlankActionKey, std::move(action));
         ensureTapRecognizer(blank, view);
     }
-    blank->setNeedsUpdateConstraints();
-    blank->setNeedsLayout();
 }
 
 void showBlankWithImage(ui::View *view, const ui::Image &image, const QString &title, const QString &message,
