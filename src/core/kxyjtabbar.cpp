@@ -26,23 +26,17 @@ public:
     QPointer<ui::View> titleView;
 };
 
-const TabBarValues *find(const ui::ViewController *controller)
+TabBarValues *find(const ui::ViewController *controller)
 {
-    if (!controller)
-        return nullptr;
-    for (QObject *child : controller->children()) {
-        if (child->objectName() == QLatin1String(kValuesName))
-            return static_cast<const TabBarValues *>(child);
-    }
-    return nullptr;
+    return controller ? controller->findChild<TabBarValues *>(kValuesName, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 TabBarValues *values(ui::ViewController *controller)
 {
     if (!controller)
         return nullptr;
-    if (const TabBarValues *existing = find(controller))
-        return const_cast<TabBarValues *>(existing);
+    if (TabBarValues *existing = find(controller))
+        return existing;
     return new TabBarValues(controller);
 }
 
