@@ -10,8 +10,6 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageView.h"
 
-#include <QPointer>
-
 namespace {
 
 void showLoadingField(ui::Button *button)
@@ -36,28 +34,14 @@ void kx_setImageWithURL(ui::Button *button, const QUrl &url, ui::ControlStates s
     if (!button)
         return;
     showLoadingField(button);
-    QPointer<ui::Button> guard(button);
     // As for image views: only the state's current load is ever told.
-    auto done = [guard, state, placeholder, completed](const img::LoadResult &result) {
-        if (!guard)
-            return;
-        if (!result.image.isNull()) {
-            showLoaded(guard);
-            kxwebimage::removeRetryCount(guard);
-            if (completed)
-                completed(result);
-            return;
-        }
-        const int count = kxwebimage::retryCount(guard);
-        if (count < kxwebimage::MaxRetries) {
-            kxwebimage::setRetryCount(guard, count + 1);
-            kx_setImageWithURL(guard, result.url, state, placeholder, completed);
-            return;
-        }
-        if (completed)
-            completed(result);
+    auto again = [button, state, placeholder, completed](const QUrl &address) {
+        kx_setImageWithURL(button, address, state, placeholder, completed);
     };
-    img::ButtonLoading::setImageWithURL(button, url, state, placeholder, img::LoadDefault, std::move(done));
+    img::ButtonLoading::setImageWithURL(
+        button, url, state, placeholder, img::LoadDefault,
+        kxwebimage::retryingCompletion(button, std::move(again), [button] { showLoaded(button); },
+                                       std::move(completed)));
 }
 
 void kx_setImageWithURL(ui::Button *button, const QString &url, ui::ControlStates state, int placeholderType,

@@ -38,29 +38,14 @@ void kx_setImageWithURL(ui::ImageView *view, const QUrl &url, const ui::Image &p
     if (!view)
         return;
     showLoadingField(view);
-    QPointer<ui::ImageView> guard(view);
     // Told only for the view's current load: a superseded one is dropped by
     // the loader, so a retry always asks again for the address on show.
-    auto done = [guard, placeholder, completed](const img::LoadResult &result) {
-        if (!guard)
-            return;
-        if (!result.image.isNull()) {
-            showLoaded(guard);
-            removeRetryCount(guard);
-            if (completed)
-                completed(result);
-            return;
-        }
-        const int count = retryCount(guard);
-        if (count < MaxRetries) {
-            setRetryCount(guard, count + 1);
-            kx_setImageWithURL(guard, result.url, placeholder, completed);
-            return;
-        }
-        if (completed)
-            completed(result);
+    auto again = [view, placeholder, completed](const QUrl &address) {
+        kx_setImageWithURL(view, address, placeholder, completed);
     };
-    img::ImageViewLoading::setImageWithURL(view, url, placeholder, img::AvoidDecode, std::move(done));
+    img::ImageViewLoading::setImageWithURL(
+        view, url, placeholder, img::AvoidDecode,
+        retryingCompletion(view, std::move(again), [view] { showLoaded(view); }, std::move(completed)));
 }
 
 void kx_setImageWithURL(ui::ImageView *view, const QString &url, int placeholderType, img::LoadCompletion completed)
@@ -107,6 +92,27 @@ void removeRetryCount(ui::View *view)
 {
     if (view)
         view->setAttachedObject(kRetryCount, std::any());
+}
+
+img::LoadCompletion retryingCompletion(ui::View *view, std::function<void(const QUrl &)> again,
+                                       std::function<void()> shown, img::LoadCompletion completed)
+{
+    QPointer<ui::View> guard(view);
+    return [guard, again = std::move(again), shown = std::move(shown),
+            completed = std::move(completed)](const img::LoadResult &result) {
+        if (!guard)
+            return;
+        if (!result.image.isNull()) {
+            shown();
+            removeRetryCount(guard);
+        } else if (const int count = retryCount(guard); count < MaxRetries) {
+            setRetryCount(guard, count + 1);
+            again(result.url);
+            return;
+        }
+        if (completed)
+            completed(result);
+    };
 }
 
 QUrl urlWithString(const QString &text)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace ui {
 class ImageView;
 class View;
@@ -44,6 +46,12 @@ void kx_setWiFiImageWithURL(ui::ImageView *view, const QString &url, int placeho
 int retryCount(const ui::View *view);
 void setRetryCount(ui::View *view, int count);
 void removeRetryCount(ui::View *view);
+// The completion both image views and buttons load with: a success runs
+// `shown`, clears the count and tells `completed`; a failure runs `again`
+// with the address while attempts remain, else tells `completed`. Nothing
+// runs once the view is gone.
+img::LoadCompletion retryingCompletion(ui::View *view, std::function<void(const QUrl &)> again,
+                                       std::function<void()> shown, img::LoadCompletion completed);
 
 // An address from the text as it stands; none for text that is no address.
 QUrl urlWithString(const QString &text);
