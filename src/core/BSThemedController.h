@@ -7,10 +7,8 @@
 #include "core/kxl3.h"
 
 #include "ui/View.h"
-#include "ui/controllers/NavigationItem.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/overlays/Toast.h"
-#include "ui/text/OutlineLabel.h"
 
 // What the BS family of base controllers shares on top of a view layer
 // controller kind: the view in background key B3, the title as the custom
@@ -39,12 +37,7 @@ public:
     void viewSwitchTheme() override
     {
         kxconfig::setConfigBackground(this->view(), BackgroundKey());
-        // The title label is reused as it is, so its colours are renewed first.
-        if (auto *label = dynamic_cast<ui::OutlineLabel *>(this->navigationItem()->titleView()))
-            kxl3::applyTitleColors(label);
-        const QString current = kxl3::customTitle(this);
-        if (!current.isNull())
-            kxl3::setCustomTitle(this, current);
+        kxl3::renewCustomTitle(this);
     }
 
     static QString BackgroundKey() { return QStringLiteral("B3"); }

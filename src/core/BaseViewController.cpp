@@ -3,16 +3,15 @@
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
 #include "core/kxl3.h"
+#include "core/kxviewlayout.h"
 #include "widgets/BaseLabel.h"
 
 #include "ui/Screen.h"
 #include "ui/controllers/NavigationController.h"
-#include "ui/controllers/NavigationItem.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/overlays/Toast.h"
 #include "ui/text/Font.h"
-#include "ui/text/OutlineLabel.h"
 
 #include <array>
 
@@ -28,9 +27,6 @@ constexpr double kMessageFontSize = 18;
 constexpr double kMessageHeight = 20;
 constexpr double kDetailFontSize = 14;
 constexpr double kDetailHeight = 16;
-// Screens this short lay out as the 568-point ones.
-constexpr double kShortScreenHeight = 480;
-constexpr double kShortScreenLayoutHeight = 568;
 constexpr double kPictureTop = 140;
 constexpr double kPictureToMessage = 20;
 constexpr double kMessageToDetail = 7;
@@ -98,12 +94,7 @@ void BaseViewController::viewSwitchTheme()
         kxconfig::setConfigBackground(m_bigImageView, kBackgroundKey);
         m_bigImageView->setImage(ui::imageNamed(kBackgroundPicture));
     }
-    // The title label is reused as it is, so its colours are renewed first.
-    if (auto *label = dynamic_cast<ui::OutlineLabel *>(navigationItem()->titleView()))
-        kxl3::applyTitleColors(label);
-    const QString current = kxl3::customTitle(this);
-    if (!current.isNull())
-        kxl3::setCustomTitle(this, current);
+    kxl3::renewCustomTitle(this);
 }
 
 void BaseViewController::buildPlaceHolderParts()
@@ -127,8 +118,7 @@ ui::View *BaseViewController::getPlaceHolderViewWithType(int type, const QString
     m_placeHolderLable1->setText(message);
     m_placeHolderLable2->setText(detailMsg);
 
-    const double screenHeight = ui::Screen::bounds().height();
-    const double h = screenHeight <= kShortScreenHeight ? kShortScreenLayoutHeight : screenHeight;
+    const double h = kxviewlayout::layoutScreenHeight();
     const ui::Size picture = m_placeHolderImage->image().size();
     m_placeHolderImage->setFrame(ui::Rect((view()->frame().width() - picture.width) / 2,
                                           h * kPictureTop / DesignHeight, picture.width, picture.height));

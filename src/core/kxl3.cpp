@@ -102,6 +102,17 @@ void setCustomTitle(ui::ViewController *controller, const QString &title)
                               std::min(needed.height(), TitleMaxHeight)));
 }
 
+void renewCustomTitle(ui::ViewController *controller)
+{
+    if (!controller)
+        return;
+    if (auto *label = dynamic_cast<ui::OutlineLabel *>(controller->navigationItem()->titleView()))
+        applyTitleColors(label);
+    const QString current = customTitle(controller);
+    if (!current.isNull())
+        setCustomTitle(controller, current);
+}
+
 QString customTitle(const ui::ViewController *controller)
 {
     const auto *label = dynamic_cast<const ui::Label *>(kxyjtabbar::titleView(controller));

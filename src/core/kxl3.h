@@ -24,6 +24,9 @@ QString customTitle(const ui::ViewController *controller);
 // Colours a title label by key T11: a gradient from its last colour (top)
 // to its first on a white base with a soft shadow, or one plain colour.
 void applyTitleColors(ui::OutlineLabel *label);
+// After a theme switch: the reused title label takes the new colours first,
+// then the title is set again; a screen without a custom title gets none.
+void renewCustomTitle(ui::ViewController *controller);
 
 // Lays the reload button over the whole view and returns it: a tap takes
 // it away and then runs the block of the latest call (nothing for an empty

@@ -113,12 +113,18 @@ void removeAllSubView(ui::View *view)
         view->subviews().front()->removeFromSuperview();
 }
 
+double layoutScreenHeight()
+{
+    const double height = ui::Screen::bounds().height();
+    return height <= kShortScreenHeight ? kShortScreenDesignHeight : height;
+}
+
 void calcRectFrom750Size(ui::View *view)
 {
     if (!view)
         return;
     const ui::Size screen = ui::Screen::bounds().size;
-    const double height = screen.height <= kShortScreenHeight ? kShortScreenDesignHeight : screen.height;
+    const double height = layoutScreenHeight();
     const ui::Rect f = view->frame();
     view->setFrame(ui::Rect(f.x() / kDesignWidth * screen.width, f.y() / kDesignHeight * height,
                             f.width() / kDesignWidth * screen.width, f.height() / kDesignHeight * height));

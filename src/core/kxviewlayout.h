@@ -50,8 +50,11 @@ bool isCircle(const ui::View *view);
 // Removes the first subview until there is none.
 void removeAllSubView(ui::View *view);
 
-// Rescales the frame from the 375 x 667 design to the screen, taking a
-// screen of 480 points or lower as 568 high.
+// The screen height that designed heights scale to: a screen of 480 points
+// or lower counts as 568 high, so short screens keep the taller layout.
+double layoutScreenHeight();
+// Rescales the frame from the 375 x 667 design to the screen (its width and
+// layoutScreenHeight()).
 void calcRectFrom750Size(ui::View *view);
 
 // The view of the class as its designer laid it out: such views are built
