@@ -14,7 +14,6 @@
 #include "ui/controllers/NavigationItem.h"
 #include "ui/controls/ImageView.h"
 
-
 #include <algorithm>
 
 namespace {
@@ -24,6 +23,18 @@ const QString kStripGame = QStringLiteral("mox");
 const QString kStripColor = QStringLiteral("3c404a");
 // The bar type of a tab bar that stays where it is.
 constexpr int kFixedBarType = 1;
+
+// An animation step that puts the bar's top at `y`; nothing once the bar is gone.
+ui::Animation::Block moveBarTo(QPointer<YJTableView> bar, double y)
+{
+    return [bar, y] {
+        if (!bar)
+            return;
+        ui::Rect f = bar->frame();
+        f.origin.y = y;
+        bar->setFrame(f);
+    };
+}
 
 } // namespace
 
@@ -61,15 +72,7 @@ void YJTabBarViewController::viewDidAppear(bool animated)
     resetViewControllerHeight();
     if (!m_tableBar)
         return;
-    QPointer<YJTableView> bar(m_tableBar);
-    const double y = dockedY();
-    ui::Animation::animate(DockDuration, [bar, y] {
-        if (!bar)
-            return;
-        ui::Rect f = bar->frame();
-        f.origin.y = y;
-        bar->setFrame(f);
-    });
+    ui::Animation::animate(DockDuration, moveBarTo(m_tableBar, dockedY()));
     m_tableBar->setHidden(false);
 }
 
@@ -196,20 +199,11 @@ void YJTabBarViewController::viewStateChange(const QVariantMap &request)
     const float velocityY = request.value(VelocityYKey).toFloat();
     const float contentOffsetY = request.value(ContentOffsetYKey).toFloat();
     QPointer<YJTableView> bar(m_tableBar);
-    const auto moveTo = [bar](double y) {
-        return [bar, y] {
-            if (!bar)
-                return;
-            ui::Rect f = bar->frame();
-            f.origin.y = y;
-            bar->setFrame(f);
-        };
-    };
     if (velocityY < 0 && m_tableBar->isHidden()) {
         m_tableBar->setHidden(false);
-        ui::Animation::animate(SlideDuration, moveTo(dockedY()));
+        ui::Animation::animate(SlideDuration, moveBarTo(bar, dockedY()));
     } else if (velocityY >= 0 && !m_tableBar->isHidden() && contentOffsetY != 0) {
-        ui::Animation::animate(SlideDuration, moveTo(view()->bounds().height()), [bar](bool) {
+        ui::Animation::animate(SlideDuration, moveBarTo(bar, view()->bounds().height()), [bar](bool) {
             if (bar)
                 bar->setHidden(true);
         });
