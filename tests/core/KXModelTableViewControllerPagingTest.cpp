@@ -1,6 +1,7 @@
 // The paged list against the development server's sample lists: pages by
 // number and last record, the load-more row, the reversed history, deleting,
 // empty and failed states.
+#include "ListFixture.h"
 #include "PagedListScreen.h"
 
 #include "network/KXRequestObject.h"
@@ -8,12 +9,7 @@
 #include "widgets/kxrefresh.h"
 #include "widgets/kxview.h"
 
-#include "foundation/Reachability.h"
 #include "support/DevServer.h"
-#include "support/TempSandbox.h"
-#include "ui/Animation.h"
-#include "ui/HostWindow.h"
-#include "ui/Window.h"
 #include "ui/testing/EventLoop.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
@@ -27,8 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace {
 
 using pagedlisttest::FeedScreen;
@@ -38,25 +32,21 @@ const QString kFeed = QStringLiteral("pagedlist.feed");
 const QString kHistory = QStringLiteral("pagedlist.history");
 constexpr int kServerWait_ms = 10000;
 
-class KXModelTableViewControllerPagingTest : public ::testing::Test {
+class KXModelTableViewControllerPagingTest : public pagedlisttest::ListFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::DevServer::shared().isRunning());
         testsupport::DevServer::shared().reset();
-        m_network = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        ListFixture::SetUp();
         KXRequestObject::setWebUserAgentProvider([] { return QStringLiteral("TestWeb/1.0"); });
-        ui::Animation::setCompleteImmediately(true);
-        window.makeKeyAndVisible();
     }
 
     void TearDown() override
     {
         KXRequestObject::cancelall();
         ui::test::runFor(20);
-        ui::Animation::setCompleteImmediately(false);
-        fnd::Reachability::shared().setForcedStatus(m_network);
+        ListFixture::TearDown();
     }
 
     FeedScreen *show(FeedScreen *screen)
@@ -102,13 +92,6 @@ protected:
         table->setContentOffset(ui::Point(0, 0));
         table->layoutIfNeeded();
     }
-
-    testsupport::TempSandbox sandbox;
-    ui::HostWindow host;
-    ui::Window window{&host};
-
-private:
-    std::optional<fnd::Reachability::Status> m_network;
 };
 
 TEST_F(KXModelTableViewControllerPagingTest, PagesFollowByNumberAndLastRecordUntilAShortPage)

@@ -3,6 +3,7 @@
 // load-more row and the record operations.
 #include "core/KXModelTableViewController.h"
 
+#include "ListFixture.h"
 #include "PagedListScreen.h"
 
 #include "core/KXAppEngine.h"
@@ -12,10 +13,6 @@
 #include "widgets/kxrefresh.h"
 
 #include "foundation/Reachability.h"
-#include "support/TempSandbox.h"
-#include "ui/Animation.h"
-#include "ui/HostWindow.h"
-#include "ui/Window.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/text/Label.h"
 
@@ -119,22 +116,14 @@ public:
     }
 };
 
-class KXModelTableViewControllerTest : public ::testing::Test {
+class KXModelTableViewControllerTest : public pagedlisttest::ListFixture {
 protected:
     void SetUp() override
     {
-        m_network = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
-        ui::Animation::setCompleteImmediately(true);
-        window.makeKeyAndVisible();
+        ListFixture::SetUp();
         screen = new ui::ViewController();
         window.setRootViewController(screen);
         window.layoutIfNeeded();
-    }
-    void TearDown() override
-    {
-        ui::Animation::setCompleteImmediately(false);
-        fnd::Reachability::shared().setForcedStatus(m_network);
     }
 
     KXModelTableViewController *makeList(bool desc = false, const QString &version = QStringLiteral("V1"))
@@ -145,14 +134,8 @@ protected:
         return list;
     }
 
-    testsupport::TempSandbox sandbox;
-    ui::HostWindow host;
-    ui::Window window{&host};
     ui::ViewController *screen = nullptr;
     PageDelegate pages;
-
-private:
-    std::optional<fnd::Reachability::Status> m_network;
 };
 
 TEST_F(KXModelTableViewControllerTest, JoinsTheScreenAsAChildCoveringItsView)

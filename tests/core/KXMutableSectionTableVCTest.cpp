@@ -1,21 +1,15 @@
 #include "core/KXMutableSectionTableVC.h"
 
+#include "ListFixture.h"
 #include "PagedListScreen.h"
 
 #include "widgets/UCGetMoreCell.h"
 
-#include "foundation/Reachability.h"
-#include "support/TempSandbox.h"
-#include "ui/Animation.h"
-#include "ui/HostWindow.h"
-#include "ui/Window.h"
 #include "ui/controllers/ViewController.h"
 
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 namespace {
 
@@ -46,14 +40,11 @@ public:
     }
 };
 
-class KXMutableSectionTableVCTest : public ::testing::Test {
+class KXMutableSectionTableVCTest : public pagedlisttest::ListFixture {
 protected:
     void SetUp() override
     {
-        m_network = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
-        ui::Animation::setCompleteImmediately(true);
-        window.makeKeyAndVisible();
+        ListFixture::SetUp();
         screen = new ui::ViewController();
         window.setRootViewController(screen);
         list = new KXMutableSectionTableVC(screen, KXCellClass::of<FeedCell>());
@@ -63,20 +54,13 @@ protected:
     void TearDown() override
     {
         list->setDelegate(nullptr);
-        ui::Animation::setCompleteImmediately(false);
-        fnd::Reachability::shared().setForcedStatus(m_network);
+        ListFixture::TearDown();
     }
 
-    testsupport::TempSandbox sandbox;
-    ui::HostWindow host;
-    ui::Window window{&host};
     ui::ViewController *screen = nullptr;
     KXMutableSectionTableVC *list = nullptr;
     ui::TableView *table = nullptr;
     Deleter deleter;
-
-private:
-    std::optional<fnd::Reachability::Status> m_network;
 };
 
 TEST_F(KXMutableSectionTableVCTest, TheLoadMoreRowEndsOnlyTheLastSectionWhileMoreMayFollow)
