@@ -19,6 +19,7 @@
 #include "core/YJTabBarViewController.h"
 #include "core/YJTabBarViewData.h"
 #include "core/kxdate.h"
+#include "core/kxscan.h"
 #include "network/KXHTTPManager.h"
 #include "network/KXUCMManager.h"
 #include "news/FeedInfomationVC.h"
@@ -129,19 +130,16 @@ std::shared_ptr<YJTabBarViewData> tabBarData(const QVariantList &items)
 }
 
 // The payload's "type" as the unsigned number the routes compare: a number
-// or the integer a text starts with; missing or no number is 0, and a
-// negative one matches no route.
+// or the integer a text starts with (saturating, as server texts are read);
+// missing or no number is 0, and a negative one matches no route.
 std::optional<quint64> payloadType(const QVariantMap &payload)
 {
     const QVariant value = payload.value(kPayloadTypeKey);
     qint64 type = 0;
-    if (value.typeId() == QMetaType::QString) {
-        static const QRegularExpression leading(QStringLiteral(R"(^\s*[+-]?\d+)"));
-        const QRegularExpressionMatch match = leading.match(value.toString());
-        type = match.hasMatch() ? match.captured(0).trimmed().toLongLong() : 0;
-    } else if (value.canConvert<qint64>()) {
+    if (value.typeId() == QMetaType::QString)
+        type = kxscan::leadingInteger<qint64>(value.toString());
+    else if (value.canConvert<qint64>())
         type = value.toLongLong();
-    }
     if (type < 0)
         return std::nullopt;
     return quint64(type);

@@ -8,6 +8,7 @@
 #include "network/KXWebAddress.h"
 
 #include "core/KXAppEngine.h"
+#include "core/kxscan.h"
 
 #include "ui/Window.h"
 #include "ui/overlays/AlertView.h"
@@ -70,15 +71,9 @@ QVariantMap dictionary(const QVariant &value)
     return map;
 }
 
-// The number a text starts with, as the pack versions are compared; 0 when
-// it starts with none.
-float leadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(0).trimmed().toFloat() : 0.0f;
-}
-
+// The number a text starts with, as the pack versions are compared (in
+// single precision); 0 when it starts with none.
+float leadingNumber(const QString &text) { return float(kxscan::leadingDouble(text)); }
 
 // Null when the bundle lacks the item, as a bundle resource look-up answers.
 QString bundleItem(const QString &name)
