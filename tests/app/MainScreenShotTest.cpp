@@ -130,8 +130,5 @@ TEST_F(MainScreenShotTest, TheMainScreenShowsItsBarsInTheDayAndTheNightTheme)
                                           << describe(want);
     }
     // Both runs started against the server.
-    int launches = 0;
-    for (const QJsonValue &entry : testsupport::DevServer::shared().requests())
-        launches += entry.toObject().value("action").toString() == "messagegroup.list";
-    EXPECT_EQ(launches, 2);
+    EXPECT_EQ(testsupport::DevServer::shared().requestsFor("messagegroup.list").size(), 2);
 }

@@ -81,13 +81,7 @@ protected:
     static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
 
     // How often the server was asked for the action since the last reset.
-    static int requestsOf(const QString &action)
-    {
-        int count = 0;
-        for (const QJsonValue &entry : server().requests())
-            count += entry.toObject().value("action").toString() == action;
-        return count;
-    }
+    static int requestsOf(const QString &action) { return int(server().requestsFor(action).size()); }
 
     // The remote configuration as a downloaded copy with these switches.
     static void setRemoteSwitches(const QVariantMap &values)

@@ -63,12 +63,7 @@ inline bool settle(const std::shared_ptr<Calls> &calls, int ms = 10000)
 // The requests the development server logged for one action, oldest first.
 inline QList<QJsonObject> requestsFor(const QString &action)
 {
-    QList<QJsonObject> out;
-    for (const QJsonValue &entry : testsupport::DevServer::shared().requests()) {
-        if (entry.toObject().value("action").toString() == action)
-            out.append(entry.toObject());
-    }
-    return out;
+    return testsupport::DevServer::shared().requestsFor(action);
 }
 
 inline QStringList fieldOrder(const QJsonObject &logged)

@@ -59,12 +59,8 @@ protected:
     // The params of the last "messagegroup.list" the server received.
     static QJsonObject lastListParams()
     {
-        QJsonObject params;
-        for (const QJsonValue &entry : server().requests()) {
-            if (entry.toObject().value("action").toString() == "messagegroup.list")
-                params = entry.toObject().value("params").toObject();
-        }
-        return params;
+        const QList<QJsonObject> lists = server().requestsFor("messagegroup.list");
+        return lists.isEmpty() ? QJsonObject() : lists.last().value("params").toObject();
     }
     static QStringList titles(const Groups &groups)
     {

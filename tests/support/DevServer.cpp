@@ -180,6 +180,16 @@ QJsonArray DevServer::requests() const
     return QJsonDocument::fromJson(body).object().value("data").toObject().value("requests").toArray();
 }
 
+QList<QJsonObject> DevServer::requestsFor(const QString &action) const
+{
+    QList<QJsonObject> matching;
+    for (const QJsonValue &entry : requests()) {
+        if (entry.toObject().value("action").toString() == action)
+            matching.append(entry.toObject());
+    }
+    return matching;
+}
+
 void DevServer::setDelay(const QString &action, int ms)
 {
     post("/__admin/delay", formOf({{"action", action}, {"ms", QString::number(ms)}}));

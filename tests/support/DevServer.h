@@ -51,6 +51,8 @@ public:
     // (name, filename, contentType, size, url) and headers. Admin calls are
     // not listed, so an empty list means the app sent nothing.
     QJsonArray requests() const;
+    // Those of them that asked for the action, oldest first.
+    QList<QJsonObject> requestsFor(const QString &action) const;
     // Holds every reply of an action back (0 removes the delay).
     void setDelay(const QString &action, int ms);
     // Makes an action answer this fixed reply, whatever its sample or
