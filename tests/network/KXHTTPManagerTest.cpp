@@ -220,16 +220,22 @@ TEST_F(KXHTTPManagerTest, TheTokenNeverReachesTheLog)
         {"a GET carries the envelope in its address",
          [&](auto s, auto f) { KXHTTPManager::KX_GET_V1(game(), "w.login", password, s, f); }},
         {"a cached GET logs its address when answered from memory", [&](auto s, auto f) {
-             const KXHTTP::ParamBlock fill = [](QVariantMap &p) {
-                 p = KXHTTPManager::envelope("w.login", 0);
-                 p.insert("password", "hunter2");
+             // Made once: the envelope's time would give the second request another cache key.
+             QVariantMap sent = KXHTTPManager::envelope("w.login", 0);
+             sent.insert("password", "hunter2");
+             const KXHTTP::ParamBlock fill = [sent](QVariantMap &p) { p = sent; };
+             const auto plain = [s](net::HTTPRequestOperation *op, const QVariant &) {
+                 EXPECT_EQ(op, nullptr) << "answered from memory, not sent";
+                 s({}, {});
              };
-             const auto plain = [s](net::HTTPRequestOperation *, const QVariant &) { s({}, {}); };
              const auto failed = [f](net::HTTPRequestOperation *, const fnd::Error &e) { f({}, e); };
              KXHTTP &http = KXHTTPManager::shareManager().requestHttp();
-             http.GET_CACHE(game(), 30, fill, {}, {});
-             EXPECT_TRUE(QTest::qWaitFor([] { return requestsFor("w.login").size() == 1; }, 5000));
-             QTest::qWait(50);
+             // The answer is in the cache by the time its callback runs.
+             auto fetched = std::make_shared<bool>(false);
+             const auto first = [fetched](net::HTTPRequestOperation *, const QVariant &) { *fetched = true; };
+             http.GET_CACHE(game(), 30, fill, first, {});
+             EXPECT_TRUE(QTest::qWaitFor([fetched] { return *fetched; }, 5000));
+             EXPECT_EQ(requestsFor("w.login").size(), 1);
              http.GET_CACHE(game(), 30, fill, plain, failed);
          }},
     };
