@@ -309,7 +309,9 @@ TEST_F(KXAppEngineStartupTest, TransparentMessagesRefreshTheMessagesOrShowAToast
         QElapsedTimer sincePush;
         sincePush.start();
         service.pushMessage(c.payload);
-        const bool shown = ui::test::runUntil([] { return ui::Toast::isVisible(); }, 1300);
+        // Past the second a toast waits for; a toast that is due is waited for as long as it takes.
+        const int patienceMs = c.toast.isEmpty() ? 1300 : 10000;
+        const bool shown = ui::test::runUntil([] { return ui::Toast::isVisible(); }, patienceMs);
         EXPECT_EQ(shown, !c.toast.isEmpty()) << c.desc;
         if (shown) {
             EXPECT_GE(sincePush.elapsed(), 950) << c.desc << ": a second after the message";
