@@ -48,22 +48,20 @@ QStringList heroNames()
 QString bundlePack() { return fnd::Bundle::resource("guide"); }
 QString updateFolder() { return QFileInfo(KXDataPackInstaller::packFolder()).absolutePath(); }
 
-// A downloaded pack folder made by hand.
-void writeDownloadedPack(const QByteArray &versionJson)
-{
-    const QString pack = KXDataPackInstaller::packFolder();
-    QDir().mkpath(pack + "/guide");
-    QFile file(pack + "/version.json");
-    file.open(QIODevice::WriteOnly);
-    file.write(versionJson);
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
+}
+
+// A downloaded pack folder made by hand.
+void writeDownloadedPack(const QByteArray &versionJson)
+{
+    const QString pack = KXDataPackInstaller::packFolder();
+    QDir().mkpath(pack + "/guide");
+    writeFile(pack + "/version.json", versionJson);
 }
 
 class KXUpdateDataManagerTest : public UpdateFixture {};

@@ -4,29 +4,17 @@
 #include "ui/HostWindow.h"
 #include "ui/Window.h"
 #include "ui/controllers/NavigationController.h"
+#include "ui/testing/EventLoop.h"
 #include "web/WebView.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 constexpr int kLoadTimeoutMs = 20000;
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = kLoadTimeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 // How often the development server was asked for the path.
 int requestsFor(const QString &path)
@@ -54,15 +42,17 @@ TEST(WebVCTest, ThePageLoadsWhenTheScreenIsFirstShownAndStaysWhenItComesBack)
     browser->loadViewIfNeeded();
     ASSERT_NE(browser->webView(), nullptr);
     EXPECT_EQ(browser->webView()->frame(), browser->view()->bounds()) << "the page fills the screen";
-    EXPECT_FALSE(waitUntil([&] { return requestsFor(kPage) > 0; }, 500)) << "nothing is loaded before the screen shows";
+    EXPECT_FALSE(ui::test::runUntil([&] { return requestsFor(kPage) > 0; }, 500))
+        << "nothing is loaded before the screen shows";
 
     window.setRootViewController(navigation);
     window.makeKeyAndVisible();
     host.show();
-    ASSERT_TRUE(waitUntil([&] { return requestsFor(kPage) == 1 && !browser->webView()->isLoading(); }));
+    ASSERT_TRUE(ui::test::runUntil([&] { return requestsFor(kPage) == 1 && !browser->webView()->isLoading(); },
+                                   kLoadTimeoutMs));
     EXPECT_EQ(browser->webView()->url(), browser->url());
 
     navigation->pushViewController(new ui::ViewController, false);
     navigation->popViewControllerAnimated(false);
-    EXPECT_FALSE(waitUntil([&] { return requestsFor(kPage) > 1; }, 500)) << "coming back does not reload";
+    EXPECT_FALSE(ui::test::runUntil([&] { return requestsFor(kPage) > 1; }, 500)) << "coming back does not reload";
 }
