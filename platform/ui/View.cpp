@@ -34,6 +34,19 @@ std::vector<QPointer<View>> &unclaimedViews()
 }
 bool s_unclaimedFlushScheduled = false;
 
+// Where `sibling` stands among the subviews once `moving` is taken out: the
+// index insertSubviewAt puts `moving` at to land right below `sibling`.
+size_t placeAmongOthers(const std::vector<View *> &subviews, const View *moving, const View *sibling)
+{
+    size_t index = 0;
+    for (const View *v : subviews) {
+        if (v == sibling)
+            break;
+        index += v != moving;
+    }
+    return index;
+}
+
 double finiteOr0(double v, const char *what)
 {
     if (std::isfinite(v))
@@ -318,15 +331,7 @@ void View::insertSubviewBelowSubview(View *view, View *sibling)
         addSubview(view);
         return;
     }
-    if (view && view->m_superview == this) {
-        std::erase(m_subviews, view);
-        m_subviews.insert(std::find(m_subviews.begin(), m_subviews.end(), sibling), view);
-        applyStacking(view);
-        subviewOrderDidChange(view);
-        return;
-    }
-    const auto it = std::find(m_subviews.begin(), m_subviews.end(), sibling);
-    insertSubviewAt(view, size_t(it - m_subviews.begin()));
+    insertSubviewAt(view, placeAmongOthers(m_subviews, view, sibling));
 }
 
 void View::insertSubviewAboveSubview(View *view, View *sibling)
@@ -335,35 +340,21 @@ void View::insertSubviewAboveSubview(View *view, View *sibling)
         addSubview(view);
         return;
     }
-    if (view && view->m_superview == this) {
-        std::erase(m_subviews, view);
-        m_subviews.insert(std::find(m_subviews.begin(), m_subviews.end(), sibling) + 1, view);
-        applyStacking(view);
-        subviewOrderDidChange(view);
-        return;
-    }
-    const auto it = std::find(m_subviews.begin(), m_subviews.end(), sibling);
-    insertSubviewAt(view, size_t(it - m_subviews.begin()) + 1);
+    insertSubviewAt(view, placeAmongOthers(m_subviews, view, sibling) + 1);
 }
 
 void View::bringSubviewToFront(View *view)
 {
     if (!view || view->m_superview != this)
         return;
-    std::erase(m_subviews, view);
-    m_subviews.push_back(view);
-    applyStacking(view);
-    subviewOrderDidChange(view);
+    insertSubviewAt(view, m_subviews.size());
 }
 
 void View::sendSubviewToBack(View *view)
 {
     if (!view || view->m_superview != this)
         return;
-    std::erase(m_subviews, view);
-    m_subviews.insert(m_subviews.begin(), view);
-    applyStacking(view);
-    subviewOrderDidChange(view);
+    insertSubviewAt(view, 0);
 }
 
 void View::insertSubviewAt(View *view, size_t index)
@@ -373,6 +364,7 @@ void View::insertSubviewAt(View *view, size_t index)
         return;
     }
     if (view->m_superview == this) {
+        // Every reordering among siblings comes through here.
         std::erase(m_subviews, view);
         m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
         applyStacking(view);

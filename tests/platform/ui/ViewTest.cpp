@@ -93,6 +93,11 @@ TEST(ViewTest, SubviewOrderIsZOrder)
     EXPECT_EQ(root.subviews().back(), a) << "adding a subview again brings it to the front";
     EXPECT_EQ(root.hitTest(Point(50, 50)), a);
     EXPECT_EQ(a->superview(), &root);
+    // A subview moved next to a sibling that stands above it.
+    root.insertSubviewAboveSubview(b, c);
+    EXPECT_EQ(root.subviews(), (std::vector<View *>{d, c, b, a}));
+    root.insertSubviewBelowSubview(d, a);
+    EXPECT_EQ(root.subviews(), (std::vector<View *>{c, b, d, a}));
 }
 
 TEST(ViewTest, AddingToItselfOrItsSubtreeIsRefused)
