@@ -3,6 +3,7 @@
 set(KX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Precompile.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
 
 # Adds every direct subfolder of DIR that has a CMakeLists.txt (except those
 # already handled by the caller, such as tests/support).
@@ -57,6 +58,7 @@ function(kx_library)
   target_compile_options(${A_NAME} PRIVATE ${KX_WARNINGS})
   target_link_libraries(${A_NAME} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   kx_precompile(${A_NAME})
+  kx_unity(${A_NAME})
 endfunction()
 
 # kx_test(NAME name [DEPS ...] [WEB])
@@ -72,6 +74,7 @@ function(kx_test)
   target_link_libraries(${A_NAME} PRIVATE testsupport ${A_DEPS})
   add_dependencies(${A_NAME} bundle devserver)
   kx_precompile(${A_NAME})
+  kx_unity(${A_NAME})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()

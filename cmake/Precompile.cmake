@@ -66,13 +66,8 @@ endfunction()
 
 if(KX_PCH)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kx_apply_precompiled_headers)
-  # ccache caches files built with a precompiled header only when told to
-  # trust it, and clang's header must not carry its build time.
-  if(CMAKE_CXX_COMPILER_LAUNCHER)
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${CMAKE_CXX_COMPILER_LAUNCHER})
-  endif()
+  # clang's header must not carry its build time, or no file built with it
+  # could come from the cache (ccache trusts it: see Ccache.cmake).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
   endif()

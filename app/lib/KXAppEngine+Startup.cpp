@@ -79,7 +79,7 @@ constexpr int kTransparentToastDelayMs = 1000;
 // ---- splash taps ---------------------------------------------------------------------
 const QString kStoreIdMarker = QStringLiteral("/id");
 
-KXAppEngine &engine() { return KXAppEngine::shareEngine(); }
+KXAppEngine &startupEngine() { return KXAppEngine::shareEngine(); }
 
 void setDelegateWindow(ui::Window *window)
 {
@@ -166,7 +166,7 @@ bool isDecimal(const QString &text)
 void presentStoreSheet(const QString &identifier)
 {
     auto *sheet = new ui::StoreProductSheet;
-    sheet->setDidFinish(sheet, [](ui::StoreProductSheet &done) { engine().productViewControllerDidFinish(&done); });
+    sheet->setDidFinish(sheet, [](ui::StoreProductSheet &done) { startupEngine().productViewControllerDidFinish(&done); });
     sheet->present(true);
     sheet->loadProduct(identifier);
 }

@@ -13,7 +13,7 @@
 namespace fnd {
 namespace {
 
-void setError(Error *error, int code, const QString &text)
+void setFileError(Error *error, int code, const QString &text)
 {
     if (error)
         *error = Error(AtomicFile::ErrorDomain, code, text);
@@ -76,7 +76,7 @@ bool AtomicFile::write(const QByteArray &bytes, Error *error)
 bool AtomicFile::write(const char *data, qint64 size, Error *error)
 {
     if (m_fd < 0) {
-        setError(error, EBADF, QString("cannot write %1: not open").arg(m_path));
+        setFileError(error, EBADF, QString("cannot write %1: not open").arg(m_path));
         return false;
     }
     while (size > 0) {
@@ -95,7 +95,7 @@ bool AtomicFile::write(const char *data, qint64 size, Error *error)
 bool AtomicFile::commit(Error *error)
 {
     if (m_fd < 0) {
-        setError(error, EBADF, QString("cannot save %1: not open").arg(m_path));
+        setFileError(error, EBADF, QString("cannot save %1: not open").arg(m_path));
         return false;
     }
     if (::fsync(m_fd) != 0)
@@ -126,7 +126,7 @@ void AtomicFile::discard()
 bool AtomicFile::fail(Error *error, const QString &what, int err)
 {
     discard();
-    setError(error, err, QString("%1: %2").arg(what, systemText(err)));
+    setFileError(error, err, QString("%1: %2").arg(what, systemText(err)));
     return false;
 }
 
@@ -140,12 +140,12 @@ std::optional<QByteArray> AtomicFile::readFile(const QString &path, Error *error
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, int(file.error()), QString("cannot read %1: %2").arg(path, file.errorString()));
+        setFileError(error, int(file.error()), QString("cannot read %1: %2").arg(path, file.errorString()));
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        setError(error, int(file.error()), QString("cannot read %1: %2").arg(path, file.errorString()));
+        setFileError(error, int(file.error()), QString("cannot read %1: %2").arg(path, file.errorString()));
         return std::nullopt;
     }
     return bytes;

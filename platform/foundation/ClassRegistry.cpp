@@ -14,26 +14,26 @@ struct Entry {
     std::vector<std::pair<std::type_index, void *(*)(void *)>> bases;
 };
 
-struct Registry {
+struct ClassTable {
     std::shared_mutex mutex;
     std::map<QString, Entry> byName;
     std::map<std::type_index, QString> nameByType;
 };
 
-Registry &registry()
+ClassTable &classTable()
 {
-    static Registry r;
+    static ClassTable r;
     return r;
 }
 
-using Path = std::vector<void *(*)(void *)>;
+using CastPath = std::vector<void *(*)(void *)>;
 
 // Depth-first through the base links; the C++ hierarchy has no cycles, and a
 // type maps to one name, so the walk ends.
-std::optional<Path> pathTo(const Registry &r, std::type_index from, std::type_index target)
+std::optional<CastPath> pathTo(const ClassTable &r, std::type_index from, std::type_index target)
 {
     if (from == target)
-        return Path{};
+        return CastPath{};
     const auto name = r.nameByType.find(from);
     if (name == r.nameByType.end())
         return std::nullopt;
@@ -53,7 +53,7 @@ bool ClassRegistry::add(const QString &name, std::type_index type, Factory facto
 {
     if (name.isEmpty())
         return false;
-    Registry &r = registry();
+    ClassTable &r = classTable();
     std::unique_lock lock(r.mutex);
     const auto existing = r.byName.find(name);
     if (existing != r.byName.end())
@@ -70,9 +70,9 @@ bool ClassRegistry::add(const QString &name, std::type_index type, Factory facto
 
 void *ClassRegistry::createAs(const QString &name, std::type_index target)
 {
-    Registry &r = registry();
+    ClassTable &r = classTable();
     Factory factory = nullptr;
-    Path path;
+    CastPath path;
     {
         std::shared_lock lock(r.mutex);
         const auto entry = r.byName.find(name);
@@ -92,7 +92,7 @@ void *ClassRegistry::createAs(const QString &name, std::type_index target)
 
 bool ClassRegistry::isKindOf(const QString &className, const QString &baseName)
 {
-    Registry &r = registry();
+    ClassTable &r = classTable();
     std::shared_lock lock(r.mutex);
     const auto entry = r.byName.find(className);
     const auto base = r.byName.find(baseName);
@@ -103,14 +103,14 @@ bool ClassRegistry::isKindOf(const QString &className, const QString &baseName)
 
 bool ClassRegistry::contains(const QString &className)
 {
-    Registry &r = registry();
+    ClassTable &r = classTable();
     std::shared_lock lock(r.mutex);
     return r.byName.count(className) != 0;
 }
 
 QString ClassRegistry::nameOfType(std::type_index type)
 {
-    Registry &r = registry();
+    ClassTable &r = classTable();
     std::shared_lock lock(r.mutex);
     const auto it = r.nameByType.find(type);
     return it == r.nameByType.end() ? QString() : it->second;

@@ -24,7 +24,7 @@ enum ErrorCode {
 
 constexpr qint64 FileBlockSize = 8192;
 
-void setError(Error *error, int code, const QString &message)
+void setCryptoError(Error *error, int code, const QString &message)
 {
     if (error)
         *error = Error(ErrorDomain, code, message);
@@ -69,26 +69,26 @@ std::optional<QByteArray> run(bool encrypting, Cipher cipher, Mode mode, QByteAr
 {
     const int blockSize = blockLength(cipher);
     if (key.size() != keyLength(cipher)) {
-        setError(error, BadKeyLength,
+        setCryptoError(error, BadKeyLength,
                  QString("key is %1 bytes, the cipher takes %2").arg(key.size()).arg(keyLength(cipher)));
         return std::nullopt;
     }
     QByteArray ivBlock(blockSize, '\0');
     if (mode == Mode::Cbc && !iv.isEmpty()) {
         if (iv.size() != blockSize) {
-            setError(error, BadIvLength,
+            setCryptoError(error, BadIvLength,
                      QString("IV is %1 bytes, the cipher takes %2").arg(iv.size()).arg(blockSize));
             return std::nullopt;
         }
         ivBlock = iv.toByteArray();
     }
     if (!encrypting && (input.isEmpty() || input.size() % blockSize != 0)) {
-        setError(error, BadInputLength,
+        setCryptoError(error, BadInputLength,
                  QString("cipher text of %1 bytes is not whole blocks").arg(input.size()));
         return std::nullopt;
     }
     if (cipher == Cipher::Des && !loadLegacyProvider()) {
-        setError(error, CipherUnavailable, "the legacy provider (DES) could not be loaded");
+        setCryptoError(error, CipherUnavailable, "the legacy provider (DES) could not be loaded");
         return std::nullopt;
     }
 
@@ -96,14 +96,14 @@ std::optional<QByteArray> run(bool encrypting, Cipher cipher, Mode mode, QByteAr
         EVP_CIPHER_fetch(nullptr, cipherName(cipher, mode), nullptr));
     std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> ctx(EVP_CIPHER_CTX_new());
     if (!algorithm || !ctx) {
-        setError(error, CipherUnavailable, QString("cipher %1 is unavailable").arg(cipherName(cipher, mode)));
+        setCryptoError(error, CipherUnavailable, QString("cipher %1 is unavailable").arg(cipherName(cipher, mode)));
         return std::nullopt;
     }
     const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.data());
     const auto *ivBytes = mode == Mode::Cbc ? reinterpret_cast<const unsigned char *>(ivBlock.constData())
                                             : nullptr;
     if (EVP_CipherInit_ex(ctx.get(), algorithm.get(), nullptr, keyBytes, ivBytes, encrypting ? 1 : 0) != 1) {
-        setError(error, CipherFailed, "cipher set-up failed");
+        setCryptoError(error, CipherFailed, "cipher set-up failed");
         return std::nullopt;
     }
 
@@ -114,7 +114,7 @@ std::optional<QByteArray> run(bool encrypting, Cipher cipher, Mode mode, QByteAr
     if (EVP_CipherUpdate(ctx.get(), outBytes, &written, reinterpret_cast<const unsigned char *>(input.data()),
                          int(input.size())) != 1
         || EVP_CipherFinal_ex(ctx.get(), outBytes + written, &finalWritten) != 1) {
-        setError(error, CipherFailed, encrypting ? "encryption failed" : "decryption failed (wrong key or padding)");
+        setCryptoError(error, CipherFailed, encrypting ? "encryption failed" : "decryption failed (wrong key or padding)");
         return std::nullopt;
     }
     out.truncate(written + finalWritten);
@@ -159,7 +159,7 @@ std::optional<QByteArray> md5File(const QString &path, Error *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, FileOpenFailed, QString("cannot open %1: %2").arg(path, file.errorString()));
+        setCryptoError(error, FileOpenFailed, QString("cannot open %1: %2").arg(path, file.errorString()));
         return std::nullopt;
     }
     QCryptographicHash hash(QCryptographicHash::Md5);
@@ -167,7 +167,7 @@ std::optional<QByteArray> md5File(const QString &path, Error *error)
     for (;;) {
         const qint64 n = file.read(block.data(), FileBlockSize);
         if (n < 0) {
-            setError(error, FileReadFailed, QString("cannot read %1: %2").arg(path, file.errorString()));
+            setCryptoError(error, FileReadFailed, QString("cannot read %1: %2").arg(path, file.errorString()));
             return std::nullopt;
         }
         if (n == 0)

@@ -22,7 +22,7 @@ const QString DefaultModel = QStringLiteral("iPhone");
 constexpr QSizeF DefaultScreenSize(375, 667);
 constexpr double DefaultScale = 2;
 
-QMutex g_mutex;
+QMutex g_deviceMutex;
 std::optional<Device> g_current;
 
 QString identityPath()
@@ -169,7 +169,7 @@ Device Device::load()
 
 Device Device::current()
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_deviceMutex);
     if (!g_current)
         g_current = load();
     return *g_current;
@@ -177,7 +177,7 @@ Device Device::current()
 
 void Device::reload()
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_deviceMutex);
     g_current = load();
 }
 

@@ -47,7 +47,7 @@ template <typename T> void put(QByteArray &out, T value)
     out.append(reinterpret_cast<const char *>(&le), sizeof le);
 }
 
-class Writer {
+class ArchiveWriter {
 public:
     bool value(const QVariant &v, const QString &path, int depth)
     {
@@ -305,7 +305,7 @@ private:
 
 std::optional<QByteArray> KeyedArchive::encode(const QVariant &root, Error *error)
 {
-    Writer writer;
+    ArchiveWriter writer;
     if (!writer.value(root, "root", 0)) {
         if (error)
             *error = Error(ErrorDomain, 1, writer.m_problem);

@@ -8,7 +8,7 @@
 namespace fnd {
 namespace {
 
-QMutex g_mutex;
+QMutex g_sandboxMutex;
 QString g_root;
 
 QString defaultRoot()
@@ -33,7 +33,7 @@ void createFolders(const QString &root)
 
 QString Sandbox::root()
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_sandboxMutex);
     if (g_root.isEmpty()) {
         g_root = QDir::cleanPath(QDir().absoluteFilePath(defaultRoot()));
         createFolders(g_root);
@@ -43,7 +43,7 @@ QString Sandbox::root()
 
 void Sandbox::setRoot(const QString &path)
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_sandboxMutex);
     g_root = QDir::cleanPath(QDir().absoluteFilePath(path));
     createFolders(g_root);
 }

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString kBackgroundKey = QStringLiteral("B3");
-const QString kBackgroundPicture = QStringLiteral("大背景.png");
+const QString kBaseViewControllerBackgroundKey = QStringLiteral("B3");
+const QString kBaseViewControllerBackgroundPicture = QStringLiteral("大背景.png");
 const QString kNavigationPicture = QStringLiteral("顶部");
 constexpr double kNavigationPictureHeight = 64;
 
@@ -67,8 +67,8 @@ void BaseViewController::viewDidLoad()
     ui::View *root = view();
     root->setClipsToBounds(true);
     m_bigImageView = new ui::ImageView(root->bounds());
-    kxconfig::setConfigBackground(m_bigImageView, kBackgroundKey);
-    m_bigImageView->setImage(ui::imageNamed(kBackgroundPicture));
+    kxconfig::setConfigBackground(m_bigImageView, kBaseViewControllerBackgroundKey);
+    m_bigImageView->setImage(ui::imageNamed(kBaseViewControllerBackgroundPicture));
     m_bigImageView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     root->insertSubviewAtIndex(m_bigImageView, 0);
     buildPlaceHolderParts();
@@ -91,8 +91,8 @@ void BaseViewController::setTitle(const QString &title)
 void BaseViewController::viewSwitchTheme()
 {
     if (m_bigImageView) {
-        kxconfig::setConfigBackground(m_bigImageView, kBackgroundKey);
-        m_bigImageView->setImage(ui::imageNamed(kBackgroundPicture));
+        kxconfig::setConfigBackground(m_bigImageView, kBaseViewControllerBackgroundKey);
+        m_bigImageView->setImage(ui::imageNamed(kBaseViewControllerBackgroundPicture));
     }
     kxl3::renewCustomTitle(this);
 }

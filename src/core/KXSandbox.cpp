@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kBytesPerMegabyte = 1048576.0;
+constexpr double kSandboxBytesPerMegabyte = 1048576.0;
 
 // One path computed at most once per sandbox root, under its own lock.
 class OncePerRoot {
@@ -40,8 +40,8 @@ private:
     std::function<QString()> m_compute;
 };
 
-QString documents(const QString &name) { return fnd::Sandbox::documents() + "/" + name; }
-QString caches(const QString &name) { return fnd::Sandbox::caches() + "/" + name; }
+QString documentsEntry(const QString &name) { return fnd::Sandbox::documents() + "/" + name; }
+QString cachesEntry(const QString &name) { return fnd::Sandbox::caches() + "/" + name; }
 
 QString touchedExcludedFromBackup(const QString &path)
 {
@@ -58,12 +58,12 @@ QString lastPathComponent(QString path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-OncePerRoot g_updateFolder([] { return touchedExcludedFromBackup(documents("update")); });
-OncePerRoot g_patchFolder([] { return touchedExcludedFromBackup(documents("patch")); });
-OncePerRoot g_videoFolder([] { return touchedExcludedFromBackup(documents("video")); });
-OncePerRoot g_luaFolder([] { return touchedExcludedFromBackup(documents("lua")); });
+OncePerRoot g_updateFolder([] { return touchedExcludedFromBackup(documentsEntry("update")); });
+OncePerRoot g_patchFolder([] { return touchedExcludedFromBackup(documentsEntry("patch")); });
+OncePerRoot g_videoFolder([] { return touchedExcludedFromBackup(documentsEntry("video")); });
+OncePerRoot g_luaFolder([] { return touchedExcludedFromBackup(documentsEntry("lua")); });
 OncePerRoot g_userCache([] {
-    const QString path = caches("userCache");
+    const QString path = cachesEntry("userCache");
     KXSandbox::touchFolderByPath(path);
     return path;
 });
@@ -94,7 +94,7 @@ double KXSandbox::fileSizeAtPath(const QString &path)
 {
     if (!isFileExistAtPath(path))
         return 0.0;
-    return NSFileManagerUtils::folderSizeAtPath(path) / kBytesPerMegabyte;
+    return NSFileManagerUtils::folderSizeAtPath(path) / kSandboxBytesPerMegabyte;
 }
 
 bool KXSandbox::addSkipBackupAttributeToItemAtPath(const QString &path)
@@ -147,7 +147,7 @@ QString KXSandbox::filePathInUserCacheByFileName(const QString &name)
 
 void KXSandbox::clearUserCache() { kxfiles::clearUserCacheEntries(userCachePath()); }
 
-QString KXSandbox::updateFolderPathWithoutTouched() { return documents("update"); }
+QString KXSandbox::updateFolderPathWithoutTouched() { return documentsEntry("update"); }
 
 QString KXSandbox::filePathInUpdateDocumentByFileName(const QString &name)
 {
@@ -166,7 +166,7 @@ QString KXSandbox::touchPatchSubFolderPathByFolder(const QString &folder)
 }
 
 QString KXSandbox::videoFolderPath() { return g_videoFolder.get(); }
-QString KXSandbox::videoFolderPathWithoutTouhed() { return documents("video"); }
+QString KXSandbox::videoFolderPathWithoutTouhed() { return documentsEntry("video"); }
 
 QString KXSandbox::filePathInVideoDocumentByFileName(const QString &name)
 {
@@ -183,7 +183,7 @@ QString KXSandbox::videoPathByItemId(const QString &itemId)
 }
 
 QString KXSandbox::luaFolderPath() { return g_luaFolder.get(); }
-QString KXSandbox::luaFolderPathWithoutTouched() { return documents("lua"); }
+QString KXSandbox::luaFolderPathWithoutTouched() { return documentsEntry("lua"); }
 
 QString KXSandbox::filePathInLuaDocumentByFileName(const QString &name)
 {
@@ -198,20 +198,20 @@ void KXSandbox::removeLuaFolder() { removePath(luaFolderPathWithoutTouched()); }
 
 QString KXSandbox::oldVideoFolderPath()
 {
-    touchFolderByPath(caches("video"));
-    return caches("video");
+    touchFolderByPath(cachesEntry("video"));
+    return cachesEntry("video");
 }
 
 QString KXSandbox::oldUpdateFolderPath()
 {
-    touchFolderByPath(caches("update"));
-    return caches("update");
+    touchFolderByPath(cachesEntry("update"));
+    return cachesEntry("update");
 }
 
 QString KXSandbox::oldLuaFolderPath()
 {
-    touchFolderByPath(caches("lua"));
-    return caches("lua");
+    touchFolderByPath(cachesEntry("lua"));
+    return cachesEntry("lua");
 }
 
 void KXSandbox::move2DocumentFile()

@@ -23,7 +23,7 @@ const char kConfigDText[] = "__configDText__";
 
 constexpr double kStoredStyleCorner = 2;
 constexpr double kStyleBorderWidth = 0.5;
-const QString kBorderSuffix = QStringLiteral("_border");
+const QString kConfigBorderSuffix = QStringLiteral("_border");
 const QString kUnknownStyle = QStringLiteral("不存在该按钮样式配置：%1");
 
 struct StyleState {
@@ -65,7 +65,7 @@ void setTitleKey(ui::Button *button, const char *key, const QString &colorKey, u
 void setStateImage(ui::Button *button, const QString &style, const StyleState &state, double corner)
 {
     const QString fill = style + QLatin1Char('_') + QLatin1String(state.word);
-    button->setBackgroundImage(kxconfig::imageWithFill(fill, fill + kBorderSuffix, corner), state.state);
+    button->setBackgroundImage(kxconfig::imageWithFill(fill, fill + kConfigBorderSuffix, corner), state.state);
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kTitleColorKey = QStringLiteral("T11");
+const QString kL3TitleColorKey = QStringLiteral("T11");
 const QString kNoDataPicture = QStringLiteral("空白提示-加载失败");
 const QString kNoDataBackgroundKey = QStringLiteral("B3");
 const QString kNoDataTitleKey = QStringLiteral("T2");
@@ -64,7 +64,7 @@ namespace kxl3 {
 
 void applyTitleColors(ui::OutlineLabel *label)
 {
-    const QList<QColor> colors = KXAppEngine::arrayForColorKey(kTitleColorKey);
+    const QList<QColor> colors = KXAppEngine::arrayForColorKey(kL3TitleColorKey);
     if (colors.size() >= 2) {
         label->setGradientColors(colors.last(), colors.first());
         label->setBaseColor(Qt::white);

@@ -15,7 +15,7 @@ namespace {
 const QString kUserButton = QStringLiteral("leftUserBTN");
 const QString kUserButtonWithRedPoint = QStringLiteral("leftUserBTN红点");
 const QString kCommentsRedKey = QStringLiteral("commentsRed");
-const QString kTitleColorKey = QStringLiteral("T11");
+const QString kLeftBarTitleColorKey = QStringLiteral("T11");
 
 ui::BarButtonItems pair(ui::View *content)
 {
@@ -62,7 +62,7 @@ ui::BarButtonItems leftRightBTNsWithName(const QString &title, double width, QOb
 {
     auto *button = new KXFadeColorButton();
     button->titleLabel()->setFont(ui::Font::systemFont(TitleFontSize));
-    const QList<QColor> colors = KXAppEngine::arrayForColorKey(kTitleColorKey);
+    const QList<QColor> colors = KXAppEngine::arrayForColorKey(kLeftBarTitleColorKey);
     // One colour is a plain title; the button's own rule would make it white.
     if (colors.size() == 1)
         button->setTitleColor(colors.first(), ui::ControlStateNormal);

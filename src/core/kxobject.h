@@ -21,6 +21,12 @@ QString description(const QVariant &value);
 // True for the null object (JSON null), a QVariant holding std::nullptr_t.
 bool isNullObject(const QVariant &value);
 
+// True for a JSON object as replies and files are read (a map or a hash).
+inline bool isDictionary(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantHash;
+}
+
 // Display text: a text as it is, a number rounded to a whole number, the
 // description of a date or of bytes, the empty text for anything else.
 QString toRealString(const QVariant &value);

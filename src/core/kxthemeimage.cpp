@@ -7,12 +7,12 @@
 namespace {
 
 const QString kNightPrefix = QStringLiteral("night__");
-constexpr int kNightTheme = 1;
+constexpr int kThemeImageNightTheme = 1;
 
-bool isNightTheme()
+bool isNightThemeOn()
 {
     const auto theme = KXAppEngine::themeManager();
-    return theme && theme->themeType() == kNightTheme;
+    return theme && theme->themeType() == kThemeImageNightTheme;
 }
 
 } // namespace
@@ -28,7 +28,7 @@ ui::Image sw_theme_imageNamed(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    if (isNightTheme()) {
+    if (isNightThemeOn()) {
         const ui::Image night = ui::bundleImage(kNightPrefix + name);
         if (!night.isNull())
             return night;

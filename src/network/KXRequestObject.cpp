@@ -1,5 +1,6 @@
 #include "network/KXRequestObject.h"
 
+#include "core/kxobject.h"
 #include "network/CustomURLCache.h"
 #include "network/KXHTTPError.h"
 #include "network/KXResponseEnvelope.h"
@@ -23,9 +24,9 @@
 
 namespace {
 
-const QString kServerBusy = QStringLiteral("服务器繁忙，请稍后再试");
+const QString kRequestObjectServerBusy = QStringLiteral("服务器繁忙，请稍后再试");
 const QString kRequestFailed = QStringLiteral("请求失败，请稍后重试");
-const QString kOffline = QStringLiteral("网络已断开，请连接后重试");
+const QString kRequestObjectOffline = QStringLiteral("网络已断开，请连接后重试");
 const QString kUserAgentKey = QStringLiteral("commonUserAgent");
 const QString kResponseObjectError = QStringLiteral("responeObjectError");
 constexpr double kPostTimeout = 15;
@@ -40,12 +41,6 @@ std::function<QString()> &webUserAgentProvider()
 QString handleKey(int handle) { return QString::asprintf("%d", handle); }
 
 bool isReachable() { return fnd::Reachability::shared().isReachable(); }
-
-bool isDictionary(const QVariant &value)
-{
-    const int type = value.metaType().id();
-    return type == QMetaType::QVariantMap || type == QMetaType::QVariantHash;
-}
 
 net::FormRequest *formRequest(const QString &url, const QByteArray &userAgent, double timeout)
 {
@@ -65,7 +60,7 @@ QVariantMap addFileParts(net::FormRequest &request, const QVariantMap &param)
         const QString fileName = QStringLiteral("%1.jpg").arg(it.key());
         if (value.metaType().id() == QMetaType::QByteArray) {
             request.addData(value.toByteArray(), fileName, QStringLiteral("image/jpg"), it.key());
-        } else if (isDictionary(value) && value.toMap().value("type").toString() == QLatin1String("file")) {
+        } else if (kxobject::isDictionary(value) && value.toMap().value("type").toString() == QLatin1String("file")) {
             const QVariantMap file = value.toMap();
             request.addData(file.value("data").toByteArray(), fileName, file.value("mimeType").toString(), it.key());
         } else {
@@ -130,7 +125,7 @@ void KXRequestObject::reportReply(const QByteArray &body, int handle, const KXOb
     const std::optional<QVariant> reply = net::json::parse(body, true);
     if (!reply) {
         if (failure)
-            failure(KXHTTPError::bussinessError(-1, kServerBusy), handle);
+            failure(KXHTTPError::bussinessError(-1, kRequestObjectServerBusy), handle);
         return;
     }
     if (KXResponseEnvelope::isSuccess(*reply)) {
@@ -142,7 +137,7 @@ void KXRequestObject::reportReply(const QByteArray &body, int handle, const KXOb
             success(result, handle);
         return;
     }
-    QVariantMap info = isDictionary(*reply) ? reply->toMap() : QVariantMap();
+    QVariantMap info = kxobject::isDictionary(*reply) ? reply->toMap() : QVariantMap();
     const QString message = KXResponseEnvelope::message(*reply);
     info.insert(fnd::Error::LocalizedDescriptionKey, message.isNull() ? kRequestFailed : message);
     if (failure)
@@ -172,7 +167,7 @@ void KXRequestObject::failed(net::FormRequest &request, int handle, const KXFail
         return;
     const fnd::Error &error = request.error();
     if (net::isConnectionFailure(error))
-        failure(KXHTTPError::reqeustError(error.code(), kOffline), handle);
+        failure(KXHTTPError::reqeustError(error.code(), kRequestObjectOffline), handle);
     else
         failure(KXHTTPError::responseError(error.code(), kRequestFailed), handle);
 }
@@ -325,7 +320,7 @@ QString KXRequestObject::makeAdvertDebugRequestURL(const QString &url, const QVa
 
 bool KXRequestObject::checkResult(const QVariant &reply)
 {
-    return isDictionary(reply) && KXResponseEnvelope::isSuccess(reply);
+    return kxobject::isDictionary(reply) && KXResponseEnvelope::isSuccess(reply);
 }
 
 void KXRequestObject::requestSuccess(KXSuccess success, KXFailure faild, int handl, const KXObjectClass &objClass,
@@ -376,7 +371,7 @@ int KXRequestObject::advertPost(const QString &url, const QVariantMap &param, co
     if (!isReachable()) {
         fnd::Dispatch::main([faild = std::move(faild)] {
             if (faild)
-                faild(fnd::Error(QStringLiteral("local"), -1, QVariantMap{{QStringLiteral("message"), kOffline}}), -1);
+                faild(fnd::Error(QStringLiteral("local"), -1, QVariantMap{{QStringLiteral("message"), kRequestObjectOffline}}), -1);
         });
         return -1;
     }

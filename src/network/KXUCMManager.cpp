@@ -1,5 +1,6 @@
 #include "network/KXUCMManager.h"
 
+#include "core/kxobject.h"
 #include "network/KXHTTPManager.h"
 #include "network/KXParamProtocol.h"
 
@@ -39,11 +40,6 @@ QVariant versionText(const QVariant &version)
     }
 }
 
-bool isDictionary(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantHash;
-}
-
 } // namespace
 
 void KXUCMManager::applicationDidBecomeActive(ui::Application *)
@@ -58,7 +54,7 @@ void KXUCMManager::applicationDidBecomeActive(ui::Application *)
         KXAppEngine::urlForUcm(), CompareAction,
         [version](QVariantMap &params) { KXParamProtocol::setString(params, version, "localConfVersion"); }, {},
         [](const QVariantMap &, const QVariant &data) {
-            if (isDictionary(data))
+            if (kxobject::isDictionary(data))
                 storeConfiguration(data.toMap());
         },
         {});
@@ -69,7 +65,7 @@ net::HTTPRequestOperation *KXUCMManager::operation() const { return m_operation;
 bool KXUCMManager::storeConfiguration(const QVariantMap &data)
 {
     const QVariant config = data.value(kConfigKey);
-    if (!isDictionary(config)) {
+    if (!kxobject::isDictionary(config)) {
         fnd::log::warn(kStoreFailed);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "network/KXUpdateDataManager.h"
 
+#include "core/kxobject.h"
 #include "network/KBaseContent.h"
 #include "network/KXDataPackInstaller.h"
 #include "network/KXHTTP.h"
@@ -34,7 +35,7 @@ const QString kSearchConfig = QStringLiteral("searchConfig.json");
 const QString kBindConfig = QStringLiteral("gameUserInfoBindConfig.json");
 const QString kDownloadedConfigFolder = QStringLiteral("/config/");
 const QString kGameTable = QStringLiteral("/%1/total/total.json");
-const QString kVersionKey = QStringLiteral("packdata_version\": ");
+const QString kUpdateDataManagerVersionKey = QStringLiteral("packdata_version\": ");
 
 // ---- the offer and the question ---------------------------------------------------
 const QString kUpdateSwitch = QStringLiteral("f_verify_update");
@@ -54,11 +55,6 @@ const QList<QColor> kBarColors = {QColor(0xE5, 0x48, 0x4D), QColor(0xF5, 0xA6, 0
 constexpr ui::Size kFallbackScreen{375, 667};
 
 bool g_useDownloadedPack = false;
-
-bool isDictionary(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantHash;
-}
 
 QVariantMap dictionary(const QVariant &value)
 {
@@ -139,10 +135,10 @@ QString KXUpdateDataManager::downloadVersonString(const QString &folderPath)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QString text = QString::fromUtf8(file.readAll());
-    const qsizetype key = text.indexOf(kVersionKey);
+    const qsizetype key = text.indexOf(kUpdateDataManagerVersionKey);
     if (key < 0)
         return QString();
-    const qsizetype start = key + kVersionKey.size();
+    const qsizetype start = key + kUpdateDataManagerVersionKey.size();
     const qsizetype comma = text.indexOf(QLatin1Char(','), start);
     QString value = text.mid(start, comma < 0 ? -1 : comma - start);
     return value.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -202,13 +198,13 @@ void KXUpdateDataManager::checkDataUpdate()
         [this](const KXResponse &response, int) {
             m_checkUpdateHandl = -1;
             const QVariant reply = response.object();
-            if (!isDictionary(reply))
+            if (!kxobject::isDictionary(reply))
                 return;
             const QVariant data = dictionary(reply).value("data");
-            if (!isDictionary(data) || dictionary(data).isEmpty())
+            if (!kxobject::isDictionary(data) || dictionary(data).isEmpty())
                 return;
             const QVariant offer = dictionary(data).value("dataPkg");
-            if (isDictionary(offer))
+            if (kxobject::isDictionary(offer))
                 offerReceived(dictionary(offer));
         },
         [this](const fnd::Error &, int) { m_checkUpdateHandl = -1; });

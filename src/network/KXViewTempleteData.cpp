@@ -1,5 +1,6 @@
 #include "network/KXViewTempleteData.h"
 
+#include "core/kxobject.h"
 namespace {
 
 const QString kYes = QStringLiteral("1");
@@ -7,12 +8,6 @@ const QString kNo = QStringLiteral("0");
 const QString kAlbumListTemplate = QStringLiteral("AListViewOne");
 const QString kAlbumListItemView = QStringLiteral("Album_Adapter08");
 const QString kAlbumDetailScreen = QStringLiteral("VZSubjectsDetailVC");
-
-bool isDictionary(const QVariant &value)
-{
-    const int type = value.typeId();
-    return type == QMetaType::QVariantMap || type == QMetaType::QVariantHash;
-}
 
 QString yesNo(bool on) { return on ? kYes : kNo; }
 
@@ -25,7 +20,7 @@ bool isAlbumDetailItemView(const QString &itemView)
 
 void KXViewTempleteData::parse(const QVariant &source)
 {
-    KXViewDataParse::parse(isDictionary(source) ? source : QVariant(QVariantMap()));
+    KXViewDataParse::parse(kxobject::isDictionary(source) ? source : QVariant(QVariantMap()));
 
     // The flags come from the name as the file gives it, before translation.
     const QString rawName = viewTempletName;

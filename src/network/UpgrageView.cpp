@@ -30,12 +30,12 @@ constexpr double kTitleHeight = 18;
 constexpr double kCornerRadius = 6;
 constexpr double kContentLineSpacing = 7;
 constexpr double kUnlimitedHeight = 10000;
-constexpr ui::Size kFallbackScreen{375, 667};
+constexpr ui::Size kUpgrageViewFallbackScreen{375, 667};
 
 const QString kCoverColor = QStringLiteral("B14");
 const QString kHeadingColor = QStringLiteral("T3");
-const QString kTitleColor = QStringLiteral("T1");
-const QString kContentColor = QStringLiteral("T6");
+const QString kUpgrageViewTitleColor = QStringLiteral("T1");
+const QString kUpgrageViewContentColor = QStringLiteral("T6");
 const QString kSeparatorColor = QStringLiteral("L1");
 const QString kButtonColor = QStringLiteral("T7");
 const QString kHeading = QStringLiteral("升级提示");
@@ -70,7 +70,7 @@ void UpgrageView::showUpgradeView(const QString &title, const QString &content, 
         return;
     }
     ui::HostWindow *host = ui::HostWindow::current();
-    const ui::Size screen = host ? host->screenSize() : kFallbackScreen;
+    const ui::Size screen = host ? host->screenSize() : kUpgrageViewFallbackScreen;
     auto *window = new ui::Window(host);
     window->setFrame(ui::Rect(ui::Point(), screen));
     window->setWindowLevel(ui::Window::LevelAlert);
@@ -116,9 +116,9 @@ void UpgrageView::buildCard(const QString &title, const QString &content, double
 
     m_heading = label(m_card, ui::Rect(0, margin, width, kHeadingHeight), kHeading, kHeadingColor, 21);
     m_heading->setTextAlignment(ui::TextAlignment::Center);
-    m_title = label(m_card, ui::Rect(margin, bottom(m_heading) + margin, inner, kTitleHeight), title, kTitleColor, 16);
+    m_title = label(m_card, ui::Rect(margin, bottom(m_heading) + margin, inner, kTitleHeight), title, kUpgrageViewTitleColor, 16);
 
-    m_content = label(m_card, ui::Rect(margin, bottom(m_title) + kTitleGap * scale, inner, 0), QString(), kContentColor, 14);
+    m_content = label(m_card, ui::Rect(margin, bottom(m_title) + kTitleGap * scale, inner, 0), QString(), kUpgrageViewContentColor, 14);
     m_content->setNumberOfLines(0);
     ui::ParagraphStyle paragraph;
     paragraph.lineSpacing = kContentLineSpacing;

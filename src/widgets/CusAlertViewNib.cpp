@@ -29,7 +29,7 @@ constexpr double kFieldFontSize = 15;
 constexpr double kButtonsGap = 16;
 constexpr double kButtonHeight = 44;
 constexpr double kButtonFontSize = 17;
-constexpr double kSplitThickness = 1; // the alert's set-up thins them
+constexpr double kCusAlertViewNibSplitThickness = 1; // the alert's set-up thins them
 
 struct Layout {
     int inputs = 1;
@@ -93,11 +93,11 @@ CusAlertViewOutlets build(const Layout &layout)
             field->setTag(layout.extraFieldTags[row - 1]);
     }
 
-    o.longSplite = new ui::View(ui::Rect(0, splitY, kCardWidth, kSplitThickness));
+    o.longSplite = new ui::View(ui::Rect(0, splitY, kCardWidth, kCusAlertViewNibSplitThickness));
     o.contentView->addSubview(o.longSplite);
     o.cancelBtn = addButton(o.contentView, 0, splitY);
     o.OKBtn = addButton(o.contentView, kCardWidth / 2, splitY);
-    o.shortSplite = new ui::View(ui::Rect(kCardWidth / 2, splitY, kSplitThickness, kButtonHeight));
+    o.shortSplite = new ui::View(ui::Rect(kCardWidth / 2, splitY, kCusAlertViewNibSplitThickness, kButtonHeight));
     o.contentView->addSubview(o.shortSplite);
     return o;
 }

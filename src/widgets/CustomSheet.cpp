@@ -32,14 +32,14 @@ constexpr double kBottomGap = 10;
 constexpr double kTitleMeasureWidth = 200;
 constexpr double kUnlimitedHeight = 1e9;
 
-QColor hex(const QString &text)
+QColor sheetColor(const QString &text)
 {
     return kxcolor::kx_colorWithHexString(text);
 }
 
 ui::Image highlightImage()
 {
-    return kximage::ky_imageWithColor(hex(kHighlightColor));
+    return kximage::ky_imageWithColor(sheetColor(kHighlightColor));
 }
 
 } // namespace
@@ -82,7 +82,7 @@ void CustomSheet::buildBackground()
     m_bgView->setBackgroundColor(kxthemecolor::coverBgColor());
     addSubview(m_bgView);
     m_contentView = new ui::View();
-    m_contentView->setBackgroundColor(hex(kPanelColor));
+    m_contentView->setBackgroundColor(sheetColor(kPanelColor));
     addSubview(m_contentView);
 }
 
@@ -95,7 +95,7 @@ void CustomSheet::buildItems()
         auto *button = new ui::Button(ui::Button::Type::Custom);
         button->setTag(i);
         button->addTarget(ui::TouchUpInside, this, [this, button] { onClickBTN(button); });
-        button->setTitleColor(hex(kItemTitleColor), ui::ControlStateNormal);
+        button->setTitleColor(sheetColor(kItemTitleColor), ui::ControlStateNormal);
         button->titleLabel()->setFont(ui::Font::systemFont(ItemFontSize));
         button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
         button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Top);
@@ -134,13 +134,13 @@ void CustomSheet::buildCancelRow(double y)
 {
     const double width = frame().width();
     m_lineView = new LineView(ui::Rect(0, y, width, LineHeight));
-    m_lineView->setBackgroundColor(hex(kLineColor));
+    m_lineView->setBackgroundColor(sheetColor(kLineColor));
     m_contentView->addSubview(m_lineView);
 
     auto *cancel = new ui::Button(ui::Button::Type::Custom);
     cancel->addTarget(ui::TouchUpInside, this, [this] { dismiss(); });
     cancel->setTitle(CancelTitle, ui::ControlStateNormal);
-    cancel->setTitleColor(hex(kCancelTitleColor), ui::ControlStateNormal);
+    cancel->setTitleColor(sheetColor(kCancelTitleColor), ui::ControlStateNormal);
     cancel->titleLabel()->setFont(ui::Font::systemFont(CancelFontSize));
     cancel->setBackgroundImage(highlightImage(), ui::ControlStateHighlighted);
     cancel->setFrame(ui::Rect(0, m_lineView->frame().y(), width, CancelHeight));

@@ -12,7 +12,7 @@
 namespace {
 
 const QString kPicture = QStringLiteral("空白提示-加载失败");
-const QString kTextColorKey = QStringLiteral("T2");
+const QString kLoadFailedViewTextColorKey = QStringLiteral("T2");
 
 } // namespace
 
@@ -26,7 +26,7 @@ KXLoadFailedView::KXLoadFailedView(const ui::Rect &frame, std::function<void()> 
 
     m_textLabel->setNumberOfLines(0);
     m_textLabel->setBackgroundColor(Qt::transparent);
-    kxconfig::setConfigText(m_textLabel, kTextColorKey);
+    kxconfig::setConfigText(m_textLabel, kLoadFailedViewTextColorKey);
     m_textLabel->setText(Text);
     addSubview(m_textLabel);
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kTextColorKey = QStringLiteral("T2");
+const QString kRefreshFooterTextColorKey = QStringLiteral("T2");
 const QString kIdleText = QStringLiteral("上拉即可加载更多...");
 const QString kPullingText = QStringLiteral("释放即可加载更多...");
 const QString kRefreshingText = QStringLiteral("正在加载...");
@@ -104,5 +104,5 @@ void KXRefreshFooter::setState(State next)
 void KXRefreshFooter::viewSwitchTheme()
 {
     ensurePrepared();
-    m_stateViews.switchTheme(kTextColorKey);
+    m_stateViews.switchTheme(kRefreshFooterTextColorKey);
 }

@@ -12,11 +12,11 @@
 
 namespace {
 
-const QString kTextColorKey = QStringLiteral("T1");
+const QString kRefreshHeaderTextColorKey = QStringLiteral("T1");
 const QString kPullPicture = QStringLiteral("下拉刷新");
-const QString kIdleText = QStringLiteral("下拉即可刷新...");
-const QString kPullingText = QStringLiteral("释放即可刷新...");
-const QString kRefreshingText = QStringLiteral("正在刷新...");
+const QString kRefreshHeaderIdleText = QStringLiteral("下拉即可刷新...");
+const QString kRefreshHeaderPullingText = QStringLiteral("释放即可刷新...");
+const QString kRefreshHeaderRefreshingText = QStringLiteral("正在刷新...");
 
 } // namespace
 
@@ -67,7 +67,7 @@ void KXRefreshHeader::prepare()
     ui::Rect f = frame();
     setFrame(ui::Rect(f.x(), f.y(), f.width(), Height));
     setAutomaticallyChangesAlpha(true);
-    m_stateViews.build(this, kIdleText, ui::ActivityIndicator::Style::White);
+    m_stateViews.build(this, kRefreshHeaderIdleText, ui::ActivityIndicator::Style::White);
     m_pullingView = new ui::ImageView(ui::imageNamed(kPullPicture));
     addSubview(m_pullingView);
     viewSwitchTheme();
@@ -101,12 +101,12 @@ void KXRefreshHeader::setState(State next)
     switch (next) {
     case State::Idle:
     case State::Pulling:
-        m_stateViews.label()->setText(next == State::Idle ? kIdleText : kPullingText);
+        m_stateViews.label()->setText(next == State::Idle ? kRefreshHeaderIdleText : kRefreshHeaderPullingText);
         m_pullingView->setHidden(false);
         m_stateViews.spinner()->stopAnimating();
         break;
     case State::Refreshing:
-        m_stateViews.label()->setText(kRefreshingText);
+        m_stateViews.label()->setText(kRefreshHeaderRefreshingText);
         m_pullingView->setHidden(true);
         m_stateViews.spinner()->startAnimating();
         break;
@@ -118,6 +118,6 @@ void KXRefreshHeader::setState(State next)
 void KXRefreshHeader::viewSwitchTheme()
 {
     ensurePrepared();
-    m_stateViews.switchTheme(kTextColorKey);
+    m_stateViews.switchTheme(kRefreshHeaderTextColorKey);
     m_pullingView->setImage(ui::imageNamed(kPullPicture));
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr double kDesignWidth = 375;
 constexpr float kCornerRadius = 9;
 constexpr double kBorderWidth = 1;
-constexpr double kTitleFontSize = 15;
+constexpr double kNoPicItemButtonTitleFontSize = 15;
 const QString kTitleColorKey = QStringLiteral("T3");
 
 } // namespace
@@ -32,7 +32,7 @@ ui::Button *make(const ui::Rect &frame, double titleLeftInset, const QString &ti
     button->setBorderWidth(kBorderWidth);
     button->setBorderColor(Qt::red);
     button->setBackgroundColor(Qt::yellow);
-    button->titleLabel()->setFont(ui::Font::systemFont(kTitleFontSize));
+    button->titleLabel()->setFont(ui::Font::systemFont(kNoPicItemButtonTitleFontSize));
     button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     button->setTitleEdgeInsets(ui::EdgeInsets(0, titleLeftInset, 0, 0));
     button->setTitle(title, ui::ControlStateNormal);

@@ -14,7 +14,7 @@ constexpr double kIndicatorRightInset = 17;
 constexpr double kIndicatorTop = 17;
 constexpr double kIndicatorWidth = 12;
 constexpr double kIndicatorHeight = 7;
-constexpr double kDesignWidth = 375;
+constexpr double kStateButtonDesignWidth = 375;
 
 } // namespace
 
@@ -22,9 +22,9 @@ StateButton::StateButton(const ui::Rect &frame)
     : ui::Button(Type::Custom, frame)
 {
     const double s = ui::Screen::bounds().width();
-    m_btnImage = new ui::ImageView(ui::Rect(frame.width() - kIndicatorRightInset, kIndicatorTop / kDesignWidth * s,
-                                            kIndicatorWidth / kDesignWidth * s,
-                                            kIndicatorHeight / kDesignWidth * s));
+    m_btnImage = new ui::ImageView(ui::Rect(frame.width() - kIndicatorRightInset, kIndicatorTop / kStateButtonDesignWidth * s,
+                                            kIndicatorWidth / kStateButtonDesignWidth * s,
+                                            kIndicatorHeight / kStateButtonDesignWidth * s));
     addSubview(m_btnImage);
     addTarget(ui::TouchUpInside, this, [this] { tapped(); });
 }

@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr double kButtonWidth = 107;
-constexpr double kButtonHeight = 43;
-constexpr double kTitleLeftInset = 30;
-const QString kTitle = QStringLiteral("第一次");
+constexpr double kThreeNoPicItemCellButtonWidth = 107;
+constexpr double kThreeNoPicItemCellButtonHeight = 43;
+constexpr double kThreeNoPicItemCellTitleLeftInset = 30;
+const QString kThreeNoPicItemCellTitle = QStringLiteral("第一次");
 
 } // namespace
 
@@ -17,7 +17,7 @@ ThreeNoPicItemCell::ThreeNoPicItemCell(const ui::Rect &frame)
     : ui::View(frame)
 {
     m_cellBtn = NoPicItemButton::make(
-        ui::Rect(0, 0, NoPicItemButton::scaled(kButtonWidth), NoPicItemButton::scaled(kButtonHeight)),
-        NoPicItemButton::scaled(kTitleLeftInset), kTitle);
+        ui::Rect(0, 0, NoPicItemButton::scaled(kThreeNoPicItemCellButtonWidth), NoPicItemButton::scaled(kThreeNoPicItemCellButtonHeight)),
+        NoPicItemButton::scaled(kThreeNoPicItemCellTitleLeftInset), kThreeNoPicItemCellTitle);
     addSubview(m_cellBtn);
 }

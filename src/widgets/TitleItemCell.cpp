@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kTitleColorKey = QStringLiteral("T3");
+const QString kTitleItemCellTitleColorKey = QStringLiteral("T3");
 const QString kSelectedTitleColorKey = QStringLiteral("T7");
 
 } // namespace
@@ -31,7 +31,7 @@ void TitleItemCell::awakeFromNib()
     m_content = new BaseLabel(bounds());
     m_content->setFont(ui::Font::systemFont(FontSize));
     m_content->setTextAlignment(ui::TextAlignment::Center);
-    kxconfig::setConfigText(m_content, kTitleColorKey);
+    kxconfig::setConfigText(m_content, kTitleItemCellTitleColorKey);
     addSubview(m_content);
     if (const auto theme = KXAppEngine::themeManager())
         theme->addThemeObserver(this);
@@ -51,7 +51,7 @@ void TitleItemCell::configItemWith(const QString &title)
 void TitleItemCell::setSelected(bool selected)
 {
     ui::CollectionViewCell::setSelected(selected);
-    kxconfig::setConfigText(m_content, selected ? kSelectedTitleColorKey : kTitleColorKey);
+    kxconfig::setConfigText(m_content, selected ? kSelectedTitleColorKey : kTitleItemCellTitleColorKey);
     m_content->setFont(ui::Font::systemFont(selected ? SelectedFontSize : FontSize));
 }
 

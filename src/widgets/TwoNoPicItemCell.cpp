@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr double kButtonWidth = 160;
-constexpr double kButtonHeight = 43;
-constexpr double kTitleLeftInset = 16;
-const QString kTitle = QStringLiteral("1-2 日常呵呵呵呵呵");
+constexpr double kTwoNoPicItemCellButtonWidth = 160;
+constexpr double kTwoNoPicItemCellButtonHeight = 43;
+constexpr double kTwoNoPicItemCellTitleLeftInset = 16;
+const QString kTwoNoPicItemCellTitle = QStringLiteral("1-2 日常呵呵呵呵呵");
 
 } // namespace
 
@@ -17,7 +17,7 @@ TwoNoPicItemCell::TwoNoPicItemCell(const ui::Rect &frame)
     : ui::View(frame)
 {
     m_cellBtn = NoPicItemButton::make(
-        ui::Rect(0, 0, NoPicItemButton::scaled(kButtonWidth), NoPicItemButton::scaled(kButtonHeight)),
-        NoPicItemButton::scaled(kTitleLeftInset), kTitle);
+        ui::Rect(0, 0, NoPicItemButton::scaled(kTwoNoPicItemCellButtonWidth), NoPicItemButton::scaled(kTwoNoPicItemCellButtonHeight)),
+        NoPicItemButton::scaled(kTwoNoPicItemCellTitleLeftInset), kTwoNoPicItemCellTitle);
     addSubview(m_cellBtn);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kTextColorKey = QStringLiteral("T2");
+const QString kUCGetMoreCellTextColorKey = QStringLiteral("T2");
 constexpr double kLabelHeight = 45;
 constexpr double kFontSize = 14;
 constexpr double kSpinnerSide = 20;
@@ -46,7 +46,7 @@ void UCGetMoreCell::buildParts()
     const double screenWidth = ui::Screen::bounds().width();
 
     m_label = new BaseLabel(ui::Rect(0, 0, screenWidth, kLabelHeight));
-    m_label->setTextColor(KXAppEngine::colorForColorKey(kTextColorKey));
+    m_label->setTextColor(KXAppEngine::colorForColorKey(kUCGetMoreCellTextColorKey));
     m_label->setFont(ui::Font::systemFont(kFontSize));
     m_label->setAdjustsFontSizeToFitWidth(true);
     m_label->setTextAlignment(ui::TextAlignment::Center);

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr double kLabelWidth = 140;
-constexpr double kLabelHeight = 30;
+constexpr double kCellInfoLabelHeight = 30;
 constexpr double kLabelTop = 8;
 constexpr double kPlainRightInset = 15;
 constexpr double kArrowRightInset = 32;
@@ -31,7 +31,7 @@ const QString kArrowPicture = QStringLiteral("个人中心_右箭头");
 BaseLabel *makeInfoLabel(ui::TableViewCell *cell, double rightInset, double fontSize)
 {
     const double x = ui::Screen::bounds().width() - kLabelWidth - rightInset;
-    auto *label = new BaseLabel(ui::Rect(x, kLabelTop, kLabelWidth, kLabelHeight));
+    auto *label = new BaseLabel(ui::Rect(x, kLabelTop, kLabelWidth, kCellInfoLabelHeight));
     label->setTextAlignment(ui::TextAlignment::Right);
     label->setTextColor(KXAppEngine::colorForColorKey(kInfoColorKey));
     label->setFont(ui::Font::systemFont(fontSize));

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool isMarked(const QString &path) { return fnd::FileAttributes::isExcludedFromBackup(path); }
+bool isMarkedExcluded(const QString &path) { return fnd::FileAttributes::isExcludedFromBackup(path); }
 
 class KXSandboxTest : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ TEST_F(KXSandboxTest, DataPackFolderIsMadeOnceAndKeptOutOfTheBackup)
     const QString path = KXSandbox::updateFolderPath();
     EXPECT_EQ(path, documents("update"));
     EXPECT_TRUE(QFileInfo(path).isDir());
-    EXPECT_TRUE(isMarked(path));
+    EXPECT_TRUE(isMarkedExcluded(path));
 
     QDir(path).removeRecursively();
     EXPECT_EQ(KXSandbox::updateFolderPath(), path);
@@ -57,16 +57,16 @@ TEST_F(KXSandboxTest, TouchingFolders)
 {
     EXPECT_TRUE(KXSandbox::touchFolderByPath(documents("a/b/c")));
     EXPECT_TRUE(QFileInfo(documents("a/b/c")).isDir());
-    EXPECT_FALSE(isMarked(documents("a/b/c")));
+    EXPECT_FALSE(isMarkedExcluded(documents("a/b/c")));
     EXPECT_TRUE(KXSandbox::touchFolderByPathSkipBackup(documents("a/b/c"), true));
-    EXPECT_TRUE(isMarked(documents("a/b/c"))) << "an existing folder is marked when asked";
+    EXPECT_TRUE(isMarkedExcluded(documents("a/b/c"))) << "an existing folder is marked when asked";
 
     m_sandbox.writeFile("Documents/plain", "x");
     EXPECT_FALSE(KXSandbox::touchFolderByPath(documents("plain"))) << "a plain file is in the way";
     EXPECT_TRUE(KXSandbox::touch(documents("plain"))) << "touch: anything there counts";
     EXPECT_TRUE(KXSandbox::touch(documents("x/y")));
     EXPECT_TRUE(QFileInfo(documents("x/y")).isDir());
-    EXPECT_FALSE(isMarked(documents("x/y")));
+    EXPECT_FALSE(isMarkedExcluded(documents("x/y")));
 
     EXPECT_TRUE(KXSandbox::removePath(documents("a")));
     EXPECT_FALSE(QFileInfo::exists(documents("a")));
@@ -110,7 +110,7 @@ TEST_F(KXSandboxTest, ScriptFolderIsRememberedAfterRemoval)
     EXPECT_FALSE(QFileInfo::exists(documents("lua")));
 
     EXPECT_EQ(KXSandbox::filePathInLuaDocumentByFileName("a.lua"), documents("lua/a.lua"));
-    EXPECT_TRUE(isMarked(documents("lua")));
+    EXPECT_TRUE(isMarkedExcluded(documents("lua")));
     EXPECT_TRUE(KXSandbox::hasLocalLua());
 
     KXSandbox::removeLuaFolder();
@@ -123,15 +123,15 @@ TEST_F(KXSandboxTest, ScriptFolderIsRememberedAfterRemoval)
 TEST_F(KXSandboxTest, PatchAndVideoFolders)
 {
     EXPECT_EQ(KXSandbox::touchPatchSubFolderPathByFolder("set1"), documents("patch/set1"));
-    EXPECT_TRUE(isMarked(documents("patch")));
-    EXPECT_TRUE(isMarked(documents("patch/set1")));
+    EXPECT_TRUE(isMarkedExcluded(documents("patch")));
+    EXPECT_TRUE(isMarkedExcluded(documents("patch/set1")));
     EXPECT_TRUE(KXSandbox::touchPatchSubFolderPathByFolder("a/../../b").isNull());
 
     EXPECT_EQ(KXSandbox::videoFolderPathWithoutTouhed(), documents("video"));
     EXPECT_EQ(KXSandbox::videoPathByItemId("77"), documents("video/77"));
-    EXPECT_TRUE(isMarked(documents("video")));
+    EXPECT_TRUE(isMarkedExcluded(documents("video")));
     EXPECT_TRUE(QFileInfo(documents("video/77")).isDir());
-    EXPECT_FALSE(isMarked(documents("video/77")));
+    EXPECT_FALSE(isMarkedExcluded(documents("video/77")));
     EXPECT_TRUE(KXSandbox::videoPathByItemId("..").isNull());
     EXPECT_EQ(KXSandbox::filePathInVideoDocumentByFileName("77/0.ts"), documents("video/77/0.ts"));
 }
@@ -140,7 +140,7 @@ TEST_F(KXSandboxTest, UserCacheClearingLeavesThePictureCache)
 {
     EXPECT_EQ(KXSandbox::userCachePath(), caches("userCache"));
     EXPECT_TRUE(QFileInfo(caches("userCache")).isDir());
-    EXPECT_FALSE(isMarked(caches("userCache")));
+    EXPECT_FALSE(isMarkedExcluded(caches("userCache")));
     for (const char *name : {"guide/a", "attentionMoxs", "user.me", "urlCache/x", "other"})
         m_sandbox.writeFile(QString("Library/Caches/userCache/") + name, "x");
     int picturesCleared = 0;

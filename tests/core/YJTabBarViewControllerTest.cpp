@@ -97,7 +97,7 @@ protected:
     BZInteractiveNavigationController *navigation = nullptr;
 };
 
-bool near(const QColor &a, const QColor &b)
+bool nearColor(const QColor &a, const QColor &b)
 {
     return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
            std::abs(a.blue() - b.blue()) <= 3 && a.alpha() > 200;
@@ -127,9 +127,9 @@ TEST_F(YJTabBarViewControllerTest, FourTabsOnA320PointScreenAre80WideWithTheRedP
     tabBar->setRedPointTab(-1, true);
     const QImage shot = ui::test::render(bar, 2);
     const QColor red = ui::bundleImage("未读提醒").qimage().pixelColor(8, 8);
-    EXPECT_TRUE(near(shot.pixelColor((80 + 52) * 2, 10 * 2), red)) << "the point of tab 1 shows";
-    EXPECT_FALSE(near(shot.pixelColor(52 * 2, 10 * 2), red)) << "tab 0 has none";
-    EXPECT_TRUE(near(shot.pixelColor(2, 50 * 2), ui::bundleImage("底部").qimage().pixelColor(4, 100)))
+    EXPECT_TRUE(nearColor(shot.pixelColor((80 + 52) * 2, 10 * 2), red)) << "the point of tab 1 shows";
+    EXPECT_FALSE(nearColor(shot.pixelColor(52 * 2, 10 * 2), red)) << "tab 0 has none";
+    EXPECT_TRUE(nearColor(shot.pixelColor(2, 50 * 2), ui::bundleImage("底部").qimage().pixelColor(4, 100)))
         << "the background picture behind the buttons";
 
     ui::test::tap(button(2));

@@ -17,7 +17,7 @@ using testsupport::DevServer;
 
 namespace {
 
-struct Outcome {
+struct HttpOutcome {
     int successes = 0;
     int failures = 0;
     bool withOperation = false;
@@ -36,7 +36,7 @@ protected:
         m_http.setResponseSerializer(json);
     }
 
-    static std::pair<KXHTTP::Success, KXHTTP::Failure> into(const std::shared_ptr<Outcome> &o)
+    static std::pair<KXHTTP::Success, KXHTTP::Failure> into(const std::shared_ptr<HttpOutcome> &o)
     {
         return {[o](net::HTTPRequestOperation *op, const QVariant &object) {
                     ++o->successes;
@@ -50,7 +50,7 @@ protected:
                 }};
     }
 
-    static bool wait(const std::shared_ptr<Outcome> &o)
+    static bool wait(const std::shared_ptr<HttpOutcome> &o)
     {
         const bool done = QTest::qWaitFor([&] { return o->done(); }, 10000);
         QTest::qWait(30);
@@ -63,7 +63,7 @@ protected:
 TEST_F(KXHTTPTest, AnAddressWithBlanksOrChineseIsEscapedBeforeUse)
 {
     EXPECT_EQ(KXHTTP::escapeURLText("http://h/a b?q=英&x=%41"), "http://h/a%20b?q=%E8%8B%B1&x=%41");
-    auto outcome = std::make_shared<Outcome>();
+    auto outcome = std::make_shared<HttpOutcome>();
     auto [success, failure] = into(outcome);
     m_http.GET(game() + "?api=w.escaped&name=英雄 联盟", {}, {}, success, failure);
     ASSERT_TRUE(wait(outcome));
@@ -74,7 +74,7 @@ TEST_F(KXHTTPTest, AnAddressWithBlanksOrChineseIsEscapedBeforeUse)
 
 TEST_F(KXHTTPTest, AHandleBlockThatSaysNoStopsTheRequestSilently)
 {
-    auto outcome = std::make_shared<Outcome>();
+    auto outcome = std::make_shared<HttpOutcome>();
     auto [success, failure] = into(outcome);
     bool asked = false;
     auto *operation = m_http.createRequest(
@@ -93,7 +93,7 @@ TEST_F(KXHTTPTest, AHandleBlockThatSaysNoStopsTheRequestSilently)
 
 TEST_F(KXHTTPTest, ARequestThatCannotBeBuiltFailsLaterInTheRequestDomain)
 {
-    auto outcome = std::make_shared<Outcome>();
+    auto outcome = std::make_shared<HttpOutcome>();
     auto [success, failure] = into(outcome);
     EXPECT_EQ(m_http.POST("", {}, {}, {}, success, failure), nullptr);
     EXPECT_FALSE(outcome->done());
@@ -122,7 +122,7 @@ TEST_F(KXHTTPTest, TransferFailuresArriveInTheResponseDomainWithTheirText)
     for (const Case &c : cases) {
         DevServer::shared().reset();
         c.prepare();
-        auto outcome = std::make_shared<Outcome>();
+        auto outcome = std::make_shared<HttpOutcome>();
         auto [success, failure] = into(outcome);
         m_http.POST(c.url, [](QVariantMap &p) { p.insert("api", "devserver.html500"); }, {}, {}, success, failure);
         ASSERT_TRUE(wait(outcome)) << c.desc;
@@ -156,13 +156,13 @@ TEST_F(KXHTTPTest, TheSameCachedRequestWithinItsDurationIsSentOnce)
 {
     setEnvelopeReply("w.cached", R"({"code":200,"data":{"n":1}})");
     const KXHTTP::ParamBlock params = [](QVariantMap &p) { p.insert("api", "w.cached"); p.insert("page", 1); };
-    auto first = std::make_shared<Outcome>();
+    auto first = std::make_shared<HttpOutcome>();
     auto [s1, f1] = into(first);
     EXPECT_NE(m_http.POST_CACHE(game(), 30, params, s1, f1), nullptr);
     ASSERT_TRUE(wait(first));
     EXPECT_TRUE(first->withOperation);
 
-    auto second = std::make_shared<Outcome>();
+    auto second = std::make_shared<HttpOutcome>();
     auto [s2, f2] = into(second);
     EXPECT_EQ(m_http.POST_CACHE(game(), 30, params, s2, f2), nullptr) << "answered from memory";
     EXPECT_EQ(second->successes, 1) << "at once";
@@ -170,11 +170,11 @@ TEST_F(KXHTTPTest, TheSameCachedRequestWithinItsDurationIsSentOnce)
     EXPECT_EQ(second->object, first->object);
     EXPECT_EQ(requestsFor("w.cached").size(), 1);
 
-    auto other = std::make_shared<Outcome>();
+    auto other = std::make_shared<HttpOutcome>();
     auto [s3, f3] = into(other);
     m_http.GET_CACHE(game(), 30, [](QVariantMap &p) { p.insert("api", "w.cached"); p.insert("page", 2); }, s3, f3);
     ASSERT_TRUE(wait(other));
-    auto again = std::make_shared<Outcome>();
+    auto again = std::make_shared<HttpOutcome>();
     auto [s4, f4] = into(again);
     m_http.GET_CACHE(game(), 30, [](QVariantMap &p) { p.insert("api", "w.cached"); p.insert("page", 3); }, s4, f4);
     ASSERT_TRUE(wait(again));
@@ -245,7 +245,7 @@ TEST_F(KXHTTPTest, DownloadsResumeWithARangeOrReplaceTheFile)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.existing);
         }
-        auto outcome = std::make_shared<Outcome>();
+        auto outcome = std::make_shared<HttpOutcome>();
         auto [success, failure] = into(outcome);
         auto fractions = std::make_shared<QList<double>>();
         raw.downloadFile(url, path, c.append, {}, [fractions](double f) { fractions->append(f); }, success, failure);

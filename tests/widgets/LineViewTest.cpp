@@ -20,7 +20,7 @@ public:
     int switches = 0;
 };
 
-bool near(const QColor &a, const QColor &b)
+bool nearColor(const QColor &a, const QColor &b)
 {
     return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
            std::abs(a.blue() - b.blue()) <= 3;
@@ -37,14 +37,14 @@ TEST_F(LineViewTest, AOnePointViewDrawsAlongItsTopAndATallerOneDownItsLeftEdge)
     EXPECT_EQ(horizontal.backgroundColor().alpha(), 0) << "no filled box";
     const QImage row = ui::test::render(&horizontal, 2);
     EXPECT_GT(row.pixelColor(10, 0).alpha(), 0);
-    EXPECT_TRUE(near(row.pixelColor(10, 0), l1));
+    EXPECT_TRUE(nearColor(row.pixelColor(10, 0), l1));
     EXPECT_EQ(row.pixelColor(10, 1).alpha(), 0);
 
     LineView vertical(ui::Rect(0, 0, 1, 2));
     kxconfig::setConfigBackground(&vertical, "L1");
     const QImage column = ui::test::render(&vertical, 2);
     EXPECT_GT(column.pixelColor(0, 3).alpha(), 0);
-    EXPECT_TRUE(near(column.pixelColor(0, 3), l1));
+    EXPECT_TRUE(nearColor(column.pixelColor(0, 3), l1));
     EXPECT_EQ(column.pixelColor(1, 3).alpha(), 0);
 }
 
@@ -55,7 +55,7 @@ TEST_F(LineViewTest, WithoutAKeyItDrawsInItsBackgroundColourOverAClearBackground
     ui::test::render(&line, 2);
     EXPECT_EQ(line.backgroundColor().alpha(), 0) << "cleared once the line took its colour";
     const QImage again = ui::test::render(&line, 2);
-    EXPECT_TRUE(near(again.pixelColor(10, 0), Qt::red)) << "the line keeps that colour on later paints";
+    EXPECT_TRUE(nearColor(again.pixelColor(10, 0), Qt::red)) << "the line keeps that colour on later paints";
     EXPECT_EQ(again.pixelColor(10, 1).alpha(), 0);
 }
 
@@ -65,7 +65,7 @@ TEST_F(LineViewTest, LinesFollowTheThemeWhileTheyLive)
     kxconfig::setConfigBackground(line, "L1");
     manager->switchToTheme(KXThemeTypeNight);
     EXPECT_EQ(line->switches, 1);
-    EXPECT_TRUE(near(ui::test::render(line, 2).pixelColor(10, 0), tableColor(true, "L1")));
+    EXPECT_TRUE(nearColor(ui::test::render(line, 2).pixelColor(10, 0), tableColor(true, "L1")));
     delete line;
     manager->switchToTheme(KXThemeTypeDay); // a destroyed line is no longer told
 }

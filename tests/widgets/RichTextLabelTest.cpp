@@ -12,7 +12,7 @@ namespace {
 const QColor kText(20, 20, 20);
 const QColor kHighlight(0, 0, 255);
 
-ui::Image square(const QColor &color, double side)
+ui::Image squareImage(const QColor &color, double side)
 {
     return ui::Image::filled(color, {side, side});
 }
@@ -88,14 +88,14 @@ TEST(RichTextLabelTest, TextFlowsAroundTheStripThePicturesTakeInFrontOfTheFirstL
     RichTextLabel label(ui::Rect(0, 0, 150, 80));
     label.setLinkBreakMode(quint8(ui::LineBreakMode::WordWrap));
     label.setText(ui::AttributedString("one two three four five six seven eight nine ten eleven"));
-    label.setImagesArray({square(Qt::red, 30), square(Qt::green, 30), ui::Image::filled(Qt::blue, {20, 10})});
+    label.setImagesArray({squareImage(Qt::red, 30), squareImage(Qt::green, 30), ui::Image::filled(Qt::blue, {20, 10})});
 
     const ui::TextFrame frame = label.drawnTextFrame();
     ASSERT_GE(frame.lineCount(), 2);
     EXPECT_DOUBLE_EQ(frame.lines()[0].origin.x, 60) << "three pictures of a 14-point font take 60 points";
     EXPECT_DOUBLE_EQ(frame.lines()[1].origin.x, 0) << "below the strip the lines start at the edge";
 
-    EXPECT_EQ(label.imageRect(0), ui::Rect(0, 2.5, 15, 15)) << "square pictures are drawn one point larger";
+    EXPECT_EQ(label.imageRect(0), ui::Rect(0, 2.5, 15, 15)) << "squareImage pictures are drawn one point larger";
     EXPECT_EQ(label.imageRect(1), ui::Rect(20, 2.5, 15, 15));
     EXPECT_EQ(label.imageRect(2), ui::Rect(40, 5, 20, 10)) << "others keep their size, standing on the line";
     EXPECT_EQ(label.imageRect(3), ui::Rect());

@@ -28,7 +28,7 @@ std::shared_ptr<StarModel> model(qint64 count)
 }
 
 // "*" for a filled star, "." for an empty one, "?" for anything else.
-std::string stars(const StarView &view)
+std::string starModel(const StarView &view)
 {
     std::string out;
     for (ui::Button *star : view.starBTNs()) {
@@ -58,7 +58,7 @@ TEST_F(StarViewTest, ACountFillsThatManyStarsAndNoMoreThanFive)
     } const cases[] = {{-1, "....."}, {0, "....."}, {1, "*...."}, {3, "***.."}, {5, "*****"}, {7, "*****"}};
     for (const Case &c : cases) {
         StarView view(ui::Rect(0, 0, 200, 40), model(c.count), {});
-        EXPECT_EQ(stars(view), c.shown) << c.count;
+        EXPECT_EQ(starModel(view), c.shown) << c.count;
     }
 }
 
@@ -72,14 +72,14 @@ TEST_F(StarViewTest, TouchingAStarFillsItAndTheStarsBeforeItAndReportsTheCount)
         EXPECT_EQ(view->starBTNs()[size_t(i)]->tag(), 10 + i);
 
     ui::test::press(view->starBTNs()[2], {5, 5});
-    EXPECT_EQ(stars(*view), "***..") << "at touch-down";
+    EXPECT_EQ(starModel(*view), "***..") << "at touch-down";
     ui::test::release(view->starBTNs()[2], {5, 5});
     ui::test::tap(view->starBTNs()[4]);
     EXPECT_EQ(told, (std::vector<qint64>{3, 5}));
-    EXPECT_EQ(stars(*view), "*****");
+    EXPECT_EQ(starModel(*view), "*****");
 
     view->setStarModel(nullptr);
-    EXPECT_EQ(stars(*view), "*****") << "a null model changes nothing on screen";
+    EXPECT_EQ(starModel(*view), "*****") << "a null model changes nothing on screen";
     view->setStarNumBlock({});
     ui::test::tap(view->starBTNs()[0]);
     EXPECT_EQ(told.size(), 2u) << "no block, no report";
@@ -117,12 +117,12 @@ TEST_F(StarViewTest, TheLabelledRowPutsTheCaptionBeforeTheStarsAndPassesTheCount
     EXPECT_EQ(row->captionLabel()->bounds().size, ui::Size(75, 32));
     EXPECT_EQ(row->captionLabel()->center(), ui::Point(56.25, 20));
     EXPECT_EQ(row->starView()->frame(), ui::Rect(75, 0, 300, 40));
-    EXPECT_EQ(stars(*row->starView()), "**...");
+    EXPECT_EQ(starModel(*row->starView()), "**...");
     ui::test::tap(row->starView()->starBTNs()[3]);
     EXPECT_EQ(told, 4);
 
     auto *quiet = new StarLevelView(ui::Rect(0, 100, 200, 40), model(0), {});
     window.addSubview(quiet);
     ui::test::tap(quiet->starView()->starBTNs()[1]);
-    EXPECT_EQ(stars(*quiet->starView()), "**...") << "a row without a block still shows the choice";
+    EXPECT_EQ(starModel(*quiet->starView()), "**...") << "a row without a block still shows the choice";
 }

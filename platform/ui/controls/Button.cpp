@@ -12,7 +12,7 @@
 namespace ui {
 
 namespace {
-constexpr double kTitleFontSize = 15;
+constexpr double kButtonTitleFontSize = 15;
 // How much of a system button's content shows while it is pressed.
 constexpr double kSystemHighlightAlpha = 0.2;
 constexpr double kUnbounded = 1e6;
@@ -24,7 +24,7 @@ Button::Button(Type type, const Rect &frame) : Control(frame), m_type(type)
     m_imageView->setHidden(true);
     addSubview(m_imageView);
     m_titleLabel = new Label();
-    m_titleLabel->setFont(Font::systemFont(kTitleFontSize));
+    m_titleLabel->setFont(Font::systemFont(kButtonTitleFontSize));
     m_titleLabel->setLineBreakMode(LineBreakMode::TruncateMiddle);
     m_titleLabel->setHidden(true);
     addSubview(m_titleLabel);

@@ -14,11 +14,11 @@
 namespace ui {
 
 namespace {
-constexpr double kDefaultFontSize = 12;
+constexpr double kTextViewDefaultFontSize = 12;
 // The platform keeps lines this far from the sides of the text container.
 constexpr double kLinePadding = 5;
 
-Qt::Alignment qtAlignment(TextAlignment alignment)
+Qt::Alignment textViewAlignment(TextAlignment alignment)
 {
     switch (alignment) {
     case TextAlignment::Center: return Qt::AlignHCenter;
@@ -49,7 +49,7 @@ TextView::TextView(const Rect &frame)
     : View(frame)
     , m_editing(*this, *this,
                 {TextDidBeginEditingNotification, TextDidChangeNotification, TextDidEndEditingNotification})
-    , m_font(Font::systemFont(kDefaultFontSize))
+    , m_font(Font::systemFont(kTextViewDefaultFontSize))
 {
     setBackgroundColor(Qt::white);
     m_editor = new TextViewEditor(this, m_editing);
@@ -144,7 +144,7 @@ void TextView::updateEditorLook()
     m_editing.styleEditor(m_font, m_textColor);
     m_editor->document()->setDefaultFont(m_font);
     QTextOption option = m_editor->document()->defaultTextOption();
-    option.setAlignment(qtAlignment(m_alignment));
+    option.setAlignment(textViewAlignment(m_alignment));
     m_editor->document()->setDefaultTextOption(option);
     m_editor->setReadOnly(!m_editable);
     m_editor->setTextInteractionFlags(m_editable ? Qt::TextEditorInteraction : Qt::TextSelectableByMouse);

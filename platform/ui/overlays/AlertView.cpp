@@ -29,14 +29,14 @@ constexpr double kFieldSpacing = 6;
 constexpr double kBottomPadding = 20;
 constexpr double kButtonHeight = 44;
 constexpr double kScreenMargin = 20;
-constexpr double kCornerRadius = 12;
-constexpr double kTitleSize = 17;
+constexpr double kAlertViewCornerRadius = 12;
+constexpr double kAlertViewTitleSize = 17;
 constexpr double kMessageSize = 13;
 constexpr double kFieldTextSize = 13;
-constexpr double kButtonTextSize = 17;
+constexpr double kAlertViewButtonTextSize = 17;
 constexpr double kPopInScale = 1.2;
 const QColor kCardColor(248, 248, 248, 245);
-const QColor kDimColor(0, 0, 0, 102);
+const QColor kAlertViewDimColor(0, 0, 0, 102);
 const QColor kSeparatorColor(0, 0, 0, 51);
 const QColor kButtonColor(0, 122, 255);
 const QColor kFieldBorderColor(0, 0, 0, 64);
@@ -66,10 +66,10 @@ AlertView::AlertView(const QString &title, const QString &message, const QString
                      const QStringList &otherButtonTitles)
 {
     setBackgroundColor(kCardColor);
-    setCornerRadius(kCornerRadius);
+    setCornerRadius(kAlertViewCornerRadius);
     setClipsToBounds(true);
     m_titleLabel = new Label;
-    m_titleLabel->setFont(Font::boldSystemFont(kTitleSize));
+    m_titleLabel->setFont(Font::boldSystemFont(kAlertViewTitleSize));
     m_titleLabel->setNumberOfLines(0);
     m_titleLabel->setTextAlignment(TextAlignment::Center);
     m_titleLabel->setText(title);
@@ -197,8 +197,8 @@ void AlertView::rebuildButtons()
         auto *b = new Button(Button::Type::System);
         b->setTitle(m_titles.at(i), ControlStateNormal);
         b->setTitleColor(kButtonColor, ControlStateNormal);
-        b->titleLabel()->setFont(i == m_cancelIndex ? Font::boldSystemFont(kButtonTextSize)
-                                                    : Font::systemFont(kButtonTextSize));
+        b->titleLabel()->setFont(i == m_cancelIndex ? Font::boldSystemFont(kAlertViewButtonTextSize)
+                                                    : Font::systemFont(kAlertViewButtonTextSize));
         b->addTarget(TouchUpInside, this, [this, i] { m_presentation.buttonTapped(i); });
         addSubview(b);
         m_buttons.push_back(b);
@@ -326,7 +326,7 @@ void AlertView::show()
     m_presentation.setVisible(true);
 
     OverlayWindow *window = m_presentation.openWindow(host);
-    window->setBackgroundColor(kDimColor);
+    window->setBackgroundColor(kAlertViewDimColor);
     window->addSubview(this);
     // The window may outlive the alert by a turn of the loop (deleteLater).
     window->setLayoutHandler([self = QPointer<AlertView>(this)] {

@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 
-const QColor kDefaultColor(0, 0, 0, 204);
+const QColor kProgressOverlayColor(0, 0, 0, 204);
 
 OverlayPanel::Content panelContent(ProgressOverlay::Mode mode)
 {
@@ -32,7 +32,7 @@ ProgressOverlay::ProgressOverlay(View *container)
 {
     setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     m_panel = new OverlayPanel;
-    m_panel->setBackgroundColor(kDefaultColor);
+    m_panel->setBackgroundColor(kProgressOverlayColor);
     m_panel->setCornerRadius(10);
     addSubview(m_panel);
     setHidden(true);

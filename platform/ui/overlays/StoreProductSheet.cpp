@@ -18,7 +18,7 @@ constexpr double kBarHeight = 64;
 constexpr double kStatusBarHeight = 20;
 constexpr double kDoneWidth = 70;
 constexpr double kSideMargin = 16;
-constexpr double kTitleSize = 17;
+constexpr double kStoreProductSheetTitleSize = 17;
 constexpr double kProductSize = 15;
 const QColor kBarColor(247, 247, 247);
 const QColor kSheetColor(Qt::white);
@@ -46,14 +46,14 @@ StoreProductSheet::StoreProductSheet()
     m_bar->setBackgroundColor(kBarColor);
     addSubview(m_bar);
     m_titleLabel = new Label;
-    m_titleLabel->setFont(Font::boldSystemFont(kTitleSize));
+    m_titleLabel->setFont(Font::boldSystemFont(kStoreProductSheetTitleSize));
     m_titleLabel->setTextAlignment(TextAlignment::Center);
     m_titleLabel->setText(kTitle);
     m_bar->addSubview(m_titleLabel);
     m_done = new Button(Button::Type::System);
     m_done->setTitle(kDone, ControlStateNormal);
     m_done->setTitleColor(kTint, ControlStateNormal);
-    m_done->titleLabel()->setFont(Font::boldSystemFont(kTitleSize));
+    m_done->titleLabel()->setFont(Font::boldSystemFont(kStoreProductSheetTitleSize));
     m_done->addTarget(TouchUpInside, this, [this] {
         if (m_presented)
             m_didFinish(*this);

@@ -8,7 +8,7 @@
 namespace ui {
 
 namespace {
-const QColor kBarColor(0, 0, 0, 90);
+const QColor kIndicatorBarColor(0, 0, 0, 90);
 }
 
 ScrollIndicator::ScrollIndicator(Axis axis)
@@ -48,7 +48,7 @@ void ScrollIndicator::drawRect(QPainter &painter, const Rect &)
     const double r = std::min(b.width(), b.height()) / 2;
     path.addRoundedRect(b.toQRectF(), r, r);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, kBarColor);
+    painter.fillPath(path, kIndicatorBarColor);
 }
 
 } // namespace ui

@@ -13,7 +13,7 @@ namespace ui {
 
 namespace {
 // As far as a tap may move (points).
-constexpr double kTapSlop = 10;
+constexpr double kTableViewSelectionTapSlop = 10;
 } // namespace
 
 void TableView::setAllowsSelection(bool on)
@@ -164,7 +164,7 @@ void TableView::touchesMoved(const TouchSet &touches, const Event &)
 {
     // A finger that wanders off is not tapping, even when nothing scrolls.
     if (m_pressed && !touches.empty()
-        && touches.front()->windowLocation().distanceTo(touches.front()->startWindowLocation()) > kTapSlop)
+        && touches.front()->windowLocation().distanceTo(touches.front()->startWindowLocation()) > kTableViewSelectionTapSlop)
         unhighlightPressedRow();
 }
 

@@ -19,7 +19,7 @@ namespace ui {
 
 namespace {
 
-constexpr double kUpdateDuration = 0.3;
+constexpr double kRowUpdateDuration = 0.3;
 
 } // namespace
 
@@ -190,7 +190,7 @@ void TableView::applyUpdates(Updates u)
         }
         QPointer<TableViewCell> guard(cell);
         QPointer<TableView> self(this);
-        Animation::animate(kUpdateDuration, [cell = cell] { cell->setAlpha(0); }, [guard, self](bool) {
+        Animation::animate(kRowUpdateDuration, [cell = cell] { cell->setAlpha(0); }, [guard, self](bool) {
             if (!guard)
                 return;
             Animation::performWithoutAnimation([&] { guard->setAlpha(1); });
@@ -228,7 +228,7 @@ void TableView::applyUpdates(Updates u)
         }
     };
     if (animated)
-        Animation::animate(kUpdateDuration, relayout);
+        Animation::animate(kRowUpdateDuration, relayout);
     else
         relayout();
     ScrollView::layoutSubviews();

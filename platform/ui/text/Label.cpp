@@ -13,7 +13,7 @@ namespace ui {
 
 namespace {
 
-constexpr double kDefaultFontSize = 17;
+constexpr double kLabelDefaultFontSize = 17;
 
 double ceilToPixel(double v)
 {
@@ -23,7 +23,7 @@ double ceilToPixel(double v)
 
 } // namespace
 
-Label::Label(const Rect &frame) : View(frame), m_font(Font::systemFont(kDefaultFontSize))
+Label::Label(const Rect &frame) : View(frame), m_font(Font::systemFont(kLabelDefaultFontSize))
 {
     setUserInteractionEnabled(false);
 }

@@ -10,7 +10,7 @@ namespace ui::text {
 
 namespace {
 
-constexpr char16_t kObjectReplacement = 0xFFFC;
+constexpr char16_t kTextBlockObjectReplacement = 0xFFFC;
 // Qt's layout knows inline objects only inside a text document, so an
 // attachment is laid out as a stand-in character: an ideograph, which allows
 // a line break on both sides as an inline picture does, drawn transparent and
@@ -66,7 +66,7 @@ void buildLayout(TextBlock &block, const QTextOption &option, const QFont &font)
         standIn.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         standIn.setFontLetterSpacing(run.attributes.attachment->size().width - standInAdvance);
         for (int i = run.range.location; i < run.range.end(); ++i) {
-            if (text[i] != QChar(kObjectReplacement))
+            if (text[i] != QChar(kTextBlockObjectReplacement))
                 continue;
             text[i] = QChar(kAttachmentStandIn);
             formats.append({i, 1, standIn});
@@ -160,7 +160,7 @@ void TextBlock::attachmentExtents(int from, int length, double &ascent, double &
         if (!a.attachment)
             return;
         for (int i = part.location; i < part.end(); ++i) {
-            if (shown.string()[i] != QChar(kObjectReplacement))
+            if (shown.string()[i] != QChar(kTextBlockObjectReplacement))
                 continue;
             ascent = std::max(ascent, a.attachment->size().height + a.attachment->baselineOffset());
             descent = std::max(descent, -a.attachment->baselineOffset());

@@ -21,7 +21,7 @@ using text::TextBlock;
 
 namespace {
 
-constexpr double kSlack = 0.01;
+constexpr double kTextFrameSlack = 0.01;
 
 struct Paragraph {
     int start = 0;
@@ -29,7 +29,7 @@ struct Paragraph {
     int separatorLength = 0; // 0, 1, or 2 for "\r\n"
 };
 
-bool isParagraphSeparator(QChar c)
+bool endsParagraph(QChar c)
 {
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
 }
@@ -45,7 +45,7 @@ std::vector<Paragraph> splitParagraphs(const QString &s, int from, bool singleLi
         return {{from, length, 0}};
     int start = from;
     for (int i = from; i < length; ++i) {
-        if (!isParagraphSeparator(s[i]))
+        if (!endsParagraph(s[i]))
             continue;
         const int separator = (s[i] == u'\r' && i + 1 < length && s[i + 1] == u'\n') ? 2 : 1;
         out.push_back({start, i, separator});
@@ -84,7 +84,7 @@ void setWidth(const TextBlock &block, QTextLine &line, double width, bool oneLin
     if (!oneLine && block.layout->textOption().alignment() != Qt::AlignJustify) {
         const double blankRoom = 2 * QFontMetricsF(block.layout->font()).horizontalAdvance(QChar(u' '));
         line.setLineWidth(width + blankRoom);
-        if (line.naturalTextWidth() <= width + kSlack)
+        if (line.naturalTextWidth() <= width + kTextFrameSlack)
             return;
     }
     line.setLineWidth(std::max(0.0, width));
@@ -157,27 +157,27 @@ bool TextFrame::Impl::place(const PathSpans &area, TextBlock &block, QTextLine &
     const bool mayOverflow = options.firstLineAlwaysFits && lines.empty();
     double height = std::max(1.0, Font::lineHeight(block.layout->font(), options.includesFontLeading));
     for (int guard = 0; guard < 100000; ++guard) {
-        if (row.top >= bounds.bottom() - kSlack && !mayOverflow)
+        if (row.top >= bounds.bottom() - kTextFrameSlack && !mayOverflow)
             return false;
         const double bandBottom = mayOverflow ? std::min(row.top + height, bounds.bottom()) : row.top + height;
         bool taller = false;
         for (const Span &span : area.spans(row.top, bandBottom)) {
-            if (span.x0 < row.nextX - kSlack)
+            if (span.x0 < row.nextX - kTextFrameSlack)
                 continue;
             const double width = span.width() - proto.indent;
-            if (width <= kSlack)
+            if (width <= kTextFrameSlack)
                 continue;
             setWidth(block, line, width, oneLine);
             const Metrics m = metrics(block, line);
-            if (m.height() > height + kSlack) {
+            if (m.height() > height + kTextFrameSlack) {
                 height = m.height();
                 taller = true;
                 break;
             }
-            if (row.top + m.height() > bounds.bottom() + kSlack && !mayOverflow)
+            if (row.top + m.height() > bounds.bottom() + kTextFrameSlack && !mayOverflow)
                 return false;
-            const bool widest = span.width() >= bounds.width() - kSlack;
-            if (!oneLine && line.naturalTextWidth() > width + kSlack && !widest)
+            const bool widest = span.width() >= bounds.width() - kTextFrameSlack;
+            if (!oneLine && line.naturalTextWidth() > width + kTextFrameSlack && !widest)
                 continue;
             // Qt sets the baseline at the line's top plus its font ascent;
             // attachments may need more room above it.
@@ -265,7 +265,7 @@ void TextFrame::Impl::layout()
             lines.push_back(info);
             laid = line.textStart() + line.textLength();
             firstInParagraph = false;
-            if (oneLine && line.naturalTextWidth() > placedLine.span.width() - proto.indent + kSlack)
+            if (oneLine && line.naturalTextWidth() > placedLine.span.width() - proto.indent + kTextFrameSlack)
                 shortenOverflowingLine(lines.size() - 1, mode);
         }
         block.layout->endLayout();

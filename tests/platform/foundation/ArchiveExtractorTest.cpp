@@ -18,7 +18,7 @@
 #include <zip.h>
 
 using fnd::ArchiveExtractor;
-using Format = ArchiveExtractor::Format;
+using ArchiveFormat = ArchiveExtractor::Format;
 
 namespace {
 
@@ -91,13 +91,13 @@ bool write7z(const QString &path, const QList<Entry> &entries)
 
 struct FormatCase {
     const char *desc;
-    Format format;
+    ArchiveFormat format;
     const char *suffix;
     bool (*write)(const QString &, const QList<Entry> &);
 };
 const FormatCase Formats[] = {
-    {"zip", Format::Zip, ".zip", [](const QString &p, const QList<Entry> &e) { return writeZip(p, e); }},
-    {"7z", Format::SevenZip, ".7z", &write7z},
+    {"zip", ArchiveFormat::Zip, ".zip", [](const QString &p, const QList<Entry> &e) { return writeZip(p, e); }},
+    {"7z", ArchiveFormat::SevenZip, ".7z", &write7z},
 };
 
 QByteArray patterned(int size)
@@ -267,7 +267,7 @@ TEST_F(ArchiveExtractorTest, DamagedArchivesFailCleanly)
             const QString path = archive(f.suffix);
             QFile::remove(path);
             // Stored zip entries, so the changed byte reaches the checksum and not the inflater.
-            ASSERT_TRUE(f.format == Format::Zip ? writeZip(path, entries, 0) : f.write(path, entries));
+            ASSERT_TRUE(f.format == ArchiveFormat::Zip ? writeZip(path, entries, 0) : f.write(path, entries));
             QByteArray bytes = readAll(path);
             c.damage(bytes);
             QFile file(path);

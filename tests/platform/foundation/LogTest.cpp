@@ -19,7 +19,7 @@ using logging::Level;
 
 namespace {
 
-QByteArray readAll(const QString &path)
+QByteArray readLogFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -27,7 +27,7 @@ QByteArray readAll(const QString &path)
 
 QStringList lines(const QString &path)
 {
-    QStringList out = QString::fromUtf8(readAll(path)).split('\n');
+    QStringList out = QString::fromUtf8(readLogFile(path)).split('\n');
     if (!out.isEmpty() && out.last().isEmpty())
         out.removeLast();
     return out;
@@ -103,9 +103,9 @@ TEST_F(LogTest, EachOutputTakesTheLevelsItsThresholdAccepts)
         {"info", "[INFO] m-info", true, true},           {"warning", "[WARN] m-warn", true, true},
         {"error", "[ERROR] m-error", true, true},
     };
-    const QString verboseText = QString::fromUtf8(readAll(logging::currentLogFile(verboseOut)));
-    const QString infoText = QString::fromUtf8(readAll(logging::currentLogFile(infoOut)));
-    const QString systemText = QString::fromUtf8(readAll(fnd::Sandbox::caches() + "/Logs/system.log"));
+    const QString verboseText = QString::fromUtf8(readLogFile(logging::currentLogFile(verboseOut)));
+    const QString infoText = QString::fromUtf8(readLogFile(logging::currentLogFile(infoOut)));
+    const QString systemText = QString::fromUtf8(readLogFile(fnd::Sandbox::caches() + "/Logs/system.log"));
     for (const Case &c : cases) {
         EXPECT_EQ(verboseText.contains(c.text), c.inVerbose) << c.desc;
         EXPECT_EQ(infoText.contains(c.text), c.inInfo) << c.desc;
@@ -122,9 +122,9 @@ TEST_F(LogTest, EachOutputTakesTheLevelsItsThresholdAccepts)
     EXPECT_FALSE(logging::removeOutput(infoOut));
     logging::warn("after-change");
     logging::flush();
-    EXPECT_FALSE(QString::fromUtf8(readAll(logging::currentLogFile(verboseOut))).contains("after-change"));
+    EXPECT_FALSE(QString::fromUtf8(readLogFile(logging::currentLogFile(verboseOut))).contains("after-change"));
     EXPECT_FALSE(infoText.contains("after-change"));
-    EXPECT_TRUE(QString::fromUtf8(readAll(fnd::Sandbox::caches() + "/Logs/system.log")).contains("after-change"));
+    EXPECT_TRUE(QString::fromUtf8(readLogFile(fnd::Sandbox::caches() + "/Logs/system.log")).contains("after-change"));
 }
 
 TEST_F(LogTest, ConsoleWritesUtf8LinesToStandardError)

@@ -22,7 +22,7 @@ using testsupport::DevServer;
 
 namespace {
 
-struct Outcome {
+struct OperationOutcome {
     int successCalls = 0;
     int failureCalls = 0;
     QVariant object;
@@ -42,9 +42,9 @@ protected:
     QString game() const { return DevServer::shared().baseUrl() + "/game"; }
 
     // Queues the operation and waits for its one outcome.
-    Outcome run(HTTPRequestOperation *operation, int waitMs = 10000)
+    OperationOutcome run(HTTPRequestOperation *operation, int waitMs = 10000)
     {
-        auto outcome = std::make_shared<Outcome>();
+        auto outcome = std::make_shared<OperationOutcome>();
         operation->setCompletionBlockWithSuccess(
             [outcome](HTTPRequestOperation *op, const QVariant &object) {
                 ++outcome->successCalls;
@@ -90,7 +90,7 @@ TEST_F(HTTPRequestOperationTest, GetCarriesNestedParametersInTheQueryString)
     ASSERT_TRUE(request);
     EXPECT_TRUE(request->body().isEmpty());
 
-    const Outcome outcome = run(operation(*request, json()));
+    const OperationOutcome outcome = run(operation(*request, json()));
     ASSERT_EQ(outcome.successCalls, 1) << outcome.error.localizedDescription().toStdString();
     EXPECT_EQ(outcome.object.toMap().value("code").toInt(), 200);
 
@@ -115,7 +115,7 @@ TEST_F(HTTPRequestOperationTest, PostSendsAFormBodyAndMultipartWhenPartsAreAdded
             data.appendPartWithFileData(QByteArray(300, 'x'), "file", "file.jpg", "image/jpg");
         });
     ASSERT_TRUE(multipart);
-    const Outcome outcome = run(operation(*multipart, json()));
+    const OperationOutcome outcome = run(operation(*multipart, json()));
     ASSERT_EQ(outcome.successCalls, 1) << outcome.error.localizedDescription().toStdString();
 
     const auto logged = nettest::requestsFor("devserver.upload");
@@ -132,10 +132,10 @@ TEST_F(HTTPRequestOperationTest, JsonSerializerCanDropNullValuesAtEveryDepth)
 {
     DevServer::shared().setReply("test.nulls", 200, R"({"code":200,"data":null,"a":{"b":null,"c":[{"d":null,"e":1}]}})");
     const auto request = m_serializer.requestWithMethod("POST", game(), {{"api", "test.nulls"}});
-    const Outcome kept = run(operation(*request, json(false)));
+    const OperationOutcome kept = run(operation(*request, json(false)));
     EXPECT_TRUE(kept.object.toMap().contains("data"));
 
-    const Outcome dropped = run(operation(*request, json(true)));
+    const OperationOutcome dropped = run(operation(*request, json(true)));
     const QVariantMap reply = dropped.object.toMap();
     EXPECT_FALSE(reply.contains("data"));
     EXPECT_FALSE(reply.value("a").toMap().contains("b"));
@@ -182,7 +182,7 @@ TEST_F(HTTPRequestOperationTest, FailuresCarryTheirOwnCodes)
         m_serializer.setTimeoutInterval(c.timeout);
         const auto request = m_serializer.requestWithMethod("POST", c.address(game()), {{"api", "devserver.html500"}});
         ASSERT_TRUE(request) << c.desc;
-        const Outcome outcome = run(operation(*request, c.json ? json() : nullptr));
+        const OperationOutcome outcome = run(operation(*request, c.json ? json() : nullptr));
         EXPECT_EQ(outcome.successCalls, 0) << c.desc;
         EXPECT_EQ(outcome.failureCalls, 1) << c.desc;
         EXPECT_EQ(outcome.error.domain(), ErrorDomain) << c.desc;
@@ -337,7 +337,7 @@ TEST_F(HTTPRequestOperationTest, DownloadsAppendARangeOrReplaceTheFileAndCountBy
             *last = total;
             *expected = totalExpected;
         });
-        const Outcome outcome = run(op);
+        const OperationOutcome outcome = run(op);
         ASSERT_EQ(outcome.successCalls, 1) << c.desc << outcome.error.localizedDescription().toStdString();
         EXPECT_TRUE(outcome.object.toByteArray().isEmpty()) << c.desc << ": the body went to the file";
         QFile file(path);
@@ -363,7 +363,7 @@ TEST_F(HTTPRequestOperationTest, AnErrorReplyLeavesThePartialFileAlone)
     request.setHeader("Range", "bytes=10-"); // already complete: 416
     auto *op = operation(request);
     op->setOutputFile(path, true);
-    const Outcome outcome = run(op);
+    const OperationOutcome outcome = run(op);
     EXPECT_EQ(outcome.failureCalls, 1);
     EXPECT_EQ(outcome.error.code(), ErrorBadServerResponse);
     EXPECT_EQ(outcome.response.statusCode(), 416);

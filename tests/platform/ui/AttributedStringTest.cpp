@@ -13,7 +13,7 @@ using namespace ui;
 
 namespace {
 
-const QColor kRed(255, 0, 0), kBlue(0, 0, 255);
+const QColor kRunRed(255, 0, 0), kRunBlue(0, 0, 255);
 
 // Runs written as "range:attributes" so a whole structure compares in one
 // assertion: "0+2:red 2+3:bold,red".
@@ -26,7 +26,7 @@ std::string describe(const AttributedString &s)
         if (run.attributes.font)
             add(run.attributes.font->bold() ? "bold" : "font");
         if (run.attributes.foregroundColor)
-            add(*run.attributes.foregroundColor == kRed ? "red" : "blue");
+            add(*run.attributes.foregroundColor == kRunRed ? "red" : "blue");
         if (run.attributes.link)
             add("link");
         if (run.attributes.underline)
@@ -48,7 +48,7 @@ struct MutationCase {
 
 TEST(AttributedStringTest, MutationsKeepRunsExactAndJoined)
 {
-    const TextAttributes red{.foregroundColor = kRed};
+    const TextAttributes red{.foregroundColor = kRunRed};
     const TextAttributes bold{.font = Font::boldSystemFont(14)};
     const MutationCase cases[] = {
         {"plain text is one run", [] { return AttributedString("abcdef"); }, "abcdef", "0+6:-"},
@@ -172,22 +172,22 @@ TEST(AttributedStringTest, MutationsKeepRunsExactAndJoined)
 
 TEST(AttributedStringTest, AttributesAtAnswerTheRunAndItsRange)
 {
-    AttributedString s("abc", {.foregroundColor = kRed});
-    s.append("de", {.foregroundColor = kBlue, .link = QStringLiteral("kx://topic/7")});
+    AttributedString s("abc", {.foregroundColor = kRunRed});
+    s.append("de", {.foregroundColor = kRunBlue, .link = QStringLiteral("kx://topic/7")});
     TextRange range;
     const TextAttributes at = s.attributesAt(3, &range);
     EXPECT_EQ(range, TextRange(3, 2));
     EXPECT_EQ(at.link.value_or(QString()), QStringLiteral("kx://topic/7"));
-    EXPECT_EQ(at.foregroundColor, kBlue);
+    EXPECT_EQ(at.foregroundColor, kRunBlue);
     EXPECT_TRUE(s.attributesAt(5).isEmpty()) << "past the end there are no attributes";
     EXPECT_TRUE(s.attributesAt(-1).isEmpty());
 }
 
 TEST(AttributedStringTest, EqualityComparesTextAndRuns)
 {
-    AttributedString a("abc", {.foregroundColor = kRed});
-    AttributedString b("ab", {.foregroundColor = kRed});
-    b.append("c", {.foregroundColor = kRed});
+    AttributedString a("abc", {.foregroundColor = kRunRed});
+    AttributedString b("ab", {.foregroundColor = kRunRed});
+    b.append("c", {.foregroundColor = kRunRed});
     EXPECT_EQ(a, b) << "joined runs make equal strings";
     b.addAttributes({.underline = UnderlineStyle::Single}, {2, 1});
     EXPECT_NE(a, b);

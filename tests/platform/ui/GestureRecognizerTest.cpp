@@ -22,19 +22,19 @@
 #include <vector>
 
 using namespace ui;
-using State = GestureRecognizer::State;
+using GestureState = GestureRecognizer::State;
 
 namespace {
 
-QString stateName(State s)
+QString stateName(GestureState s)
 {
     switch (s) {
-    case State::Possible: return "possible";
-    case State::Began: return "began";
-    case State::Changed: return "changed";
-    case State::Ended: return "ended";
-    case State::Cancelled: return "cancelled";
-    case State::Failed: return "failed";
+    case GestureState::Possible: return "possible";
+    case GestureState::Began: return "began";
+    case GestureState::Changed: return "changed";
+    case GestureState::Ended: return "ended";
+    case GestureState::Cancelled: return "cancelled";
+    case GestureState::Failed: return "failed";
     }
     return "?";
 }
@@ -151,7 +151,7 @@ TEST_F(GestureRecognizerTest, TapLongPressAndPanEachWinTheirOwnGesture)
         EXPECT_EQ(journal.entries, c.expected) << c.desc;
     }
     for (GestureRecognizer *r : target->gestureRecognizers())
-        EXPECT_EQ(r->state(), State::Possible) << "all reset after the gesture";
+        EXPECT_EQ(r->state(), GestureState::Possible) << "all reset after the gesture";
 }
 
 TEST_F(GestureRecognizerTest, ASingleTapWaitsForTheDoubleTapToFail)
@@ -199,7 +199,7 @@ TEST_F(GestureRecognizerTest, TheDeepestRecogniserWinsUnlessBothMayRunTogether)
 class MeasuringDelegate : public GestureRecognizerDelegate {
 public:
     PanGestureRecognizer *measured = nullptr, *beginning = nullptr;
-    std::optional<State> beginningState;
+    std::optional<GestureState> beginningState;
     Point translation, velocity, beginningVelocity;
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer &,
                                                                            GestureRecognizer &) override
@@ -241,7 +241,7 @@ TEST_F(GestureRecognizerTest, WhenOnePanBeginsTheOtherHasAlreadySeenTheMoveThatB
         test::release(target, Point(45, 100));
 
         ASSERT_TRUE(delegate.beginningState) << c.desc;
-        EXPECT_EQ(*delegate.beginningState, State::Began) << c.desc;
+        EXPECT_EQ(*delegate.beginningState, GestureState::Began) << c.desc;
         EXPECT_NEAR(delegate.translation.x, 25, 1e-9) << c.desc << ": the move that began the inner pan included";
         EXPECT_NEAR(delegate.translation.y, 0, 1e-9) << c.desc;
         EXPECT_NEAR(delegate.velocity.x, delegate.beginningVelocity.x, 1e-9) << c.desc << ": both follow the same finger";
@@ -393,7 +393,7 @@ TEST_F(GestureRecognizerTest, TheVelocityAtTheLiftCoversTheLastTenthOfASecond)
 {
     std::optional<double> velocity;
     target->addGestureRecognizer(new PanGestureRecognizer([&](GestureRecognizer &r) {
-        if (r.state() == State::Ended)
+        if (r.state() == GestureState::Ended)
             velocity = static_cast<PanGestureRecognizer &>(r).velocityInView(target).x;
     }));
     // Moves of 20 points every 50 ms; event clocks run for days, so the
@@ -462,7 +462,7 @@ TEST_F(GestureRecognizerTest, APinchScalesWithTheFingersOrTheCtrlWheel)
     EXPECT_NEAR(scale, PinchGestureRecognizer::WheelStep * PinchGestureRecognizer::WheelStep, 1e-9);
     ASSERT_TRUE(test::runUntil([&] { return journal.entries.last() == "pinch ended"; }, 1000))
         << "the wheel pinch ends when the wheel rests";
-    EXPECT_EQ(pinch->state(), State::Possible);
+    EXPECT_EQ(pinch->state(), GestureState::Possible);
 }
 
 TEST_F(GestureRecognizerTest, DisablingARecogniserCancelsItsGesture)

@@ -15,7 +15,7 @@ using text_test::inkColor;
 
 namespace {
 
-const QColor kRed(230, 20, 20), kBlue(20, 20, 230), kGreen(0, 200, 0), kWhite(255, 255, 255);
+const QColor kOutlineRed(230, 20, 20), kOutlineBlue(20, 20, 230), kOutlineGreen(0, 200, 0), kOutlineWhite(255, 255, 255);
 
 std::unique_ptr<OutlineLabel> title()
 {
@@ -40,7 +40,7 @@ std::pair<QRect, QRect> topAndBottom(const QImage &image)
 TEST(OutlineLabelTest, GradientRunsFromTheStartColourAtTheTopToTheEndColourAtTheBottom)
 {
     auto label = title();
-    label->setGradientColors(kRed, kBlue);
+    label->setGradientColors(kOutlineRed, kOutlineBlue);
     const QImage image = test::render(label.get());
     const auto [top, bottom] = topAndBottom(image);
     const QColor upper = inkColor(image, top), lower = inkColor(image, bottom);
@@ -53,13 +53,13 @@ TEST(OutlineLabelTest, GradientRunsFromTheStartColourAtTheTopToTheEndColourAtThe
 TEST(OutlineLabelTest, WithoutAGradientTheTextColourFillsTheGlyphs)
 {
     auto label = title();
-    label->setTextColor(kGreen);
-    label->setGradientColors(kRed, kBlue);
+    label->setTextColor(kOutlineGreen);
+    label->setGradientColors(kOutlineRed, kOutlineBlue);
     label->clearGradient();
     const QImage image = test::render(label.get());
     const auto [top, bottom] = topAndBottom(image);
-    EXPECT_LE(colorDistance(inkColor(image, top), kGreen), 30);
-    EXPECT_LE(colorDistance(inkColor(image, bottom), kGreen), 30);
+    EXPECT_LE(colorDistance(inkColor(image, top), kOutlineGreen), 30);
+    EXPECT_LE(colorDistance(inkColor(image, bottom), kOutlineGreen), 30);
 }
 
 TEST(OutlineLabelTest, TheBaseColourShowsWhereTheGradientIsTranslucent)
@@ -68,7 +68,7 @@ TEST(OutlineLabelTest, TheBaseColourShowsWhereTheGradientIsTranslucent)
         const char *desc;
         QColor base;
         bool drawn;
-    } cases[] = {{"a white base under a clear gradient", kWhite, true}, {"no base under a clear gradient", {}, false}};
+    } cases[] = {{"a white base under a clear gradient", kOutlineWhite, true}, {"no base under a clear gradient", {}, false}};
     for (const Case &c : cases) {
         auto label = title();
         label->setGradientColors(QColor(255, 0, 0, 0), QColor(0, 0, 255, 0));
@@ -77,7 +77,7 @@ TEST(OutlineLabelTest, TheBaseColourShowsWhereTheGradientIsTranslucent)
         const QRect ink = inkBounds(image);
         EXPECT_EQ(!ink.isEmpty(), c.drawn) << c.desc;
         if (c.drawn) {
-            EXPECT_LE(colorDistance(inkColor(image, ink), kWhite), 10) << c.desc;
+            EXPECT_LE(colorDistance(inkColor(image, ink), kOutlineWhite), 10) << c.desc;
         }
     }
 }
@@ -85,28 +85,28 @@ TEST(OutlineLabelTest, TheBaseColourShowsWhereTheGradientIsTranslucent)
 TEST(OutlineLabelTest, TheOutlineIsStrokedOutsideTheGlyphs)
 {
     auto plain = title();
-    plain->setTextColor(kWhite);
+    plain->setTextColor(kOutlineWhite);
     const QRect bare = inkBounds(test::render(plain.get()));
 
     auto outlined = title();
-    outlined->setTextColor(kWhite);
-    outlined->setStrokeColor(kGreen);
+    outlined->setTextColor(kOutlineWhite);
+    outlined->setStrokeColor(kOutlineGreen);
     outlined->setStrokeWidth(3);
     const QImage image = test::render(outlined.get());
     const QRect ink = inkBounds(image);
     EXPECT_NEAR(bare.left() - ink.left(), 3, 1);
     EXPECT_NEAR(ink.right() - bare.right(), 3, 1);
     // The outermost columns are the outline's colour, the glyphs' middle the fill's.
-    EXPECT_LE(colorDistance(inkColor(image, QRect(ink.left(), ink.top(), 2, ink.height())), kGreen), 40);
-    EXPECT_LE(colorDistance(inkColor(image, bare), kWhite), 120) << "the fill stays inside";
+    EXPECT_LE(colorDistance(inkColor(image, QRect(ink.left(), ink.top(), 2, ink.height())), kOutlineGreen), 40);
+    EXPECT_LE(colorDistance(inkColor(image, bare), kOutlineWhite), 120) << "the fill stays inside";
 }
 
 TEST(OutlineLabelTest, TheShadowIsCastByTheWholeTitle)
 {
     auto label = title();
-    label->setGradientColors(kRed, kBlue);
-    label->setBaseColor(kWhite);
-    label->setStrokeColor(kGreen);
+    label->setGradientColors(kOutlineRed, kOutlineBlue);
+    label->setBaseColor(kOutlineWhite);
+    label->setStrokeColor(kOutlineGreen);
     label->setStrokeWidth(1);
     const QRect body = inkBounds(test::render(label.get()));
     label->setTextShadowColor(QColor(0, 0, 0, 255));

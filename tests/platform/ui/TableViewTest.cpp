@@ -21,7 +21,7 @@ IndexPath row(int r, int s = 0)
     return IndexPath::forRow(r, s);
 }
 
-QStringList numbered(const QString &prefix, int count)
+QStringList numberedRows(const QString &prefix, int count)
 {
     QStringList rows;
     for (int i = 0; i < count; ++i)
@@ -186,7 +186,7 @@ protected:
 TEST_F(TableViewTest, TenThousandRowsKeepAScreenfulOfCellsReusedToTheEnd)
 {
     Model model;
-    model.sections = {numbered("row ", 10000)};
+    model.sections = {numberedRows("row ", 10000)};
     makeTable(model);
     EXPECT_EQ(table->contentSize(), Size(320, 10000 * 44.0));
     const int screenful = int(std::ceil(480 / 44.0)) + 1;
@@ -276,7 +276,7 @@ TEST_F(TableViewTest, SectionsLieWhereTheDelegatesHeightsPutThem)
 TEST_F(TableViewTest, PlainHeadersStayPinnedUntilTheirSectionPushesThemOut)
 {
     Model model;
-    model.sections = {numbered("a", 20), numbered("b", 20)};
+    model.sections = {numberedRows("a", 20), numberedRows("b", 20)};
     model.headerHeights = {{0, 30}, {1, 30}};
     model.sectionViews = true;
     makeTable(model);
@@ -308,7 +308,7 @@ TEST_F(TableViewTest, PlainHeadersStayPinnedUntilTheirSectionPushesThemOut)
 TEST_F(TableViewTest, GroupedHeadersScrollWithTheirSection)
 {
     Model model;
-    model.sections = {numbered("a", 20), numbered("b", 20)};
+    model.sections = {numberedRows("a", 20), numberedRows("b", 20)};
     model.headerHeights = {{0, 30}, {1, 30}};
     model.sectionViews = true;
     makeTable(model, TableViewStyle::Grouped);
@@ -322,7 +322,7 @@ TEST_F(TableViewTest, ASectionViewHandedOverOutOfSightIsKeptAndGoesWithTheTable)
     // A grouped section of 20 rows: its footer (18 high, at 910) is asked for
     // with the section's first screenful but lies below it.
     Model model;
-    model.sections = {numbered("a", 20), numbered("b", 20)};
+    model.sections = {numberedRows("a", 20), numberedRows("b", 20)};
     model.headerHeights = {{0, 30}, {1, 30}};
     model.sectionViews = true;
     auto footerOfTheFirstSection = [&]() -> QPointer<View> {
@@ -370,7 +370,7 @@ TEST_F(TableViewTest, ASectionViewHandedOverOutOfSightIsKeptAndGoesWithTheTable)
 TEST_F(TableViewTest, ScrollToRowPlacesTheRowAsAsked)
 {
     Model model;
-    model.sections = {numbered("r", 100)};
+    model.sections = {numberedRows("r", 100)};
     model.height = [](const IndexPath &p) { return p.row % 2 ? 60.0 : 40.0; };
     makeTable(model);
     // Row 10 starts at 5 * 100 = 500 and is 40 high.
@@ -399,7 +399,7 @@ TEST_F(TableViewTest, ScrollToRowPlacesTheRowAsAsked)
 TEST_F(TableViewTest, TapsHighlightAndSelectRows)
 {
     Model model;
-    model.sections = {numbered("r", 30)};
+    model.sections = {numberedRows("r", 30)};
     makeTable(model);
 
     test::press(table, {100, 66});
@@ -438,7 +438,7 @@ TEST_F(TableViewTest, TapsHighlightAndSelectRows)
 TEST_F(TableViewTest, ADragIsNotATap)
 {
     Model model;
-    model.sections = {numbered("r", 60)};
+    model.sections = {numberedRows("r", 60)};
     makeTable(model);
     test::press(&window, {100, 300});
     EXPECT_TRUE(table->cellForRow(row(6))->isHighlighted());
@@ -453,7 +453,7 @@ TEST_F(TableViewTest, ADragIsNotATap)
 TEST_F(TableViewTest, SelectionFromCodeTellsNobodyAndSurvivesScrolling)
 {
     Model model;
-    model.sections = {numbered("r", 200)};
+    model.sections = {numberedRows("r", 200)};
     makeTable(model);
     table->selectRow(row(2), false, TableViewScrollPosition::None);
     EXPECT_TRUE(table->cellForRow(row(2))->isSelected());
@@ -471,7 +471,7 @@ TEST_F(TableViewTest, SelectionFromCodeTellsNobodyAndSurvivesScrolling)
 TEST_F(TableViewTest, SwipeToDeleteAsksTheDataSource)
 {
     EditableModel model;
-    model.sections = {numbered("r", 10)};
+    model.sections = {numberedRows("r", 10)};
     model.deleteTitle = "移除";
     makeTable(model);
 
@@ -506,7 +506,7 @@ TEST_F(TableViewTest, SwipeToDeleteAsksTheDataSource)
 TEST_F(TableViewTest, AnOpenDeleteButtonClosesOnATouchElsewhere)
 {
     EditableModel model;
-    model.sections = {numbered("r", 10)};
+    model.sections = {numberedRows("r", 10)};
     makeTable(model);
     test::pan(table, {300, 110}, {100, 110}, 0.2);
     ASSERT_EQ(table->swipedRow(), row(2));
@@ -517,7 +517,7 @@ TEST_F(TableViewTest, AnOpenDeleteButtonClosesOnATouchElsewhere)
 
     // Without the editing interface there is nothing to swipe.
     Model plain;
-    plain.sections = {numbered("r", 10)};
+    plain.sections = {numberedRows("r", 10)};
     table->setDataSource(&plain);
     table->setDelegate(&plain);
     table->reloadData();
@@ -528,7 +528,7 @@ TEST_F(TableViewTest, AnOpenDeleteButtonClosesOnATouchElsewhere)
 TEST_F(TableViewTest, InsertAndDeleteCarryTheCellsOver)
 {
     Model model;
-    model.sections = {numbered("r", 20)};
+    model.sections = {numberedRows("r", 20)};
     makeTable(model);
     table->selectRow(row(5), false, TableViewScrollPosition::None);
     TableViewCell *cellOf3 = table->cellForRow(row(3));
@@ -598,7 +598,7 @@ TEST_F(TableViewTest, SectionUpdatesMoveTheirViews)
 TEST_F(TableViewTest, HeightsChangedBetweenBeginAndEndUpdatesMoveTheRows)
 {
     Model model;
-    model.sections = {numbered("r", 10)};
+    model.sections = {numberedRows("r", 10)};
     double tall = 44;
     model.height = [&](const IndexPath &p) { return p.row == 0 ? tall : 44.0; };
     makeTable(model);
@@ -613,10 +613,10 @@ TEST_F(TableViewTest, HeightsChangedBetweenBeginAndEndUpdatesMoveTheRows)
 TEST_F(TableViewTest, ReloadAsksAgainAndReusesTheCells)
 {
     Model model;
-    model.sections = {numbered("r", 50)};
+    model.sections = {numberedRows("r", 50)};
     makeTable(model);
     const int before = created;
-    model.sections = {numbered("s", 5)};
+    model.sections = {numberedRows("s", 5)};
     table->reloadData();
     EXPECT_EQ(titleAt(row(0)), "s0");
     EXPECT_EQ(table->visibleCells().size(), 5u);
@@ -630,7 +630,7 @@ TEST_F(TableViewTest, ReloadAsksAgainAndReusesTheCells)
 TEST_F(TableViewTest, ASidewaysTableLaysRowsFromLeftToRight)
 {
     Model model;
-    model.sections = {numbered("p", 6)};
+    model.sections = {numberedRows("p", 6)};
     model.height = [](const IndexPath &p) { return 100.0 + 50 * p.row; };
     table = new TableView(Rect(0, 0, 320, 200));
     table->registerCell("row", [](const QString &id) { return new TableViewCell(TableViewCellStyle::Default, id); });
@@ -651,7 +651,7 @@ TEST_F(TableViewTest, AScrollStepAsksOnlyForTheRowsComingIntoView)
     CountingModel model;
     model.sections.clear();
     for (int s = 0; s < 100; ++s) {
-        model.sections.push_back(numbered(QString("s%1 r").arg(s), 100));
+        model.sections.push_back(numberedRows(QString("s%1 r").arg(s), 100));
         model.headerHeights[s] = 20;
     }
     model.height = [](const IndexPath &p) { return 30.0 + 10 * (p.row % 3); };
@@ -723,7 +723,7 @@ TEST_F(TableViewTest, TableHeaderAndFooterViewsFrameTheSections)
 TEST_F(TableViewTest, ADataSourceThatKeepsTheRowGetsItBackClosed)
 {
     EditableModel model;
-    model.sections = {numbered("a", 20), numbered("b", 20)};
+    model.sections = {numberedRows("a", 20), numberedRows("b", 20)};
     model.removeOnCommit = false;
     makeTable(model);
     table->scrollToRow(row(3, 1), TableViewScrollPosition::Top, false);

@@ -36,7 +36,7 @@ QPainterPath rectWithHole(const Rect &outer, const Rect &hole)
     return path;
 }
 
-QImage draw(const TextFrame &frame, const Size &size)
+QImage drawFrame(const TextFrame &frame, const Size &size)
 {
     QImage image(int(std::ceil(size.width)), int(std::ceil(size.height)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -226,7 +226,7 @@ TEST(TextFrameTest, OnlyTheColouredOccurrenceIsDrawnInTheHighlightColour)
     const int second = int(plain.indexOf(QStringLiteral("打野"), first + 1));
     text.addAttributes({.foregroundColor = highlight}, {first, 2});
     const TextFrame frame(text, Rect(0, 0, 300, 40));
-    const QImage image = draw(frame, {300, 40});
+    const QImage image = drawFrame(frame, {300, 40});
 
     const QRect firstRect = frame.rectsForRange({first, 2}).at(0).toQRectF().toAlignedRect();
     const QRect secondRect = frame.rectsForRange({second, 2}).at(0).toQRectF().toAlignedRect();
@@ -254,7 +254,7 @@ TEST(TextFrameTest, AttachmentsTakeTheirSizeOnTheLineAndAreDrawnThere)
     const Rect after = frame.rectsForRange({3, 1}).at(0);
     EXPECT_NEAR(after.x(), box.maxX(), 0.5) << "the next character follows the attachment";
 
-    const QImage image = draw(frame, {300, 100});
+    const QImage image = drawFrame(frame, {300, 100});
     const QPoint inside(int(box.midX()), int(line.origin.y - 14));
     EXPECT_LE(colorDistance(image.pixelColor(inside), QColor(0, 0, 255)), 10);
     EXPECT_EQ(line.text.at(2), QChar(0xFFFC)) << "the line shows the replacement character";
