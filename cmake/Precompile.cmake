@@ -1,6 +1,8 @@
-# Precompiled Qt headers (option KX_PCH, on in the clang presets). Parsing
-# Qt's headers is most of the time clang spends on each of our files; with
-# one precompiled set per target that cost is paid once a target. Each target
+# Precompiled Qt headers (option KX_PCH, off in every preset). Parsing Qt's
+# headers was most of the time clang spent on each of our files; unity
+# batches (Unity.cmake) now parse them once a batch, and building one
+# precompiled set per target costs more than it saves there, for clang and
+# g++ alike (scripts/build-cost -DKX_PCH=ON measures it again). Each target
 # gets the umbrella headers of the Qt modules it reaches (Widgets, Gui, Core,
 # Network) and GoogleTest's when it is a test; targets without Qt get none.
 # The choice waits until every folder has been read, since a target's Qt

@@ -8,7 +8,7 @@
 # KX_UNITY=OFF compiles every file alone: the check that each still includes
 # what it uses and that no file-local name collides with a neighbour's.
 
-option(KX_UNITY "Compile each target's sources in batches" OFF)
+option(KX_UNITY "Compile each target's sources in batches" ON)
 set(KX_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
 
 # kx_unity(target): batches the target's .cpp files (in the order given).
