@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -70,7 +71,7 @@ ByteRange parseRange(const QByteArray &header, qint64 size)
 using Reader = std::function<QByteArray(qint64 offset, qint64 length)>;
 
 Reply rangedReply(qint64 size, const QByteArray &contentType, const QByteArray &rangeHeader,
-                  const Reader &read)
+                  const Reader &read, qint64 *bodyOffset = nullptr)
 {
     Reply reply;
     reply.contentType = contentType;
@@ -91,6 +92,8 @@ Reply rangedReply(qint64 size, const QByteArray &contentType, const QByteArray &
     case ByteRange::Part:
         reply.status = 206;
         reply.body = read(range.first, range.last - range.first + 1);
+        if (bodyOffset)
+            *bodyOffset = range.first;
         reply.addHeader("Content-Range", "bytes " + QByteArray::number(range.first) + '-'
                                                    + QByteArray::number(range.last) + '/'
                                                    + QByteArray::number(size));
@@ -102,6 +105,12 @@ Reply rangedReply(qint64 size, const QByteArray &contentType, const QByteArray &
 } // namespace
 
 Reply FileService::serveFile(const QString &relativePath, const QByteArray &rangeHeader) const
+{
+    return serveFile(relativePath, rangeHeader, Allowance());
+}
+
+Reply FileService::serveFile(const QString &relativePath, const QByteArray &rangeHeader,
+                             const Allowance &allowance) const
 {
     const Reply missing = Reply::httpError(404, QStringLiteral("no such file"));
     if (relativePath.isEmpty() || relativePath.contains('\\') || relativePath.startsWith('/'))
@@ -120,11 +129,22 @@ Reply FileService::serveFile(const QString &relativePath, const QByteArray &rang
     QFile file(canonical);
     if (!file.open(QIODevice::ReadOnly))
         return missing;
-    return rangedReply(file.size(), contentTypeFor(canonical), rangeHeader,
-                       [&file](qint64 offset, qint64 length) {
-                           file.seek(offset);
-                           return file.read(length);
-                       });
+    qint64 bodyOffset = 0;
+    Reply reply = rangedReply(file.size(), contentTypeFor(canonical), rangeHeader,
+                              [&file](qint64 offset, qint64 length) {
+                                  file.seek(offset);
+                                  return file.read(length);
+                              },
+                              &bodyOffset);
+    if (!allowance || reply.status >= 300)
+        return reply;
+    // Sample files are small; the body already read is handed out piece by
+    // piece as the allowance grows.
+    const QByteArray body = std::exchange(reply.body, QByteArray());
+    reply.streamLength = body.size();
+    reply.stream = [body](qint64 offset, qint64 max) { return body.mid(offset, max); };
+    reply.streamAllowance = [allowance, bodyOffset](qint64 offset) { return allowance(bodyOffset + offset); };
+    return reply;
 }
 
 Reply FileService::serveBytes(const QByteArray &data, const QByteArray &contentType,

@@ -7,6 +7,8 @@ namespace {
 // What the socket may hold unread while a reply is held back or streamed;
 // beyond it the client is slowed by TCP instead of filling our memory.
 constexpr qint64 kReadBufferWhileBusy = 1024 * 1024;
+// How soon a held stream is asked again whether it may go on.
+constexpr int kAllowancePollMs = 20;
 
 } // namespace
 
@@ -19,6 +21,8 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Option
     m_socket->setReadBufferSize(kReadBufferWhileBusy);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
+    m_allowancePoll.setSingleShot(true);
+    connect(&m_allowancePoll, &QTimer::timeout, this, &HttpConnection::pumpStream);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readMore);
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::pumpStream);
@@ -90,7 +94,7 @@ void HttpConnection::send(const HttpMessage &message, const Reply &reply, bool k
         // Written as the socket drains, so the body is never held whole.
         m_busy = true;
         m_timer.stop();
-        m_stream = Stream{reply.stream, 0, reply.streamLength, keepAlive};
+        m_stream = Stream{reply.stream, reply.streamAllowance, 0, reply.streamLength, keepAlive};
         pumpStream();
         return;
     }
@@ -129,6 +133,13 @@ void HttpConnection::timedOut()
         m_socket->disconnectFromHost();
 }
 
+void HttpConnection::waitForAllowance()
+{
+    // Written bytes wake pumpStream too; one pending poll is enough.
+    if (!m_allowancePoll.isActive())
+        m_allowancePoll.start(kAllowancePollMs);
+}
+
 void HttpConnection::pumpStream()
 {
     constexpr qint64 kChunk = 256 * 1024;
@@ -140,7 +151,15 @@ void HttpConnection::pumpStream()
         return;
     }
     while (m_stream->offset < m_stream->length && m_socket->bytesToWrite() < kBuffered) {
-        const QByteArray piece = m_stream->next(m_stream->offset, std::min(kChunk, m_stream->length - m_stream->offset));
+        qint64 size = std::min(kChunk, m_stream->length - m_stream->offset);
+        if (m_stream->allowance) {
+            size = std::min(size, m_stream->allowance(m_stream->offset));
+            if (size <= 0) {
+                waitForAllowance();
+                return;
+            }
+        }
+        const QByteArray piece = m_stream->next(m_stream->offset, size);
         if (piece.isEmpty()) {
             // The announced length can no longer be kept; only closing tells
             // the client that the body is short, instead of leaving it waiting.

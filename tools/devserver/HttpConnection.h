@@ -35,6 +35,7 @@ private:
     void armTimer();
     void timedOut();
     void pumpStream();
+    void waitForAllowance();
 
     QTcpSocket *m_socket;
     Handler m_handler;
@@ -46,9 +47,11 @@ private:
     bool m_closing = false; // no more requests are read
     struct Stream {
         std::function<QByteArray(qint64, qint64)> next;
+        std::function<qint64(qint64)> allowance;
         qint64 offset = 0;
         qint64 length = 0;
         bool keepAlive = false;
     };
     std::optional<Stream> m_stream;
+    QTimer m_allowancePoll; // asks a held stream again while it may send nothing
 };

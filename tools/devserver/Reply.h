@@ -21,6 +21,10 @@ struct Reply {
     // place of `body` when set.
     qint64 streamLength = -1;
     std::function<QByteArray(qint64 offset, qint64 max)> stream;
+    // When set, how many bytes of the stream from `offset` may go out now;
+    // 0 holds the rest back (the connection stays open) until a later asking
+    // allows more. Held files use it to stall a client mid-body.
+    std::function<qint64(qint64 offset)> streamAllowance;
 
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.emplace_back(name, value); }
 

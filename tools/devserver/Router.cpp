@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <limits>
 
 namespace {
 
@@ -84,7 +85,27 @@ Reply Router::admin(const HttpMessage &message)
         m_state.setCannedReply(action, canned);
         return Reply::envelope(QJsonObject{{"action", action}, {"status", status}});
     }
+    if (path == "/__admin/hold") {
+        const QString file = heldPath(request->field("path"));
+        bool ok = false;
+        const qint64 bytes = request->field("bytes").toLongLong(&ok);
+        if (file.isEmpty() || !ok || bytes < 0)
+            return Reply::httpError(400, QStringLiteral("hold needs the fields path and bytes (0 or more)"));
+        m_state.hold(file, bytes);
+        return Reply::envelope(QJsonObject{{"path", file}, {"bytes", bytes}});
+    }
+    if (path == "/__admin/release") {
+        const QString file = heldPath(request->field("path"));
+        m_state.release(file);
+        return Reply::envelope(QJsonObject{{"path", file}});
+    }
     return Reply::httpError(404, QStringLiteral("no such admin command: %1").arg(path));
+}
+
+// A held file is named as below files/; its address form is taken too.
+QString Router::heldPath(const QString &field)
+{
+    return field.startsWith("/files/") ? field.mid(int(sizeof("/files/")) - 1) : field;
 }
 
 Reply Router::file(const HttpMessage &message, const QString &path)
@@ -100,7 +121,16 @@ Reply Router::file(const HttpMessage &message, const QString &path)
             type = upload->contentType;
         return FileService::serveBytes(upload->data, type, range);
     }
-    return m_files.serveFile(path.mid(int(sizeof("/files/")) - 1), range);
+    const QString relative = path.mid(int(sizeof("/files/")) - 1);
+    if (!m_state.heldBytes(relative))
+        return m_files.serveFile(relative, range);
+    // Held: the bytes before the mark go out, the rest waits for the release
+    // (asked again while the client waits, so a release mid-body goes on).
+    const State *state = &m_state;
+    return m_files.serveFile(relative, range, [state, relative](qint64 offset) {
+        const std::optional<qint64> held = state->heldBytes(relative);
+        return held ? std::max<qint64>(0, *held - offset) : std::numeric_limits<qint64>::max();
+    });
 }
 
 Reply Router::action(const HttpMessage &message)

@@ -7,7 +7,7 @@
 #include "State.h"
 
 // Decides what answers a request:
-//   /__admin/...           test controls (reset, stats, delay, reply)
+//   /__admin/...           test controls (reset, stats, delay, reply, hold, release)
 //   GET /files/<path>      sample files, with byte ranges
 //   GET /uploads/<n>/<f>   files uploaded earlier
 //   anything else          a server action, named by the form field `api`
@@ -27,6 +27,7 @@ private:
     Reply file(const HttpMessage &message, const QString &path);
     Reply action(const HttpMessage &message);
     int delayFor(const Request &request) const;
+    static QString heldPath(const QString &field);
 
     Options m_options;
     ActionRegistry &m_actions;

@@ -10,6 +10,7 @@ void State::reset()
     m_log = QJsonArray();
     m_delays.clear();
     m_canned.clear();
+    m_holds.clear();
 }
 
 QVariant State::value(const QString &key, const QVariant &fallback) const
@@ -62,6 +63,22 @@ std::optional<Reply> State::cannedReply(const QString &action) const
 {
     const auto it = m_canned.constFind(action);
     if (it == m_canned.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+void State::release(const QString &path)
+{
+    if (path.isEmpty())
+        m_holds.clear();
+    else
+        m_holds.remove(path);
+}
+
+std::optional<qint64> State::heldBytes(const QString &path) const
+{
+    const auto it = m_holds.constFind(path);
+    if (it == m_holds.constEnd())
         return std::nullopt;
     return it.value();
 }

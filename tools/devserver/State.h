@@ -38,6 +38,11 @@ public:
     // A fixed reply that replaces an action's own until reset().
     void setCannedReply(const QString &action, const Reply &reply);
     std::optional<Reply> cannedReply(const QString &action) const;
+    // Serves only the first `bytes` of a sample file (its path below files/)
+    // until released; an empty path releases every file.
+    void hold(const QString &path, qint64 bytes) { m_holds.insert(path, bytes); }
+    void release(const QString &path);
+    std::optional<qint64> heldBytes(const QString &path) const;
 
     const QString &baseUrl() const { return m_baseUrl; }
 
@@ -49,4 +54,5 @@ private:
     QJsonArray m_log;
     QHash<QString, int> m_delays;
     QHash<QString, Reply> m_canned;
+    QHash<QString, qint64> m_holds;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// Encodes the test clip: two seconds of 160 x 90 MPEG-4 video at 25 frames a
+// second with a 440 Hz AAC tone, muxed as MP4 with its index first (so a
+// player reading over HTTP learns the whole layout from the first bytes).
+//
+// Every frame shows where it is: the top band is grey at 40 + 4 x the frame
+// number, the rest red on the left half and blue on the right. Players check
+// seeks and colours against these.
+class ClipWriter {
+public:
+    static constexpr int Width = 160;
+    static constexpr int Height = 90;
+    static constexpr int FramesPerSecond = 25;
+    static constexpr int FrameCount = 50;
+    static constexpr int SampleRate = 44100;
+    static constexpr int BandHeight = 30;
+
+    // Writes the clip to path; on failure returns false with the reason.
+    static bool write(const std::string &path, std::string *error);
+};
