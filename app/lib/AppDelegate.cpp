@@ -39,7 +39,8 @@ KXAppEngine::Manager makeGeTuiManager()
 
 KXAppEngine &engine() { return KXAppEngine::shareEngine(); }
 
-// The request stack's user agent starts from the web engine's own.
+// The request stack's user agent starts from the web engine's own, which is
+// known without starting the engine: a launch shows no web page.
 void installWebUserAgent()
 {
 #ifdef KX_WITH_WEB

@@ -2,6 +2,7 @@
 
 #include "web/WebEnginePage.h"
 #include "web/WebScriptRunner.h"
+#include "web/WebUserAgent.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -22,10 +23,20 @@ Q_LOGGING_CATEGORY(lcWeb, "ui.web")
 
 const QUrl kBlank(QStringLiteral("about:blank"));
 
-// The engine's own user agent, taken before anything replaces it.
+// The engine's profile is touched only once a web view exists: reaching it
+// starts the engine and its helper processes, which a launch that shows no
+// web page must not pay for. A custom agent registered before that waits.
+bool &webEngineStarted()
+{
+    static bool started = false;
+    return started;
+}
+
+// The engine's own user agent, read from the profile when the engine starts,
+// before a custom one replaces it; going back to the default restores it.
 QString &engineUserAgent()
 {
-    static QString agent = QWebEngineProfile::defaultProfile()->httpUserAgent();
+    static QString agent;
     return agent;
 }
 
@@ -33,6 +44,24 @@ QString &registeredUserAgent()
 {
     static QString agent;
     return agent;
+}
+
+void applyUserAgent(QWebEngineProfile *profile)
+{
+    const QString custom = registeredUserAgent();
+    profile->setHttpUserAgent(custom.isEmpty() ? engineUserAgent() : custom);
+}
+
+QWebEngineProfile *startedProfile()
+{
+    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    if (!webEngineStarted()) {
+        webEngineStarted() = true;
+        engineUserAgent() = profile->httpUserAgent();
+        if (!registeredUserAgent().isEmpty())
+            applyUserAgent(profile);
+    }
+    return profile;
 }
 
 WebNavigationType navigationType(QWebEnginePage::NavigationType type)
@@ -86,8 +115,7 @@ fnd::Error loadError(const QWebEngineLoadingInfo &info)
 WebView::WebView(const Rect &frame)
     : View(frame)
 {
-    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
-    engineUserAgent();
+    QWebEngineProfile *profile = startedProfile();
     m_engineView = new QWebEngineView(this);
     // Touches reach the page through the host (mouseEventTarget), so that
     // gestures of the superviews see them first, as on the phone.
@@ -348,14 +376,14 @@ void WebView::setScrollEnabled(bool enabled)
 
 QString WebView::defaultUserAgent()
 {
-    return engineUserAgent();
+    return WebUserAgent::engineDefault();
 }
 
 void WebView::setCustomUserAgent(const QString &userAgent)
 {
-    const QString original = engineUserAgent();
     registeredUserAgent() = userAgent;
-    QWebEngineProfile::defaultProfile()->setHttpUserAgent(userAgent.isEmpty() ? original : userAgent);
+    if (webEngineStarted())
+        applyUserAgent(QWebEngineProfile::defaultProfile());
 }
 
 QString WebView::customUserAgent()

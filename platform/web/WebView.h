@@ -33,7 +33,8 @@ class WebScriptRunner;
 // page that never answers cannot hold it up.
 //
 // Every web view uses the engine's default profile: cookies, cache and the
-// user agent are shared by the whole process and kept in memory only.
+// user agent are shared by the whole process and kept in memory only. The
+// engine (and its helper processes) starts when the first web view is made.
 // Call WebEngineSetup::prepare() in main() before the QApplication exists.
 class WebView : public View {
     Q_OBJECT
@@ -107,11 +108,12 @@ public:
     void setScalesPageToFit(bool scales) { m_scalesPageToFit = scales; }
 
     // --- User agent -------------------------------------------------------
-    // The engine's own user agent, read from its default profile, whatever
-    // custom one is registered.
+    // The engine's own user agent, whatever custom one is registered; known
+    // without starting the engine (WebUserAgent).
     static QString defaultUserAgent();
     // Sent by every web view of the process from now on (requests and
-    // navigator.userAgent); an empty text goes back to the default.
+    // navigator.userAgent); an empty text goes back to the default. Before
+    // the first web view it is only kept: the engine starts with that view.
     static void setCustomUserAgent(const QString &userAgent);
     static QString customUserAgent();
 
