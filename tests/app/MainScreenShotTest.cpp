@@ -1,6 +1,8 @@
 // The application itself, as the run command starts it, against the
 // development server: its screenshot once start-up has settled, in the day
 // and in the night theme, checked against the bundle's own pictures.
+#include "CompanionProcess.h"
+
 #include "core/KXThemeManager.h"
 
 #include "foundation/UserDefaults.h"
@@ -58,20 +60,7 @@ protected:
             EXPECT_TRUE(stored.synchronize());
         }
         const QString shot = home.path() + "/shot.png";
-        QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("KX_SERVER_BASE", testsupport::DevServer::shared().baseUrl());
-        env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-networking");
-        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        app.setProcessEnvironment(env);
-        app.setStandardInputFile(QProcess::nullDevice());
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.setStandardOutputFile(QProcess::nullDevice());
-        app.start(QCoreApplication::applicationDirPath() + "/companion", {"--home", home.path(), "--screenshot", shot});
-        EXPECT_TRUE(app.waitForFinished(60000));
-        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(app.exitCode(), 0);
+        EXPECT_EQ(runCompanion(home.path(), {"--screenshot", shot}).exitCode, 0);
         return QImage(shot);
     }
 

@@ -149,7 +149,7 @@ TEST_F(KXDBManagerTest, DeletingTheGroupsOfAUserWithoutATableFailsAndIsLogged)
 TEST_F(KXDBManagerTest, MessageMarksAreOneRowPerUser)
 {
     KXDBManager db;
-    EXPECT_FALSE(db.getMessageStatByUserId("5")) << "nothing stored, not even the table";
+    EXPECT_FALSE(db.getMessageStatByUserId("5")) << "nothing stored";
 
     auto marks = KXMessageStateModel::createWithDictionary(QVariantMap{{"maxReadId", 10}, {"maxDeleteId", 3}});
     ASSERT_TRUE(db.insertMessageStat(*marks, "5"));
@@ -331,4 +331,16 @@ TEST(KXDBManagerSeedTest, TheBundlesSeedFileIsCopiedWhenNoneExists)
         EXPECT_TRUE(db.insertFriendList(*makeFriend("1", "x"), "u")) << "the database starts empty";
     }
     fnd::Bundle::setPath(previousBundle);
+}
+
+TEST(KXDBManagerSeedTest, TheBundlesSeedLetsAFirstLaunchReadTheMessageMarksWithoutAnError)
+{
+    LogCapture log;
+    testsupport::TempSandbox sandbox;
+    KXDBManager db;
+    EXPECT_TRUE(db.isExistTable("MessageStatTable")) << "the seed holds the table every user shares";
+    EXPECT_FALSE(db.getMessageStatByUserId(""));
+    EXPECT_TRUE(log.texts(fnd::log::Level::Error).isEmpty()) << log.all().toStdString();
+    EXPECT_TRUE(db.insertMessageStat(*KXMessageStateModel::createWithDictionary(QVariantMap{{"maxReadId", 4}}), ""));
+    EXPECT_EQ(db.getMessageStatByUserId("")->maxReadId, "4");
 }

@@ -1,0 +1,40 @@
+// A new user's first launch, the application itself on a fresh home against
+// the development server, logs no error: its first database read finds the
+// seed database's tables, and nothing else on the way fails.
+#include "CompanionProcess.h"
+
+#include "support/DevServer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList errorLinesIn(const QByteArray &log)
+{
+    QStringList errors;
+    for (const QByteArray &line : log.split('\n')) {
+        if (line.contains("[ERROR]"))
+            errors << QString::fromUtf8(line);
+    }
+    return errors;
+}
+
+TEST(FirstLaunchLogTest, AFirstLaunchOnAFreshHomeLogsNoError)
+{
+    testsupport::DevServer &server = testsupport::DevServer::shared();
+    ASSERT_TRUE(server.isRunning());
+    server.reset();
+    QTemporaryDir home;
+    const CompanionRun run = runCompanion(home.path(), {"--screenshot", home.path() + "/shot.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_FALSE(server.requestsFor("messagegroup.list").isEmpty()) << "the launch reached the server";
+    ASSERT_TRUE(run.standardError.contains("[INFO]")) << "the log is on standard error";
+    EXPECT_TRUE(QFile::exists(home.path() + "/Library/Caches/kx_message_and_video.db")) << "the seed was copied";
+    const QStringList errors = errorLinesIn(run.standardError);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+} // namespace
