@@ -44,8 +44,11 @@ QJsonValue ActionRegistry::sampleJson(const QString &action) const
     QFile file(QDir(m_sampleFolder).filePath(action + ".json"));
     if (!file.open(QIODevice::ReadOnly))
         return QJsonValue::Undefined;
+    QByteArray text = file.readAll();
+    if (!m_baseUrl.isEmpty())
+        text.replace(BaseToken, m_baseUrl.toUtf8());
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
         // A broken sample is the server's own fault: say where, answer 500.
         QTextStream(stderr) << "devserver: " << file.fileName() << ": " << error.errorString()

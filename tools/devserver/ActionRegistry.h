@@ -24,8 +24,15 @@ public:
 
     // The sample file's reply (handlers may start from it), or nothing.
     std::optional<Reply> sample(const QString &action) const;
-    // The sample file's JSON as stored, for handlers that adapt it.
+    // The sample file's JSON, for handlers that adapt it; BaseToken in its
+    // text stands for the server's own address.
     QJsonValue sampleJson(const QString &action) const;
+
+    // Sample addresses name "{{base}}" rather than a port, so that the
+    // configuration they carry points at whichever port the server took.
+    static constexpr const char *BaseToken = "{{base}}";
+    // "http://127.0.0.1:<port>", once the server listens.
+    void setBaseUrl(const QString &baseUrl) { m_baseUrl = baseUrl; }
 
     // "module.action": letters, digits and '_' in dot-separated words.
     static bool isValidName(const QString &action);
@@ -37,6 +44,7 @@ public:
 
 private:
     QString m_sampleFolder;
+    QString m_baseUrl;
     QHash<QString, ActionHandler> m_handlers;
 };
 

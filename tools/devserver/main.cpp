@@ -73,6 +73,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    actions.setBaseUrl(base);
     state = std::make_unique<State>(base);
     router = std::make_unique<Router>(routing, actions, *state);
 
