@@ -34,7 +34,11 @@ QString quoted(QString text)
 
 class XmlWalk {
 public:
-    explicit XmlWalk(const QByteArray &data) : m_reader(data) {}
+    // Decoded as libplist reads it, UTF-8 whatever the document declares: the
+    // reader then checks the characters that will be stored. Left to decode a
+    // declared UTF-7 itself, it saw U+FFFD where libplist keeps a NUL or a
+    // control character the writer refuses, so the list could not be saved.
+    explicit XmlWalk(const QByteArray &data) : m_reader(QString::fromUtf8(data)) {}
 
     QString run()
     {

@@ -210,6 +210,49 @@ TEST(PropertyListTest, MalformedListReadsAsNothingWithTheProblemLocated)
     }
 }
 
+// XML 1.0 cannot hold most control characters nor U+FFFE; the writer refuses
+// them, so the reader must too, or a list read could not be saved. libplist
+// reads every document as UTF-8, so a declared encoding must not hide them.
+TEST(PropertyListTest, XmlCharactersTheWriterRefusesAreRefusedWhenRead)
+{
+    const auto xml = [](const char *encoding, const QByteArray &body) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n<plist version=\"1.0\">\n" + body
+            + "\n</plist>\n";
+    };
+    struct Case {
+        const char *desc;
+        QByteArray data;
+        QVariant tree; // the same value, as the writer is asked to store it
+        QString place;
+    } cases[] = {
+        {"raw NUL in a string", xml("UTF-8", QByteArray("<dict>\n<key>s</key><string>a") + '\0' + "b</string>\n</dict>"),
+         QVariantMap{{"s", QString("a") + QChar(0) + "b"}}, "at root.s (line 4"},
+        {"raw NUL in a string, declared UTF-7", xml("UTF-7", QByteArray("<dict>\n<key>s</key><string>a") + '\0' + "b</string>\n</dict>"),
+         QVariantMap{{"s", QString("a") + QChar(0) + "b"}}, "at root.s (line 4"},
+        {"U+0016 in a key, declared UTF-7", xml("UTF-7", "<dict>\n<key>k\x16</key><string>v</string>\n</dict>"),
+         QVariantMap{{"k\x16", "v"}}, "at root (line 4"},
+        {"U+001A in a string deep in a list, declared UTF-7",
+         xml("UTF-7", "<array><true/><dict><key>t</key><string>\xE5\x85\x8B\x1A</string></dict></array>"),
+         QVariantList{true, QVariantMap{{"t", QString::fromUtf8("\xE5\x85\x8B\x1A")}}}, "at root[1].t"},
+        {"control character as a reference, declared Latin-1", xml("ISO-8859-1", "<array><string>&#x1;</string></array>"),
+         QVariantList{QString("\x01")}, "at root[0]"},
+        {"non-character U+FFFE, declared UTF-7", xml("UTF-7", "<array><string>\xEF\xBF\xBE</string></array>"),
+         QVariantList{QString(QChar(0xFFFE))}, "at root[0]"},
+    };
+    for (const Case &c : cases) {
+        fnd::Error error;
+        EXPECT_EQ(PropertyList::fromData(c.data, &error), std::nullopt) << c.desc;
+        EXPECT_TRUE(error.localizedDescription().contains("malformed XML") && error.localizedDescription().contains(c.place))
+            << c.desc << ": '" << text(error.localizedDescription()) << "' lacks '" << text(c.place) << "'";
+        EXPECT_EQ(PropertyList::toData(c.tree, Format::Xml), std::nullopt) << c.desc;
+    }
+    // What is read is what libplist stores: the text as UTF-8, whatever the
+    // declaration says, and the characters XML does hold.
+    const auto read = PropertyList::fromData(xml("ISO-8859-1", "<array><string>\xC3\xA9\ta&#x9;\nb</string></array>"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->toList().value(0).toString(), QString::fromUtf8("\xC3\xA9\ta\t\nb"));
+}
+
 TEST(PropertyListTest, HandBuiltBinaryListReads)
 {
     // Guards the forged cases above: the builder itself makes sound lists.
