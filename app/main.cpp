@@ -1,5 +1,10 @@
+#include "app/FirstFrameMark.h"
 #include "app/lib/AppDelegate.h"
 #include "app/lib/CommandConsole.h"
+
+#include "core/KXAppEngine.h"
+#include "core/YJTabBarViewController.h"
+#include "core/YJTableView.h"
 
 #include "foundation/Sandbox.h"
 #include "ui/Animation.h"
@@ -54,6 +59,14 @@ void deliverCommands(ui::Application &application, const QStringList &arguments)
     new CommandConsole(&application, STDIN_FILENO, nullptr, &application);
 }
 
+// The main screen is up when its tab bar is painted (a splash screen
+// instead has no tab bar to mark).
+void markFirstFrameOfMainScreen()
+{
+    if (auto *tabs = dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController()))
+        FirstFrameMark::watch(tabs->tableBar());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,6 +86,7 @@ int main(int argc, char **argv)
     AppDelegate delegate;
     ui::Application &application = *ui::Application::sharedApplication();
     launch(application, delegate);
+    markFirstFrameOfMainScreen();
     host.show();
     deliverCommands(application, app.arguments());
 
