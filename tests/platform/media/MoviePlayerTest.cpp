@@ -21,6 +21,8 @@ using media::MoviePlayer;
 using media::PlaybackState;
 using mediatest::MovieNotes;
 
+const QByteArray kHoldForm = "application/x-www-form-urlencoded";
+
 int finishReasonOf(const mediatest::MovieNote &note, const QString &key)
 {
     return note.userInfo.value(key, -1).toInt();
@@ -162,7 +164,7 @@ TEST_F(MoviePlayerTest, HeldInputStallsAndPlaysOnWhenReleased)
     const qint64 half = clip.size() / 2;
     auto &server = testsupport::DevServer::shared();
     int status = 0;
-    server.post("/__admin/hold", "path=video/hero.mp4&bytes=" + QByteArray::number(half), {}, &status);
+    server.post("/__admin/hold", "path=video/hero.mp4&bytes=" + QByteArray::number(half), kHoldForm, &status);
     ASSERT_EQ(status, 200);
 
     MoviePlayer player(mediatest::clipAddress("video/hero.mp4"));
@@ -178,7 +180,7 @@ TEST_F(MoviePlayerTest, HeldInputStallsAndPlaysOnWhenReleased)
     EXPECT_EQ(player.loadState(), media::LoadStateStalled);
     EXPECT_FALSE(notes.finish().has_value());
 
-    server.post("/__admin/release", "path=video/hero.mp4", {}, &status);
+    server.post("/__admin/release", "path=video/hero.mp4", kHoldForm, &status);
     ASSERT_EQ(status, 200);
     ASSERT_TRUE(waitForFinish(notes));
     EXPECT_EQ(finishReasonOf(*notes.finish(), media::FinishReasonKey), int(FinishReason::Ended));
