@@ -29,3 +29,11 @@ find_library(TOLUAPP_LIBRARY NAMES tolua++5.1 PATHS /usr/lib REQUIRED)
 add_library(ToluaPP STATIC IMPORTED GLOBAL)
 set_target_properties(ToluaPP PROPERTIES IMPORTED_LOCATION ${TOLUAPP_LIBRARY})
 target_link_libraries(ToluaPP INTERFACE PkgConfig::Lua)
+
+# Qt's test library defines the test's source and build folders as absolute
+# paths on every file that links it, for QTEST_MAIN and QFINDTESTDATA, which
+# our GoogleTest tests use neither of. They made every test file's compile
+# command name the clone's folder, so no clone could reuse another's cache.
+get_target_property(kx_test_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER kx_test_defs EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${kx_test_defs}")
