@@ -1,41 +1,120 @@
 #include "account/KXUser.h"
 
+#include "core/KXClock.h"
 #include "core/KXCommons.h"
 #include "core/KXSandbox.h"
+#include "core/kxdate.h"
 
 #include "foundation/Log.h"
 #include "foundation/Sandbox.h"
+#include "foundation/UserDefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 const QString kUserFileName = QStringLiteral("user.me");
+const QString kUserZeroCount = QStringLiteral("0");
+const QFileDevice::Permissions kUserFileOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The current record belongs to the sandbox it was read from: a test that
 // points the sandbox at a fresh folder starts logged out there.
-struct Current {
+struct KXUserCurrent {
     QString root;
     std::shared_ptr<KXUser> user;
 };
 
-Current &current()
+KXUserCurrent &currentUser()
 {
-    static Current instance;
+    static KXUserCurrent instance;
     return instance;
+}
+
+void setCurrentUser(std::shared_ptr<KXUser> user)
+{
+    currentUser() = KXUserCurrent{fnd::Sandbox::root(), std::move(user)};
+}
+
+void zeroUserCountWhenEmpty(QString &count)
+{
+    if (KXCommons::judgeNil(count))
+        count = kUserZeroCount;
+}
+
+// The file holds the login token: it is made owner-only before the first
+// byte goes in, and the atomic writer keeps the mode of the file it replaces.
+void makeUserFileOwnerOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isFile()) {
+        QFile::setPermissions(path, kUserFileOwnerOnly);
+        return;
+    }
+    QFile file(path);
+    if (!info.exists() && file.open(QIODevice::WriteOnly, kUserFileOwnerOnly))
+        file.close();
 }
 
 } // namespace
 
+void KXUser::parse(const QVariant &source)
+{
+    KBaseContent::parse(source);
+    userEmoji.setEmpty();
+    zeroUserCountWhenEmpty(publishes);
+    zeroUserCountWhenEmpty(fans);
+    zeroUserCountWhenEmpty(attentions);
+    if (KXCommons::judgeNil(user_id))
+        user_id = userid;
+    if (KXCommons::judgeNil(userid))
+        userid = user_id;
+}
+
 std::shared_ptr<KXUser> KXUser::me()
 {
-    Current &c = current();
-    const QString root = fnd::Sandbox::root();
-    if (!c.user || c.root != root) {
+    const KXUserCurrent &c = currentUser();
+    if (!c.user || c.root != fnd::Sandbox::root()) {
         auto user = create();
         if (!user->parseFile(filePath()))
             user->parse(QVariantMap());
-        c = Current{root, std::move(user)};
+        setCurrentUser(std::move(user));
     }
-    return c.user;
+    return currentUser().user;
+}
+
+void KXUser::setUserInfo(const QVariant &dictionary)
+{
+    const int type = dictionary.metaType().id();
+    if (type != QMetaType::QVariantMap && type != QMetaType::QVariantHash)
+        return;
+    const QString storedId = me()->user_id;
+    const QString givenId = getDicValueForKey(dictionary.toMap().value(QStringLiteral("user_id")));
+    if (storedId != givenId && !KXCommons::judgeNil(storedId))
+        clear();
+    me()->parse(dictionary);
+    save();
+    fnd::UserDefaults &defaults = fnd::UserDefaults::standard();
+    defaults.setObject(me()->user_id, AdvertUserIdKey);
+    defaults.synchronize();
+}
+
+void KXUser::updateUserInfo(const QVariant &dictionary)
+{
+    const std::shared_ptr<KXUser> user = me();
+    const QString keptId = user->user_id;
+    const QString keptToken = user->token;
+    const QString keptThirdParty = user->thirdPartyUser;
+    const int type = dictionary.metaType().id();
+    const bool isDictionary = type == QMetaType::QVariantMap || type == QMetaType::QVariantHash;
+    user->parse(isDictionary ? dictionary : QVariant(QVariantMap()));
+    if (!KXCommons::judgeNil(keptId))
+        user->user_id = keptId;
+    if (!KXCommons::judgeNil(keptToken))
+        user->token = keptToken;
+    if (!KXCommons::judgeNil(keptThirdParty))
+        user->thirdPartyUser = keptThirdParty;
+    save();
 }
 
 bool KXUser::isLogin()
@@ -45,10 +124,34 @@ bool KXUser::isLogin()
     return hasId && !KXCommons::judgeNil(user->token);
 }
 
+int KXUser::getUsedDays()
+{
+    const QDateTime created = kxdate::dateWithFormatterString(me()->created);
+    if (!created.isValid())
+        return 0;
+    return kxdate::daysToDate(created, KXClock::now());
+}
+
+void KXUser::clear()
+{
+    // No record class defines a clean-up step of its own, so the old record
+    // is simply let go.
+    setCurrentUser(create());
+    save();
+}
+
 bool KXUser::save()
 {
+    // sig and im_id come from the chat login of this run and secret is read
+    // by nobody: none of them outlives the process.
+    KXUser stored = *me();
+    stored.secret = QStringLiteral("");
+    stored.sig = QStringLiteral("");
+    stored.im_id = QStringLiteral("");
+    const QString path = filePath();
+    makeUserFileOwnerOnly(path);
     fnd::Error error;
-    if (me()->writeToPath(filePath(), &error))
+    if (stored.writeToPath(path, &error))
         return true;
     fnd::log::warn(QStringLiteral("the current user was not saved: %1").arg(error.localizedDescription()));
     return false;

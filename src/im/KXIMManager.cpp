@@ -1,8 +1,20 @@
 #include "im/KXIMManager.h"
 
-// The chat client, the chat store and the request stack that the chat login
-// needs join these events and operations with the instant-messaging
-// subsystem; until then there is no chat session to start, move or end.
+#include "account/KXUser.h"
+
+#include "network/KXRequestManager.h"
+
+#include "core/KXCommons.h"
+
+// The chat client and the chat store join these events and operations with
+// the instant-messaging subsystem; until then a chat login ends once the
+// chat identity is on the current user.
+
+namespace {
+
+const QString kImSignatureAction = QStringLiteral("im.getimsig");
+
+} // namespace
 
 bool KXIMManager::applicationDidFinishLaunchingWithOptions(ui::Application *, const QVariantMap &)
 {
@@ -28,16 +40,46 @@ void KXIMManager::applicationDidEnterBackground(ui::Application *)
 
 void KXIMManager::loginIm()
 {
-    // "im.getimsig", then the chat client's login with the returned identity.
+    m_loggingIn = true;
+    const std::weak_ptr<bool> alive = m_alive;
+    const int session = m_session;
+    const QString userId = KXUser::me()->user_id;
+    // The reply belongs to the user who asked: after a logout or a change of
+    // user it is dropped, and the next check asks again.
+    const auto current = [this, alive, session, userId] {
+        return !alive.expired() && session == m_session && KXUser::me()->user_id == userId;
+    };
+    KXRequestManager::POST_API_Param(
+        KXRequestManager::makePostData(std::nullopt, kImSignatureAction),
+        [this, current](const KXResponse &response, int) {
+            if (!current())
+                return;
+            const QVariantMap data = response.map().value(QStringLiteral("data")).toMap();
+            const std::shared_ptr<KXUser> user = KXUser::me();
+            user->sig = KBaseContent::getDicValueForKey(data.value(QStringLiteral("sig")));
+            user->im_id = KBaseContent::getDicValueForKey(data.value(QStringLiteral("im_id")));
+            m_loggingIn = false;
+            m_loggedIn = true;
+        },
+        [this, current](const fnd::Error &, int) {
+            if (current())
+                m_loggingIn = false;
+        });
 }
 
 void KXIMManager::logOutIm()
 {
-    // Chat account data cleared, the chat client logged out, the chat store discarded.
+    ++m_session;
+    m_loggingIn = false;
+    m_loggedIn = false;
+    const std::shared_ptr<KXUser> user = KXUser::me();
+    user->sig = QStringLiteral("");
+    user->im_id = QStringLiteral("");
 }
 
 void KXIMManager::checkIMLogin()
 {
-    // Signed in to chat already, nobody signed in, or a login running: nothing;
-    // otherwise loginIm().
+    if (m_loggedIn || m_loggingIn || KXCommons::judgeNil(KXUser::me()->user_id))
+        return;
+    loginIm();
 }
