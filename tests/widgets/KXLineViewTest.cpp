@@ -55,3 +55,23 @@ TEST_F(KXLineViewTest, ASwitchOfThemeRecoloursTheLine)
     manager->switchToTheme(KXThemeTypeDay);
     EXPECT_EQ(middlePixel(&line).rgb(), tableColor(false, "L2").rgb());
 }
+
+namespace {
+
+// A line that an interface file had already given its key before set-up.
+class KeyedLineView : public KXLineView {
+public:
+    explicit KeyedLineView(const QString &key)
+    {
+        kxconfig::applyConfigBackground(this, key);
+        awakeFromNib();
+    }
+};
+
+} // namespace
+
+TEST_F(KXLineViewTest, AKeySetBeforeSetUpIsKept)
+{
+    KeyedLineView line("L3");
+    EXPECT_EQ(kxconfig::configBackground(&line), "L3");
+}

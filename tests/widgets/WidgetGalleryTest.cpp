@@ -14,6 +14,10 @@
 #include "widgets/FlowDetailVC.h"
 #include "widgets/GPLoadingButton.h"
 #include "widgets/GPLoadingView.h"
+#include "widgets/KXAlertView.h"
+#include "widgets/KXFadeColorButton.h"
+#include "widgets/KXNormalCell.h"
+#include "widgets/KXPopupMenu.h"
 #include "widgets/OneNoPicItemCell.h"
 #include "widgets/RichTextLabel.h"
 #include "widgets/SingleTableCell.h"
@@ -25,6 +29,7 @@
 #include "widgets/TwoNoPicItemCell.h"
 #include "widgets/kxalertblocks.h"
 
+#include "core/KXAppDelegateWindow.h"
 #include "core/KXThemeWindow.h"
 #include "core/kxcolor.h"
 #include "core/kxthemecolor.h"
@@ -33,6 +38,7 @@
 #include "image/ImageLoader.h"
 #include "support/DevServer.h"
 #include "ui/Screen.h"
+#include "ui/controllers/Application.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
@@ -455,4 +461,115 @@ TEST_P(WidgetGalleryTest, TheSampleScreen)
     EXPECT_FALSE(near(at(view, 375 - 41, 20), listColor, 2)) << "40 points wide";
     EXPECT_FALSE(near(at(view, 375 - 20, 40), listColor, 2)) << "40 points high";
     window->setRootViewController(nullptr);
+}
+
+namespace {
+
+// The theme window as the application delegate's window, where the shared
+// alert goes, for as long as it lives.
+class GalleryDelegateWindow : public ui::ApplicationEventTarget, public KXAppDelegateWindow {
+public:
+    explicit GalleryDelegateWindow(ui::Window *window)
+        : m_window(window), m_previous(ui::Application::sharedApplication()->delegate())
+    {
+        ui::Application::sharedApplication()->setDelegate(this);
+    }
+    ~GalleryDelegateWindow() override { ui::Application::sharedApplication()->setDelegate(m_previous); }
+    ui::Window *window() const override { return m_window; }
+    void setWindow(ui::Window *window) override { m_window = window; }
+
+private:
+    ui::Window *m_window;
+    ui::ApplicationEventTarget *m_previous;
+};
+
+// Two pixels a point.
+QColor atDouble(const QImage &image, double x, double y) { return image.pixelColor(int(x * 2), int(y * 2)); }
+// Four pixels a point: the pixel at the middle of a half-point hairline lies
+// wholly inside it, wherever the line starts.
+QColor atQuad(const QImage &image, double x, double y) { return image.pixelColor(int(x * 4), int(y * 4)); }
+
+} // namespace
+
+TEST_P(WidgetGalleryTest, TheSharedAlertThePopupMenuTheNormalCellAndTheGradientButton)
+{
+    GalleryDelegateWindow delegate(window);
+    const QColor area = QColor::fromRgbF(1, 1, 1, 0.96);
+
+    // The alert: a rounded near-white panel on the dimmed screen, the
+    // buttons under a hairline with a hairline between them.
+    KXAlertView *alert = KXAlertView::alertTitle("确认删除这条动态？", {});
+    alert->addButton("取消", {});
+    alert->addButton("确定", [](KXAlertView *, ui::Button *) {});
+    alert->show();
+    window->layoutIfNeeded();
+    const QImage alertScreen = screen("kx-alert");
+    EXPECT_TRUE(near(at(alertScreen, 5, 5), onScreen(mix(Qt::black, window->backgroundColor(), 0.4)), 8))
+        << "the cover dims the screen";
+    const QImage panel = keep(ui::test::render(alert, 2), "kx-alert-panel");
+    EXPECT_LT(atDouble(panel, 2.5, 2.5).alpha(), 40) << "outside the corner of radius 14";
+    EXPECT_GT(atDouble(panel, 13, 2.5).alpha(), 200) << "inside it";
+    EXPECT_GT(atDouble(panel, 2.5, 13).alpha(), 200);
+    EXPECT_TRUE(near(atDouble(panel, 30, 8), area, 4));
+    const QImage fine = ui::test::render(alert, 4);
+    const double lineY = alert->bottomView()->frame().y();
+    const QColor l2 = color("L2");
+    EXPECT_TRUE(near(atQuad(fine, 30, lineY + 0.25), l2, 6)) << "the hairline above the buttons";
+    EXPECT_TRUE(near(atQuad(fine, 30, lineY - 1), area, 4));
+    EXPECT_TRUE(near(atQuad(fine, 135, lineY + 30), l2, 6)) << "the hairline between the buttons";
+    EXPECT_TRUE(near(atQuad(fine, 130, lineY + 30), area, 4)) << "the button's own background";
+    alert->dismiss();
+
+    // The popup menu: the frame picture's box under the point, rows inside,
+    // nothing drawn elsewhere over the screen.
+    auto *menu = new KXPopupMenu();
+    menu->setDataSources([](KXPopupMenu *, const KXPopupMenu::AddItem &add) {
+        add("收藏", "", "", 0);
+        add("分享", "", "", 1);
+        add("刷新", "", "", 2);
+    });
+    menu->showFromPoint(ui::Point(375 - 30, 72));
+    window->layoutIfNeeded();
+    const QImage menuScreen = screen("kx-popup-menu");
+    EXPECT_TRUE(near(at(menuScreen, 20, 400), onScreen(window->backgroundColor()), 4)) << "the menu is clear";
+    const ui::Rect box = menu->bgView()->frame();
+    const QImage boxShot = keep(ui::test::render(menu->bgView(), 2), "kx-popup-box");
+    const QColor frameFill = ui::imageNamed("动态-回复背景-下").qimage().pixelColor(20, 40);
+    EXPECT_TRUE(near(atDouble(boxShot, 112, 30), frameFill, 6)) << "the frame picture, stretched over the box";
+    EXPECT_TRUE(near(atDouble(boxShot, 112, box.height() - 8), frameFill, 6)) << "down to the last row";
+    EXPECT_LT(atDouble(boxShot, 20, 1).alpha(), 40) << "above the frame's body, left of its pointer";
+    EXPECT_GT(atDouble(boxShot, 96, 5).alpha(), 150) << "the pointer, 24 points left of the box's right edge";
+    const QColor t10 = color("T10");
+    EXPECT_GT(countPixels(boxShot, ui::Rect(10, 10, 60, 36), [&](const QColor &c) { return near(c, t10, 60); }), 5)
+        << "the first row's title";
+    menu->dismiss();
+
+    // The normal cell: its line along the bottom in L3, its arrow at the right.
+    auto *cell = place(new KXNormalCell(ui::TableViewCellStyle::Default, "KXNormalCell"), ui::Rect(0, 300, 375, 50));
+    cell->titleLabel()->setText("清除缓存");
+    cell->detailLabel()->setText("12.5M");
+    cell->updateConstraintsIfNeeded();
+    window->layoutIfNeeded();
+    const QImage cellShot = keep(ui::test::render(cell, 2), "kx-normal-cell");
+    EXPECT_TRUE(near(atDouble(cellShot, 100, 49.7), color("L3"), 10)) << "the hairline";
+    EXPECT_TRUE(near(atDouble(cellShot, 100, 20), color("B2"), 6)) << "the background";
+    const ui::Rect arrow = cell->arrowImageView()->frame();
+    EXPECT_NEAR(375 - arrow.maxX(), 15, 0.01);
+    EXPECT_GT(countPixels(cellShot, ui::Rect(arrow.x() * 2, arrow.y() * 2, arrow.width() * 2, arrow.height() * 2),
+                          [&](const QColor &c) { return !near(c, color("B2"), 10); }),
+              10)
+        << "the arrow is drawn";
+
+    // The gradient title of a navigation-bar button, with its soft shadow.
+    auto *button = place(new KXFadeColorButton(), ui::Rect(20, 380, 80, 44));
+    button->setTitleColor(KXAppEngine::arrayForColorKey("T11"), ui::ControlStateNormal);
+    button->setTitle("提交", ui::ControlStateNormal);
+    button->setBackgroundColor(kxcolor::kx_colorWithHexString("d74d1e"));
+    window->layoutIfNeeded();
+    const QImage buttonShot = keep(ui::test::render(button, 2), "kx-fade-button");
+    const QList<QColor> t11 = KXAppEngine::arrayForColorKey("T11");
+    ASSERT_EQ(t11.size(), 2);
+    EXPECT_GT(countPixels(buttonShot, ui::Rect(0, 0, 160, 88), [&](const QColor &c) { return near(c, t11[0], 25); }),
+              10)
+        << "the title in the gradient's colours";
 }

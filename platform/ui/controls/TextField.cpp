@@ -479,6 +479,13 @@ Rect TextField::textRectForBounds(const Rect &b) const
     return {left, b.y(), std::max(0.0, right - left), b.height()};
 }
 
+Rect TextField::editingRectForBounds(const Rect &b) const
+{
+    // The field's own text rectangle: a subclass that insets the text
+    // rectangle says so again here when editing should follow.
+    return TextField::textRectForBounds(b);
+}
+
 Rect TextField::placeholderRectForBounds(const Rect &b) const
 {
     const Rect text = textRectForBounds(b);
@@ -516,13 +523,22 @@ void TextField::widgetGeometryDidChange()
 
 void TextField::placeEditor()
 {
-    m_editor->setGeometry(widgetRectForRect(textRectForBounds(bounds())));
+    const Rect b = bounds();
+    m_editor->setGeometry(widgetRectForRect(isEditing() ? editingRectForBounds(b) : textRectForBounds(b)));
+}
+
+void TextField::setBackground(const Image &image)
+{
+    m_background = image;
+    setNeedsDisplay();
 }
 
 void TextField::drawRect(QPainter &painter, const Rect &)
 {
     const QRectF r = bounds().toQRectF();
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!m_background.isNull())
+        m_background.draw(painter, bounds());
     switch (m_border) {
     case BorderStyle::None: return;
     case BorderStyle::Line:

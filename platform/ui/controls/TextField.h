@@ -2,6 +2,7 @@
 
 #include "ui/controls/ContextCallback.h"
 #include "ui/controls/Control.h"
+#include "ui/controls/Image.h"
 #include "ui/controls/TextInputEditing.h"
 #include "ui/controls/TextInputTraits.h"
 #include "ui/text/AttributedString.h"
@@ -84,6 +85,10 @@ public:
     void setKeyboardType(KeyboardType type);
     BorderStyle borderStyle() const { return m_border; }
     void setBorderStyle(BorderStyle style);
+    // Drawn over the whole field, under the border (stretchable images as
+    // nine-patches); none by default.
+    Image background() const { return m_background; }
+    void setBackground(const Image &image);
 
     // Views at the ends, owned as subviews (a new one replaces and deletes
     // the old). Their own size is kept; they are centred vertically.
@@ -117,6 +122,9 @@ public:
 
     // --- Geometry ---------------------------------------------------------------
     virtual Rect textRectForBounds(const Rect &bounds) const;
+    // Where the text sits while the field is being edited; the text
+    // rectangle unless a subclass says otherwise.
+    virtual Rect editingRectForBounds(const Rect &bounds) const;
     virtual Rect placeholderRectForBounds(const Rect &bounds) const;
     virtual Rect clearButtonRectForBounds(const Rect &bounds) const;
     virtual Rect leftViewRectForBounds(const Rect &bounds) const;
@@ -180,6 +188,7 @@ private:
     ReturnKeyType m_returnKey = ReturnKeyType::Default;
     KeyboardType m_keyboard = KeyboardType::Default;
     BorderStyle m_border = BorderStyle::None;
+    Image m_background;
 
     ContextCallback<bool()> m_shouldReturn;
 };

@@ -307,3 +307,33 @@ TEST_F(TextFieldTest, CallbacksGoWithTheirContext)
 }
 
 } // namespace
+
+namespace {
+
+// A field that edits its text in a narrower band than it shows it in.
+class IndentedWhileEditingField : public TextField {
+public:
+    using TextField::TextField;
+    Rect editingRectForBounds(const Rect &bounds) const override
+    {
+        return textRectForBounds(bounds).insetBy(20, 0);
+    }
+};
+
+} // namespace
+
+TEST(TextFieldEditingRectTest, TheEditorSitsInTheEditingRectangleOnlyWhileEditing)
+{
+    controls_test::ScreenFixture screen;
+    auto *field = screen.add(new IndentedWhileEditingField(Rect(20, 100, 300, 40)));
+    field->layoutIfNeeded();
+    const int shownX = field->editor()->geometry().x();
+    const int shownWidth = field->editor()->geometry().width();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->layoutIfNeeded();
+    EXPECT_EQ(field->editor()->geometry().x(), shownX + 20);
+    EXPECT_EQ(field->editor()->geometry().width(), shownWidth - 40);
+    ASSERT_TRUE(field->resignFirstResponder());
+    field->layoutIfNeeded();
+    EXPECT_EQ(field->editor()->geometry().x(), shownX) << "back in the text rectangle";
+}
