@@ -61,6 +61,11 @@ function(kx_library)
   kx_unity(${A_NAME})
 endfunction()
 
+# Test code carries no debug information: GoogleTest's expansions made line
+# tables a third of each test file's compile time. A sanitizer report from a
+# test still names the test's function; the libraries under test keep theirs.
+set(KX_TEST_DEBUG_INFO -g0)
+
 # kx_test(NAME name [DEPS ...] [WEB])
 # One GoogleTest executable from every .cpp in the current folder, registered
 # with ctest as one entry. Tests run offscreen with no display.
@@ -70,7 +75,7 @@ function(kx_test)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${A_NAME} ${srcs})
   kx_automoc_follows_sources(${A_NAME} ${srcs})
-  target_compile_options(${A_NAME} PRIVATE ${KX_WARNINGS})
+  target_compile_options(${A_NAME} PRIVATE ${KX_WARNINGS} ${KX_TEST_DEBUG_INFO})
   target_link_libraries(${A_NAME} PRIVATE testsupport ${A_DEPS})
   add_dependencies(${A_NAME} bundle devserver)
   kx_precompile(${A_NAME})

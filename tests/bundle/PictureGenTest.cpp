@@ -23,7 +23,8 @@ struct Entry {
 // Read here on its own terms, so a fault of the tool's reader cannot hide itself.
 QList<Entry> manifestEntries()
 {
-    QFile file(KX_PICTURES_MANIFEST);
+    // Named from the executable's folder, so no clone's own path is compiled in.
+    QFile file(QCoreApplication::applicationDirPath() + "/" + KX_PICTURES_MANIFEST);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<Entry> entries;
