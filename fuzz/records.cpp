@@ -3,7 +3,9 @@
 // from its data and from each element of a data list. A record must hold
 // exactly its declared keys and, built from a dictionary, read its own
 // jsonDictionary back unchanged and come back unchanged from the file
-// writeToPath leaves (the leftovers of records that keep them aside).
+// writeToPath leaves (the leftovers of records that keep them aside). Read
+// straight from the decoded document, as the request object reads replies, a
+// record must equal the reference reading through the QVariant tree.
 #include "support/FuzzSupport.h"
 
 #include "network/KBaseContent.h"
@@ -23,6 +25,8 @@
 
 #include "net/JSONSerialization.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSet>
 
 #include <vector>
@@ -107,6 +111,30 @@ QVariant meaning(const QVariant &value)
     return value;
 }
 
+// Every field of the chain that has no value at all.
+QStringList unsetKeys(const KBaseContent &record)
+{
+    QStringList keys;
+    for (const kxrecord::Field *field : record.recordFields().all()) {
+        if (field->isUnset(record))
+            keys << field->key;
+    }
+    return keys;
+}
+
+void checkJSONReading(const KXObjectClass &recordClass, const QVariant &source, const QJsonValue &json)
+{
+    const auto reference = recordClass.createWithDictionary(source);
+    const auto direct = recordClass.createWithJSON(json);
+    FUZZ_CHECK(direct, recordClass.name());
+    const QVariantMap expected = reference->jsonDictionary(), got = direct->jsonDictionary();
+    FUZZ_CHECK(got == expected, recordClass.name() + "\nreference: " + fuzz::describe(expected)
+                                    + "\nfrom JSON: " + fuzz::describe(got));
+    FUZZ_CHECK(unsetKeys(*direct) == unsetKeys(*reference), recordClass.name() + ": unset fields differ");
+    FUZZ_CHECK(direct->extrInfo() == reference->extrInfo(), recordClass.name() + "\nreference: "
+                   + fuzz::describe(reference->extrInfo()) + "\nfrom JSON: " + fuzz::describe(direct->extrInfo()));
+}
+
 void checkRecord(const KXObjectClass &recordClass, const QVariant &source, bool viaFile)
 {
     const auto record = recordClass.createWithDictionary(source);
@@ -152,8 +180,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::optional<QVariant> reply = net::json::parse(fuzz::bytes(data, size), true);
+    const QByteArray input = fuzz::bytes(data, size);
+    const std::optional<QVariant> reply = net::json::parse(input, true);
     if (!reply)
+        return 0;
+    // The same text as the request object decodes it.
+    const std::optional<QJsonValue> document = net::json::parseValue(input, true);
+    if (!document)
         return 0;
 
     const int code = KXResponseEnvelope::code(*reply);
@@ -167,6 +200,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QVariantList elements = payload.toList();
     for (qsizetype i = 0; i < elements.size() && i < 4; ++i)
         sources.push_back(elements.at(i));
+    // The same values in the document; elements only where the data is a JSON array.
+    std::vector<QJsonValue> jsonSources{*document};
+    const QJsonValue jsonPayload = document->isObject() ? document->toObject().value(QStringLiteral("data")) : QJsonValue();
+    jsonSources.push_back(jsonPayload);
+    const QJsonArray jsonElements = jsonPayload.toArray();
+    for (qsizetype i = 0; i < jsonElements.size() && i < 4; ++i)
+        jsonSources.push_back(jsonElements.at(i));
 
     // Every class in memory, one class through a file: files cost far more.
     const auto &classes = recordClasses();
@@ -174,6 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t c = 0; c < classes.size(); ++c) {
         for (size_t s = 0; s < sources.size(); ++s)
             checkRecord(classes[c], sources[s], c == stored && s == 0);
+        for (size_t s = 0; s < jsonSources.size(); ++s)
+            checkJSONReading(classes[c], sources[s], jsonSources[s]);
     }
     return 0;
 }

@@ -20,6 +20,14 @@ bool failWith(fnd::Error *error, const QJsonParseError &parseError, qsizetype sh
 
 std::optional<QVariant> parse(const QByteArray &text, bool allowFragments, fnd::Error *error)
 {
+    const std::optional<QJsonValue> value = parseValue(text, allowFragments, error);
+    if (!value)
+        return std::nullopt;
+    return value->toVariant();
+}
+
+std::optional<QJsonValue> parseValue(const QByteArray &text, bool allowFragments, fnd::Error *error)
+{
     QJsonParseError parseError;
     if (!allowFragments) {
         const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
@@ -27,8 +35,7 @@ std::optional<QVariant> parse(const QByteArray &text, bool allowFragments, fnd::
             failWith(error, parseError, 0);
             return std::nullopt;
         }
-        return document.isObject() ? QVariant(document.object().toVariantMap())
-                                   : QVariant(document.array().toVariantList());
+        return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     }
     // A fragment is parsed as the only element of an array around it.
     const QJsonDocument document = QJsonDocument::fromJson("[" + text + "\n]", &parseError);
@@ -42,7 +49,7 @@ std::optional<QVariant> parse(const QByteArray &text, bool allowFragments, fnd::
             *error = fnd::Error(ErrorDomain, 3840, QStringLiteral("expected one JSON value"));
         return std::nullopt;
     }
-    return wrapper.first().toVariant();
+    return wrapper.first();
 }
 
 QVariant removingNullValues(const QVariant &value)

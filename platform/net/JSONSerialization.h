@@ -3,6 +3,7 @@
 #include "foundation/Error.h"
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QVariant>
 
 #include <optional>
@@ -15,6 +16,9 @@ namespace net::json {
 // Nothing, with the parser's message in `error`, when the text is not JSON.
 // With fragments allowed the top level may be any value ("12", "\"ok\"").
 std::optional<QVariant> parse(const QByteArray &text, bool allowFragments, fnd::Error *error = nullptr);
+// The same as QJsonDocument decodes it, for readers that take the values
+// straight from there (parse gives this value's toVariant()).
+std::optional<QJsonValue> parseValue(const QByteArray &text, bool allowFragments, fnd::Error *error = nullptr);
 
 // The tree without the map entries whose value is null, at every depth.
 QVariant removingNullValues(const QVariant &value);

@@ -7,6 +7,7 @@
 #include "foundation/PropertyList.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 
 #include <cmath>
 #include <mutex>
@@ -117,6 +118,31 @@ QVariantMap leftoversOf(QVariantMap dictionary)
     return dictionary;
 }
 
+// Only a text that starts with a blank or with the first character of a
+// null marker can be the empty text or a marker once its blanks are gone.
+bool mayBeNilText(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    const QChar first = text.front();
+    return first == u' ' || first == u'n' || first == u'(' || first == u'<';
+}
+
+bool isNilText(const QString &text) { return mayBeNilText(text) && KXCommons::judgeNil(QVariant(text)); }
+
+// An array element that is neither a list nor a record: its text, unless the
+// emptiness rule counts it as nothing.
+void appendScalarElement(const QVariant &element, KXArray &target)
+{
+    if (element.metaType().id() == QMetaType::QString) {
+        const QString text = element.toString();
+        if (!isNilText(text))
+            target.append(text);
+    } else if (!KXCommons::judgeNil(element)) {
+        target.append(KBaseContent::getDicValueForKey(element));
+    }
+}
+
 } // namespace
 
 std::shared_ptr<KBaseContent> KBaseContent::create() { return std::make_shared<KBaseContent>(); }
@@ -125,6 +151,13 @@ std::shared_ptr<KBaseContent> KBaseContent::createWithDictionary(const QVariant 
 {
     auto record = create();
     record->parseIfDictionary(source);
+    return record;
+}
+
+std::shared_ptr<KBaseContent> KBaseContent::createWithJSON(const QJsonValue &source)
+{
+    auto record = create();
+    record->parseIfJSONObject(source);
     return record;
 }
 
@@ -161,6 +194,12 @@ void KBaseContent::parseIfDictionary(const QVariant &source)
 {
     if (isDictionary(source))
         parse(source);
+}
+
+void KBaseContent::parseIfJSONObject(const QJsonValue &source)
+{
+    if (source.isObject())
+        parseJSONObject(source.toObject());
 }
 
 bool KBaseContent::parseFile(const QString &path)
@@ -201,6 +240,46 @@ void KBaseContent::parse(const QVariant &source)
         m_extrInfo = leftovers;
 }
 
+void KBaseContent::parseJSONObject(const QJsonObject &source)
+{
+    const kxrecord::Fields &table = recordFields();
+    if (table.parsesItself()) {
+        parse(QVariant(source.toVariantMap()));
+        return;
+    }
+    QStringList taken;
+    for (const kxrecord::Field *field : table.all()) {
+        if (field->readJson && field->readJson(*this, source.value(field->key)) && table.keepsLeftovers())
+            taken << field->key;
+    }
+    if (table.keepsLeftovers())
+        keepJSONLeftovers(source, taken);
+}
+
+// What parse leaves in extrInfo for this source: the keys no field took, and
+// the entries of an "extrInfo" the source carries (a record written by a
+// record that keeps leftovers) under keys the source does not have.
+void KBaseContent::keepJSONLeftovers(const QJsonObject &source, const QStringList &taken)
+{
+    QVariantMap leftovers;
+    for (auto it = source.constBegin(); it != source.constEnd(); ++it) {
+        const QString key = it.key();
+        if (key != extrInfoKey() && !taken.contains(key))
+            leftovers.insert(key, it.value().toVariant());
+    }
+    const QJsonValue earlier = source.value(extrInfoKey());
+    if (earlier.isObject()) {
+        const QJsonObject stored = earlier.toObject();
+        for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
+            const QString key = it.key();
+            const bool inSource = key != extrInfoKey() && source.contains(key);
+            if (!inSource && !taken.contains(key))
+                leftovers.insert(key, it.value().toVariant());
+        }
+    }
+    m_extrInfo = leftovers;
+}
+
 void KBaseContent::dropLeftover(const QString &key)
 {
     QVariantMap leftovers;
@@ -229,10 +308,59 @@ bool KBaseContent::writeToPath(const QString &path, fnd::Error *error) const
 
 QString KBaseContent::getDicValueForKey(const QVariant &value)
 {
+    // The kinds nearly every field holds, without the general description.
+    switch (value.metaType().id()) {
+    case QMetaType::QString: {
+        QString text = value.toString();
+        return isNilText(text) ? emptyText() : text;
+    }
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        break;
+    }
     if (KXCommons::judgeNil(value))
         return emptyText();
     const QString text = kxobject::description(value);
     return text.isNull() ? emptyText() : text;
+}
+
+QString KBaseContent::getDicValueForJSON(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String: {
+        QString text = value.toString();
+        return isNilText(text) ? emptyText() : text;
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return emptyText();
+    default:
+        return getDicValueForKey(value.toVariant());
+    }
+}
+
+void KBaseContent::addJSONValues(const QJsonValue &source, KXArray &target, JSONElementFactory makeElement)
+{
+    if (!source.isArray())
+        return;
+    const QJsonArray elements = source.toArray();
+    for (const QJsonValue element : elements) {
+        if (element.isArray()) {
+            KXArray nested;
+            nested.setEmpty();
+            addJSONValues(element, nested, makeElement);
+            target.append(std::move(nested));
+        } else if (makeElement && element.isObject()) {
+            target.append(makeElement(element));
+        } else {
+            appendScalarElement(element.toVariant(), target);
+        }
+    }
 }
 
 void KBaseContent::addDicValues(const QVariant &source, KXArray &target, const ElementFactory &makeElement)
@@ -255,8 +383,7 @@ void KBaseContent::addDicValues(const QVariant &source, KXArray &target, const E
                 continue;
             }
         }
-        if (!KXCommons::judgeNil(element))
-            target.append(getDicValueForKey(element));
+        appendScalarElement(element, target);
     }
 }
 

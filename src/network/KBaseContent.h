@@ -7,6 +7,8 @@
 #include "foundation/ClassRegistry.h"
 #include "foundation/Error.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -46,6 +48,10 @@ public:
     static std::shared_ptr<KBaseContent> create();
     // Parses only when the source is a dictionary (QVariantMap or QVariantHash).
     static std::shared_ptr<KBaseContent> createWithDictionary(const QVariant &source);
+    // The same from a reply as QJsonDocument decoded it, straight into the
+    // fields: the record equals createWithDictionary of the value's QVariant
+    // (parsed only when the value is an object).
+    static std::shared_ptr<KBaseContent> createWithJSON(const QJsonValue &source);
     // A property-list file holding a dictionary, as writeToPath leaves it;
     // anything else (missing, damaged, foreign) gives a record with no field set.
     static std::shared_ptr<KBaseContent> createWithPath(const QString &path);
@@ -76,6 +82,9 @@ public:
 
     // The conversion of one scalar value (it takes the value, not a key).
     static QString getDicValueForKey(const QVariant &value);
+    // getDicValueForKey of the value's QVariant, without making it for the
+    // common kinds (texts, flags, integers, nulls).
+    static QString getDicValueForJSON(const QJsonValue &value);
 
     // Appends the elements of a JSON array: a nested array as a nested
     // KXArray, a dictionary as a record made by `makeElement` (as its text
@@ -85,6 +94,9 @@ public:
     // The element class by registered name; a name that is no record class
     // ("NSString", unknown names) keeps dictionaries as text.
     static void addDicValues(const QVariant &source, KXArray &target, const QString &className);
+    // addDicValues of the value's QVariant, read from the JSON value itself.
+    using JSONElementFactory = std::shared_ptr<KBaseContent> (*)(const QJsonValue &);
+    static void addJSONValues(const QJsonValue &source, KXArray &target, JSONElementFactory makeElement);
 
     // The field table of this class / of the record's own class.
     static const kxrecord::Fields &fields();
@@ -92,6 +104,7 @@ public:
 
     // The steps shared by the create functions of every record class.
     void parseIfDictionary(const QVariant &source);
+    void parseIfJSONObject(const QJsonValue &source);
     bool parseFile(const QString &path);
 
     // An array field's value in jsonDictionary: a list, or nothing when unset or empty.
@@ -105,6 +118,11 @@ protected:
     void dropLeftover(const QString &key);
 
 private:
+    // parse's table walk over a JSON object; a chain with a parse override
+    // goes through parse instead.
+    void parseJSONObject(const QJsonObject &source);
+    void keepJSONLeftovers(const QJsonObject &source, const QStringList &taken);
+
     QVariant m_extrInfo;
 };
 
@@ -131,6 +149,14 @@ std::shared_ptr<KBaseContent> makeRecord(const QVariant &dictionary)
     return record;
 }
 
+template <class R>
+std::shared_ptr<KBaseContent> makeRecordFromJSON(const QJsonValue &object)
+{
+    auto record = std::make_shared<R>();
+    record->parseIfJSONObject(object);
+    return record;
+}
+
 template <class E>
 KBaseContent::ElementFactory elementFactory()
 {
@@ -141,6 +167,15 @@ KBaseContent::ElementFactory elementFactory()
                       "an array field holds records (KXArrayOf<SomeRecord>) or plain values (KXArrayOf<QString>)");
         return &makeRecord<E>;
     }
+}
+
+template <class E>
+KBaseContent::JSONElementFactory jsonElementFactory()
+{
+    if constexpr (std::is_same_v<E, QString>)
+        return nullptr;
+    else
+        return &makeRecordFromJSON<E>;
 }
 
 // A table entry for the member `memberName` of record class C; its kind
@@ -157,6 +192,10 @@ Field field(const char *memberName, M C::*member)
             static_cast<C &>(r).*member = KBaseContent::getDicValueForKey(value);
             return true;
         };
+        f.readJson = [member](KBaseContent &r, const QJsonValue &value) {
+            static_cast<C &>(r).*member = KBaseContent::getDicValueForJSON(value);
+            return true;
+        };
         f.write = [member](const KBaseContent &r) -> QVariant {
             const QString &text = static_cast<const C &>(r).*member;
             return text.isNull() ? QVariant() : QVariant(text);
@@ -168,6 +207,12 @@ Field field(const char *memberName, M C::*member)
         f.read = [member](KBaseContent &r, const QVariant &value) {
             auto nested = std::make_shared<R>();
             nested->parseIfDictionary(value);
+            static_cast<C &>(r).*member = std::move(nested);
+            return true;
+        };
+        f.readJson = [member](KBaseContent &r, const QJsonValue &value) {
+            auto nested = std::make_shared<R>();
+            nested->parseIfJSONObject(value);
             static_cast<C &>(r).*member = std::move(nested);
             return true;
         };
@@ -184,6 +229,12 @@ Field field(const char *memberName, M C::*member)
             KBaseContent::addDicValues(value, array, elementFactory<typename M::Element>());
             return !array.isEmpty();
         };
+        f.readJson = [member](KBaseContent &r, const QJsonValue &value) {
+            KXArray &array = static_cast<C &>(r).*member;
+            array.setEmpty();
+            KBaseContent::addJSONValues(value, array, jsonElementFactory<typename M::Element>());
+            return !array.isEmpty();
+        };
         f.write = [member](const KBaseContent &r) {
             return KBaseContent::arrayValue(static_cast<const C &>(r).*member);
         };
@@ -192,6 +243,10 @@ Field field(const char *memberName, M C::*member)
         f.kind = Kind::Raw;
         f.read = [member](KBaseContent &r, const QVariant &value) {
             static_cast<C &>(r).*member = value;
+            return true;
+        };
+        f.readJson = [member](KBaseContent &r, const QJsonValue &value) {
+            static_cast<C &>(r).*member = value.toVariant();
             return true;
         };
         f.write = [member](const KBaseContent &r) { return static_cast<const C &>(r).*member; };
@@ -224,8 +279,8 @@ struct Registration {
 
 // Declares a record class's fields, in the order the server's keys are read:
 // KX_RECORD(Class, Base, member...). Each member's key is its name (one
-// trailing underscore dropped). Adds fields(), create(), createWithDictionary()
-// and createWithPath() typed for the class, and registers it by name.
+// trailing underscore dropped). Adds fields(), create(), createWithDictionary(),
+// createWithJSON() and createWithPath() typed for the class, and registers it by name.
 #define KX_RECORD(Class, Base, ...) KX_RECORD_DEFINE_(Class, Base, false, __VA_ARGS__)
 // The same for a record that keeps the keys it does not map in extrInfo.
 #define KX_RECORD_KEEPING_EXTRINFO(Class, Base, ...) KX_RECORD_DEFINE_(Class, Base, true, __VA_ARGS__)
@@ -237,8 +292,12 @@ public:                                                                         
     static const kxrecord::Fields &fields()                                                      \
     {                                                                                            \
         using KxSelf [[maybe_unused]] = Class; /* unused by a record without fields */         \
+        /* &Class::parse names the class's own override, if it has one */                        \
+        constexpr bool kxDeclaresParse = std::is_same_v<decltype(&Class::parse),                 \
+                                                        void (Class::*)(const QVariant &)>;      \
         static const kxrecord::Fields table(#Class, &Base::fields(),                             \
-                                            {KX_FOR_EACH(KX_RECORD_FIELD_, __VA_ARGS__)}, keeps); \
+                                            {KX_FOR_EACH(KX_RECORD_FIELD_, __VA_ARGS__)}, keeps,  \
+                                            kxDeclaresParse);                                    \
         return table;                                                                            \
     }                                                                                            \
     const kxrecord::Fields &recordFields() const override { return fields(); }                   \
@@ -247,6 +306,12 @@ public:                                                                         
     {                                                                                            \
         auto record = create();                                                                  \
         record->parseIfDictionary(source);                                                       \
+        return record;                                                                           \
+    }                                                                                            \
+    static std::shared_ptr<Class> createWithJSON(const QJsonValue &source)                       \
+    {                                                                                            \
+        auto record = create();                                                                  \
+        record->parseIfJSONObject(source);                                                       \
         return record;                                                                           \
     }                                                                                            \
     static std::shared_ptr<Class> createWithPath(const QString &path)                            \

@@ -16,6 +16,15 @@ std::shared_ptr<KBaseContent> KXObjectClass::createWithDictionary(const QVariant
     return record;
 }
 
+std::shared_ptr<KBaseContent> KXObjectClass::createWithJSON(const QJsonValue &object) const
+{
+    if (!m_make)
+        return nullptr;
+    std::shared_ptr<KBaseContent> record = m_make();
+    record->parseIfJSONObject(object);
+    return record;
+}
+
 std::shared_ptr<KBaseContent> KXObjectClass::createWithPath(const QString &path) const
 {
     if (!m_make)

@@ -31,6 +31,8 @@ public:
 
     // Parsed only from a dictionary; anything else leaves every field unset.
     std::shared_ptr<KBaseContent> createWithDictionary(const QVariant &dictionary) const;
+    // The same from a reply as QJsonDocument decoded it, without the QVariant tree.
+    std::shared_ptr<KBaseContent> createWithJSON(const QJsonValue &object) const;
     // Read from a property-list file written from jsonDictionary.
     std::shared_ptr<KBaseContent> createWithPath(const QString &path) const;
 

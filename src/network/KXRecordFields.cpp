@@ -3,11 +3,12 @@
 namespace kxrecord {
 
 Fields::Fields(const char *className, const Fields *base, std::initializer_list<Field> own,
-               bool keepsLeftovers)
+               bool keepsLeftovers, bool parsesItself)
     : m_className(QString::fromLatin1(className))
     , m_base(base)
     , m_own(own)
     , m_keepsLeftovers(keepsLeftovers || (base && base->keepsLeftovers()))
+    , m_parsesItself(parsesItself || (base && base->parsesItself()))
 {
     if (m_base)
         m_all = m_base->all();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +32,10 @@ struct Field {
     // that keeps its leftovers still lists the key in extrInfo (an array that
     // stayed empty was not taken). Empty for local fields.
     std::function<bool(KBaseContent &, const QVariant &)> read;
+    // The same from the reply as QJsonDocument decoded it (Undefined when the
+    // key is missing), storing exactly what `read` stores for the value's
+    // QVariant: replies skip the QVariant tree. Empty for local fields.
+    std::function<bool(KBaseContent &, const QJsonValue &)> readJson;
     // The field's value for jsonDictionary, before the emptiness rule turns
     // unset and empty values into "".
     std::function<QVariant(const KBaseContent &)> write;
@@ -43,7 +48,7 @@ struct Field {
 class Fields {
 public:
     Fields(const char *className, const Fields *base, std::initializer_list<Field> own,
-           bool keepsLeftovers);
+           bool keepsLeftovers, bool parsesItself = false);
     Fields(const Fields &) = delete;
     Fields &operator=(const Fields &) = delete;
 
@@ -55,6 +60,9 @@ public:
     const std::vector<const Field *> &all() const { return m_all; }
     // Whether the record keeps what it did not map in extrInfo; inherited.
     bool keepsLeftovers() const { return m_keepsLeftovers; }
+    // Whether a class of the chain overrides parse: only parse knows what its
+    // override does, so such records read JSON through the QVariant tree.
+    bool parsesItself() const { return m_parsesItself; }
     // The keys jsonDictionary writes, in the order of the chain from this
     // class up to the root ("extrInfo" last): the column order of stored rows.
     const QStringList &jsonKeys() const { return m_jsonKeys; }
@@ -66,6 +74,7 @@ private:
     std::vector<const Field *> m_all;
     QStringList m_jsonKeys;
     bool m_keepsLeftovers;
+    bool m_parsesItself;
 };
 
 // The key of a member: its name, less one trailing underscore, so a key that

@@ -20,6 +20,8 @@
 #include "foundation/Reachability.h"
 #include "foundation/UserDefaults.h"
 
+#include <QJsonObject>
+
 #include <optional>
 
 namespace {
@@ -72,6 +74,22 @@ QVariantMap addFileParts(net::FormRequest &request, const QVariantMap &param)
 
 bool isSuccessStatus(int status) { return status >= 200 && status < 300; }
 
+// The two envelope keys of a decoded reply, all KXResponseEnvelope reads,
+// without turning the whole reply into a QVariant tree first.
+QVariant envelopeOf(const QJsonValue &reply)
+{
+    if (!reply.isObject())
+        return {};
+    const QJsonObject object = reply.toObject();
+    QVariantMap envelope;
+    for (const QString &key : {QStringLiteral("code"), QStringLiteral("message")}) {
+        const auto found = object.constFind(key);
+        if (found != object.constEnd())
+            envelope.insert(key, found.value().toVariant());
+    }
+    return envelope;
+}
+
 } // namespace
 
 KXRequestObject &KXRequestObject::shareInstance()
@@ -122,23 +140,26 @@ void KXRequestObject::reportReply(const QByteArray &body, int handle, const KXOb
                                   const net::URLRequest *cacheRequest, const KXSuccess &success,
                                   const KXFailure &failure)
 {
-    const std::optional<QVariant> reply = net::json::parse(body, true);
+    const std::optional<QJsonValue> reply = net::json::parseValue(body, true);
     if (!reply) {
         if (failure)
             failure(KXHTTPError::bussinessError(-1, kRequestObjectServerBusy), handle);
         return;
     }
-    if (KXResponseEnvelope::isSuccess(*reply)) {
-        const KXResponse result = objectClass.isNull() ? KXResponse(*reply)
-                                                       : KXResponse(objectClass.createWithDictionary(*reply));
+    const QVariant envelope = envelopeOf(*reply);
+    if (KXResponseEnvelope::isSuccess(envelope)) {
+        // Records are read from the decoded reply itself: a list page of
+        // records costs little more than decoding it.
+        const KXResponse result = objectClass.isNull() ? KXResponse(reply->toVariant())
+                                                       : KXResponse(objectClass.createWithJSON(*reply));
         if (cacheRequest && KXURLCache::requestNeedCache(*cacheRequest))
             KXURLCache::storeData(result, *cacheRequest);
         if (success)
             success(result, handle);
         return;
     }
-    QVariantMap info = kxobject::isDictionary(*reply) ? reply->toMap() : QVariantMap();
-    const QString message = KXResponseEnvelope::message(*reply);
+    QVariantMap info = reply->isObject() ? reply->toObject().toVariantMap() : QVariantMap();
+    const QString message = KXResponseEnvelope::message(envelope);
     info.insert(fnd::Error::LocalizedDescriptionKey, message.isNull() ? kRequestFailed : message);
     if (failure)
         failure(fnd::Error(KXHTTPError::BussinessErrorDomain, -2, info), handle);
