@@ -1,7 +1,12 @@
-// What a list screen pays for a reply: a 200-row community list decoded into
-// records, against decoding the same bytes with QJsonDocument alone (the
-// floor no record layer can beat); and a cached reply answered through the
-// request object, from the call to the success callback.
+// What a list screen pays for a reply: a community list page (20 rows, and a
+// long one of 200) decoded into records as the request object decodes it,
+// against decoding the same bytes with QJsonDocument alone (the floor no
+// record layer can beat); and a cached reply answered through the request
+// object, from the call to the success callback, against reading the cached
+// file and decoding the reply's text with QJsonDocument. The report ends with
+// each path as a multiple of its floor.
+#include "FloorRatioReporter.h"
+
 #include "network/KBaseContent.h"
 #include "network/KXRequestManager.h"
 #include "network/KXRequestObject.h"
@@ -13,6 +18,7 @@
 #include "foundation/Sandbox.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,7 +30,8 @@
 
 namespace {
 
-constexpr int kRows = 200;
+constexpr int kLongPage = 200;
+constexpr int kPage = 20;
 
 class BenchAuthor : public KBaseContent {
 public:
@@ -58,10 +65,10 @@ public:
 
 // A page as the community server sends it: numbers as numbers, flags as
 // booleans, a null here and there, three pictures and two tags per post.
-QByteArray listReply()
+QByteArray listReply(int rowCount)
 {
     QJsonArray rows;
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rowCount; ++i) {
         QJsonArray images;
         for (int k = 0; k < 3; ++k)
             images.append(QJsonObject{{"url", QString("http://img.example/p/%1_%2.jpg").arg(i).arg(k)},
@@ -97,46 +104,102 @@ QByteArray listReply()
 
 void BM_ListReplyJsonDocumentOnly(benchmark::State &state)
 {
-    const QByteArray bytes = listReply();
+    const int rowCount = int(state.range(0));
+    const QByteArray bytes = listReply(rowCount);
     for (auto _ : state) {
         const QJsonDocument document = QJsonDocument::fromJson(bytes);
         benchmark::DoNotOptimize(document.object().value("data").toArray().size());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount);
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_ListReplyJsonDocumentOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListReplyJsonDocumentOnly)->Arg(kPage)->Arg(kLongPage)->Unit(benchmark::kMicrosecond);
 
+// As KXRequestObject reads a reply: decoded once, the records filled from the document.
 void BM_ListReplyToRecords(benchmark::State &state)
 {
-    const QByteArray bytes = listReply();
+    const int rowCount = int(state.range(0));
+    const QByteArray bytes = listReply(rowCount);
     for (auto _ : state) {
-        const std::optional<QVariant> reply = net::json::parse(bytes, true);
-        const auto list = BenchFeedList::createWithDictionary(*reply);
-        if (list->data.size() != kRows)
+        const std::optional<QJsonValue> reply = net::json::parseValue(bytes, true);
+        const auto list = BenchFeedList::createWithJSON(*reply);
+        if (list->data.size() != rowCount)
             std::abort();
         benchmark::DoNotOptimize(list.get());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount);
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_ListReplyToRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListReplyToRecords)->Arg(kPage)->Arg(kLongPage)->Unit(benchmark::kMicrosecond);
+
+// Through the QVariant tree, as records are read from dictionaries and files.
+void BM_ListReplyToRecordsThroughQVariant(benchmark::State &state)
+{
+    const int rowCount = int(state.range(0));
+    const QByteArray bytes = listReply(rowCount);
+    for (auto _ : state) {
+        const std::optional<QVariant> reply = net::json::parse(bytes, true);
+        const auto list = BenchFeedList::createWithDictionary(*reply);
+        if (list->data.size() != rowCount)
+            std::abort();
+        benchmark::DoNotOptimize(list.get());
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ListReplyToRecordsThroughQVariant)->Arg(kPage)->Arg(kLongPage)->Unit(benchmark::kMicrosecond);
+
+struct CachedList {
+    QString url = "http://127.0.0.1:9/game";
+    QVariantMap envelope;
+    QString path; // the cached data file
+};
+
+// A fresh cached copy of the long page, as the request object stored it.
+const CachedList &cachedList()
+{
+    static const CachedList cached = [] {
+        CachedList made;
+        made.envelope = *KXRequestManager::makePostData(QVariantMap{{"page", "1"}}, "square.list");
+        const net::URLRequest request = KXRequestObject::shareInstance().requestWithMethod("POST", made.url, made.envelope);
+        const auto record = BenchFeedList::createWithJSON(*net::json::parseValue(listReply(kLongPage), true));
+        if (!KXURLCache::storeData(KXResponse(std::shared_ptr<KBaseContent>(record)), request))
+            std::abort();
+        made.path = KXURLCache::cachePathForRequest(request);
+        return made;
+    }();
+    return cached;
+}
+
+// The floor of a cached answer: the cached file read from disk, and the
+// reply's text decoded with QJsonDocument.
+void BM_CachedReplyFloor(benchmark::State &state)
+{
+    const CachedList &cached = cachedList();
+    const QByteArray bytes = listReply(kLongPage);
+    for (auto _ : state) {
+        QFile file(cached.path);
+        if (!file.open(QIODevice::ReadOnly))
+            std::abort();
+        benchmark::DoNotOptimize(file.readAll().size());
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document.object().value("data").toArray().size());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CachedReplyFloor)->Unit(benchmark::kMicrosecond);
 
 // postWithURL answered from a fresh copy on disk: lookup, freshness, the
 // record read back, and the success callback on the next turn of the loop.
 void BM_CachedReplyRoundTrip(benchmark::State &state)
 {
-    const QVariantMap envelope = *KXRequestManager::makePostData(QVariantMap{{"page", "1"}}, "square.list");
-    const QString url = "http://127.0.0.1:9/game";
-    const net::URLRequest request = KXRequestObject::shareInstance().requestWithMethod("POST", url, envelope);
-    const auto record = BenchFeedList::createWithDictionary(*net::json::parse(listReply(), true));
-    if (!KXURLCache::storeData(KXResponse(std::shared_ptr<KBaseContent>(record)), request))
-        std::abort();
+    const CachedList &cached = cachedList();
     const KXObjectClass listClass = KXObjectClass::of<BenchFeedList>();
     for (auto _ : state) {
         bool answered = false;
         KXRequestObject::postWithURL(
-            url, envelope, [&](const KXResponse &response, int) { answered = response.isRecord(); }, {}, listClass);
+            cached.url, cached.envelope, [&](const KXResponse &response, int) { answered = response.isRecord(); }, {},
+            listClass);
         while (!answered)
             QCoreApplication::processEvents();
     }
@@ -155,7 +218,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    FloorRatioReporter reporter({
+        {"BM_ListReplyToRecords/20", "BM_ListReplyJsonDocumentOnly/20", "20-row page to records"},
+        {"BM_ListReplyToRecords/200", "BM_ListReplyJsonDocumentOnly/200", "200-row page to records"},
+        {"BM_ListReplyToRecordsThroughQVariant/20", "BM_ListReplyJsonDocumentOnly/20", "20-row page through QVariant"},
+        {"BM_ListReplyToRecordsThroughQVariant/200", "BM_ListReplyJsonDocumentOnly/200", "200-row page through QVariant"},
+        {"BM_CachedReplyRoundTrip", "BM_CachedReplyFloor", "cached 200-row page, call to callback"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -195,7 +195,22 @@ QString textOf(plist_t node)
     return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
 }
 
-std::optional<QVariant> variantOf(plist_t node, const QString &path, QString &problem)
+// Where a value being converted sits, rendered only for a problem: building
+// the text for every value cost more than the conversion itself.
+struct ReadPlace {
+    const ReadPlace *parent = nullptr;
+    const QString *key = nullptr;
+    uint32_t index = 0;
+
+    QString render() const
+    {
+        if (!parent)
+            return "root";
+        return key ? parent->render() + "." + *key : QString("%1[%2]").arg(parent->render()).arg(index);
+    }
+};
+
+std::optional<QVariant> variantOf(plist_t node, const ReadPlace &place, QString &problem)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
@@ -227,7 +242,7 @@ std::optional<QVariant> variantOf(plist_t node, const QString &path, QString &pr
         const uint32_t count = plist_array_get_size(node);
         list.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
-            auto value = variantOf(plist_array_get_item(node, i), QString("%1[%2]").arg(path).arg(i), problem);
+            auto value = variantOf(plist_array_get_item(node, i), ReadPlace{&place, nullptr, i}, problem);
             if (!value)
                 return std::nullopt;
             list.append(*value);
@@ -246,7 +261,7 @@ std::optional<QVariant> variantOf(plist_t node, const QString &path, QString &pr
                 break;
             const QString name = QString::fromUtf8(key);
             std::free(key);
-            auto value = variantOf(item, path + "." + name, problem);
+            auto value = variantOf(item, ReadPlace{&place, &name, 0}, problem);
             if (!value) {
                 std::free(it);
                 return std::nullopt;
@@ -257,7 +272,7 @@ std::optional<QVariant> variantOf(plist_t node, const QString &path, QString &pr
         return QVariant(map);
     }
     default:
-        problem = QString("unsupported value at %1").arg(path);
+        problem = QString("unsupported value at %1").arg(place.render());
         return std::nullopt;
     }
 }
@@ -306,7 +321,7 @@ std::optional<QVariant> PropertyList::fromData(const QByteArray &data, Error *er
         return std::nullopt;
     }
     QString conversion;
-    auto value = variantOf(root.get(), "root", conversion);
+    auto value = variantOf(root.get(), ReadPlace{}, conversion);
     if (!value)
         setError(error, Unsupported, conversion);
     return value;
@@ -375,7 +390,7 @@ std::optional<QVariant> PropertyList::normalized(const QVariant &value, Error *e
         return std::nullopt;
     }
     QString problem;
-    auto result = variantOf(node.get(), "root", problem);
+    auto result = variantOf(node.get(), ReadPlace{}, problem);
     if (!result)
         setError(error, Unsupported, problem);
     return result;

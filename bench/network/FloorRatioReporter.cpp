@@ -1,0 +1,42 @@
+#include "FloorRatioReporter.h"
+
+#include <algorithm>
+#include <ostream>
+#include <cstdio>
+
+void FloorRatioReporter::ReportRuns(const std::vector<Run> &reports)
+{
+    for (const Run &run : reports) {
+        if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+            m_seconds[run.run_name.str()].push_back(run.real_accumulated_time / double(run.iterations));
+    }
+    ConsoleReporter::ReportRuns(reports);
+}
+
+double FloorRatioReporter::medianSeconds(const std::string &name) const
+{
+    const auto found = m_seconds.find(name);
+    if (found == m_seconds.end() || found->second.empty())
+        return 0;
+    std::vector<double> values = found->second;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void FloorRatioReporter::Finalize()
+{
+    std::ostream &out = GetOutputStream();
+    out << "\nAgainst the floor (median real time per iteration):\n";
+    for (const Pair &pair : m_pairs) {
+        const double measured = medianSeconds(pair.measured);
+        const double floor = medianSeconds(pair.floor);
+        if (measured <= 0 || floor <= 0)
+            continue; // filtered out of this run
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-40s %9.1f us against %9.1f us: %.2fx the floor\n", pair.label.c_str(),
+                      measured * 1e6, floor * 1e6, measured / floor);
+        out << line;
+    }
+    ConsoleReporter::Finalize();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The console report, followed by each measured benchmark's time as a
+// multiple of its floor's (the median of the repetitions when there are
+// several), so a run says at once how close a path is to what it cannot beat.
+class FloorRatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct Pair {
+        std::string measured; // benchmark names as reported: "BM_ListReplyToRecords/200"
+        std::string floor;
+        std::string label;    // "200-row list reply to records"
+    };
+
+    explicit FloorRatioReporter(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
+
+    void ReportRuns(const std::vector<Run> &reports) override;
+    void Finalize() override;
+
+private:
+    double medianSeconds(const std::string &name) const;
+
+    std::vector<Pair> m_pairs;
+    std::map<std::string, std::vector<double>> m_seconds; // per iteration, one entry per repetition
+};
