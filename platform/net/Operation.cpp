@@ -1,5 +1,7 @@
 #include "net/Operation.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 
 namespace net {
@@ -9,7 +11,13 @@ std::atomic<quint64> g_nextIdentifier{1};
 
 } // namespace
 
-Operation::Operation(QObject *parent) : QObject(parent), m_identifier(g_nextIdentifier++) {}
+// An operation nobody owns hangs off the application, so one still running
+// when the application quits is destroyed with it, and its transfer with it,
+// instead of being left behind unreachable.
+Operation::Operation(QObject *parent)
+    : QObject(parent ? parent : QCoreApplication::instance()), m_identifier(g_nextIdentifier++)
+{
+}
 
 Operation::~Operation() = default;
 
