@@ -68,7 +68,7 @@ public:
                 outcome->handle = h;
             });
         if (handle >= 0)
-            QTest::qWaitFor([&] { return outcome->done(); }, 10000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->done(); }, 10000)) << "the request was answered";
         QTest::qWait(20);
         AccountOutcome result = *outcome;
         if (!result.done())

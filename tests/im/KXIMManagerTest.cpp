@@ -77,7 +77,7 @@ TEST_F(KXIMManagerTest, AReplyArrivingAfterALogoutIsDropped)
     manager.checkIMLogin();
     manager.logOutIm();
     KXUser::clear();
-    QTest::qWaitFor([] { return signatureRequests() > 0; }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return signatureRequests() > 0; }, 5000)) << "the chat identity was asked for";
     QTest::qWait(600);
     EXPECT_EQ(KXUser::me()->sig, QString()) << "the reply was for the user who left";
     EXPECT_FALSE(manager.isLoggedIn());
