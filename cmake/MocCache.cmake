@@ -1,6 +1,6 @@
 # Every target's moc runs through a cache of moc's outputs (MocCache.sh.in),
 # so a fresh clone spends no time on headers an earlier build already ran
-# moc on. KX_MOC_CACHE names the cache folder (default ~/.cache/companion-moc);
+# moc on; targets whose files need no moc get no moc step at all. KX_MOC_CACHE names the cache folder (default ~/.cache/companion-moc);
 # KX_MOC_CACHE_ENABLED=OFF runs moc directly.
 
 option(KX_MOC_CACHE_ENABLED "Run moc through a cache of its outputs" ON)
@@ -25,10 +25,35 @@ function(kx_apply_moc_cache)
   kx_targets_below(${CMAKE_SOURCE_DIR} targets)
   foreach(target ${targets})
     get_target_property(automoc ${target} AUTOMOC)
-    if(automoc)
+    if(NOT automoc)
+      continue()
+    endif()
+    kx_needs_moc(${target} needed)
+    if(needed)
       set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc-cache)
+    else()
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     endif()
   endforeach()
+endfunction()
+
+# Whether any of the target's own files declares a meta-object or includes
+# moc output. Most tests declare none; their moc step (a compiler run for the
+# predefined macros, a scan, an empty compile unit) was pure overhead.
+function(kx_needs_moc target out)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(src ${sources})
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${dir})
+    if(EXISTS ${src} AND NOT IS_DIRECTORY ${src})
+      file(STRINGS ${src} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"|moc_" LIMIT_COUNT 1)
+      if(hits)
+        set(${out} ON PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set(${out} OFF PARENT_SCOPE)
 endfunction()
 
 if(KX_MOC_CACHE_ENABLED)
