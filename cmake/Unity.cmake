@@ -11,6 +11,13 @@
 option(KX_UNITY "Compile each target's sources in batches" ON)
 set(KX_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
 
+# g++ takes the files a batch includes for headers and warns about every test
+# fixture in an anonymous namespace (-Wsubobject-linkage); each file is still
+# a unit of its own there, so the warning says nothing about it.
+if(KX_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND KX_WARNINGS -Wno-subobject-linkage)
+endif()
+
 # kx_unity(target): batches the target's .cpp files (in the order given).
 function(kx_unity target)
   if(NOT KX_UNITY)

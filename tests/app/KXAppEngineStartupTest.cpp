@@ -226,8 +226,9 @@ TEST_F(KXAppEngineStartupTest, ATappedSplashAdvertShowsTheMainScreenThenOpensWha
 #ifdef KX_WITH_WEB
         auto *browser = dynamic_cast<WebVC *>(navigation()->topViewController());
         EXPECT_EQ(browser != nullptr, c.pushesBrowser) << c.desc;
-        if (browser)
+        if (browser) {
             EXPECT_EQ(browser->url(), QUrl(c.url)) << c.desc << ": on the new navigation controller";
+        }
 #endif
 
         auto *sheet = dynamic_cast<ui::StoreProductSheet *>(ui::test::findViewInHost(
@@ -359,8 +360,9 @@ TEST_F(KXAppEngineStartupTest, ANewsNotificationOpensTheNewsOnceAndOthersNothing
         application()->deliverRemoteNotification({{"payload", c.payload}});
         auto *news = dynamic_cast<FeedInfomationVC *>(navigation()->topViewController());
         EXPECT_EQ(news ? news->feedId() : QString(), c.pushedNews) << c.desc;
-        if (news)
+        if (news) {
             EXPECT_FALSE(news->showThemeSwitch()) << c.desc;
+        }
     }
     EXPECT_EQ(navigation()->viewControllers().size(), 2u);
 }
