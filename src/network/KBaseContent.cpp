@@ -40,12 +40,6 @@ bool asDictionary(const QVariant &value, QVariantMap *out)
     }
 }
 
-bool isDictionary(const QVariant &value)
-{
-    const int id = value.metaType().id();
-    return id == QMetaType::QVariantMap || id == QMetaType::QVariantHash;
-}
-
 bool asList(const QVariant &value, QVariantList *out)
 {
     const int id = value.metaType().id();
@@ -192,7 +186,7 @@ const kxrecord::Fields &KBaseContent::fields()
 
 void KBaseContent::parseIfDictionary(const QVariant &source)
 {
-    if (isDictionary(source))
+    if (kxobject::isDictionary(source))
         parse(source);
 }
 
@@ -212,7 +206,7 @@ bool KBaseContent::parseFile(const QString &path)
         fnd::log::warn(QStringLiteral("record file %1 unreadable: %2").arg(path, error.localizedDescription()));
         return false;
     }
-    if (!isDictionary(*root)) {
+    if (!kxobject::isDictionary(*root)) {
         fnd::log::warn(QStringLiteral("record file %1: expected dict at root").arg(path));
         return false;
     }
@@ -377,7 +371,7 @@ void KBaseContent::addDicValues(const QVariant &source, KXArray &target, const E
             target.append(std::move(nested));
             continue;
         }
-        if (makeElement && isDictionary(element)) {
+        if (makeElement && kxobject::isDictionary(element)) {
             if (auto record = makeElement(element)) {
                 target.append(std::move(record));
                 continue;
