@@ -50,11 +50,19 @@ TEST_F(WebViewContentTest, WithScrollingOffTheWheelScrollsTheSuperview)
         web->setScrollEnabled(c.scrollEnabled);
         answer("window.scrollTo(0, 0)");
         outer->setContentOffset({0, 0});
-        test::wheel(web, {100, 100}, {0, -360});
-        if (c.pageScrolls)
-            test::runUntil([&] { return answer("window.scrollY").value.toDouble() > 0; }, ScriptTimeoutMs);
-        else
+        const auto pageScrolled = [&] { return answer("window.scrollY").value.toDouble() > 0; };
+        if (c.pageScrolls) {
+            // The page scrolls by the wheel only once its renderer is ready for
+            // it; a wheel that comes earlier is lost, so one goes again until it
+            // scrolls (or the time runs out and the check below fails).
+            test::runUntil([&] {
+                test::wheel(web, {100, 100}, {0, -360});
+                return test::runUntil(pageScrolled, 500);
+            }, ScriptTimeoutMs);
+        } else {
+            test::wheel(web, {100, 100}, {0, -360});
             test::runFor(200);
+        }
         EXPECT_EQ(answer("window.scrollY").value.toDouble() > 0, c.pageScrolls) << c.desc;
         EXPECT_EQ(outer->contentOffset().y > 0, !c.pageScrolls) << c.desc;
     }
