@@ -19,6 +19,11 @@ public:
 
     QUrl url() const { return m_url; }
     ui::WebView *webView() const { return m_webView; }
+    // Whether the top-right tool button (share, refresh, open in the
+    // browser) is offered; on by default. Openers of fixed pages, such as the
+    // user agreement, turn it off before the screen is shown.
+    bool isShowTool() const { return m_isShowTool; }
+    void setIsShowTool(bool show) { m_isShowTool = show; }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
@@ -27,4 +32,5 @@ private:
     QUrl m_url;
     QPointer<ui::WebView> m_webView;
     bool m_loaded = false;
+    bool m_isShowTool = true;
 };

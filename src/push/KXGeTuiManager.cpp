@@ -1,5 +1,6 @@
 #include "push/KXGeTuiManager.h"
 
+#include "account/KXUser.h"
 #include "core/KXAppEngine.h"
 
 #include <QJsonDocument>
@@ -75,8 +76,11 @@ void KXGeTuiManager::applicationWillTerminate(ui::Application *)
         m_client->destroy();
 }
 
-void KXGeTuiManager::bindUserId(const QString &userId, bool isBind)
+void KXGeTuiManager::bindUserId(const QString &, bool isBind)
 {
+    // The alias is always the current user's id at the moment of the call:
+    // callers pass whatever id they hold, which may already be stale.
+    const QString userId = KXUser::me()->user_id;
     if (!m_client || userId.isEmpty())
         return;
     if (isBind)
@@ -88,7 +92,10 @@ void KXGeTuiManager::bindUserId(const QString &userId, bool isBind)
 void KXGeTuiManager::pushClientDidRegisterClient(const QString &clientId)
 {
     m_clientId = clientId;
-    // Binding the signed-in user's id as the alias joins here with the account's current user.
+    // A login that bound no alias (social or code login) gets it here, the
+    // next time the client registers.
+    if (!KXUser::me()->user_id.isEmpty())
+        bindUserId(QString(), true);
     m_clientSignal.send(clientId);
 }
 

@@ -46,6 +46,8 @@ public:
     void applicationWillTerminate(ui::Application *application) override;
 
     // ---- KXGeTuiManagerProtocol -------------------------------------------------------
+    // Binds or unbinds the current user's id as the alias; the argument is
+    // not read. Nothing while nobody is logged in.
     void bindUserId(const QString &userId, bool isBind) override;
     QString clientId() const override { return m_clientId; }
     fnd::Signal<QString> &rac_didRegisterGetuiClientSignal() override { return m_clientSignal; }
@@ -53,6 +55,7 @@ public:
     fnd::Signal<KXPushAPNSPayload> &rac_didReceiveAPNSPayloadSignal() override { return m_apnsPayloadSignal; }
 
     // ---- what the push client reports -------------------------------------------------
+    // Keeps the id, binds the alias while a user is logged in, then signals.
     void pushClientDidRegisterClient(const QString &clientId);
     // Delivered when the bytes hold one JSON object; anything else is dropped.
     void pushClientDidReceivePayload(const QByteArray &payload);

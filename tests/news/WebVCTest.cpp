@@ -56,3 +56,13 @@ TEST(WebVCTest, ThePageLoadsWhenTheScreenIsFirstShownAndStaysWhenItComesBack)
     navigation->popViewControllerAnimated(false);
     EXPECT_FALSE(ui::test::runUntil([&] { return requestsFor(kPage) > 1; }, 500)) << "coming back does not reload";
 }
+
+TEST(WebVCTest, TheToolButtonIsOfferedUnlessTheOpenerTurnsItOff)
+{
+    WebVC offered(QUrl("http://127.0.0.1/"));
+    EXPECT_TRUE(offered.isShowTool());
+
+    WebVC fixedPage(QUrl("http://127.0.0.1/"));
+    fixedPage.setIsShowTool(false);
+    EXPECT_FALSE(fixedPage.isShowTool());
+}

@@ -1,5 +1,6 @@
 #include "push/KXGeTuiManager.h"
 
+#include "account/KXUser.h"
 #include "core/KXAppEngine.h"
 #include "support/TempSandbox.h"
 
@@ -149,6 +150,7 @@ TEST_F(KXGeTuiManagerTest, TokenFetchTerminationAndAliasGoToThePushClient)
         result = r;
         EXPECT_EQ(client->calls.last(), "resume") << "resumed before the completion";
     });
+    KXUser::setUserInfo(QVariantMap{{"user_id", "10086"}, {"token", "tok"}});
     manager->bindUserId("10086", true);
     manager->bindUserId("10086", false);
     KXAppEngine::shareEngine().applicationWillTerminate(nullptr);
@@ -158,4 +160,43 @@ TEST_F(KXGeTuiManagerTest, TokenFetchTerminationAndAliasGoToThePushClient)
                                           "unbind:10086", "destroy"}));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(result, ui::BackgroundFetchResult::NewData);
+}
+
+TEST_F(KXGeTuiManagerTest, TheAliasIsTheCurrentUsersIdWhateverTheCallerPasses)
+{
+    const struct {
+        std::string desc;
+        QString currentUser;
+        QString argument;
+        bool isBind;
+        QStringList calls;
+    } cases[] = {
+        {"a stale argument", "2001", "1999", true, {"bind:2001"}},
+        {"an empty argument", "2001", "", true, {"bind:2001"}},
+        {"an unbind", "2001", "1999", false, {"unbind:2001"}},
+        {"nobody logged in", "", "1999", true, {}},
+    };
+    for (const auto &c : cases) {
+        client->calls.clear();
+        KXUser::clear();
+        if (!c.currentUser.isEmpty())
+            KXUser::setUserInfo(QVariantMap{{"user_id", c.currentUser}, {"token", "tok"}});
+        manager->bindUserId(c.argument, c.isBind);
+        EXPECT_EQ(client->calls, c.calls) << c.desc;
+    }
+}
+
+TEST_F(KXGeTuiManagerTest, AClientIdReportedWhileLoggedInBindsTheAliasBeforeItIsSignalled)
+{
+    QStringList callsWhenSignalled;
+    auto subscription = manager->rac_didRegisterGetuiClientSignal().subscribe(
+        [&](const QString &) { callsWhenSignalled = client->calls; });
+    manager->pushClientDidRegisterClient("cid-logged-out");
+    EXPECT_TRUE(client->calls.isEmpty()) << "no alias without a user";
+
+    KXUser::setUserInfo(QVariantMap{{"user_id", "3003"}, {"token", "tok"}});
+    manager->pushClientDidRegisterClient("cid-logged-in");
+    EXPECT_EQ(client->calls, QStringList{"bind:3003"});
+    EXPECT_EQ(callsWhenSignalled, QStringList{"bind:3003"});
+    EXPECT_EQ(manager->clientId(), "cid-logged-in");
 }

@@ -3,6 +3,7 @@
 #include "push/KXGeTuiManager.h"
 #include "push/PushService.h"
 
+#include "account/KXUser.h"
 #include "core/KXAppEngine.h"
 #include "support/TempSandbox.h"
 #include "ui/testing/EventLoop.h"
@@ -61,6 +62,7 @@ TEST_F(KXGeTuiPushClientTest, TheTokenAndTheAliasReachTheServiceAndTerminationLe
     KXAppEngine::shareEngine().applicationDidRegisterForRemoteNotificationsWithDeviceToken(
         nullptr, QByteArray::fromHex("00a1b2c3d4e5f607"));
     EXPECT_EQ(service.deviceToken(manager->clientId()), "00a1b2c3d4e5f607");
+    KXUser::setUserInfo(QVariantMap{{"user_id", "u-42"}, {"token", "tok"}});
     manager->bindUserId("u-42", true);
     EXPECT_EQ(service.aliases(manager->clientId()), QStringList{"u-42"});
     manager->bindUserId("u-42", false);
