@@ -1,5 +1,6 @@
 #include "web/WebScriptRunner.h"
 
+#include "web/WebPageBackend.h"
 #include "web/WebViewError.h"
 
 #include <QJsonArray>
@@ -8,7 +9,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
-#include <QWebEnginePage>
 
 namespace ui {
 namespace {
@@ -75,7 +75,7 @@ fnd::Error error(WebViewError::Code code, const QString &description)
 
 } // namespace
 
-WebScriptRunner::WebScriptRunner(QWebEnginePage *page, QObject *parent)
+WebScriptRunner::WebScriptRunner(WebPageBackend *page, QObject *parent)
     : QObject(parent), m_page(page)
 {
 }

@@ -10,9 +10,10 @@
 #include <optional>
 
 class QTimer;
-class QWebEnginePage;
 
 namespace ui {
+
+class WebPageBackend;
 
 // Evaluates scripts in a page for the web view and brings each answer back
 // exactly once: the script's value (a promise's settled value when the script
@@ -25,7 +26,7 @@ class WebScriptRunner : public QObject {
 public:
     using Callback = std::function<void(const QVariant &result, const std::optional<fnd::Error> &error)>;
 
-    explicit WebScriptRunner(QWebEnginePage *page, QObject *parent = nullptr);
+    explicit WebScriptRunner(WebPageBackend *page, QObject *parent = nullptr);
     ~WebScriptRunner() override;
 
     // timeoutMs <= 0 waits for as long as the page takes.
@@ -45,7 +46,7 @@ private:
     void finish(quint64 id, const QVariant &result, const std::optional<fnd::Error> &error);
     void runUnwrapped(quint64 id);
 
-    QWebEnginePage *m_page;
+    WebPageBackend *m_page;
     std::map<quint64, Pending> m_pending;
     quint64 m_nextId = 1;
 };

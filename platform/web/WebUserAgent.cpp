@@ -1,6 +1,6 @@
 #include "web/WebUserAgent.h"
 
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include "web/WebEngineVersion.h"
 
 #include <sys/utsname.h>
 
@@ -29,8 +29,8 @@ QString WebUserAgent::engineDefault()
 {
     static const QString agent = QStringLiteral("Mozilla/5.0 (X11; %1) AppleWebKit/537.36 (KHTML, like Gecko) "
                                                 "QtWebEngine/%2 Chrome/%3 Safari/537.36")
-                                     .arg(webAgentOperatingSystem(), QString::fromLatin1(qWebEngineVersion()),
-                                          QString::fromLatin1(qWebEngineChromiumVersion()));
+                                     .arg(webAgentOperatingSystem(), QStringLiteral(KX_WEB_ENGINE_VERSION),
+                                          QStringLiteral(KX_WEB_ENGINE_CHROMIUM_VERSION));
     return agent;
 }
 

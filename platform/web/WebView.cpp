@@ -1,19 +1,14 @@
 #include "web/WebView.h"
 
-#include "web/WebEnginePage.h"
+#include "web/WebEngineBackend.h"
+#include "web/WebEngineModule.h"
+#include "web/WebPageBackend.h"
 #include "web/WebScriptRunner.h"
 #include "web/WebUserAgent.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
-#include <QWebEngineHistory>
-#include <QWebEngineHttpRequest>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineView>
 #include <QWheelEvent>
 
 namespace ui {
@@ -23,56 +18,21 @@ Q_LOGGING_CATEGORY(lcWeb, "ui.web")
 
 const QUrl kBlank(QStringLiteral("about:blank"));
 
-// The engine's profile is touched only once a web view exists: reaching it
-// starts the engine and its helper processes, which a launch that shows no
-// web page must not pay for. A custom agent registered before that waits.
-bool &webEngineStarted()
-{
-    static bool started = false;
-    return started;
-}
-
-// The engine's own user agent, read from the profile when the engine starts,
-// before a custom one replaces it; going back to the default restores it.
-QString &engineUserAgent()
-{
-    static QString agent;
-    return agent;
-}
-
+// Kept here as well as in the engine: a custom agent registered before the
+// engine's module is loaded is handed to it when the first web view loads it.
 QString &registeredUserAgent()
 {
     static QString agent;
     return agent;
 }
 
-void applyUserAgent(QWebEngineProfile *profile)
+WebEngineBackend *webViewEngine()
 {
-    const QString custom = registeredUserAgent();
-    profile->setHttpUserAgent(custom.isEmpty() ? engineUserAgent() : custom);
-}
-
-QWebEngineProfile *startedProfile()
-{
-    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
-    if (!webEngineStarted()) {
-        webEngineStarted() = true;
-        engineUserAgent() = profile->httpUserAgent();
-        if (!registeredUserAgent().isEmpty())
-            applyUserAgent(profile);
-    }
-    return profile;
-}
-
-WebNavigationType navigationType(QWebEnginePage::NavigationType type)
-{
-    switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked: return WebNavigationType::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted: return WebNavigationType::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward: return WebNavigationType::BackForward;
-    case QWebEnginePage::NavigationTypeReload: return WebNavigationType::Reload;
-    default: return WebNavigationType::Other;
-    }
+    const bool wasLoaded = WebEngineModule::isLoaded();
+    WebEngineBackend *engine = WebEngineModule::backend();
+    if (engine && !wasLoaded && !registeredUserAgent().isEmpty())
+        engine->setUserAgent(registeredUserAgent());
+    return engine;
 }
 
 // Schemes the engine shows itself. For any other the engine would hand the
@@ -81,33 +41,43 @@ bool engineLoads(const QUrl &url)
 {
     static const QStringList builtIn = {"http", "https", "file", "data", "about", "blob", "qrc", "ftp"};
     const QString scheme = url.scheme().toLower();
-    return builtIn.contains(scheme) || QWebEngineUrlScheme::schemeByName(scheme.toLatin1()).name() == scheme.toLatin1();
+    if (builtIn.contains(scheme))
+        return true;
+    WebEngineBackend *engine = WebEngineModule::isLoaded() ? WebEngineModule::backend() : nullptr;
+    return engine && engine->showsScheme(scheme);
 }
 
-QString kindOf(QWebEngineLoadingInfo::ErrorDomain domain)
+fnd::Error engineUnavailableError(const QUrl &url)
 {
-    switch (domain) {
-    case QWebEngineLoadingInfo::InternalErrorDomain: return QStringLiteral("internal");
-    case QWebEngineLoadingInfo::ConnectionErrorDomain: return QStringLiteral("connection");
-    case QWebEngineLoadingInfo::CertificateErrorDomain: return QStringLiteral("certificate");
-    case QWebEngineLoadingInfo::HttpErrorDomain: return QStringLiteral("http");
-    case QWebEngineLoadingInfo::FtpErrorDomain: return QStringLiteral("ftp");
-    case QWebEngineLoadingInfo::DnsErrorDomain: return QStringLiteral("dns");
-    case QWebEngineLoadingInfo::HttpStatusCodeDomain: return QStringLiteral("status");
-    default: return QStringLiteral("unknown");
-    }
+    QString reason = WebEngineModule::loadError();
+    if (reason.isEmpty())
+        reason = QStringLiteral("the web engine could not be loaded");
+    QVariantMap userInfo{{fnd::Error::LocalizedDescriptionKey, reason}};
+    if (!url.isEmpty())
+        userInfo.insert(WebViewError::UrlKey, url.toString());
+    return fnd::Error(WebViewError::Domain, WebViewError::EngineUnavailable, userInfo);
 }
 
-fnd::Error loadError(const QWebEngineLoadingInfo &info)
+// Later, as the engine answers, never inside the call; dropped with the
+// view like every pending script.
+void answerWithoutEngine(QObject *context, WebView::ScriptCallback callback)
+{
+    QTimer::singleShot(0, context, [callback = std::move(callback), error = engineUnavailableError({})] {
+        if (callback)
+            callback({}, error);
+    });
+}
+
+fnd::Error loadError(const WebPageLoad &load)
 {
     QVariantMap userInfo;
-    QString description = info.errorString();
+    QString description = load.errorString;
     if (description.isEmpty() || description.contains('<'))
-        description = QStringLiteral("the page could not be loaded (error %1)").arg(info.errorCode());
+        description = QStringLiteral("the page could not be loaded (error %1)").arg(load.errorCode);
     userInfo.insert(fnd::Error::LocalizedDescriptionKey, description);
-    userInfo.insert(WebViewError::UrlKey, info.url().toString());
-    userInfo.insert(WebViewError::KindKey, kindOf(info.errorDomain()));
-    return fnd::Error(WebViewError::LoadDomain, info.errorCode(), userInfo);
+    userInfo.insert(WebViewError::UrlKey, load.url.toString());
+    userInfo.insert(WebViewError::KindKey, load.errorKind);
+    return fnd::Error(WebViewError::LoadDomain, load.errorCode, userInfo);
 }
 
 } // namespace
@@ -115,31 +85,24 @@ fnd::Error loadError(const QWebEngineLoadingInfo &info)
 WebView::WebView(const Rect &frame)
     : View(frame)
 {
-    QWebEngineProfile *profile = startedProfile();
-    m_engineView = new QWebEngineView(this);
-    // Touches reach the page through the host (mouseEventTarget), so that
-    // gestures of the superviews see them first, as on the phone.
-    m_engineView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_page = new WebEnginePage(profile, m_engineView,
-                               [this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
-                                   return decideNavigation(url, type, isMainFrame);
-                               });
-    // Unknown schemes reach the navigation decision (a page's calls to the
-    // application may use one); engineLoads() keeps them from the desktop.
-    m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
-    m_page->setBackgroundColor(Qt::white);
-    m_engineView->setPage(m_page);
-    m_scripts = new WebScriptRunner(m_page, this);
-
-    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
-    connect(m_page, &QWebEnginePage::loadProgress, this, &WebView::progressChanged);
-    connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF &size) {
-        const Size points(size.width(), size.height());
-        if (points == m_contentSize)
-            return;
-        m_contentSize = points;
-        emit contentSizeChanged(points);
-    });
+    WebEngineBackend *engine = webViewEngine();
+    if (engine) {
+        WebPageBackend::Events events;
+        events.decideNavigation = [this](const QUrl &url, WebNavigationType type, bool isMainFrame) {
+            return decideNavigation(url, type, isMainFrame);
+        };
+        events.loadingChanged = [this](const WebPageLoad &load) { loadingChanged(load); };
+        events.progressChanged = [this](int percent) { progressChanged(percent); };
+        events.contentsSizeChanged = [this](const QSizeF &size) {
+            const Size points(size.width(), size.height());
+            if (points == m_contentSize)
+                return;
+            m_contentSize = points;
+            emit contentSizeChanged(points);
+        };
+        m_page = engine->createPage(this, std::move(events));
+    }
+    m_scripts = new WebScriptRunner(m_page.get(), this);
     placeEngineView();
 }
 
@@ -150,8 +113,7 @@ WebView::~WebView()
     m_delegate = nullptr;
     m_delegateObject = nullptr;
     m_scripts->dropAll();
-    disconnect(m_page, nullptr, this, nullptr);
-    delete m_engineView;
+    m_page.reset();
 }
 
 WebViewDelegate *WebView::delegate() const
@@ -173,15 +135,20 @@ void WebView::setDelegate(WebViewDelegate *delegate)
 void WebView::loadRequest(const QUrl &url, const HeaderList &headers)
 {
     m_htmlBase.reset();
-    QWebEngineHttpRequest request(url);
-    for (const auto &[name, value] : headers)
-        request.setHeader(name, value);
-    m_page->load(request);
+    if (!m_page) {
+        reportFailureLater(engineUnavailableError(url));
+        return;
+    }
+    m_page->load(url, headers);
 }
 
 void WebView::loadHTMLString(const QString &html, const QUrl &baseURL)
 {
     const QUrl base = baseURL.isEmpty() ? kBlank : baseURL;
+    if (!m_page) {
+        reportFailureLater(engineUnavailableError(base));
+        return;
+    }
     // The engine takes HTML text as a data address, which has a length limit;
     // past it the engine shows nothing, so say so.
     const QByteArray utf8 = html.toUtf8();
@@ -189,11 +156,7 @@ void WebView::loadHTMLString(const QString &html, const QUrl &baseURL)
         const QVariantMap userInfo{
             {fnd::Error::LocalizedDescriptionKey, QStringLiteral("the HTML text is too long to be shown")},
             {WebViewError::UrlKey, base.toString()}};
-        QPointer<WebView> self(this);
-        QTimer::singleShot(0, this, [self, userInfo] {
-            if (self)
-                self->reportFailure(fnd::Error(WebViewError::Domain, WebViewError::ContentTooLarge, userInfo));
-        });
+        reportFailureLater(fnd::Error(WebViewError::Domain, WebViewError::ContentTooLarge, userInfo));
         return;
     }
     m_htmlBase = base;
@@ -202,11 +165,13 @@ void WebView::loadHTMLString(const QString &html, const QUrl &baseURL)
 
 QUrl WebView::url() const
 {
-    return m_page->url();
+    return m_page ? m_page->url() : QUrl();
 }
 
 QString WebView::title() const
 {
+    if (!m_page)
+        return {};
     // The engine names a page without a title by its address.
     const QString title = m_page->title();
     const QUrl url = m_page->url();
@@ -220,38 +185,41 @@ QString WebView::title() const
 
 bool WebView::canGoBack() const
 {
-    return m_page->history()->canGoBack();
+    return m_page && m_page->canGoBack();
 }
 
 bool WebView::canGoForward() const
 {
-    return m_page->history()->canGoForward();
+    return m_page && m_page->canGoForward();
 }
 
 void WebView::goBack()
 {
-    m_page->triggerAction(QWebEnginePage::Back);
+    if (m_page)
+        m_page->trigger(WebPageBackend::Action::Back);
 }
 
 void WebView::goForward()
 {
-    m_page->triggerAction(QWebEnginePage::Forward);
+    if (m_page)
+        m_page->trigger(WebPageBackend::Action::Forward);
 }
 
 void WebView::reload()
 {
-    m_page->triggerAction(QWebEnginePage::Reload);
+    if (m_page)
+        m_page->trigger(WebPageBackend::Action::Reload);
 }
 
 void WebView::stopLoading()
 {
-    m_page->triggerAction(QWebEnginePage::Stop);
+    if (m_page)
+        m_page->trigger(WebPageBackend::Action::Stop);
 }
 
-bool WebView::decideNavigation(const QUrl &url, int engineType, bool isMainFrame)
+bool WebView::decideNavigation(const QUrl &url, WebNavigationType type, bool isMainFrame)
 {
     QUrl offered = url;
-    WebNavigationType type = navigationType(QWebEnginePage::NavigationType(engineType));
     if (isMainFrame && m_htmlBase && url.scheme() == QLatin1String("data")) {
         offered = *m_htmlBase;
         type = WebNavigationType::Other;
@@ -276,27 +244,27 @@ bool WebView::decideNavigation(const QUrl &url, int engineType, bool isMainFrame
     return allowed;
 }
 
-void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
+void WebView::loadingChanged(const WebPageLoad &load)
 {
-    const QUrl url = info.url();
+    const QUrl url = load.url;
     // The engine reports a start and a stop for navigations it was told not
     // to make: refused ones and those of schemes it does not show.
     if (!engineLoads(url))
         return;
     if (m_refused.contains(url)) {
-        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+        if (load.status != WebPageLoad::Started)
             m_refused.removeAll(url);
         return;
     }
     QPointer<WebView> self(this);
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
+    switch (load.status) {
+    case WebPageLoad::Started:
         m_loading = true;
         setProgress(0);
         if (WebViewDelegate *d = delegate())
             d->webViewDidStartLoad(this);
         break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case WebPageLoad::Succeeded:
         if (!m_loading)
             break;
         m_loading = false;
@@ -304,22 +272,30 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
         if (self && delegate())
             delegate()->webViewDidFinishLoad(this);
         break;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case WebPageLoad::Failed:
+    case WebPageLoad::Stopped:
         if (!m_loading)
             break;
         // An HTTP error status still shows the server's page.
-        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain
-            && info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+        if (load.httpStatusError && load.status == WebPageLoad::Failed) {
             m_loading = false;
             setProgress(1);
             if (self && delegate())
                 delegate()->webViewDidFinishLoad(this);
             break;
         }
-        reportFailure(loadError(info));
+        reportFailure(loadError(load));
         break;
     }
+}
+
+void WebView::reportFailureLater(const fnd::Error &error)
+{
+    QPointer<WebView> self(this);
+    QTimer::singleShot(0, this, [self, error] {
+        if (self)
+            self->reportFailure(error);
+    });
 }
 
 void WebView::reportFailure(const fnd::Error &error)
@@ -350,12 +326,18 @@ void WebView::setProgress(double progress)
 
 void WebView::evaluateJavaScript(const QString &script, ScriptCallback callback)
 {
-    m_scripts->evaluate(script, 0, std::move(callback));
+    if (!m_page)
+        answerWithoutEngine(m_scripts, std::move(callback));
+    else
+        m_scripts->evaluate(script, 0, std::move(callback));
 }
 
 void WebView::evaluateJavaScript(const QString &script, int timeoutMs, ScriptCallback callback)
 {
-    m_scripts->evaluate(script, std::max(timeoutMs, 1), std::move(callback));
+    if (!m_page)
+        answerWithoutEngine(m_scripts, std::move(callback));
+    else
+        m_scripts->evaluate(script, std::max(timeoutMs, 1), std::move(callback));
 }
 
 // --- Content and appearance ---------------------------------------------------------------------
@@ -363,13 +345,15 @@ void WebView::evaluateJavaScript(const QString &script, int timeoutMs, ScriptCal
 void WebView::setOpaque(bool opaque)
 {
     m_opaque = opaque;
-    m_page->setBackgroundColor(opaque ? QColor(Qt::white) : QColor(Qt::transparent));
+    if (m_page)
+        m_page->setBackgroundColor(opaque ? QColor(Qt::white) : QColor(Qt::transparent));
 }
 
 void WebView::setScrollEnabled(bool enabled)
 {
     m_scrollEnabled = enabled;
-    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, enabled);
+    if (m_page)
+        m_page->setShowScrollBars(enabled);
 }
 
 // --- User agent ---------------------------------------------------------------------------------
@@ -382,8 +366,8 @@ QString WebView::defaultUserAgent()
 void WebView::setCustomUserAgent(const QString &userAgent)
 {
     registeredUserAgent() = userAgent;
-    if (webEngineStarted())
-        applyUserAgent(QWebEngineProfile::defaultProfile());
+    if (WebEngineModule::isLoaded())
+        WebEngineModule::backend()->setUserAgent(userAgent);
 }
 
 QString WebView::customUserAgent()
@@ -395,15 +379,12 @@ QString WebView::customUserAgent()
 
 QWidget *WebView::mouseEventTarget() const
 {
-    // The engine draws and takes input in a child widget of its own, made
-    // when the page's first document is created.
-    QWidget *content = m_engineView->focusProxy();
-    return content ? content : m_engineView;
+    return m_page ? m_page->inputTarget() : nullptr;
 }
 
 bool WebView::handleWheel(const QWheelEvent &event, const Point &location)
 {
-    if (!m_scrollEnabled)
+    if (!m_scrollEnabled || !m_page)
         return false;
     QWidget *target = mouseEventTarget();
     const QPointF inWidget(location.x - widgetOrigin().x, location.y - widgetOrigin().y);
@@ -426,8 +407,8 @@ void WebView::widgetGeometryDidChange()
 
 void WebView::placeEngineView()
 {
-    if (m_engineView)
-        m_engineView->setGeometry(widgetRectForRect(bounds()));
+    if (m_page)
+        m_page->widget()->setGeometry(widgetRectForRect(bounds()));
 }
 
 } // namespace ui

@@ -11,16 +11,15 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
-class QWebEngineLoadingInfo;
-class QWebEngineView;
-
 namespace ui {
 
-class WebEnginePage;
+class WebPageBackend;
 class WebScriptRunner;
+struct WebPageLoad;
 
 // A view that shows a web page on the web engine: loads, history, script
 // evaluation, navigation decisions through its delegate (the application's
@@ -34,7 +33,9 @@ class WebScriptRunner;
 //
 // Every web view uses the engine's default profile: cookies, cache and the
 // user agent are shared by the whole process and kept in memory only. The
-// engine (and its helper processes) starts when the first web view is made.
+// engine (and its helper processes) starts when the first web view is made,
+// which loads the engine's module (WebEngineModule); without the module a
+// view shows nothing and answers loads and scripts with EngineUnavailable.
 // Call WebEngineSetup::prepare() in main() before the QApplication exists.
 class WebView : public View {
     Q_OBJECT
@@ -130,15 +131,17 @@ protected:
     void widgetGeometryDidChange() override;
 
 private:
-    bool decideNavigation(const QUrl &url, int engineType, bool isMainFrame);
-    void loadingChanged(const QWebEngineLoadingInfo &info);
+    bool decideNavigation(const QUrl &url, WebNavigationType type, bool isMainFrame);
+    void loadingChanged(const WebPageLoad &load);
     void progressChanged(int percent);
     void setProgress(double progress);
     void reportFailure(const fnd::Error &error);
+    void reportFailureLater(const fnd::Error &error);
     void placeEngineView();
 
-    QWebEngineView *m_engineView = nullptr;
-    WebEnginePage *m_page = nullptr;
+    // Null when the engine's module could not be loaded: the view then
+    // shows nothing and answers every load and script with an error.
+    std::unique_ptr<WebPageBackend> m_page;
     WebScriptRunner *m_scripts = nullptr;
     WebViewDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;

@@ -25,6 +25,8 @@ enum Code {
     NoAnswer = 4,
     // HTML text longer than the engine takes in one piece.
     ContentTooLarge = 5,
+    // The web engine's module could not be loaded: nothing can be shown.
+    EngineUnavailable = 6,
 };
 
 } // namespace ui::WebViewError

@@ -1,4 +1,4 @@
-#include "web/WebEnginePage.h"
+#include "web/engine/WebEnginePage.h"
 
 namespace ui {
 
