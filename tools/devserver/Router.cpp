@@ -40,6 +40,9 @@ Reply Router::handle(const HttpMessage &message)
     }
     if (message.method != "POST" && (path.startsWith("/files/") || path.startsWith("/uploads/")))
         return file(message, path);
+    // The web site's help pages (the user agreement) sit at the site's root.
+    if (message.method != "POST" && path.startsWith("/help/"))
+        return file(message, "/files" + path);
     return action(message);
 }
 

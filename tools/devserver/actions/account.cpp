@@ -412,7 +412,8 @@ public:
         const QString nickname = accountParam(request, "nickname");
         if (const auto problem = nicknameProblem(accounts, nickname))
             return *problem;
-        const QString pwd = accountParam(request, "pwd");
+        // The completion screen sends the optional password's digest as "password".
+        const QString pwd = accountParam(request, accountParam(request, "password").isEmpty() ? "pwd" : "password");
         if (!pwd.isEmpty() && !isPasswordDigest(pwd))
             return Reply::businessError(400, QStringLiteral("密码格式不正确"));
         DevAccount account = newDevAccount(state, accountParam(request, "phone"), nickname,

@@ -1,0 +1,283 @@
+#pragma once
+
+#include "account/KXUser.h"
+
+#include "core/BZInteractiveNavigationController.h"
+#include "core/KXAppDelegateWindow.h"
+#include "core/KXAppEngine.h"
+#include "core/KXThemeManager.h"
+#include "core/KXThemeWindow.h"
+#include "core/QStringPrinter.h"
+#include "core/kxcolor.h"
+#include "network/KXRequestObject.h"
+
+#include "account/KXAccountRequests.h"
+#include "analytics/AnalyticsClient.h"
+#include "foundation/Bundle.h"
+#include "foundation/PropertyList.h"
+#include "foundation/Reachability.h"
+#include "foundation/Sandbox.h"
+#include "support/DevServer.h"
+#include "support/TempSandbox.h"
+#include "ui/Animation.h"
+#include "ui/HostWindow.h"
+#include "ui/controllers/Application.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/controls/TextField.h"
+#include "ui/keyboard/Keyboard.h"
+#include "ui/overlays/Toast.h"
+#include "ui/testing/EventLoop.h"
+#include "ui/testing/Rendering.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace phoneflowtest {
+
+// The phone verification, new-password and completion screens as the login
+// dialog shows them: a fresh sandbox, the theme window of a phone-sized host
+// as the delegate's window (toasts and alerts go there), the development
+// server reset, the network reachable and analytics recording. The dialog
+// is a navigation controller presented over a plain root, with a plain
+// screen standing where the login screen stands.
+class PhoneFlowFixture : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server().isRunning());
+        server().reset();
+        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
+        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        m_savedManagers = KXAppEngine::shareEngine().managerArray();
+        for (const auto &manager : m_savedManagers)
+            KXAppEngine::unregisterManager(manager);
+        theme = std::make_shared<KXThemeManager>();
+        KXAppEngine::registerManager(theme);
+        ui::Animation::setCompleteImmediately(true);
+        KXAppEngine::loadColorConfigDic();
+        KXAppEngine::loadUCMConfigDic();
+        analytics::AnalyticsClient::shared().startWithAppKey("phone-flow-test", 0, "test");
+        m_previousDelegate = ui::Application::sharedApplication()->delegate();
+        ui::Application::sharedApplication()->setDelegate(&m_delegate);
+        openHost(ui::HostWindow::defaultSize());
+    }
+    void TearDown() override
+    {
+        KXRequestObject::cancelall();
+        closeHost();
+        ui::Toast::dismiss();
+        ui::Application::sharedApplication()->setDelegate(m_previousDelegate);
+        ui::Animation::setCompleteImmediately(false);
+        for (const auto &m : std::vector<KXAppEngine::Manager>(KXAppEngine::shareEngine().managerArray()))
+            KXAppEngine::unregisterManager(m);
+        for (const auto &m : m_savedManagers)
+            KXAppEngine::registerManager(m);
+        QFile::remove(fnd::Sandbox::caches() + "/ucm.plist");
+        KXAppEngine::loadColorConfigDic();
+        KXAppEngine::loadUCMConfigDic();
+        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
+    }
+
+    static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
+
+    // A new phone of this size in place of the current one, day theme.
+    void openHost(const ui::Size &size)
+    {
+        closeHost();
+        // The theme window joins the host that is current when it is made.
+        host = std::make_unique<ui::HostWindow>(size);
+        theme->switchToTheme(KXThemeTypeDay);
+        window = KXThemeWindow::shareInstance();
+        m_delegate.setWindow(window);
+        root = new ui::ViewController();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        host->show();
+        ui::Keyboard::install();
+    }
+
+    // The login dialog with the screen pushed on it (over the stand-in of the
+    // login screen), or the screen as the root of its own dialog.
+    template <class Screen>
+    Screen *openInDialog(Screen *screen, bool asRoot = false)
+    {
+        loginStandIn = asRoot ? nullptr : new ui::ViewController();
+        dialog = new BZInteractiveNavigationController(asRoot ? static_cast<ui::ViewController *>(screen)
+                                                              : loginStandIn.data());
+        bool shown = false;
+        root->presentViewController(dialog, false, [&shown] { shown = true; });
+        EXPECT_TRUE(ui::test::runUntil([&] { return shown; }));
+        if (!asRoot) {
+            dialog->pushViewController(screen, false);
+            EXPECT_TRUE(ui::test::runUntil([&] { return dialog->topViewController() == screen && screen->isVisible(); }));
+        }
+        screen->view();
+        return screen;
+    }
+    bool dialogClosed() const { return root->presentedViewController() == nullptr; }
+    // Waits for the dialog's top screen to be of the type.
+    template <class Screen>
+    Screen *waitForTop() const
+    {
+        ui::test::runUntil([&] { return dialog && dynamic_cast<Screen *>(dialog->topViewController()); }, 5000);
+        return dialog ? dynamic_cast<Screen *>(dialog->topViewController()) : nullptr;
+    }
+
+    static void setSexRequired(bool on)
+    {
+        QDir().mkpath(fnd::Sandbox::caches());
+        ASSERT_TRUE(fnd::PropertyList::writeFile(fnd::Sandbox::caches() + "/ucm.plist",
+                                                 QVariantMap{{"f_verify_sex", on ? "1" : "0"}},
+                                                 fnd::PropertyList::Format::Xml));
+        KXAppEngine::loadUCMConfigDic();
+    }
+
+    // Typing as the user does, through the field's editor.
+    static void type(ui::TextField *field, const QString &text) { QTest::keyClicks(field->editor(), text); }
+    static void deleteBackward(ui::TextField *field) { QTest::keyClick(field->editor(), Qt::Key_Backspace); }
+
+    // Waits for the toast of that kind and text.
+    static ::testing::AssertionResult toastShows(ui::Toast::Kind kind, const QString &text)
+    {
+        ui::test::runUntil([&] { return ui::Toast::kind() == kind && ui::Toast::status() == text; }, 5000);
+        if (ui::Toast::kind() == kind && ui::Toast::status() == text)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "toast " << int(ui::Toast::kind()) << " \""
+                                             << ui::Toast::status().toStdString() << "\" instead of \""
+                                             << text.toStdString() << "\"";
+    }
+    // Waits until the server has this many requests of the action.
+    static QList<QJsonObject> waitForRequests(const QString &action, int count = 1)
+    {
+        ui::test::runUntil([&] { return server().requestsFor(action).size() >= count; }, 5000);
+        return server().requestsFor(action);
+    }
+    static QVariantMap paramsOf(const QJsonObject &request) { return request.value("params").toObject().toVariantMap(); }
+
+    static QString lastCode(const QString &phone)
+    {
+        const QByteArray body = server().post("/api/devserver.lastcode", "phone=" + phone.toUtf8());
+        return QJsonDocument::fromJson(body).object().value("data").toObject().value("code").toString();
+    }
+
+    // Logs the sample account in as the login screen would.
+    static void logInSample()
+    {
+        bool done = false;
+        KXAccountRequests::userLoginWithName(
+            QStringLiteral("sample"), QStringLiteral("kx123456"),
+            [&done](const KXResponse &response, int) {
+                KXUser::setUserInfo(response.map().value("data"));
+                done = true;
+            },
+            [&done](const fnd::Error &, int) { done = true; });
+        ASSERT_TRUE(ui::test::runUntil([&] { return done; }, 5000));
+        ASSERT_TRUE(KXUser::isLogin());
+    }
+
+    // The analytics events recorded so far, by name.
+    static QStringList recordedEvents()
+    {
+        analytics::AnalyticsClient::shared().flush();
+        QFile file(analytics::AnalyticsClient::eventFilePath());
+        QStringList names;
+        if (!file.open(QIODevice::ReadOnly))
+            return names;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QJsonObject record = QJsonDocument::fromJson(line).object();
+            if (record.value("type") == "event")
+                names << record.value("event").toString();
+        }
+        return names;
+    }
+
+    static QColor tableColor(bool night, const QString &key)
+    {
+        const QString file = night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist";
+        const auto table = fnd::PropertyList::readFile(fnd::Bundle::resource(file));
+        if (!table)
+            return {};
+        return kxcolor::kx_colorWithHexString(table->toMap().value(key).toString().section('-', 0, 0));
+    }
+    // As the screen shows it: under the night cover at night.
+    static QColor onScreen(const QColor &color, bool night)
+    {
+        if (!night)
+            return color;
+        const double t = KXThemeWindow::NightCoverAlpha;
+        return QColor::fromRgbF(float(color.redF() * (1 - t)), float(color.greenF() * (1 - t)),
+                                float(color.blueF() * (1 - t)));
+    }
+    static ::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 8)
+    {
+        const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
+                                std::abs(actual.blue() - expected.blue())});
+        if (d <= tolerance)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "got " << actual.name().toStdString() << ", expected "
+                                             << expected.name().toStdString();
+    }
+
+    // The whole phone as a PNG in the sandbox (and in $ACCOUNT_SHOTS when set).
+    QImage shot(const QString &name)
+    {
+        const QString folder = m_sandbox.root() + "/shots";
+        QDir().mkpath(folder);
+        const QString file = folder + "/" + name + ".png";
+        EXPECT_TRUE(ui::test::savePng(ui::test::renderHost(host.get(), 1), file)) << name.toStdString();
+        if (qEnvironmentVariableIsSet("ACCOUNT_SHOTS")) {
+            const QString copy = qEnvironmentVariable("ACCOUNT_SHOTS") + "/" + name + ".png";
+            QFile::remove(copy);
+            QFile::copy(file, copy);
+        }
+        return QImage(file);
+    }
+
+    testsupport::TempSandbox m_sandbox;
+    std::shared_ptr<KXThemeManager> theme;
+    std::unique_ptr<ui::HostWindow> host;
+    KXThemeWindow *window = nullptr;
+    ui::ViewController *root = nullptr;
+    QPointer<BZInteractiveNavigationController> dialog;
+    QPointer<ui::ViewController> loginStandIn;
+
+private:
+    class PhoneFlowWindowDelegate : public ui::ApplicationEventTarget, public KXAppDelegateWindow {
+    public:
+        ui::Window *window() const override { return m_window; }
+        void setWindow(ui::Window *window) override { m_window = window; }
+
+    private:
+        ui::Window *m_window = nullptr;
+    };
+
+    void closeHost()
+    {
+        if (!host)
+            return;
+        ui::Keyboard::uninstall();
+        ui::Toast::dismiss();
+        host.reset();
+        ui::View::deleteUnclaimedViews();
+        m_delegate.setWindow(nullptr);
+        window = nullptr;
+        root = nullptr;
+    }
+
+    PhoneFlowWindowDelegate m_delegate;
+    ui::ApplicationEventTarget *m_previousDelegate = nullptr;
+    std::optional<fnd::Reachability::Status> m_previousNetwork;
+    std::vector<KXAppEngine::Manager> m_savedManagers;
+};
+
+} // namespace phoneflowtest
