@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
+#include <QtEndian>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -239,6 +240,36 @@ QString archiveMessage(archive *a)
     return text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
 }
 
+// The start header: signature (6), version (2), its checksum (4), then the
+// offset of the header after it (8) and that header's size (8).
+constexpr qint64 SevenZipStartHeaderSize = 32;
+
+// libarchive asks for a buffer as large as the header size the start header
+// claims before it finds the file shorter: tens of gigabytes for a forged file
+// of 163 bytes. A header that does not lie within the file is damaged.
+bool check7zStartHeader(const QString &archivePath, Error *error)
+{
+    QFile file(archivePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, ArchiveExtractor::CannotOpen,
+                    QString("cannot open %1: %2").arg(archivePath, file.errorString()));
+    const QByteArray head = file.read(SevenZipStartHeaderSize);
+    if (head.size() < SevenZipStartHeaderSize)
+        return fail(error, ArchiveExtractor::Damaged, QString("%1 is cut off in its 7z start header").arg(archivePath));
+    const quint64 offset = qFromLittleEndian<quint64>(head.constData() + 12);
+    const quint64 size = qFromLittleEndian<quint64>(head.constData() + 20);
+    const quint64 room = quint64(file.size() - SevenZipStartHeaderSize);
+    if (offset > room || size > room - offset)
+        return fail(error, ArchiveExtractor::Damaged,
+                    QString("damaged 7z archive %1: its header of %2 bytes, %3 bytes after the start header, "
+                            "lies past the end of the file (%4 bytes)")
+                        .arg(archivePath)
+                        .arg(size)
+                        .arg(offset)
+                        .arg(file.size()));
+    return true;
+}
+
 ReadArchive open7z(const QString &archivePath, Error *error)
 {
     ReadArchive a(archive_read_new());
@@ -307,6 +338,8 @@ bool copy7zData(archive *reader, archive *writer, const QString &name, Error *er
 
 bool extract7z(const QString &archivePath, const QString &root, Error *error)
 {
+    if (!check7zStartHeader(archivePath, error))
+        return false;
     const Utf8Locale utf8;
     {
         ReadArchive scan = open7z(archivePath, error);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <archive.h>
@@ -16,6 +17,7 @@
 #include <locale.h>
 #include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 using fnd::ArchiveExtractor;
 using ArchiveFormat = ArchiveExtractor::Format;
@@ -303,6 +305,64 @@ TEST_F(ArchiveExtractorTest, DamagedArchivesFailCleanly)
         fnd::Error error;
         EXPECT_FALSE(ArchiveExtractor::extractSync(path, dest(), &error)) << o.desc;
         EXPECT_EQ(error.code(), o.code) << o.desc;
+    }
+}
+
+// Forged headers claiming far more than the file holds: the 7z reader asked
+// for a buffer of the claimed size (tens of gigabytes for 163 bytes) before it
+// found the file short, so the refusal must come from the claim itself.
+TEST_F(ArchiveExtractorTest, HeadersClaimingMoreThanTheFileHoldsAreDamaged)
+{
+    const QList<Entry> entries{{Entry::File, "guide/a.json", "{}"}, {Entry::File, "guide/b.json", patterned(3000)}};
+    // The 7z start header: its checksum at 8 covers the next header's offset
+    // (at 12) and size (at 20); it is kept right, so only the claim is wrong.
+    const auto claim7z = [](QByteArray &b, quint64 offset, quint64 size) {
+        qToLittleEndian<quint64>(offset, b.data() + 12);
+        qToLittleEndian<quint64>(size, b.data() + 20);
+        const uLong sum = crc32(0L, reinterpret_cast<const Bytef *>(b.constData() + 12), 20);
+        qToLittleEndian<quint32>(quint32(sum), b.data() + 8);
+    };
+    struct Case {
+        const char *desc;
+        ArchiveFormat format;
+        std::function<void(QByteArray &)> forge;
+        const char *reason; // in the message
+    };
+    const Case cases[] = {
+        {"7z header of 30 GB", ArchiveFormat::SevenZip,
+         [&](QByteArray &b) { claim7z(b, qFromLittleEndian<quint64>(b.constData() + 12), 30ull << 30); },
+         "past the end of the file"},
+        {"7z header after the end", ArchiveFormat::SevenZip,
+         [&](QByteArray &b) { claim7z(b, quint64(b.size()), 8); }, "past the end of the file"},
+        {"7z offset and size wrapping around", ArchiveFormat::SevenZip,
+         [&](QByteArray &b) { claim7z(b, ~quint64(0) - 7, 16); }, "past the end of the file"},
+        {"zip entry with 64 KiB fields after the end", ArchiveFormat::Zip,
+         [](QByteArray &b) {
+             const qsizetype last = b.lastIndexOf("PK\x01\x02");
+             for (int field = 28; field <= 32; field += 2) // name, extra field, comment lengths
+                 qToLittleEndian<quint16>(0xFFFF, b.data() + last + field);
+         },
+         "unreadable zip entry header"},
+    };
+    for (const Case &c : cases) {
+        const bool is7z = c.format == ArchiveFormat::SevenZip;
+        const QString path = archive(is7z ? ".7z" : ".zip");
+        QFile::remove(path);
+        QDir(dest()).removeRecursively();
+        ASSERT_TRUE(is7z ? write7z(path, entries) : writeZip(path, entries)) << c.desc;
+        QByteArray bytes = readAll(path);
+        c.forge(bytes);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+
+        fnd::Error error;
+        EXPECT_FALSE(ArchiveExtractor::extractSync(path, dest(), &error)) << c.desc;
+        EXPECT_EQ(error.code(), ArchiveExtractor::Damaged) << c.desc;
+        EXPECT_TRUE(error.localizedDescription().contains(c.reason))
+            << c.desc << ": " << error.localizedDescription().toStdString();
+        EXPECT_TRUE(tree(dest()).isEmpty()) << c.desc;
     }
 }
 
