@@ -2,12 +2,14 @@
 
 #include "account/KXForgetPassPhone.h"
 #include "account/KXForgetPhoneUpdate.h"
+#include "account/KXShareManager.h"
 #include "account/KXThirdLoginVC.h"
 
 #include "core/kxconfig.h"
 
 #include "foundation/ClassRegistry.h"
 #include "foundation/Timer.h"
+#include "share/ShareService.h"
 #include "ui/controllers/NavigationItem.h"
 #include "ui/controls/Button.h"
 #include "ui/testing/TouchInput.h"
@@ -335,4 +337,89 @@ TEST_F(KXForgetPassPhoneTest, MadeByItsClassNameItIsTheForgotPasswordMode)
     auto *screen = dynamic_cast<KXForgetPassPhone *>(byName.get());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->type(), KXPhoneVerifyTypeForgetPassword);
+}
+
+TEST_F(KXForgetPassPhoneTest, BackPopsAndOnlyModeTwoCancelsTheSocialAuthorisations)
+{
+    KXAppEngine::registerManager(std::make_shared<KXShareManager>());
+    const struct {
+        const char *desc;
+        KXPhoneVerifyType type;
+        QList<int> cancelled;
+    } cases[] = {
+        {"forgot password", KXPhoneVerifyTypeForgetPassword, {}},
+        {"social-platform phone", KXPhoneVerifyTypeThirdPhone, KXShareManager::clearedPlatforms()},
+        {"register", KXPhoneVerifyTypeRegist, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desc);
+        share::ShareService::shared().reset();
+        const int eventsBefore = int(recordedEvents().size());
+        KXForgetPassPhone *screen = open(c.type, kPhoneTestThirdInfo);
+        screen->onBack();
+        EXPECT_TRUE(ui::test::runUntil([this] { return dialog->topViewController() == loginStandIn; }));
+        EXPECT_EQ(share::ShareService::shared().cancelledTargets(), c.cancelled);
+        EXPECT_EQ(recordedEvents().mid(eventsBefore), QStringList{"register_codeVerifyCancel"});
+        root->dismissViewControllerAnimated(false);
+        ui::test::runUntil([this] { return dialogClosed(); });
+    }
+}
+
+TEST_F(KXForgetPassPhoneTest, CancellingTheBindingClosesItsDialogAndSendsNothing)
+{
+    logInSample();
+    KXForgetPassPhone *screen = open(KXPhoneVerifyTypeBindPhone);
+    screen->leftBtnClick();
+    EXPECT_TRUE(ui::test::runUntil([this] { return dialogClosed(); }));
+    EXPECT_EQ(server().requests().size(), 1) << "only the login before";
+}
+
+TEST_F(KXForgetPassPhoneTest, AScreenThatLeftItsNavigationStopsItsCountDownAtTheNextTick)
+{
+    KXForgetPassPhone *screen = open(KXPhoneVerifyTypeRegist);
+    requestCode(screen, kPhoneTestNewPhone);
+    QPointer<fnd::Timer> timer = screen->countdownTimer();
+    QObject keeper;
+    dialog->popViewControllerAnimated(false);
+    screen->setParent(&keeper);
+    ASSERT_TRUE(ui::test::runUntil([this] { return dialog->topViewController() == loginStandIn; }));
+    ASSERT_TRUE(timer && timer->isValid()) << "running until its next tick";
+    timer->fire();
+    EXPECT_FALSE(timer->isValid()) << "the timer lets the screen go";
+}
+
+TEST_F(KXForgetPassPhoneTest, PicturesDayAndNightAtBothSizesWithTheStrongLinesOnTheirRowsLastHalfPoint)
+{
+    const struct {
+        ui::Size size;
+        bool night;
+    } cases[] = {{{375, 667}, false}, {{375, 667}, true}, {{320, 480}, false}, {{320, 480}, true}};
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("KXForgetPassPhone_%1x%2_%3")
+                                 .arg(c.size.width)
+                                 .arg(c.size.height)
+                                 .arg(c.night ? "night" : "day");
+        SCOPED_TRACE(name.toStdString());
+        openHost(c.size);
+        if (c.night)
+            theme->switchToTheme(KXThemeTypeNight);
+        KXForgetPassPhone *screen = open(KXPhoneVerifyTypeRegist);
+        type(screen->phoneTerxt(), kPhoneTestNewPhone);
+        EXPECT_FALSE(shot(name).isNull());
+        const QImage image = ui::test::renderHost(host.get(), 2);
+        ASSERT_EQ(screen->hardLines().size(), 2);
+        for (ui::View *line : screen->hardLines()) {
+            EXPECT_DOUBLE_EQ(line->frame().y(), 49.5);
+            EXPECT_DOUBLE_EQ(line->frame().width(), c.size.width);
+            const ui::Rect row = line->superview()->convertRectToView(line->superview()->bounds(), nullptr);
+            const int x = int(row.width() / 2 * 2);
+            const int lineY = int((row.y() + 49.5) * 2);
+            EXPECT_TRUE(near(image.pixelColor(x, lineY), onScreen(tableColor(c.night, "L2"), c.night)))
+                << "the strong line at 49.5";
+            EXPECT_TRUE(near(image.pixelColor(x, lineY - 3), onScreen(tableColor(c.night, "B2"), c.night)))
+                << "the row above it";
+        }
+        const ui::Rect code = screen->sendIdentify()->convertRectToView(screen->sendIdentify()->bounds(), nullptr);
+        EXPECT_LE(code.maxX(), c.size.width) << "the code button stays on the screen";
+    }
 }

@@ -115,3 +115,30 @@ TEST_F(KXForgetPhoneUpdateTest, AFailedResetShowsTheMessageKeepsTheTextsAndEnabl
     EXPECT_EQ(screen->firstTextField()->text(), "newpass9");
     EXPECT_EQ(dialog->topViewController(), screen);
 }
+
+TEST_F(KXForgetPhoneUpdateTest, PicturesDayAndNightAtBothSizes)
+{
+    const struct {
+        ui::Size size;
+        bool night;
+    } cases[] = {{{375, 667}, false}, {{375, 667}, true}, {{320, 480}, false}, {{320, 480}, true}};
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("KXForgetPhoneUpdate_%1x%2_%3")
+                                 .arg(c.size.width)
+                                 .arg(c.size.height)
+                                 .arg(c.night ? "night" : "day");
+        SCOPED_TRACE(name.toStdString());
+        openHost(c.size);
+        if (c.night)
+            theme->switchToTheme(KXThemeTypeNight);
+        KXForgetPhoneUpdate *screen = open();
+        EXPECT_FALSE(shot(name).isNull());
+        const QImage image = ui::test::renderHost(host.get(), 2);
+        const ui::Rect field = screen->firstTextField()->superview()->convertRectToView(
+            screen->firstTextField()->superview()->bounds(), nullptr);
+        EXPECT_DOUBLE_EQ(field.width(), c.size.width);
+        EXPECT_TRUE(near(image.pixelColor(int(field.maxX() * 2) - 4, int(field.y() * 2) + 4),
+                         onScreen(tableColor(c.night, "B2"), c.night)))
+            << "the row background";
+    }
+}

@@ -329,3 +329,41 @@ TEST(KXThirdLoginVCRegistryTest, MadeByItsClassNameItIsThePlainMode)
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->thirdLogin());
 }
+
+TEST_F(KXThirdLoginVCTest, PicturesDayAndNightAtBothSizesInBothModes)
+{
+    const struct {
+        ui::Size size;
+        bool night;
+        bool social;
+    } cases[] = {{{375, 667}, false, false}, {{375, 667}, true, false}, {{320, 480}, false, false},
+                 {{320, 480}, true, false},  {{375, 667}, false, true}, {{375, 667}, true, true},
+                 {{320, 480}, false, true},  {{320, 480}, true, true}};
+    setSexRequired(true);
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("KXThirdLoginVC_%1_%2x%3_%4")
+                                 .arg(c.social ? "social" : "plain")
+                                 .arg(c.size.width)
+                                 .arg(c.size.height)
+                                 .arg(c.night ? "night" : "day");
+        SCOPED_TRACE(name.toStdString());
+        server().reset();
+        openHost(c.size);
+        if (c.night)
+            theme->switchToTheme(KXThemeTypeNight);
+        KXThirdLoginVC *screen = open(c.social, platformAccount("微信玩家"));
+        ui::test::tap(screen->manBTN());
+        ui::Toast::dismiss();
+        EXPECT_FALSE(shot(name).isNull());
+        const QImage image = ui::test::renderHost(host.get(), 2);
+        const ui::Rect button = screen->loginBTN()->convertRectToView(screen->loginBTN()->bounds(), nullptr);
+        EXPECT_LE(button.maxY(), c.size.height) << "the submit button shows without scrolling";
+        EXPECT_TRUE(near(image.pixelColor(int(button.center().x * 2), int(button.center().y * 2) - 10),
+                         onScreen(tableColor(c.night, "BT1_normal"), c.night), 24))
+            << "the submit button in style BT1";
+        const ui::Rect row = screen->invitBg()->convertRectToView(screen->invitBg()->bounds(), nullptr);
+        EXPECT_TRUE(near(image.pixelColor(int(row.maxX() * 2) - 4, int(row.y() * 2) + 4),
+                         onScreen(tableColor(c.night, "B2"), c.night)))
+            << "the inviter row";
+    }
+}
