@@ -1,0 +1,286 @@
+#pragma once
+
+#include "account/KXLoginVC.h"
+#include "account/KXShareManager.h"
+#include "account/KXUser.h"
+
+#include "core/BZInteractiveNavigationController.h"
+#include "core/KXAppDelegateWindow.h"
+#include "core/KXAppEngine.h"
+#include "core/KXThemeManager.h"
+#include "core/KXThemeWindow.h"
+#include "core/QStringPrinter.h"
+#include "core/kxcolor.h"
+#include "im/KXIMManager.h"
+#include "network/KXRequestObject.h"
+#include "push/KXGeTuiManager.h"
+#include "push/KXGeTuiPushClient.h"
+
+#include "account/KXAccountRequests.h"
+#include "analytics/AnalyticsClient.h"
+#include "foundation/Bundle.h"
+#include "foundation/PropertyList.h"
+#include "foundation/Reachability.h"
+#include "foundation/Sandbox.h"
+#include "push/PushService.h"
+#include "share/ShareService.h"
+#include "support/DevServer.h"
+#include "support/TempSandbox.h"
+#include "ui/Animation.h"
+#include "ui/HostWindow.h"
+#include "ui/controllers/Application.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/keyboard/Keyboard.h"
+#include "ui/overlays/AlertView.h"
+#include "ui/overlays/Toast.h"
+#include "ui/testing/EventLoop.h"
+#include "ui/testing/Rendering.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace logintest {
+
+// The login dialog as the application shows it: a fresh sandbox, the theme
+// window of a phone-sized host as the delegate's window, the development
+// server reset, the network reachable, analytics recording, the sharing
+// service registered from the bundle (every platform answering from a
+// script), and the engine's push manager on a push service of its own and
+// its chat manager. The dialog is presented over a plain root screen.
+class LoginScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server().isRunning());
+        server().reset();
+        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
+        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        m_savedManagers = KXAppEngine::shareEngine().managerArray();
+        for (const auto &manager : m_savedManagers)
+            KXAppEngine::unregisterManager(manager);
+        theme = std::make_shared<KXThemeManager>();
+        KXAppEngine::registerManager(theme);
+        push = KXGeTuiPushClient::makeManager(&pushService);
+        KXAppEngine::registerManager(push);
+        KXAppEngine::registerManager(std::make_shared<KXIMManager>());
+        ASSERT_TRUE(push->applicationDidFinishLaunchingWithOptions(nullptr, {}));
+        ASSERT_TRUE(ui::test::runUntil([&] { return !push->clientId().isEmpty(); }));
+        share::ShareService::shared().reset();
+        KXShareManager().applicationDidFinishLaunchingWithOptions(nullptr, {});
+        ui::Animation::setCompleteImmediately(true);
+        KXAppEngine::loadColorConfigDic();
+        KXAppEngine::loadUCMConfigDic();
+        analytics::AnalyticsClient::shared().startWithAppKey("login-test", 0, "test");
+        m_previousDelegate = ui::Application::sharedApplication()->delegate();
+        ui::Application::sharedApplication()->setDelegate(&m_delegate);
+        openHost(ui::HostWindow::defaultSize());
+    }
+    void TearDown() override
+    {
+        KXRequestObject::cancelall();
+        closeHost();
+        ui::Toast::dismiss();
+        share::ShareService::shared().reset();
+        ui::Application::sharedApplication()->setDelegate(m_previousDelegate);
+        ui::Animation::setCompleteImmediately(false);
+        for (const auto &m : std::vector<KXAppEngine::Manager>(KXAppEngine::shareEngine().managerArray()))
+            KXAppEngine::unregisterManager(m);
+        for (const auto &m : m_savedManagers)
+            KXAppEngine::registerManager(m);
+        QFile::remove(fnd::Sandbox::caches() + "/ucm.plist");
+        KXAppEngine::loadColorConfigDic();
+        KXAppEngine::loadUCMConfigDic();
+        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
+    }
+
+    static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
+    static share::ShareService &shareService() { return share::ShareService::shared(); }
+
+    // A new phone of this size in place of the current one.
+    void openHost(const ui::Size &size, KXThemeType themeType = KXThemeTypeDay)
+    {
+        closeHost();
+        host = std::make_unique<ui::HostWindow>(size);
+        host->show();
+        // The theme's cover lives on the theme window, made now on this host.
+        theme->switchToTheme(themeType);
+        window = KXThemeWindow::shareInstance();
+        m_delegate.setWindow(window);
+        root = new ui::ViewController();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        ui::Keyboard::install();
+    }
+
+    // The login dialog with a block counting its results, shown.
+    KXLoginVC *openLogin()
+    {
+        results.clear();
+        dialog = KXLoginVC::loginWithResult([this](bool success) { results.push_back(success); });
+        login = dynamic_cast<KXLoginVC *>(dialog->topViewController());
+        bool shown = false;
+        root->presentViewController(dialog, false, [&shown] { shown = true; });
+        EXPECT_TRUE(ui::test::runUntil([&] { return shown; }));
+        return login;
+    }
+    bool dialogClosed() const { return root->presentedViewController() == nullptr; }
+
+    // The remote switches of the configuration, as the server would send them.
+    static void setSwitches(const QVariantMap &switches)
+    {
+        QDir().mkpath(fnd::Sandbox::caches());
+        ASSERT_TRUE(fnd::PropertyList::writeFile(fnd::Sandbox::caches() + "/ucm.plist", switches,
+                                                 fnd::PropertyList::Format::Xml));
+        KXAppEngine::loadUCMConfigDic();
+    }
+
+    // Typing as the user does, through the field's editor.
+    static void type(ui::TextField *field, const QString &text) { QTest::keyClicks(field->editor(), text); }
+    static void deleteBackward(ui::TextField *field) { QTest::keyClick(field->editor(), Qt::Key_Backspace); }
+
+    // Waits for the toast of that kind and text.
+    static ::testing::AssertionResult toastShows(ui::Toast::Kind kind, const QString &text)
+    {
+        ui::test::runUntil([&] { return ui::Toast::kind() == kind && ui::Toast::status() == text; }, 5000);
+        if (ui::Toast::kind() == kind && ui::Toast::status() == text)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "toast " << int(ui::Toast::kind()) << " \""
+                                             << ui::Toast::status().toStdString() << "\" instead of \""
+                                             << text.toStdString() << "\"";
+    }
+    static QList<QJsonObject> waitForRequests(const QString &action, int count = 1)
+    {
+        ui::test::runUntil([&] { return server().requestsFor(action).size() >= count; }, 5000);
+        return server().requestsFor(action);
+    }
+    static QVariantMap paramsOf(const QJsonObject &request) { return request.value("params").toObject().toVariantMap(); }
+
+    // The next answer of the platform, without the consent panel.
+    static void scriptPlatformUser(int platform, const share::SocialUser &user)
+    {
+        shareService().scriptNextOutcome(platform, {share::ResponseState::Success, user, {}});
+    }
+    // Ties the platform account to a new account on the server.
+    static void registerSocialAccount(const QString &platformName, const QString &openId, const QString &nickname)
+    {
+        bool done = false;
+        KXAccountRequests::usersService_registWithThirdPartInfo(
+            QVariantMap{{"openId", openId}, {"platformName", platformName}, {"nickname", nickname}}, QString(),
+            [&done](const KXResponse &, int) { done = true; }, [&done](const fnd::Error &, int) { done = true; });
+        ASSERT_TRUE(ui::test::runUntil([&] { return done; }, 5000));
+    }
+
+    // The analytics events recorded so far, by name.
+    static QStringList recordedEvents()
+    {
+        analytics::AnalyticsClient::shared().flush();
+        QFile file(analytics::AnalyticsClient::eventFilePath());
+        QStringList names;
+        if (!file.open(QIODevice::ReadOnly))
+            return names;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QJsonObject record = QJsonDocument::fromJson(line).object();
+            if (record.value("type") == "event")
+                names << record.value("event").toString();
+        }
+        return names;
+    }
+
+    static QColor tableColor(bool night, const QString &key)
+    {
+        const QString file = night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist";
+        const auto table = fnd::PropertyList::readFile(fnd::Bundle::resource(file));
+        if (!table)
+            return {};
+        return kxcolor::kx_colorWithHexString(table->toMap().value(key).toString().section('-', 0, 0));
+    }
+    // As the screen shows it: under the night cover at night.
+    static QColor onScreen(const QColor &color, bool night)
+    {
+        if (!night)
+            return color;
+        const double t = KXThemeWindow::NightCoverAlpha;
+        return QColor::fromRgbF(float(color.redF() * (1 - t)), float(color.greenF() * (1 - t)),
+                                float(color.blueF() * (1 - t)));
+    }
+    static ::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 8)
+    {
+        const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
+                                std::abs(actual.blue() - expected.blue())});
+        if (d <= tolerance)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "got " << actual.name().toStdString() << ", expected "
+                                             << expected.name().toStdString();
+    }
+
+    // The whole phone as a PNG in the sandbox (and in $ACCOUNT_SHOTS when set).
+    QImage shot(const QString &name)
+    {
+        const QString folder = m_sandbox.root() + "/shots";
+        QDir().mkpath(folder);
+        const QString file = folder + "/" + name + ".png";
+        EXPECT_TRUE(ui::test::savePng(ui::test::renderHost(host.get(), 1), file)) << name.toStdString();
+        if (qEnvironmentVariableIsSet("ACCOUNT_SHOTS")) {
+            const QString copy = qEnvironmentVariable("ACCOUNT_SHOTS") + "/" + name + ".png";
+            QFile::remove(copy);
+            QFile::copy(file, copy);
+        }
+        return QImage(file);
+    }
+
+    testsupport::TempSandbox m_sandbox;
+    push::PushService pushService;
+    std::shared_ptr<KXGeTuiManager> push;
+    std::shared_ptr<KXThemeManager> theme;
+    std::unique_ptr<ui::HostWindow> host;
+    KXThemeWindow *window = nullptr;
+    ui::ViewController *root = nullptr;
+    QPointer<BZInteractiveNavigationController> dialog;
+    QPointer<KXLoginVC> login;
+    std::vector<bool> results;
+
+private:
+    class LoginWindowDelegate : public ui::ApplicationEventTarget, public KXAppDelegateWindow {
+    public:
+        ui::Window *window() const override { return m_window; }
+        void setWindow(ui::Window *window) override { m_window = window; }
+
+    private:
+        ui::Window *m_window = nullptr;
+    };
+
+    void closeHost()
+    {
+        if (!host)
+            return;
+        ui::Keyboard::uninstall();
+        ui::Toast::dismiss();
+        for (ui::AlertView *alert : ui::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        // The shared theme window outlives its host; the next host gets a new
+        // one of its own size.
+        delete window;
+        host.reset();
+        ui::View::deleteUnclaimedViews();
+        m_delegate.setWindow(nullptr);
+        window = nullptr;
+        root = nullptr;
+    }
+
+    LoginWindowDelegate m_delegate;
+    ui::ApplicationEventTarget *m_previousDelegate = nullptr;
+    std::optional<fnd::Reachability::Status> m_previousNetwork;
+    std::vector<KXAppEngine::Manager> m_savedManagers;
+};
+
+} // namespace logintest
