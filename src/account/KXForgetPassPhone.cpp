@@ -144,6 +144,15 @@ void KXForgetPassPhone::buildRows()
         field->setShouldChangeCharacters(this, [this, field](ui::TextRange range, const QString &replacement) {
             return phoneShouldChange(field, range.location, range.length, replacement);
         });
+        // The clear button empties a field without asking; the flags keep
+        // their values until the next edit, only the buttons follow.
+        field->setDidChange(this, [this, field] {
+            if (!field->text().isEmpty())
+                return;
+            if (field == m_phoneTerxt)
+                m_sendIdentify->setEnabled(false);
+            m_confirmBtn->setEnabled(false);
+        });
         field->setShouldReturn(this, [this, field] {
             if (field->returnKeyType() == ui::ReturnKeyType::Next)
                 m_identifyMsgText->becomeFirstResponder();

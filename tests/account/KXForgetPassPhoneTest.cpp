@@ -13,6 +13,7 @@
 #include "ui/controllers/NavigationItem.h"
 #include "ui/controls/Button.h"
 #include "ui/testing/TouchInput.h"
+#include "ui/testing/ViewFinder.h"
 #include "ui/text/Label.h"
 
 #include <functional>
@@ -162,6 +163,25 @@ TEST_F(KXForgetPassPhoneTest, TheFieldsTakeElevenDigitsAndSixAndTheButtonsFollow
     EXPECT_FALSE(screen->confirmBtn()->isEnabled());
     deleteBackward(screen->phoneTerxt());
     EXPECT_FALSE(screen->sendIdentify()->isEnabled());
+}
+
+TEST_F(KXForgetPassPhoneTest, TheClearButtonTurnsTheButtonsOffAndLeavesTheFlagsToTheNextEdit)
+{
+    KXForgetPassPhone *screen = open(KXPhoneVerifyTypeRegist);
+    type(screen->identifyMsgText(), "123456");
+    screen->phoneTerxt()->becomeFirstResponder();
+    type(screen->phoneTerxt(), kPhoneTestNewPhone);
+    ASSERT_TRUE(screen->confirmBtn()->isEnabled());
+    ui::Button *clear = ui::test::findViewOfType<ui::Button>(screen->phoneTerxt());
+    ASSERT_NE(clear, nullptr);
+    screen->view()->layoutIfNeeded();
+    ui::test::tap(clear);
+    EXPECT_EQ(screen->phoneTerxt()->text(), "");
+    EXPECT_FALSE(screen->sendIdentify()->isEnabled());
+    EXPECT_FALSE(screen->confirmBtn()->isEnabled());
+    EXPECT_TRUE(screen->inputtedPhone()) << "until the next edit";
+    type(screen->phoneTerxt(), "1");
+    EXPECT_FALSE(screen->inputtedPhone());
 }
 
 TEST_F(KXForgetPassPhoneTest, TheInputRulesStopARequestOrAConfirmWithTheirMessage)
