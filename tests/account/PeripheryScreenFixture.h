@@ -1,0 +1,250 @@
+#pragma once
+
+#include "account/KXUser.h"
+
+#include "core/KXAppDelegateWindow.h"
+#include "core/KXAppEngine.h"
+#include "core/KXThemeManager.h"
+#include "core/KXThemeWindow.h"
+#include "core/QStringPrinter.h"
+#include "core/kxcolor.h"
+#include "network/KXRequestObject.h"
+
+#include "foundation/Bundle.h"
+#include "foundation/PropertyList.h"
+#include "foundation/Reachability.h"
+#include "foundation/Sandbox.h"
+#include "support/DevServer.h"
+#include "support/TempSandbox.h"
+#include "ui/Animation.h"
+#include "ui/HostWindow.h"
+#include "ui/controllers/Application.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/controls/TextField.h"
+#include "ui/keyboard/Keyboard.h"
+#include "ui/overlays/Toast.h"
+#include "ui/testing/EventLoop.h"
+#include "ui/testing/Rendering.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace accounttest {
+
+// The account screens of the registration and recovery periphery, shown as
+// the application shows them: a fresh sandbox, the day theme, the theme
+// window of a phone-sized host as the delegate's window (where toasts and
+// alerts go), the development server reset and the network reachable. A
+// screen is presented modally over a plain root screen.
+class PeripheryScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server().isRunning());
+        server().reset();
+        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
+        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        m_savedManagers = KXAppEngine::shareEngine().managerArray();
+        for (const auto &manager : m_savedManagers)
+            KXAppEngine::unregisterManager(manager);
+        theme = std::make_shared<KXThemeManager>();
+        KXAppEngine::registerManager(theme);
+        ui::Animation::setCompleteImmediately(true);
+        // A dismissed toast goes at once, so each step sees only its own.
+        ui::Toast::setMinimumDisplayTime(0);
+        KXAppEngine::loadColorConfigDic();
+        KXAppEngine::loadUCMConfigDic();
+        m_previousDelegate = ui::Application::sharedApplication()->delegate();
+        ui::Application::sharedApplication()->setDelegate(&m_delegate);
+        openHost(ui::HostWindow::defaultSize());
+    }
+    void TearDown() override
+    {
+        KXRequestObject::cancelall();
+        closeHost();
+        ui::Toast::dismiss();
+        ui::Toast::resetDefaults();
+        ui::Application::sharedApplication()->setDelegate(m_previousDelegate);
+        ui::Animation::setCompleteImmediately(false);
+        for (const auto &m : std::vector<KXAppEngine::Manager>(KXAppEngine::shareEngine().managerArray()))
+            KXAppEngine::unregisterManager(m);
+        for (const auto &m : m_savedManagers)
+            KXAppEngine::registerManager(m);
+        QFile::remove(fnd::Sandbox::caches() + "/ucm.plist");
+        KXAppEngine::loadColorConfigDic();
+        KXAppEngine::loadUCMConfigDic();
+        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
+    }
+
+    static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
+
+    // A new phone of this size in place of the current one, day theme.
+    void openHost(const ui::Size &size)
+    {
+        closeHost();
+        theme->switchToTheme(KXThemeTypeDay);
+        host = std::make_unique<ui::HostWindow>(size);
+        window = KXThemeWindow::shareInstance();
+        m_delegate.setWindow(window);
+        root = new ui::ViewController();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        host->show();
+        ui::Keyboard::install();
+    }
+
+    // Modally over the root, without animation; true once it shows.
+    bool present(ui::ViewController *controller)
+    {
+        bool shown = false;
+        root->presentViewController(controller, false, [&shown] { shown = true; });
+        return ui::test::runUntil([&] { return shown; });
+    }
+    bool dismissed() const { return root->presentedViewController() == nullptr; }
+
+    // The remote switch of the sex choice, as the configuration file gives it.
+    static void setSexRequired(bool on)
+    {
+        QDir().mkpath(fnd::Sandbox::caches());
+        ASSERT_TRUE(fnd::PropertyList::writeFile(fnd::Sandbox::caches() + "/ucm.plist",
+                                                 QVariantMap{{"f_verify_sex", on ? "1" : "0"}},
+                                                 fnd::PropertyList::Format::Xml));
+        KXAppEngine::loadUCMConfigDic();
+    }
+
+    // Typing and pasting as the user does, through the field's editor.
+    // Letters past ASCII come committed by the input method, one at a time.
+    static void type(ui::TextField *field, const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClicks(field->editor(), QString(c));
+                continue;
+            }
+            QInputMethodEvent event;
+            event.setCommitString(QString(c));
+            QApplication::sendEvent(field->editor(), &event);
+        }
+    }
+    static void paste(ui::TextField *field, const QString &text)
+    {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(field->editor(), Qt::Key_V, Qt::ControlModifier);
+    }
+    static void deleteBackward(ui::TextField *field) { QTest::keyClick(field->editor(), Qt::Key_Backspace); }
+
+    // Waits for the toast of that kind and text; false when another shows.
+    static ::testing::AssertionResult toastShows(ui::Toast::Kind kind, const QString &text)
+    {
+        ui::test::runUntil([&] { return ui::Toast::kind() == kind && ui::Toast::status() == text; }, 10000);
+        if (ui::Toast::kind() == kind && ui::Toast::status() == text)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "toast " << int(ui::Toast::kind()) << " \""
+                                             << ui::Toast::status().toStdString() << "\"";
+    }
+
+    // Waits until the server has this many requests of the action.
+    static QList<QJsonObject> waitForRequests(const QString &action, int count = 1)
+    {
+        ui::test::runUntil([&] { return server().requestsFor(action).size() >= count; }, 5000);
+        return server().requestsFor(action);
+    }
+
+    // The code the server last sent to the phone, read as a tester would.
+    static QString lastCode(const QString &phone)
+    {
+        const QByteArray body = server().post("/api/devserver.lastcode", "phone=" + phone.toUtf8());
+        return QJsonDocument::fromJson(body).object().value("data").toObject().value("code").toString();
+    }
+
+    // A colour of the bundle's day or night table, read from the file.
+    static QColor tableColor(bool night, const QString &key)
+    {
+        const QString file = night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist";
+        const auto table = fnd::PropertyList::readFile(fnd::Bundle::resource(file));
+        if (!table)
+            return {};
+        return kxcolor::kx_colorWithHexString(table->toMap().value(key).toString().section('-', 0, 0));
+    }
+    // As the screen shows it: under the night cover at night.
+    static QColor onScreen(const QColor &color, bool night)
+    {
+        if (!night)
+            return color;
+        const double t = KXThemeWindow::NightCoverAlpha;
+        return QColor::fromRgbF(float(color.redF() * (1 - t)), float(color.greenF() * (1 - t)),
+                                float(color.blueF() * (1 - t)));
+    }
+    static ::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 8)
+    {
+        const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
+                                std::abs(actual.blue() - expected.blue())});
+        if (d <= tolerance)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "got " << actual.name().toStdString() << ", expected "
+                                             << expected.name().toStdString();
+    }
+
+    // The whole phone as a PNG in the sandbox (and in $ACCOUNT_SHOTS when set).
+    QImage shot(const QString &name)
+    {
+        const QString folder = m_sandbox.root() + "/shots";
+        QDir().mkpath(folder);
+        const QString file = name + ".png";
+        EXPECT_TRUE(ui::test::savePng(ui::test::renderHost(host.get(), 1), folder + "/" + file)) << name.toStdString();
+        if (qEnvironmentVariableIsSet("ACCOUNT_SHOTS")) {
+            const QString copy = qEnvironmentVariable("ACCOUNT_SHOTS") + "/" + file;
+            QFile::remove(copy);
+            QFile::copy(folder + "/" + file, copy);
+        }
+        return QImage(folder + "/" + file);
+    }
+
+    testsupport::TempSandbox m_sandbox;
+    std::shared_ptr<KXThemeManager> theme;
+    std::unique_ptr<ui::HostWindow> host;
+    KXThemeWindow *window = nullptr;
+    ui::ViewController *root = nullptr;
+
+private:
+    class PeripheryWindowDelegate : public ui::ApplicationEventTarget, public KXAppDelegateWindow {
+    public:
+        ui::Window *window() const override { return m_window; }
+        void setWindow(ui::Window *window) override { m_window = window; }
+
+    private:
+        ui::Window *m_window = nullptr;
+    };
+
+    void closeHost()
+    {
+        if (!host)
+            return;
+        ui::Keyboard::uninstall();
+        ui::Toast::dismiss();
+        host.reset();
+        ui::View::deleteUnclaimedViews();
+        m_delegate.setWindow(nullptr);
+        window = nullptr;
+        root = nullptr;
+    }
+
+    PeripheryWindowDelegate m_delegate;
+    ui::ApplicationEventTarget *m_previousDelegate = nullptr;
+    std::optional<fnd::Reachability::Status> m_previousNetwork;
+    std::vector<KXAppEngine::Manager> m_savedManagers;
+};
+
+} // namespace accounttest
