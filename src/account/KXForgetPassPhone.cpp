@@ -2,6 +2,7 @@
 
 #include "account/KXAccountRequests.h"
 #include "account/KXForgetPhoneUpdate.h"
+#include "account/KXLoginVC.h"
 #include "account/KXThirdLoginVC.h"
 #include "account/KXUser.h"
 
@@ -77,6 +78,19 @@ bool replyDataIsTrue(const KXResponse &response) { return response.map().value("
 bool replyIsDictionary(const KXResponse &response)
 {
     return response.isRecord() || response.object().typeId() == QMetaType::QVariantMap;
+}
+
+// The result blocks of the login screens in the navigation, bottom first.
+QList<KXLoginResultBlock> loginResultsIn(const ui::NavigationController *navigation)
+{
+    QList<KXLoginResultBlock> results;
+    if (!navigation)
+        return results;
+    for (ui::ViewController *screen : navigation->viewControllers()) {
+        if (auto *login = dynamic_cast<KXLoginVC *>(screen); login && login->result())
+            results.append(login->result());
+    }
+    return results;
 }
 
 ui::View *forgetPassPhoneLine(ui::View *parent, const ui::Rect &frame)
@@ -566,6 +580,10 @@ void KXForgetPassPhone::pushCompletion(const std::optional<QVariantMap> &info, b
     auto *completion = new KXThirdLoginVC(true, info, social);
     completion->setPhoneNum(m_phoneTerxt->text());
     completion->setAuthCode(m_identifyMsgText->text());
+    // The completion screen reports to whoever asked for the login.
+    const QList<KXLoginResultBlock> results = loginResultsIn(navigationController());
+    if (!results.isEmpty())
+        completion->setResult(results.last());
     if (navigationController())
         navigationController()->pushViewController(completion, true);
 }
@@ -575,7 +593,12 @@ void KXForgetPassPhone::delayDismiss()
     ui::NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    navigation->dismissViewControllerAnimated(true);
+    // Taken before the dialog goes: its screens go with it.
+    const QList<KXLoginResultBlock> results = loginResultsIn(navigation);
+    navigation->dismissViewControllerAnimated(true, [results] {
+        for (const KXLoginResultBlock &result : results)
+            result(true);
+    });
 }
 
 // ---- binding and leaving -------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "account/KXForgetPassPhone.h"
 #include "account/KXForgetPhoneUpdate.h"
+#include "account/KXLoginVC.h"
 #include "account/KXShareManager.h"
 #include "account/KXThirdLoginVC.h"
 
@@ -378,7 +379,7 @@ TEST_F(KXForgetPassPhoneTest, BackPopsAndOnlyModeTwoCancelsTheSocialAuthorisatio
         KXForgetPassPhone *screen = open(c.type, kPhoneTestThirdInfo);
         screen->onBack();
         EXPECT_TRUE(ui::test::runUntil([this] { return dialog->topViewController() == loginStandIn; }));
-        EXPECT_EQ(share::ShareService::shared().cancelledTargets(), c.cancelled);
+        EXPECT_EQ(asVector(share::ShareService::shared().cancelledTargets()), asVector(c.cancelled));
         EXPECT_EQ(recordedEvents().mid(eventsBefore), QStringList{"register_codeVerifyCancel"});
         root->dismissViewControllerAnimated(false);
         ui::test::runUntil([this] { return dialogClosed(); });
@@ -442,4 +443,77 @@ TEST_F(KXForgetPassPhoneTest, PicturesDayAndNightAtBothSizesWithTheStrongLinesOn
         const ui::Rect code = screen->sendIdentify()->convertRectToView(screen->sendIdentify()->bounds(), nullptr);
         EXPECT_LE(code.maxX(), c.size.width) << "the code button stays on the screen";
     }
+}
+
+namespace {
+
+// The real login dialog over the root, its result calls counted.
+class KXForgetPassPhoneFlowTest : public KXForgetPassPhoneTest {
+protected:
+    KXLoginVC *openLogin()
+    {
+        BZInteractiveNavigationController *navigation = KXLoginVC::loginWithResult([this](bool ok) { results << ok; });
+        dialog = navigation;
+        bool shown = false;
+        root->presentViewController(navigation, false, [&shown] { shown = true; });
+        EXPECT_TRUE(ui::test::runUntil([&] { return shown; }));
+        return dynamic_cast<KXLoginVC *>(navigation->topViewController());
+    }
+    QList<bool> results;
+};
+
+} // namespace
+
+TEST_F(KXForgetPassPhoneFlowTest, RegisteringFromTheLoginScreenEndsLoggedInWithOneYes)
+{
+    setSexRequired(false);
+    KXLoginVC *login = openLogin();
+    ASSERT_NE(login, nullptr);
+    login->onRegist();
+    auto *phone = waitForTop<KXForgetPassPhone>();
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->type(), KXPhoneVerifyTypeRegist);
+    requestCode(phone, kPhoneTestNewPhone);
+    typeSentCode(phone, kPhoneTestNewPhone);
+    ui::test::tap(phone->confirmBtn());
+
+    auto *completion = waitForTop<KXThirdLoginVC>();
+    ASSERT_NE(completion, nullptr);
+    ASSERT_TRUE(completion->result()) << "the login screen's block travels on";
+    completion->textField()->setText("新来的玩家");
+    completion->pwdTextField()->setText("pass1234");
+    ui::test::tap(completion->loginBTN());
+    ASSERT_TRUE(toastShows(ui::Toast::Kind::Success, "注册成功"));
+    ASSERT_NE(completion->dismissTimer(), nullptr);
+    completion->dismissTimer()->fire();
+    ASSERT_TRUE(ui::test::runUntil([this] { return dialogClosed() && !results.isEmpty(); }));
+    ui::test::runFor(50);
+    EXPECT_EQ(asVector(results), std::vector<bool>{true});
+    EXPECT_TRUE(KXUser::isLogin());
+    EXPECT_EQ(KXUser::me()->phone, kPhoneTestNewPhone);
+}
+
+TEST_F(KXForgetPassPhoneFlowTest, ARecoveredPasswordLogsInOnTheLoginScreen)
+{
+    KXLoginVC *login = openLogin();
+    ASSERT_NE(login, nullptr);
+    login->onForgetPass();
+    auto *phone = waitForTop<KXForgetPassPhone>();
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->type(), KXPhoneVerifyTypeForgetPassword);
+    requestCode(phone, kPhoneTestSamplePhone);
+    typeSentCode(phone, kPhoneTestSamplePhone);
+    ui::test::tap(phone->confirmBtn());
+    auto *update = waitForTop<KXForgetPhoneUpdate>();
+    ASSERT_NE(update, nullptr);
+    type(update->firstTextField(), "newpass9");
+    type(update->endTextField(), "newpass9");
+    ui::test::tap(update->confirmBtn());
+    ASSERT_EQ(waitForTop<KXLoginVC>(), login);
+    EXPECT_TRUE(results.isEmpty()) << "no login yet";
+    bool loggedIn = false;
+    KXAccountRequests::userLoginWithName(
+        QStringLiteral("sample"), QStringLiteral("newpass9"), [&](const KXResponse &, int) { loggedIn = true; },
+        {});
+    EXPECT_TRUE(ui::test::runUntil([&] { return loggedIn; }, 5000)) << "the new password logs in";
 }

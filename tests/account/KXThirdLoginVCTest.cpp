@@ -167,7 +167,7 @@ TEST_F(KXThirdLoginVCTest, APlainRegistrationLogsTheAccountInRefreshesMessagesAn
     EXPECT_EQ(params.value("sex"), "1") << "no sex chosen while it is not required";
     EXPECT_EQ(params.value("code"), m_code);
     EXPECT_EQ(params.value("invitedId"), "10001");
-    EXPECT_EQ(results, QList<bool>{true});
+    EXPECT_EQ(asVector(results), std::vector<bool>{true});
     EXPECT_TRUE(KXUser::isLogin());
     EXPECT_EQ(KXUser::me()->nickname, "新来的玩家");
     EXPECT_EQ(waitForRequests("messagegroup.list").size(), 1) << "system messages refreshed";
@@ -216,7 +216,7 @@ TEST_F(KXThirdLoginVCTest, ASocialRegistrationSendsTheWholeRecordAndTheInviterTw
     EXPECT_EQ(params.value("invitedId"), "10001");
     EXPECT_EQ(params.value("invitationCode"), "10001");
     EXPECT_EQ(params.value("password"), kxstring::md5("pass1234"));
-    EXPECT_EQ(results, QList<bool>{true});
+    EXPECT_EQ(asVector(results), std::vector<bool>{true});
     EXPECT_EQ(KXUser::me()->nickname, "微信玩家");
     EXPECT_TRUE(server().requestsFor("messagegroup.list").isEmpty()) << "no system messages after a social sign-up";
 }
@@ -264,7 +264,7 @@ TEST_F(KXThirdLoginVCTest, SocialRegistrationOutcomesOtherThanALoginReportAsTheT
             EXPECT_TRUE(toastShows(c.toast, c.message));
         else
             EXPECT_NE(ui::Toast::kind(), ui::Toast::Kind::Progress) << "the spinner closed";
-        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(asVector(results), asVector(c.results));
         EXPECT_EQ(screen->dismissTimer(), nullptr);
         EXPECT_FALSE(KXUser::isLogin());
         EXPECT_EQ(dialog->topViewController(), screen);

@@ -94,8 +94,11 @@ public:
     void openHost(const ui::Size &size)
     {
         closeHost();
-        // The theme window joins the host that is current when it is made.
+        // The theme window joins the host that is current when it is made;
+        // one left by an earlier test on another host takes no touches here.
         host = std::make_unique<ui::HostWindow>(size);
+        if (KXThemeWindow *stale = KXThemeWindow::shareInstance(); stale->host() != host.get())
+            delete stale;
         theme->switchToTheme(KXThemeTypeDay);
         window = KXThemeWindow::shareInstance();
         m_delegate.setWindow(window);
@@ -161,6 +164,13 @@ public:
     {
         ui::test::runUntil([&] { return server().requestsFor(action).size() >= count; }, 5000);
         return server().requestsFor(action);
+    }
+    // Qt compares two empty lists of plain values with a null memcmp, which
+    // the sanitizer refuses: lists of numbers and flags are compared as vectors.
+    template <class T>
+    static std::vector<T> asVector(const QList<T> &list)
+    {
+        return std::vector<T>(list.begin(), list.end());
     }
     static QVariantMap paramsOf(const QJsonObject &request) { return request.value("params").toObject().toVariantMap(); }
 
