@@ -9,6 +9,7 @@
 #include "core/KXClock.h"
 #include "core/KXDevice.h"
 #include "news/WebVC.h"
+#include "web/WebEngineModule.h"
 #include "web/WebView.h"
 
 #include "foundation/UserDefaults.h"
@@ -84,12 +85,14 @@ TEST_F(LaunchWithoutWebEngineTest, TheEngineStartsWithTheFirstWebScreenAndEveryA
     ASSERT_TRUE(ui::test::runUntil([&] { return engine.systemMsgGetDone(); }, 20000));
     ASSERT_NE(engine.navigationController(), nullptr);
     EXPECT_EQ(runningHelpers(), 0) << "the main screen runs no web-engine helper";
+    EXPECT_FALSE(ui::WebEngineModule::isLoaded()) << "the main screen loads no part of the web engine";
     const QString launchAgent = agentSentFor("messagegroup.list");
 
     auto *web = new WebVC(QUrl(server.baseUrl() + kServedPage));
     engine.navigationController()->pushViewController(web, false);
     ASSERT_TRUE(ui::test::runUntil([] { return serverSaw(kServedPage); }, 60000)) << "the web screen loads its page";
     EXPECT_GT(runningHelpers(), 0) << "a web screen starts the engine, and this test sees its helpers";
+    EXPECT_TRUE(ui::WebEngineModule::isLoaded());
 
     // A profile nobody has customised says what the engine's own agent is.
     const QString engineOwn = QWebEngineProfile().httpUserAgent();
