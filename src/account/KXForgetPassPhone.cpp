@@ -5,6 +5,7 @@
 #include "account/KXLoginVC.h"
 #include "account/KXThirdLoginVC.h"
 #include "account/KXUser.h"
+#include "account/UserLoginView.h"
 
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXAppEngine.h"
@@ -506,11 +507,13 @@ void KXForgetPassPhone::codeLogin()
                     ui::Toast::dismiss();
                     recordForgetPassPhoneEvent(QStringLiteral("register_myAccount_login"));
                     KXUser::setUserInfo(data);
-                    QTimer::singleShot(0, self, [self] { self->delayDismiss(); });
+                    if (self)
+                        QTimer::singleShot(0, self, [self] { self->delayDismiss(); });
                 },
                 [self] {
                     ui::Toast::dismiss();
-                    self->forgetBoundAccount(true);
+                    if (self)
+                        self->forgetBoundAccount(true);
                 });
         },
         [](const fnd::Error &error, int) { showFailure(error); });
@@ -520,10 +523,15 @@ void KXForgetPassPhone::thirdLogin()
 {
     QPointer<KXForgetPassPhone> self(this);
     offerBoundAccount(
-        *m_localThird, [self] { self->tieAndLoginThird(); },
+        *m_localThird,
+        [self] {
+            if (self)
+                self->tieAndLoginThird();
+        },
         [self] {
             ui::Toast::dismiss();
-            self->forgetBoundAccount(false);
+            if (self)
+                self->forgetBoundAccount(false);
         });
 }
 
@@ -550,7 +558,8 @@ void KXForgetPassPhone::tieAndLoginThird()
                     KXUser::setUserInfo(login.map().value("data"));
                     if (const auto im = KXAppEngine::imManager())
                         im->checkIMLogin();
-                    QTimer::singleShot(0, self, [self] { self->delayDismiss(); });
+                    if (self)
+                        QTimer::singleShot(0, self, [self] { self->delayDismiss(); });
                 },
                 onlyDismiss);
         },
@@ -570,9 +579,8 @@ void KXForgetPassPhone::forgetBoundAccount(bool dropCanLogin)
 void KXForgetPassPhone::offerBoundAccount(const QVariantMap &account, std::function<void()> login,
                                           std::function<void()> change)
 {
-    Q_UNUSED(account);
-    Q_UNUSED(login);
-    Q_UNUSED(change);
+    UserLoginView::showLoginViewWithData(account, NotMyAccountTitle, MyAccountTitle, std::move(login),
+                                         std::move(change));
 }
 
 void KXForgetPassPhone::pushCompletion(const std::optional<QVariantMap> &info, bool social)

@@ -5,8 +5,10 @@
 #include "account/KXLoginVC.h"
 #include "account/KXShareManager.h"
 #include "account/KXThirdLoginVC.h"
+#include "account/UserLoginView.h"
 
 #include "core/kxconfig.h"
+#include "im/KXIMManager.h"
 
 #include "foundation/ClassRegistry.h"
 #include "foundation/Timer.h"
@@ -516,4 +518,124 @@ TEST_F(KXForgetPassPhoneFlowTest, ARecoveredPasswordLogsInOnTheLoginScreen)
         QStringLiteral("sample"), QStringLiteral("newpass9"), [&](const KXResponse &, int) { loggedIn = true; },
         {});
     EXPECT_TRUE(ui::test::runUntil([&] { return loggedIn; }, 5000)) << "the new password logs in";
+}
+
+TEST_F(KXForgetPassPhoneFlowTest, ACodeLoginOnTheRegisterScreenOffersTheAccountAndLogsIn)
+{
+    KXLoginVC *login = openLogin();
+    ASSERT_NE(login, nullptr);
+    login->onRegist();
+    auto *phone = waitForTop<KXForgetPassPhone>();
+    ASSERT_NE(phone, nullptr);
+    requestCode(phone, kPhoneTestSamplePhone);
+    typeSentCode(phone, kPhoneTestSamplePhone);
+    const int eventsBefore = int(recordedEvents().size());
+    ui::test::tap(phone->confirmBtn());
+    ASSERT_EQ(waitForRequests("user.loginwithcode").size(), 1);
+    const auto panel = [this] { return dynamic_cast<UserLoginView *>(ui::test::findViewWithTag(window, 1578)); };
+    ASSERT_TRUE(ui::test::runUntil([&] { return panel() != nullptr; }));
+    EXPECT_EQ(panel()->nameLabel()->text(), "峡谷旅人");
+    EXPECT_EQ(panel()->changeBtn()->title(ui::ControlStateNormal), "不是我的账号，换个手机号注册");
+    EXPECT_EQ(panel()->loginBtn()->title(ui::ControlStateNormal), "是我的账号，直接登录");
+    EXPECT_FALSE(KXUser::isLogin()) << "nothing before the choice";
+
+    ui::test::tap(panel()->loginBtn());
+    ASSERT_TRUE(ui::test::runUntil([this] { return dialogClosed() && !results.isEmpty(); }));
+    ui::test::runFor(50);
+    EXPECT_EQ(asVector(results), std::vector<bool>{true});
+    EXPECT_TRUE(KXUser::isLogin());
+    EXPECT_EQ(KXUser::me()->phone, kPhoneTestSamplePhone);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_EQ(recordedEvents().mid(eventsBefore), (QStringList{"register_register", "register_myAccount_login"}));
+    EXPECT_TRUE(server().requestsFor("im.getimsig").isEmpty()) << "no chat login after a code login";
+}
+
+TEST_F(KXForgetPassPhoneFlowTest, NotMyAccountEmptiesTheFormAndAsksForANewCodeWhileTheCountDownRuns)
+{
+    const struct {
+        const char *desc;
+        KXPhoneVerifyType type;
+        QString verifyAction;
+    } cases[] = {
+        {"register with a code login", KXPhoneVerifyTypeRegist, "user.loginwithcode"},
+        {"social-platform phone", KXPhoneVerifyTypeThirdPhone, "user.verifycode4thirdpartinfo"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desc);
+        server().reset();
+        KXForgetPassPhone *screen = open(c.type, kPhoneTestThirdInfo);
+        requestCode(screen, kPhoneTestSamplePhone);
+        screen->countdownTimer()->fire();
+        typeSentCode(screen, kPhoneTestSamplePhone);
+        ui::test::tap(screen->confirmBtn());
+        ASSERT_EQ(waitForRequests(c.verifyAction).size(), 1);
+        const auto panel = [this] { return dynamic_cast<UserLoginView *>(ui::test::findViewWithTag(window, 1578)); };
+        ASSERT_TRUE(ui::test::runUntil([&] { return panel() != nullptr; }));
+        ui::test::tap(panel()->changeBtn());
+        EXPECT_EQ(panel(), nullptr);
+        EXPECT_EQ(screen->phoneTerxt()->text(), "");
+        EXPECT_EQ(screen->identifyMsgText()->text(), "");
+        EXPECT_FALSE(screen->localThird().has_value());
+        EXPECT_FALSE(screen->canLogin());
+        EXPECT_FALSE(screen->getCode());
+        ASSERT_TRUE(screen->countdownTimer() && screen->countdownTimer()->isValid()) << "the count-down runs on";
+        EXPECT_EQ(screen->sendIdentify()->title(ui::ControlStateDisabled), "重发(58)");
+
+        type(screen->phoneTerxt(), kPhoneTestNewPhone);
+        type(screen->identifyMsgText(), "123456");
+        ui::test::tap(screen->confirmBtn());
+        EXPECT_TRUE(toastShows(ui::Toast::Kind::Info, "请获取验证码"));
+        EXPECT_FALSE(KXUser::isLogin());
+        root->dismissViewControllerAnimated(false);
+        ui::test::runUntil([this] { return dialogClosed(); });
+    }
+}
+
+TEST_F(KXForgetPassPhoneFlowTest, ASocialAccountWhosePhoneHasAnAccountIsTiedToItAndLogsIn)
+{
+    KXAppEngine::registerManager(std::make_shared<KXIMManager>());
+    KXLoginVC *login = openLogin();
+    ASSERT_NE(login, nullptr);
+    auto *screen = new KXForgetPassPhone(KXPhoneVerifyTypeThirdPhone);
+    screen->setThirdInfo(kPhoneTestThirdInfo);
+    dialog->pushViewController(screen, false);
+    ASSERT_TRUE(ui::test::runUntil([&] { return screen->isVisible(); }));
+    requestCode(screen, kPhoneTestSamplePhone);
+    ASSERT_TRUE(screen->localThird().has_value());
+    typeSentCode(screen, kPhoneTestSamplePhone);
+    ui::test::tap(screen->confirmBtn());
+    const auto panel = [this] { return dynamic_cast<UserLoginView *>(ui::test::findViewWithTag(window, 1578)); };
+    ASSERT_TRUE(ui::test::runUntil([&] { return panel() != nullptr; }));
+    EXPECT_EQ(panel()->nameLabel()->text(), "峡谷旅人");
+    EXPECT_TRUE(server().requestsFor("user.registthirdpartinfo").isEmpty());
+    ui::test::tap(panel()->loginBtn());
+
+    ASSERT_TRUE(ui::test::runUntil([this] { return dialogClosed() && !results.isEmpty(); }, 5000));
+    ui::test::runFor(50);
+    EXPECT_EQ(asVector(results), std::vector<bool>{true});
+    const QVariantMap tie = paramsOf(server().requestsFor("user.registthirdpartinfo").value(0));
+    EXPECT_EQ(tie.value("phone"), kPhoneTestSamplePhone);
+    EXPECT_EQ(tie.value("openId"), "qq-open-77");
+    ASSERT_EQ(server().requestsFor("user.loginwiththirdpartinfo").size(), 1);
+    EXPECT_TRUE(KXUser::isLogin());
+    EXPECT_EQ(KXUser::me()->phone, kPhoneTestSamplePhone);
+    EXPECT_EQ(waitForRequests("im.getimsig").size(), 1) << "the chat login starts";
+}
+
+TEST_F(KXForgetPassPhoneFlowTest, WhenTyingTheSocialAccountFailsTheSpinnerClosesAndNothingElse)
+{
+    server().setReply("user.registthirdpartinfo", 200, R"({"code":500,"message":"绑定失败"})");
+    KXForgetPassPhone *screen = open(KXPhoneVerifyTypeThirdPhone, kPhoneTestThirdInfo);
+    requestCode(screen, kPhoneTestSamplePhone);
+    typeSentCode(screen, kPhoneTestSamplePhone);
+    ui::test::tap(screen->confirmBtn());
+    const auto panel = [this] { return dynamic_cast<UserLoginView *>(ui::test::findViewWithTag(window, 1578)); };
+    ASSERT_TRUE(ui::test::runUntil([&] { return panel() != nullptr; }));
+    ui::test::tap(panel()->loginBtn());
+    ASSERT_EQ(waitForRequests("user.registthirdpartinfo").size(), 1);
+    EXPECT_TRUE(ui::test::runUntil([] { return ui::Toast::kind() != ui::Toast::Kind::Progress; }));
+    EXPECT_NE(ui::Toast::status(), "绑定失败") << "no message";
+    EXPECT_TRUE(server().requestsFor("user.loginwiththirdpartinfo").isEmpty());
+    EXPECT_FALSE(KXUser::isLogin());
+    EXPECT_EQ(dialog->topViewController(), screen);
 }
