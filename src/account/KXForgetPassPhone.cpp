@@ -31,6 +31,7 @@
 
 #ifdef KX_WITH_WEB
 #include "news/WebVC.h"
+#include "web/WebView.h"
 #endif
 
 #include <QTimer>
