@@ -49,7 +49,9 @@ WebEngineModuleState loadWebEngineModule()
 WebEngineBackend *WebEngineModule::backend()
 {
     WebEngineModuleState &state = webEngineModuleState();
-    if (!state.tried) {
+    // Without the application's folder a bare file name would send the
+    // loader through its search path, which the environment can change.
+    if (!state.tried && QCoreApplication::instance()) {
         state = loadWebEngineModule();
         if (state.backend)
             qCDebug(lcWebEngineModule) << "loaded" << filePath();
