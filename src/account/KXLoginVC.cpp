@@ -19,10 +19,15 @@
 namespace {
 
 // Metrics of the screen on a 667-point design height; the strip's height
-// scales with the screen (by 568/667 on screens of 480 points or less).
-constexpr double kLoginLogoTop = 30;
-constexpr double kLoginLogoSide = 80;
-constexpr double kLoginFieldsTop = 140;
+// scales with the screen (by 568/667 on screens of 480 points or less),
+// and short screens take a smaller logo so the fields stay above the strip.
+struct LoginTopMetrics {
+    double logoTop;
+    double logoSide;
+    double fieldsTop;
+};
+constexpr LoginTopMetrics kLoginTallTop{30, 80, 140};
+constexpr LoginTopMetrics kLoginShortTop{8, 56, 72};
 constexpr double kLoginRowHeight = 50;
 constexpr double kLoginInset = 15;
 constexpr double kLoginIconSide = 20;
@@ -62,6 +67,11 @@ QString loginPlatformImage(const QString &own, const QString &shared)
     return ui::bundleImage(own).isNull() ? shared : own;
 }
 
+const LoginTopMetrics &loginTop()
+{
+    return ui::Screen::bounds().height() <= kLoginSmallScreen ? kLoginShortTop : kLoginTallTop;
+}
+
 ui::View *loginLine(ui::View *parent, const ui::Rect &frame)
 {
     auto *line = new ui::View(frame);
@@ -98,14 +108,15 @@ void KXLoginVC::viewDidLoad()
 void KXLoginVC::buildFields()
 {
     const double width = ui::Screen::bounds().width();
-    m_logImage = new ui::ImageView(
-        ui::Rect((width - kLoginLogoSide) / 2, kLoginLogoTop, kLoginLogoSide, kLoginLogoSide));
+    const LoginTopMetrics &top = loginTop();
+    const double fieldsTop = top.fieldsTop;
+    m_logImage = new ui::ImageView(ui::Rect((width - top.logoSide) / 2, top.logoTop, top.logoSide, top.logoSide));
     view()->addSubview(m_logImage);
 
     const QString icons[] = {kLoginNameImage, kLoginPasswordImage};
     const QString placeholders[] = {kLoginNamePlaceholder, kLoginPasswordPlaceholder};
     for (int row = 0; row < 2; ++row) {
-        auto *background = new ui::View(ui::Rect(0, kLoginFieldsTop + row * kLoginRowHeight, width, kLoginRowHeight));
+        auto *background = new ui::View(ui::Rect(0, fieldsTop + row * kLoginRowHeight, width, kLoginRowHeight));
         view()->addSubview(background);
         m_textBg.append(background);
         auto *icon = new ui::ImageView(
@@ -132,9 +143,9 @@ void KXLoginVC::buildFields()
         (row == 0 ? m_nameTextView : m_secretTextView) = field;
     }
     m_secretTextView->setSecureTextEntry(true);
-    m_userHline.append(loginLine(view(), ui::Rect(0, kLoginFieldsTop, width, 0.5)));
-    m_userHline.append(loginLine(view(), ui::Rect(0, kLoginFieldsTop + 2 * kLoginRowHeight - 0.5, width, 0.5)));
-    m_userLLine = loginLine(view(), ui::Rect(kLoginInset, kLoginFieldsTop + kLoginRowHeight - 0.5,
+    m_userHline.append(loginLine(view(), ui::Rect(0, fieldsTop, width, 0.5)));
+    m_userHline.append(loginLine(view(), ui::Rect(0, fieldsTop + 2 * kLoginRowHeight - 0.5, width, 0.5)));
+    m_userLLine = loginLine(view(), ui::Rect(kLoginInset, fieldsTop + kLoginRowHeight - 0.5,
                                              width - kLoginInset, 0.5));
 
     auto *toggleBox = new ui::View(ui::Rect(ui::Point(0, 0), kLoginToggleBox));
@@ -151,7 +162,7 @@ void KXLoginVC::buildFields()
 void KXLoginVC::buildButtons()
 {
     const double width = ui::Screen::bounds().width();
-    const double loginY = kLoginFieldsTop + 2 * kLoginRowHeight + kLoginButtonGap;
+    const double loginY = loginTop().fieldsTop + 2 * kLoginRowHeight + kLoginButtonGap;
     m_loginBTN = new ui::Button(ui::Rect(kLoginInset, loginY, width - 2 * kLoginInset, kLoginButtonHeight));
     m_loginBTN->setTitle(Title, ui::ControlStateNormal);
     m_loginBTN->setEnabled(false);

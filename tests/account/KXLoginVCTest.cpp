@@ -446,3 +446,34 @@ TEST_F(KXLoginVCTest, RecoveryRegistrationAndANewSocialAccountOpenThePhoneScreen
         KXShareManager().applicationDidFinishLaunchingWithOptions(nullptr, {});
     }
 }
+
+TEST_F(KXLoginVCTest, TheScreenIsDrawnInBothThemesAtBothSizesWithItsRowsAboveTheStrip)
+{
+    setSwitches({{"f_verify_thirdLogin", "1"}});
+    for (KXThemeType themeType : {KXThemeTypeDay, KXThemeTypeNight}) {
+        const bool night = themeType == KXThemeTypeNight;
+        for (const ui::Size size : {ui::Size(375, 667), ui::Size(320, 480)}) {
+            openHost(size, themeType);
+            openLogin();
+            host->layoutIfNeeded();
+            const QString name =
+                QString("KXLoginVC-%1-%2x%3").arg(night ? "night" : "day").arg(size.width).arg(size.height);
+            ASSERT_FALSE(shot(name).isNull());
+            const QImage image = ui::test::renderHost(host.get(), 2);
+            const auto onHost = [&](ui::View *view, const ui::Point &p) {
+                const ui::Point at = view->convertPointToView(p, nullptr);
+                return QPoint(int(2 * at.x), int(2 * at.y));
+            };
+            ui::View *row = login->textBg().at(1);
+            // Right of the password text, left of the toggle's box: the row's colour.
+            const QPoint inRow = onHost(row, ui::Point(row->bounds().width() / 2, 8));
+            EXPECT_TRUE(near(image.pixelColor(inRow), onScreen(tableColor(night, "B2"), night))) << name.toStdString();
+            EXPECT_LE(login->forgetBtn()->frame().maxY(), login->bottomView()->frame().minY()) << name.toStdString();
+            const ui::Rect strip = login->loginOnThird()->frame();
+            const QPoint weibo = onHost(login->weiboIcon(), login->weiboIcon()->bounds().center());
+            EXPECT_FALSE(near(image.pixelColor(weibo), image.pixelColor(onHost(login->loginOnThird(),
+                                                                                  ui::Point(2, strip.height() / 2))), 8))
+                << name.toStdString() << ": the platform buttons show";
+        }
+    }
+}
