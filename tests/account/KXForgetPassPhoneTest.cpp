@@ -48,6 +48,12 @@ protected:
         ASSERT_NE(screen->countdownTimer(), nullptr);
         screen->countdownTimer()->pause();
     }
+    // The card is laid out by constraints on the next pass; a tap goes where it then stands.
+    void tapOnCard(ui::Button *button)
+    {
+        window->layoutIfNeeded();
+        ui::test::tap(button);
+    }
     // The last code sent to the phone, typed into the code field.
     static void typeSentCode(KXForgetPassPhone *screen, const QString &phone)
     {
@@ -539,7 +545,7 @@ TEST_F(KXForgetPassPhoneFlowTest, ACodeLoginOnTheRegisterScreenOffersTheAccountA
     EXPECT_EQ(panel()->loginBtn()->title(ui::ControlStateNormal), "是我的账号，直接登录");
     EXPECT_FALSE(KXUser::isLogin()) << "nothing before the choice";
 
-    ui::test::tap(panel()->loginBtn());
+    tapOnCard(panel()->loginBtn());
     ASSERT_TRUE(ui::test::runUntil([this] { return dialogClosed() && !results.isEmpty(); }));
     ui::test::runFor(50);
     EXPECT_EQ(asVector(results), std::vector<bool>{true});
@@ -571,7 +577,7 @@ TEST_F(KXForgetPassPhoneFlowTest, NotMyAccountEmptiesTheFormAndAsksForANewCodeWh
         ASSERT_EQ(waitForRequests(c.verifyAction).size(), 1);
         const auto panel = [this] { return dynamic_cast<UserLoginView *>(ui::test::findViewWithTag(window, 1578)); };
         ASSERT_TRUE(ui::test::runUntil([&] { return panel() != nullptr; }));
-        ui::test::tap(panel()->changeBtn());
+        tapOnCard(panel()->changeBtn());
         EXPECT_EQ(panel(), nullptr);
         EXPECT_EQ(screen->phoneTerxt()->text(), "");
         EXPECT_EQ(screen->identifyMsgText()->text(), "");
@@ -608,7 +614,7 @@ TEST_F(KXForgetPassPhoneFlowTest, ASocialAccountWhosePhoneHasAnAccountIsTiedToIt
     ASSERT_TRUE(ui::test::runUntil([&] { return panel() != nullptr; }));
     EXPECT_EQ(panel()->nameLabel()->text(), "峡谷旅人");
     EXPECT_TRUE(server().requestsFor("user.registthirdpartinfo").isEmpty());
-    ui::test::tap(panel()->loginBtn());
+    tapOnCard(panel()->loginBtn());
 
     ASSERT_TRUE(ui::test::runUntil([this] { return dialogClosed() && !results.isEmpty(); }, 5000));
     ui::test::runFor(50);
@@ -631,7 +637,7 @@ TEST_F(KXForgetPassPhoneFlowTest, WhenTyingTheSocialAccountFailsTheSpinnerCloses
     ui::test::tap(screen->confirmBtn());
     const auto panel = [this] { return dynamic_cast<UserLoginView *>(ui::test::findViewWithTag(window, 1578)); };
     ASSERT_TRUE(ui::test::runUntil([&] { return panel() != nullptr; }));
-    ui::test::tap(panel()->loginBtn());
+    tapOnCard(panel()->loginBtn());
     ASSERT_EQ(waitForRequests("user.registthirdpartinfo").size(), 1);
     EXPECT_TRUE(ui::test::runUntil([] { return ui::Toast::kind() != ui::Toast::Kind::Progress; }));
     EXPECT_NE(ui::Toast::status(), "绑定失败") << "no message";
