@@ -75,6 +75,13 @@ TEST_F(KXThirdLoginVCTest, PlainModeShowsThePasswordRowAtOnceAndSocialModeBehind
     EXPECT_EQ(plain->invitBg()->frame().y(), plain->pwdBody()->frame().maxY() + 10);
     EXPECT_EQ(plain->loginBTN()->frame().y(), plain->invitBg()->frame().maxY() + 20);
     EXPECT_FALSE(plain->sexBg()->isHidden());
+    for (ui::Button *sex : {plain->manBTN(), plain->womanBTN()}) {
+        EXPECT_FALSE(sex->isSelected());
+        EXPECT_FALSE(sex->image(ui::ControlStateNormal).isNull()) << "the bundle's picture";
+        EXPECT_FALSE(sex->image(ui::ControlStateSelected).isNull());
+    }
+    EXPECT_EQ(plain->manBTN()->titleColor(ui::ControlStateSelected), kxcolor::kx_colorWithHexString("51b6fd"));
+    EXPECT_EQ(plain->womanBTN()->titleColor(ui::ControlStateSelected), kxcolor::kx_colorWithHexString("fd8ec5"));
     EXPECT_TRUE(server().requestsFor("user.checknicknameenable").isEmpty()) << "plain mode checks nothing at load";
     root->dismissViewControllerAnimated(false);
     ASSERT_TRUE(ui::test::runUntil([this] { return dialogClosed(); }));
