@@ -2,6 +2,7 @@
 
 #include "account/KXForgetPassPhone.h"
 #include "account/KXUser+Brel.h"
+#include "account/UserLoginView.h"
 
 #include "core/kxconfig.h"
 #include "ui/controllers/NavigationItem.h"
@@ -476,4 +477,65 @@ TEST_F(KXLoginVCTest, TheScreenIsDrawnInBothThemesAtBothSizesWithItsRowsAboveThe
                 << name.toStdString() << ": the platform buttons show";
         }
     }
+}
+
+TEST_F(KXLoginVCTest, ANewWeChatAccountIsTiedToThePhonesAccountThenLaterFoundAtOnce)
+{
+    const QString phoneNumber = QStringLiteral("13800000001");
+    openLogin();
+    login->onClickWeixinLogin();
+    ASSERT_NE(shareService().consentPanel(), nullptr) << "WeChat asks the user first";
+    ui::test::tap(shareService().consentPanel()->button(share::ShareService::PanelAcceptButton));
+    auto *phone = [&] {
+        ui::test::runUntil([&] { return dynamic_cast<KXForgetPassPhone *>(dialog->topViewController()); }, 5000);
+        return dynamic_cast<KXForgetPassPhone *>(dialog->topViewController());
+    }();
+    ASSERT_NE(phone, nullptr) << "no account yet: the phone check";
+    ASSERT_TRUE(ui::test::runUntil([&] { return phone->isVisible(); }));
+    EXPECT_EQ(phone->thirdInfo().value("openId"), share::ShareService::sampleUser(997).uid);
+
+    type(phone->phoneTerxt(), phoneNumber);
+    ui::test::tap(phone->sendIdentify());
+    ASSERT_TRUE(toastShows(ui::Toast::Kind::Success, "验证码已发送,请注意查收"));
+    phone->countdownTimer()->pause();
+    const QByteArray body = server().post("/api/devserver.lastcode", "phone=" + phoneNumber.toUtf8());
+    type(phone->identifyMsgText(),
+         QJsonDocument::fromJson(body).object().value("data").toObject().value("code").toString());
+    ui::test::tap(phone->confirmBtn());
+    const auto card = [this] { return dynamic_cast<UserLoginView *>(window->viewWithTag(UserLoginView::ViewTag)); };
+    ASSERT_TRUE(ui::test::runUntil([&] { return card() != nullptr; }, 5000)) << "the phone's account is offered";
+    window->layoutIfNeeded();
+    ui::test::tap(card()->loginBtn());
+    ASSERT_TRUE(ui::test::runUntil([&] { return dialogClosed() && !results.empty(); }, 5000));
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(KXUser::me()->phone, phoneNumber);
+
+    // Logging out drops WeChat's authorisation; the next WeChat login asks
+    // again and finds the tied account at once.
+    KXAppEngine::shareManager()->clearAuthInfo();
+    KXUser::clear();
+    openLogin();
+    login->onClickWeixinLogin();
+    ASSERT_NE(shareService().consentPanel(), nullptr) << "asked again after the logout";
+    ui::test::tap(shareService().consentPanel()->button(share::ShareService::PanelAcceptButton));
+    ASSERT_TRUE(ui::test::runUntil([&] { return !results.empty(); }, 5000));
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_TRUE(dialogClosed());
+    EXPECT_EQ(KXUser::me()->phone, phoneNumber);
+}
+
+TEST_F(KXLoginVCTest, GoingBackFromThePhoneCheckOfANewSocialAccountDropsTheAuthorisations)
+{
+    openLogin();
+    scriptPlatformUser(998, {"qq-back", "回头客", "", "tok"});
+    login->onClickQqLogin();
+    ASSERT_TRUE(ui::test::runUntil([&] { return dynamic_cast<KXForgetPassPhone *>(dialog->topViewController()); },
+                                   5000));
+    ASSERT_TRUE(shareService().hasAuthorized(998));
+    auto *phone = dynamic_cast<KXForgetPassPhone *>(dialog->topViewController());
+    ASSERT_TRUE(ui::test::runUntil([&] { return phone->isVisible(); }));
+    phone->onBack();
+    ASSERT_TRUE(ui::test::runUntil([&] { return dialog->topViewController() == login; }));
+    EXPECT_FALSE(shareService().hasAuthorized(998));
+    EXPECT_TRUE(results.empty());
 }

@@ -55,8 +55,8 @@ namespace logintest {
 // window of a phone-sized host as the delegate's window, the development
 // server reset, the network reachable, analytics recording, the sharing
 // service registered from the bundle (every platform answering from a
-// script), and the engine's push manager on a push service of its own and
-// its chat manager. The dialog is presented over a plain root screen.
+// script) through the engine's share manager, and the engine's push manager
+// on a push service of its own and its chat manager. The dialog is presented over a plain root screen.
 class LoginScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,7 +76,9 @@ protected:
         ASSERT_TRUE(push->applicationDidFinishLaunchingWithOptions(nullptr, {}));
         ASSERT_TRUE(ui::test::runUntil([&] { return !push->clientId().isEmpty(); }));
         share::ShareService::shared().reset();
-        KXShareManager().applicationDidFinishLaunchingWithOptions(nullptr, {});
+        shareManager = std::make_shared<KXShareManager>();
+        KXAppEngine::registerManager(shareManager);
+        shareManager->applicationDidFinishLaunchingWithOptions(nullptr, {});
         ui::Animation::setCompleteImmediately(true);
         KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
@@ -241,6 +243,7 @@ protected:
     testsupport::TempSandbox m_sandbox;
     push::PushService pushService;
     std::shared_ptr<KXGeTuiManager> push;
+    std::shared_ptr<KXShareManager> shareManager;
     std::shared_ptr<KXThemeManager> theme;
     std::unique_ptr<ui::HostWindow> host;
     KXThemeWindow *window = nullptr;
