@@ -303,6 +303,12 @@ void KXLoginVC::resignFields()
 
 void KXLoginVC::onTap() { resignFields(); }
 
+void KXLoginVC::touchesBegan(const ui::TouchSet &touches, const ui::Event &event)
+{
+    onTap();
+    BaseViewController::touchesBegan(touches, event);
+}
+
 // ---- taps -------------------------------------------------------------------------------
 
 void KXLoginVC::onLogin()

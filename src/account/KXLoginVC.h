@@ -84,6 +84,8 @@ public:
     void thirdPartyLogin();
 
     void viewSwitchTheme() override;
+    // A touch on the background closes the keyboard (onTap).
+    void touchesBegan(const ui::TouchSet &touches, const ui::Event &event) override;
 
     static inline const QString Title = QStringLiteral("登录");
     static inline const QString NoNameMessage = QStringLiteral("请输入用户名");

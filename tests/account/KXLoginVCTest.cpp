@@ -142,6 +142,9 @@ TEST_F(KXLoginVCTest, ReturnMovesToThePasswordAndTheToggleShowsIt)
     EXPECT_TRUE(login->secretTextView()->isFirstResponder());
     QTest::keyClick(login->secretTextView()->editor(), Qt::Key_Return);
     EXPECT_FALSE(login->secretTextView()->isFirstResponder()) << "return in the password closes the keyboard";
+    login->nameTextView()->becomeFirstResponder();
+    ui::test::tap(login->view(), ui::Point(10, login->forgetBtn()->frame().maxY() + 20));
+    EXPECT_FALSE(login->nameTextView()->isFirstResponder()) << "a tap on the background closes it";
 
     login->onChangeSecret();
     EXPECT_TRUE(login->secretToggle()->isSelected());
