@@ -374,3 +374,22 @@ TEST_F(KXThirdLoginVCTest, PicturesDayAndNightAtBothSizesInBothModes)
             << "the inviter row";
     }
 }
+
+TEST_F(KXThirdLoginVCTest, LeavingBeforeTheCloseKeepsTheLoginButNotTheClose)
+{
+    setSexRequired(false);
+    KXThirdLoginVC *screen = open(false);
+    type(screen->textField(), "newplayer");
+    type(screen->pwdTextField(), "pass1234");
+    ui::test::tap(screen->loginBTN());
+    ASSERT_TRUE(toastShows(ui::Toast::Kind::Success, "注册成功"));
+    QPointer<fnd::Timer> pending = screen->dismissTimer();
+    ASSERT_TRUE(pending && pending->isValid());
+    dialog->popViewControllerAnimated(false);
+    ASSERT_TRUE(ui::test::runUntil([this] { return dialog->topViewController() == loginStandIn; }));
+    EXPECT_FALSE(pending && pending->isValid()) << "the close was cancelled";
+    ui::test::runFor(50);
+    EXPECT_FALSE(dialogClosed());
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_TRUE(KXUser::isLogin()) << "the login stays";
+}
