@@ -59,8 +59,26 @@ void KXBindNameVC::viewDidLoad()
         bigImageView()->setHidden(true);
     view()->setBackgroundColor(kxcolor::kx_colorWithHexString(kBindNameBackground));
     m_textField->setText(m_info->value(kBindNameKey).toString());
-    m_imgBg->setImage(ui::imageNamed(kBindNameFieldPicture).stretchable(kBindNameCap, kBindNameCap));
+    fixPicture();
     m_errorLbl->setHidden(m_nickEnable);
+}
+
+void KXBindNameVC::fixPicture()
+{
+    m_imgBg->setImage(ui::imageNamed(kBindNameFieldPicture).stretchable(kBindNameCap, kBindNameCap));
+}
+
+void KXBindNameVC::viewSwitchTheme()
+{
+    BaseViewController::viewSwitchTheme();
+    if (!isViewLoaded())
+        return;
+    // The field's frame has a night variant; the screen's grey stays.
+    if (bigImageView())
+        bigImageView()->setHidden(true);
+    fixPicture();
+    kxconfig::setConfigNText(m_sendButton, kBindNameButtonTitleKey);
+    kxconfig::setConfigStyle(m_sendButton, kBindNameButtonStyle);
 }
 
 void KXBindNameVC::buildViews()

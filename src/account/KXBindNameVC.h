@@ -45,6 +45,8 @@ public:
     ui::ImageView *imgBg() const { return m_imgBg; }
     ui::Button *sendButton() const { return m_sendButton; }
 
+    void viewSwitchTheme() override;
+
     static inline const QString Title = QStringLiteral("介绍自己");
     static constexpr int NicknameLimit = 10;
 
@@ -54,6 +56,7 @@ protected:
 
 private:
     void buildViews();
+    void fixPicture();
     bool shouldChange(int location, int length, const QString &replacement) const;
 
     bool m_nickEnable = false;

@@ -106,7 +106,6 @@ void KXPhoneRegisterVC::viewWillAppear(bool animated)
 
 ui::TextField *KXPhoneRegisterVC::makeField(ui::ImageView *background, double width)
 {
-    background->setImage(ui::imageNamed(kPhoneRegisterRowPicture).stretchable(kPhoneRegisterCap, kPhoneRegisterCap));
     background->setUserInteractionEnabled(true);
     view()->addSubview(background);
     auto *field = new ui::TextField(
@@ -161,6 +160,10 @@ void KXPhoneRegisterVC::buildRows()
 
 void KXPhoneRegisterVC::fixColors()
 {
+    // The frame picture has a night variant, looked up again at each switch.
+    const ui::Image frame = ui::imageNamed(kPhoneRegisterRowPicture).stretchable(kPhoneRegisterCap, kPhoneRegisterCap);
+    m_phoneNumBg->setImage(frame);
+    m_authCodeBg->setImage(frame);
     for (ui::Button *button : {m_authCodeGetButton.data(), m_boundButton.data()}) {
         kxconfig::setConfigStyle(button, kPhoneRegisterButtonStyle);
         kxconfig::setConfigNText(button, kPhoneRegisterButtonTitleKey);

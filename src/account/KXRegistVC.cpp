@@ -33,7 +33,7 @@
 
 #include <QUrl>
 
-#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -268,8 +268,6 @@ void KXRegistVC::buildRows(double width)
     m_secretField = makeField(secretRow, ui::Rect(kRegistMargin, 0, eyeX - kRegistMargin, fieldHeight));
     m_secretField->setSecureTextEntry(true);
     m_secretShowButton = new ui::Button(ui::Button::Type::Custom, ui::Rect(eyeX, 0, kRegistEyeWidth, fieldHeight));
-    m_secretShowButton->setImage(ui::imageNamed(kRegistEyePicture), ui::ControlStateNormal);
-    m_secretShowButton->setImage(ui::imageNamed(kRegistEyeOpenPicture), ui::ControlStateSelected);
     m_secretShowButton->addTarget(ui::TouchUpInside, this, [this] { onChangeSecretShowType(); });
     secretRow->addSubview(m_secretShowButton);
 
@@ -293,13 +291,10 @@ void KXRegistVC::buildSexRow(double width)
     // Kept in the text colour like the phone prefix.
     m_textLabels.emplace_back(title);
     double x = kRegistMargin + kRegistSexLabelWidth;
-    for (const auto &[button, text, picture] :
-         {std::tuple{&m_boyBtn, kRegistBoy, kRegistSexBoyPicture}, std::tuple{&m_girlBtn, kRegistGirl, kRegistSexGirlPicture}}) {
+    for (const auto &[button, text] : {std::pair{&m_boyBtn, kRegistBoy}, std::pair{&m_girlBtn, kRegistGirl}}) {
         auto *sex = new ui::Button(ui::Button::Type::Custom, ui::Rect(x, 0, kRegistSexButtonWidth, kRegistSexShortHeight));
         sex->setTitle(text, ui::ControlStateNormal);
         sex->titleLabel()->setFont(ui::Font::systemFont(kRegistFontSize));
-        sex->setImage(ui::imageNamed(kRegistSexOffPicture), ui::ControlStateNormal);
-        sex->setImage(ui::imageNamed(picture), ui::ControlStateSelected);
         sex->setTitleEdgeInsets(ui::EdgeInsets(0, 6, 0, 0));
         sex->addTarget(ui::TouchUpInside, this, [this, sex] { sexButtonClick(sex); });
         m_sexBg->addSubview(sex);
@@ -385,9 +380,15 @@ void KXRegistVC::fixColors()
         kxconfig::setConfigText(field, kRegistTextKey);
     }
     kxconfig::setConfigText(m_phoneHead, kRegistTextKey);
+    m_secretShowButton->setImage(ui::imageNamed(kRegistEyePicture), ui::ControlStateNormal);
+    m_secretShowButton->setImage(ui::imageNamed(kRegistEyeOpenPicture), ui::ControlStateSelected);
     for (const QPointer<ui::Label> &label : m_textLabels)
         kxconfig::setConfigText(label, kRegistTextKey);
-    for (ui::Button *sex : {m_boyBtn.data(), m_girlBtn.data()}) {
+    // The pictures have night variants, looked up again at each switch.
+    for (const auto &[sex, picture] : {std::pair{m_boyBtn.data(), kRegistSexBoyPicture},
+                                       std::pair{m_girlBtn.data(), kRegistSexGirlPicture}}) {
+        sex->setImage(ui::imageNamed(kRegistSexOffPicture), ui::ControlStateNormal);
+        sex->setImage(ui::imageNamed(picture), ui::ControlStateSelected);
         kxconfig::setConfigNText(sex, kRegistTextKey);
         kxconfig::setConfigSText(sex, kRegistSexSelectedKey);
     }

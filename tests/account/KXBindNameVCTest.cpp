@@ -133,3 +133,21 @@ TEST_F(KXBindNameVCTest, DelayDismissClosesThenReportsAndAPendingOneDiesWithTheS
     EXPECT_EQ(late, 0) << "disappearing cancelled the pending call";
     EXPECT_FALSE(dismissed());
 }
+
+TEST_F(KXBindNameVCTest, ThePicturesShowTheFixedGreyAndTheFramedField)
+{
+    forEachLook<KXBindNameVC>("KXBindNameVC",
+                              [] { return new KXBindNameVC(false, std::make_shared<QVariantMap>(QVariantMap{{"name", "老玩家"}})); },
+                              [this](KXBindNameVC *screen, const QImage &image, bool night) {
+        const ui::Rect below = screen->sendButton()->frame();
+        EXPECT_TRUE(near(colorAt(image, screen->view(), {10, below.origin.y + below.size.height + 40}),
+                         onScreen(kxcolor::kx_colorWithHexString("ededed"), night)))
+            << "the screen's own grey";
+        ui::ImageView *field = screen->imgBg();
+        const QColor fill = night ? QColor("#2a2b30") : QColor("#ffffff");
+        EXPECT_TRUE(near(colorAt(image, field, {field->bounds().width() - 8, field->bounds().height() / 2}),
+                         onScreen(fill, night)))
+            << "the field's frame";
+        EXPECT_FALSE(screen->errorLbl()->isHidden());
+    });
+}

@@ -109,3 +109,25 @@ TEST_F(KXForgetPassVCTest, TheReturnKeySubmitsAndAValidAddressClosesTheKeyboard)
     screen->onTap();
     EXPECT_FALSE(screen->textField()->isFirstResponder());
 }
+
+TEST_F(KXForgetPassVCTest, ThePicturesShowTheChoicesAndTheAddressField)
+{
+    forEachLook<KXForgetPassMainVC>("KXForgetPassMainVC", [] { return new KXForgetPassMainVC(); },
+                                    [this](KXForgetPassMainVC *screen, const QImage &image, bool night) {
+        for (ui::Button *button : {screen->mailBtn(), screen->phoneBtn()}) {
+            EXPECT_TRUE(near(colorAt(image, button, {6, button->bounds().height() / 2}), keyOnScreen("B2", night)))
+                << "choice fill";
+            EXPECT_TRUE(near(colorAt(image, button, {button->bounds().width() / 2, 0.5}), keyOnScreen("L2", night), 12))
+                << "choice border";
+        }
+    });
+    forEachLook<KXForgetPassVC>("KXForgetPassVC", [] { return new KXForgetPassVC(); },
+                                [this](KXForgetPassVC *screen, const QImage &image, bool night) {
+        ui::TextField *field = screen->textField();
+        EXPECT_TRUE(near(colorAt(image, field, {field->bounds().width() - 5, 5}), keyOnScreen("B2", night)))
+            << "address field";
+        ui::Button *done = screen->doneButton();
+        EXPECT_TRUE(near(colorAt(image, done, {4, done->bounds().height() / 2}), keyOnScreen("BT1_normal", night), 12))
+            << "done button";
+    });
+}

@@ -160,3 +160,21 @@ TEST_F(KXPhoneRegisterVCTest, TheBindButtonBindsThePhoneWithItsCode)
     EXPECT_EQ(KXUser::me()->phone, kPhoneRegisterTestPhone);
     EXPECT_TRUE(ui::test::runUntil([&] { return dismissed(); }));
 }
+
+TEST_F(KXPhoneRegisterVCTest, ThePicturesShowTheFramedRowsAndRoundedButtons)
+{
+    forEachLook<KXPhoneRegisterVC>("KXPhoneRegisterVC", [] { return new KXPhoneRegisterVC(); },
+                                   [this](KXPhoneRegisterVC *screen, const QImage &image, bool night) {
+        // The stretched frame's middle is its fill: white by day, dark grey at night.
+        ui::ImageView *row = screen->phoneNumBg();
+        const QColor fill = night ? QColor("#2a2b30") : QColor("#ffffff");
+        EXPECT_TRUE(near(colorAt(image, row, {row->bounds().width() - 8, row->bounds().height() / 2}),
+                         onScreen(fill, night)))
+            << "phone row";
+        ui::Button *bind = screen->boundButton();
+        EXPECT_TRUE(near(colorAt(image, bind, {6, bind->bounds().height() / 2}), keyOnScreen("BT1_normal", night), 12))
+            << "bind button";
+        EXPECT_FALSE(near(colorAt(image, bind, {0.5, 0.5}), keyOnScreen("BT1_normal", night), 12))
+            << "its corner is rounded off";
+    });
+}

@@ -322,3 +322,33 @@ TEST_F(KXRegistVCTest, OnAShortScreenTheFormMovesUpAndTheButtonTenPointsMore)
     EXPECT_DOUBLE_EQ(shortScreen->scrollView()->frame().origin.y, -20);
     EXPECT_DOUBLE_EQ(shortScreen->registerBtn()->frame().origin.y, tallButton - 10);
 }
+
+TEST_F(KXRegistVCTest, ThePicturesShowTheRowsLinesAndButtonsInTheThemesColours)
+{
+    setSexRequired(true);
+    forEachLook<KXRegistVC>("KXRegistVC", [] { return new KXRegistVC(); },
+                            [this](KXRegistVC *screen, const QImage &image, bool night) {
+        ui::View *phoneRow = screen->textBgs().front();
+        const double width = phoneRow->bounds().width();
+        EXPECT_TRUE(near(colorAt(image, phoneRow, {width - 30, 10}), keyOnScreen("B2", night))) << "row background";
+        // The light line under the phone row covers half of pixel row 44.
+        const QColor line = colorAt(image, phoneRow, {width - 30, 44});
+        const QColor halfLine = tableColor(night, "L3");
+        const QColor row = tableColor(night, "B2");
+        EXPECT_TRUE(near(line, onScreen(QColor::fromRgbF((halfLine.redF() + row.redF()) / 2,
+                                                         (halfLine.greenF() + row.greenF()) / 2,
+                                                         (halfLine.blueF() + row.blueF()) / 2),
+                                        night),
+                         12))
+            << "light line";
+        ui::Button *code = screen->authCodeGetButton();
+        EXPECT_TRUE(near(colorAt(image, code, {4, code->bounds().height() / 2}), keyOnScreen("BT1_normal", night), 12))
+            << "the code button in its style";
+        ui::Button *registerButton = screen->registerBtn();
+        EXPECT_TRUE(near(colorAt(image, registerButton, {4, registerButton->bounds().height() / 2}),
+                         keyOnScreen("BT1_disabled", night), 12))
+            << "register is off until the fields are filled";
+        EXPECT_TRUE(near(colorAt(image, screen->sexSubBg(), {width - 30, 10}), keyOnScreen("B2", night)))
+            << "the sex hint row";
+    });
+}

@@ -2,6 +2,8 @@
 
 #include "account/KXUser.h"
 
+#include "core/BZInteractiveNavigationController.h"
+
 #include "core/KXAppDelegateWindow.h"
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
@@ -37,6 +39,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -94,8 +97,9 @@ protected:
     void openHost(const ui::Size &size)
     {
         closeHost();
-        theme->switchToTheme(KXThemeTypeDay);
         host = std::make_unique<ui::HostWindow>(size);
+        // After the host: the theme window is made on the host current then.
+        theme->switchToTheme(KXThemeTypeDay);
         window = KXThemeWindow::shareInstance();
         m_delegate.setWindow(window);
         root = new ui::ViewController();
@@ -211,6 +215,47 @@ protected:
         }
         return QImage(folder + "/" + file);
     }
+
+    // A screen in each of the four looks: 375 x 667 and 320 x 480, day and
+    // night. Each time a new screen is presented in its navigation controller
+    // in the day theme and then switched to night when asked (so the switch
+    // re-applies its colours), the phone is kept as <name>-<size>-<theme>.png
+    // and the check gets the picture.
+    template <class Screen>
+    void forEachLook(const QString &name, const std::function<Screen *()> &make,
+                     const std::function<void(Screen *, const QImage &, bool night)> &check)
+    {
+        for (const ui::Size size : {ui::Size(375, 667), ui::Size(320, 480)}) {
+            for (const bool night : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height << (night ? " night" : " day"));
+                openHost(size);
+                Screen *screen = make();
+                ASSERT_TRUE(present(new BZInteractiveNavigationController(screen)));
+                if (night)
+                    theme->switchToTheme(KXThemeTypeNight);
+                // The desktop may hand the first field its focus when the
+                // host activates; the pictures show the screen at rest.
+                screen->view()->endEditing(true);
+                ui::test::runUntil([] { return !ui::Keyboard::shared().isVisible(); });
+                const QImage image = shot(QString("%1-%2x%3-%4")
+                                              .arg(name)
+                                              .arg(size.width)
+                                              .arg(size.height)
+                                              .arg(night ? "night" : "day"));
+                ASSERT_EQ(image.size(), QSize(int(size.width), int(size.height)));
+                check(screen, image, night);
+            }
+        }
+        openHost(ui::HostWindow::defaultSize());
+    }
+    // The picture's colour where a point of the view shows.
+    QColor colorAt(const QImage &image, ui::View *view, const ui::Point &point) const
+    {
+        const ui::Point p = view->convertPointToView(point, window);
+        return image.pixelColor(int(p.x), int(p.y));
+    }
+    // A colour key of the table as the phone shows it.
+    static QColor keyOnScreen(const QString &key, bool night) { return onScreen(tableColor(night, key), night); }
 
     testsupport::TempSandbox m_sandbox;
     std::shared_ptr<KXThemeManager> theme;
