@@ -317,7 +317,9 @@ private:
     static constexpr quint64 HeaderSize = 8;
     static constexpr quint64 TrailerSize = 32;
 
-    static bool validWidth(quint64 w) { return w == 1 || w == 2 || w == 4 || w == 8; }
+    // Any width from one to eight bytes: writers, libplist among them, use three
+    // for a list past 64 KiB or past 65,536 objects.
+    static bool validWidth(quint64 w) { return w >= 1 && w <= 8; }
 
     static quint64 bigEndian(const uchar *p, quint64 width)
     {

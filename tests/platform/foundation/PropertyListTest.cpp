@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QPoint>
+#include <QSet>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -328,4 +329,25 @@ TEST(PropertyListTest, NormalizedTreeIsWhatReadingBackGives)
     EXPECT_EQ(normal->toMap().value("names").typeId(), QMetaType::QVariantList);
     EXPECT_EQ(normal->toMap().value("local").toDateTime(), utc(2020, 1, 1, 11, 0, 0));
     EXPECT_EQ(*normal, *back);
+}
+
+TEST(PropertyListTest, BinaryListsOfEverySizeReadBack)
+{
+    // The writer widens offsets and references to as few bytes as the list
+    // needs: one, two, and three for a list past 64 KiB.
+    QSet<int> widths;
+    for (const int rows : {10, 300, 3000}) {
+        QVariantList list;
+        for (int i = 0; i < rows; ++i)
+            list << QVariantMap{{"id", QString::number(i)}, {"title", QString("row %1 of a long page").arg(i)}};
+        const QVariantMap tree{{"data", list}};
+        fnd::Error error;
+        const auto bytes = PropertyList::toData(tree, Format::Binary, &error);
+        ASSERT_TRUE(bytes) << rows << ": " << text(error.localizedDescription());
+        widths << int(uchar(bytes->at(bytes->size() - 26))) << int(uchar(bytes->at(bytes->size() - 25)));
+        const auto back = PropertyList::fromData(*bytes, &error);
+        ASSERT_TRUE(back) << rows << " rows: " << text(error.localizedDescription());
+        EXPECT_EQ(*back, QVariant(tree)) << rows << " rows";
+    }
+    EXPECT_TRUE(widths.contains(2) && widths.contains(3)) << "no list needed two- or three-byte offsets";
 }
