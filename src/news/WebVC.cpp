@@ -10,6 +10,11 @@ WebVC::WebVC(const QUrl &url)
 
 WebVC::~WebVC() = default;
 
+ui::WebView *WebVC::webView() const
+{
+    return m_webView;
+}
+
 void WebVC::loadView()
 {
     auto *root = new ui::View(ui::Screen::bounds());

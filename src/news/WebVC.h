@@ -18,7 +18,8 @@ public:
     ~WebVC() override;
 
     QUrl url() const { return m_url; }
-    ui::WebView *webView() const { return m_webView; }
+    // Out of line: openers include this header without the web view's.
+    ui::WebView *webView() const;
     // Whether the top-right tool button (share, refresh, open in the
     // browser) is offered; on by default. Openers of fixed pages, such as the
     // user agreement, turn it off before the screen is shown.
