@@ -1,6 +1,7 @@
 #include "account/KXRegistVC.h"
 
 #include "account/KXAccountRequests.h"
+#include "account/KXForgetPassPhone.h"
 #include "account/KXUser.h"
 
 #include "core/BZInteractiveNavigationController.h"
@@ -29,9 +30,8 @@
 
 #ifdef KX_WITH_WEB
 #include "news/WebVC.h"
+#include "web/WebView.h"
 #endif
-
-#include <QUrl>
 
 #include <utility>
 
@@ -83,7 +83,6 @@ const QString kRegistInviterHint = QStringLiteral("填写邀请者ID，你和邀
 const QString kRegistRegisterTitle = QStringLiteral("注册");
 const QString kRegistAgreementTitle = QStringLiteral("注册即表示同意《用户协议》");
 const QString kRegistAgreementPageTitle = QStringLiteral("用户协议");
-const QString kRegistAgreementPath = QStringLiteral("/help/eula.html");
 
 // Metrics, in points.
 constexpr double kRegistTop = 20;
@@ -496,10 +495,7 @@ void KXRegistVC::sexButtonClick(ui::Button *sender)
 void KXRegistVC::agreementBtnClick()
 {
 #ifdef KX_WITH_WEB
-    QUrl url(KXAppEngine::urlForUser());
-    url.setPath(kRegistAgreementPath);
-    url.setQuery(QString());
-    auto *browser = new WebVC(url);
+    auto *browser = new WebVC(KXForgetPassPhone::agreementUrl());
     browser->setIsShowTool(false);
     browser->setTitle(kRegistAgreementPageTitle);
     if (navigationController())

@@ -1,10 +1,13 @@
 #include "PeripheryScreenFixture.h"
 
+#include "account/KXAccountRequests.h"
 #include "account/KXForgetPassMainVC.h"
 #include "account/KXForgetPassPhone.h"
 #include "account/KXForgetPassVC.h"
+#include "account/KXForgetPhoneUpdate.h"
 
 #include "core/BZInteractiveNavigationController.h"
+#include "network/KXResponse.h"
 
 #include "foundation/ClassRegistry.h"
 #include "ui/overlays/AlertView.h"
@@ -130,4 +133,38 @@ TEST_F(KXForgetPassVCTest, ThePicturesShowTheChoicesAndTheAddressField)
         EXPECT_TRUE(near(colorAt(image, done, {4, done->bounds().height() / 2}), keyOnScreen("BT1_normal", night), 12))
             << "done button";
     });
+}
+
+TEST_F(KXForgetPassVCTest, ThePhoneChoiceRecoversThePasswordThroughTheCodeAndTheNewPassword)
+{
+    auto *chooser = open<KXForgetPassMainVC>();
+    chooser->phoneFunc();
+    ASSERT_TRUE(ui::test::runUntil([&] { return m_navigation->viewControllers().size() == 2; }));
+    auto *phone = dynamic_cast<KXForgetPassPhone *>(m_navigation->topViewController());
+    ASSERT_NE(phone, nullptr);
+    const QString sample = QStringLiteral("13800000001");
+    type(phone->phoneTerxt(), sample);
+    phone->sendRequest();
+    ASSERT_TRUE(toastShows(ui::Toast::Kind::Success, "验证码已发送,请注意查收"));
+    ASSERT_NE(phone->countdownTimer(), nullptr);
+    phone->countdownTimer()->pause();
+    ASSERT_EQ(server().requestsFor("user.findmypsw").size(), 1) << "mode 0 asks for a recovery code";
+    type(phone->identifyMsgText(), lastCode(sample));
+    phone->nextPage();
+
+    ASSERT_TRUE(ui::test::runUntil([&] { return m_navigation->viewControllers().size() == 3; }, 10000));
+    auto *update = dynamic_cast<KXForgetPhoneUpdate *>(m_navigation->topViewController());
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->mobilePhone(), sample);
+    type(update->firstTextField(), "recover7");
+    type(update->endTextField(), "recover7");
+    update->confirmFunc();
+    ASSERT_EQ(waitForRequests("user.resetpswbycode").size(), 1);
+    ASSERT_TRUE(ui::test::runUntil([&] { return m_navigation->topViewController() != update; }, 10000))
+        << "the new-password screen goes once the password is reset";
+
+    bool loggedIn = false;
+    KXAccountRequests::userLoginWithName(
+        QStringLiteral("sample"), QStringLiteral("recover7"), [&](const KXResponse &, int) { loggedIn = true; }, {});
+    EXPECT_TRUE(ui::test::runUntil([&] { return loggedIn; }, 5000)) << "the new password logs in";
 }
