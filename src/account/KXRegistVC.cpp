@@ -471,7 +471,8 @@ void KXRegistVC::updateRegisterButton()
 
 void KXRegistVC::scrollFieldIntoView(ui::TextField *field)
 {
-    const double top = field->convertPointToView(ui::Point(0, 0), m_scrollView).y - m_scrollView->contentOffset().y;
+    // In the scroll view's own coordinates, which are the content's.
+    const double top = field->convertPointToView(ui::Point(0, 0), m_scrollView).y;
     m_scrollView->setContentOffset(ui::Point(0, top - kRegistFieldTopMargin), true);
 }
 

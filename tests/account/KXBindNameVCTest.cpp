@@ -98,10 +98,11 @@ TEST_F(KXBindNameVCTest, SendingChecksTheLengthAndStoresANameThatFits)
         screen->textField()->setText(c.name);
         ui::Toast::dismiss();
         screen->onSend();
-        if (c.toast.isEmpty())
+        if (c.toast.isEmpty()) {
             EXPECT_EQ(ui::Toast::kind(), ui::Toast::Kind::None) << c.name.toStdString();
-        else
+        } else {
             EXPECT_TRUE(toastShows(ui::Toast::Kind::Info, c.toast)) << c.name.toStdString();
+        }
         EXPECT_EQ(info->value("name").toString(), c.stored) << c.name.toStdString();
     }
     EXPECT_EQ(info->value("sex").toString(), "1") << "the rest of the account stays";

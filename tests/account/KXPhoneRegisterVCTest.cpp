@@ -149,6 +149,9 @@ TEST_F(KXPhoneRegisterVCTest, TheBindButtonBindsThePhoneWithItsCode)
     EXPECT_TRUE(toastShows(ui::Toast::Kind::Error, "验证码错误")) << "the server's refusal";
     EXPECT_FALSE(dismissed());
 
+    // The screen goes with the success, taking its toast down: the toast
+    // stays its minimum time, as on the phone.
+    ui::Toast::setMinimumDisplayTime(1.5);
     screen->authCode()->setText(code);
     screen->boundButtonClick();
     ASSERT_TRUE(toastShows(ui::Toast::Kind::Success, "绑定成功"));

@@ -128,8 +128,9 @@ TEST_F(KXRegistVCTest, EditsFollowTheFieldRulesAndRegisterNeedsTheFourFields)
         ui::Toast::dismiss();
         c.steps(screen);
         EXPECT_EQ((screen->*c.field)()->text(), c.text) << c.desc;
-        if (!c.toast.isEmpty())
+        if (!c.toast.isEmpty()) {
             EXPECT_TRUE(toastShows(ui::Toast::Kind::Info, c.toast)) << c.desc;
+        }
     }
 }
 
@@ -351,4 +352,45 @@ TEST_F(KXRegistVCTest, ThePicturesShowTheRowsLinesAndButtonsInTheThemesColours)
         EXPECT_TRUE(near(colorAt(image, screen->sexSubBg(), {width - 30, 10}), keyOnScreen("B2", night)))
             << "the sex hint row";
     });
+}
+
+TEST_F(KXRegistVCTest, AFieldBeingEditedSitsTwentyPointsBelowTheTopAndReturnWalksOn)
+{
+    KXRegistVC *screen = open();
+    ASSERT_TRUE(screen->nickName()->becomeFirstResponder());
+    EXPECT_DOUBLE_EQ(screen->scrollView()->contentOffset().y, 20 + 3 * 45 - 20) << "the nickname row's top at 20";
+    ASSERT_TRUE(screen->phoneNumber()->becomeFirstResponder());
+    EXPECT_DOUBLE_EQ(screen->scrollView()->contentOffset().y, 0);
+
+    QTest::keyClick(screen->phoneNumber()->editor(), Qt::Key_Return);
+    EXPECT_TRUE(screen->secretField()->isFirstResponder()) << "the phone's return goes to the password";
+    ASSERT_TRUE(screen->inviterID()->becomeFirstResponder());
+    QTest::keyClick(screen->inviterID()->editor(), Qt::Key_Return);
+    EXPECT_FALSE(screen->inviterID()->isFirstResponder()) << "the inviter's return closes the keyboard";
+}
+
+TEST_F(KXRegistVCTest, TheInvitersEndPutsAShortScreensFormBackAtTheTop)
+{
+    openHost({320, 480});
+    KXRegistVC *screen = open();
+    ASSERT_DOUBLE_EQ(screen->scrollView()->frame().origin.y, -20);
+    ASSERT_TRUE(screen->nickName()->becomeFirstResponder());
+    screen->onTap();
+    EXPECT_DOUBLE_EQ(screen->scrollView()->frame().origin.y, -20) << "only the inviter's end moves it";
+    ASSERT_TRUE(screen->inviterID()->becomeFirstResponder());
+    screen->onTap();
+    EXPECT_FALSE(screen->inviterID()->isFirstResponder());
+    EXPECT_DOUBLE_EQ(screen->scrollView()->frame().origin.y, 0);
+}
+
+TEST_F(KXRegistVCTest, LoadingAskingACodeAndRegisteringAreRecorded)
+{
+    setSexRequired(false);
+    KXRegistVC *screen = open();
+    EXPECT_EQ(recordedEvents(), QStringList{"register"});
+    requestCode(screen, kRegistTestPhone);
+    fill(screen, {}, lastCode(kRegistTestPhone), "abc123", "记录者");
+    screen->onGetregist();
+    ASSERT_TRUE(toastShows(ui::Toast::Kind::Success, "注册成功!"));
+    EXPECT_EQ(recordedEvents(), (QStringList{"register", "register_getVerify", "register_register"}));
 }

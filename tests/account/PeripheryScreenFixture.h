@@ -12,6 +12,7 @@
 #include "core/kxcolor.h"
 #include "network/KXRequestObject.h"
 
+#include "analytics/AnalyticsClient.h"
 #include "foundation/Bundle.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Reachability.h"
@@ -69,6 +70,7 @@ protected:
         ui::Toast::setMinimumDisplayTime(0);
         KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
+        analytics::AnalyticsClient::shared().startWithAppKey("periphery-test", 0, "test");
         m_previousDelegate = ui::Application::sharedApplication()->delegate();
         ui::Application::sharedApplication()->setDelegate(&m_delegate);
         openHost(ui::HostWindow::defaultSize());
@@ -76,6 +78,7 @@ protected:
     void TearDown() override
     {
         KXRequestObject::cancelall();
+        analytics::AnalyticsClient::shared().reset();
         closeHost();
         ui::Toast::dismiss();
         ui::Toast::resetDefaults();
@@ -157,6 +160,22 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "toast " << int(ui::Toast::kind()) << " \""
                                              << ui::Toast::status().toStdString() << "\"";
+    }
+
+    // The analytics events recorded in this sandbox, oldest first.
+    static QStringList recordedEvents()
+    {
+        analytics::AnalyticsClient::shared().flush();
+        QFile file(analytics::AnalyticsClient::eventFilePath());
+        QStringList names;
+        if (!file.open(QIODevice::ReadOnly))
+            return names;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QJsonObject record = QJsonDocument::fromJson(line).object();
+            if (record.value("type") == "event")
+                names << record.value("event").toString();
+        }
+        return names;
     }
 
     // Waits until the server has this many requests of the action.
