@@ -5,10 +5,14 @@
 // jsonDictionary back unchanged and come back unchanged from the file
 // writeToPath leaves (the leftovers of records that keep them aside). Read
 // straight from the decoded document, as the request object reads replies, a
-// record must equal the reference reading through the QVariant tree.
+// record must equal the reference reading through the QVariant tree; so must
+// one read from the reply as KXJSONReply parses it (which must accept exactly
+// the texts QJsonDocument accepts and give the same values), also from the
+// text of the data and of its first elements.
 #include "support/FuzzSupport.h"
 
 #include "network/KBaseContent.h"
+#include "network/KXJSONReply.h"
 #include "network/KXObjectClass.h"
 #include "network/KXRequestObject.h"
 #include "network/KXResponseEnvelope.h"
@@ -26,6 +30,7 @@
 #include "net/JSONSerialization.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 
@@ -122,10 +127,11 @@ QStringList unsetKeys(const KBaseContent &record)
     return keys;
 }
 
-void checkJSONReading(const KXObjectClass &recordClass, const QVariant &source, const QJsonValue &json)
+// A record read straight from a reply against the reference reading of the same value.
+void checkSameRecord(const KXObjectClass &recordClass, const QVariant &source,
+                     const std::shared_ptr<KBaseContent> &direct)
 {
     const auto reference = recordClass.createWithDictionary(source);
-    const auto direct = recordClass.createWithJSON(json);
     FUZZ_CHECK(direct, recordClass.name());
     const QVariantMap expected = reference->jsonDictionary(), got = direct->jsonDictionary();
     FUZZ_CHECK(got == expected, recordClass.name() + "\nreference: " + fuzz::describe(expected)
@@ -170,6 +176,22 @@ void checkRecord(const KXObjectClass &recordClass, const QVariant &source, bool 
                                      + "\nloaded:  " + fuzz::describe(loaded));
 }
 
+void checkJSONReading(const KXObjectClass &recordClass, const QVariant &source, const QJsonValue &json)
+{
+    checkSameRecord(recordClass, source, recordClass.createWithJSON(json));
+}
+
+// The text of a value of the document, for parsing it again on its own; empty
+// for a value that is no object or array (QJsonDocument writes only those).
+QByteArray textOfValue(const QJsonValue &value)
+{
+    if (value.isObject())
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    return {};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -182,8 +204,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = fuzz::bytes(data, size);
     const std::optional<QVariant> reply = net::json::parse(input, true);
+    const KXJSONReply parsed(input);
+    FUZZ_CHECK(parsed.isValid() == reply.has_value(), QString::fromUtf8(input.left(200).toPercentEncoding()));
     if (!reply)
         return 0;
+    FUZZ_CHECK(fuzz::describe(parsed.toVariant()) == fuzz::describe(*reply),
+               "reference: " + fuzz::describe(*reply) + "\nparsed: " + fuzz::describe(parsed.toVariant()));
+    FUZZ_CHECK(parsed.isObject() == (reply->typeId() == QMetaType::QVariantMap), fuzz::describe(*reply));
+    FUZZ_CHECK(KXResponseEnvelope::isSuccess(parsed.envelope()) == KXResponseEnvelope::isSuccess(*reply)
+                   && KXResponseEnvelope::message(parsed.envelope()) == KXResponseEnvelope::message(*reply),
+               fuzz::describe(*reply));
     // The same text as the request object decodes it.
     const std::optional<QJsonValue> document = net::json::parseValue(input, true);
     if (!document)
@@ -216,6 +246,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkRecord(classes[c], sources[s], c == stored && s == 0);
         for (size_t s = 0; s < jsonSources.size(); ++s)
             checkJSONReading(classes[c], sources[s], jsonSources[s]);
+        checkSameRecord(classes[c], sources[0], classes[c].createWithJSON(parsed));
+        for (size_t s = 1; s < jsonSources.size(); ++s) {
+            const QByteArray text = textOfValue(jsonSources[s]);
+            if (!text.isEmpty()) {
+                const KXJSONReply part(text);
+                checkSameRecord(classes[c], sources[s], classes[c].createWithJSON(part));
+            }
+        }
     }
     return 0;
 }

@@ -321,6 +321,11 @@ QString KBaseContent::getDicValueForKey(const QVariant &value)
     return text.isNull() ? emptyText() : text;
 }
 
+QString KBaseContent::getDicValueForText(QString text)
+{
+    return isNilText(text) ? emptyText() : text;
+}
+
 QString KBaseContent::getDicValueForJSON(const QJsonValue &value)
 {
     switch (value.type()) {

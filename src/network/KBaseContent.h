@@ -2,6 +2,7 @@
 
 #include "network/KXArray.h"
 #include "network/KXForEach.h"
+#include "network/KXJSONReader.h"
 #include "network/KXRecordFields.h"
 
 #include "foundation/ClassRegistry.h"
@@ -85,6 +86,8 @@ public:
     // getDicValueForKey of the value's QVariant, without making it for the
     // common kinds (texts, flags, integers, nulls).
     static QString getDicValueForJSON(const QJsonValue &value);
+    // getDicValueForKey of a text: "" for blank text and the null markers.
+    static QString getDicValueForText(QString text);
 
     // Appends the elements of a JSON array: a nested array as a nested
     // KXArray, a dictionary as a record made by `makeElement` (as its text
@@ -157,6 +160,14 @@ std::shared_ptr<KBaseContent> makeRecordFromJSON(const QJsonValue &object)
     return record;
 }
 
+template <class R>
+std::shared_ptr<KBaseContent> makeRecordFromElement(const JSONElement &object)
+{
+    auto record = std::make_shared<R>();
+    KXJSONReader::parseRecord(*record, object);
+    return record;
+}
+
 template <class E>
 KBaseContent::ElementFactory elementFactory()
 {
@@ -178,6 +189,15 @@ KBaseContent::JSONElementFactory jsonElementFactory()
         return &makeRecordFromJSON<E>;
 }
 
+template <class E>
+KXJSONReader::ElementFactory elementReaderFactory()
+{
+    if constexpr (std::is_same_v<E, QString>)
+        return nullptr;
+    else
+        return &makeRecordFromElement<E>;
+}
+
 // A table entry for the member `memberName` of record class C; its kind
 // follows the member's type.
 template <class C, class M>
@@ -194,6 +214,10 @@ Field field(const char *memberName, M C::*member)
         };
         f.readJson = [member](KBaseContent &r, const QJsonValue &value) {
             static_cast<C &>(r).*member = KBaseContent::getDicValueForJSON(value);
+            return true;
+        };
+        f.readElement = [member](KBaseContent &r, const JSONElement &value) {
+            static_cast<C &>(r).*member = KXJSONReader::text(value);
             return true;
         };
         f.write = [member](const KBaseContent &r) -> QVariant {
@@ -216,6 +240,12 @@ Field field(const char *memberName, M C::*member)
             static_cast<C &>(r).*member = std::move(nested);
             return true;
         };
+        f.readElement = [member](KBaseContent &r, const JSONElement &value) {
+            auto nested = std::make_shared<R>();
+            KXJSONReader::parseRecord(*nested, value);
+            static_cast<C &>(r).*member = std::move(nested);
+            return true;
+        };
         f.write = [member](const KBaseContent &r) -> QVariant {
             const auto &nested = static_cast<const C &>(r).*member;
             return nested ? QVariant(nested->jsonDictionary()) : QVariant();
@@ -235,6 +265,12 @@ Field field(const char *memberName, M C::*member)
             KBaseContent::addJSONValues(value, array, jsonElementFactory<typename M::Element>());
             return !array.isEmpty();
         };
+        f.readElement = [member](KBaseContent &r, const JSONElement &value) {
+            KXArray &array = static_cast<C &>(r).*member;
+            array.setEmpty();
+            KXJSONReader::addValues(value, array, elementReaderFactory<typename M::Element>());
+            return !array.isEmpty();
+        };
         f.write = [member](const KBaseContent &r) {
             return KBaseContent::arrayValue(static_cast<const C &>(r).*member);
         };
@@ -247,6 +283,10 @@ Field field(const char *memberName, M C::*member)
         };
         f.readJson = [member](KBaseContent &r, const QJsonValue &value) {
             static_cast<C &>(r).*member = value.toVariant();
+            return true;
+        };
+        f.readElement = [member](KBaseContent &r, const JSONElement &value) {
+            static_cast<C &>(r).*member = KXJSONReader::variant(value);
             return true;
         };
         f.write = [member](const KBaseContent &r) { return static_cast<const C &>(r).*member; };

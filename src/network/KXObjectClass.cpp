@@ -1,5 +1,7 @@
 #include "network/KXObjectClass.h"
 
+#include "network/KXJSONReply.h"
+
 KXObjectClass KXObjectClass::named(const QString &className)
 {
     if (!KBaseContent::createWithClassName(className, QVariant()))
@@ -22,6 +24,15 @@ std::shared_ptr<KBaseContent> KXObjectClass::createWithJSON(const QJsonValue &ob
         return nullptr;
     std::shared_ptr<KBaseContent> record = m_make();
     record->parseIfJSONObject(object);
+    return record;
+}
+
+std::shared_ptr<KBaseContent> KXObjectClass::createWithJSON(const KXJSONReply &reply) const
+{
+    if (!m_make)
+        return nullptr;
+    std::shared_ptr<KBaseContent> record = m_make();
+    reply.fill(*record);
     return record;
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class KXJSONReply;
+
 // The reply record class a caller names for a request: replies and cached
 // copies are built as that class. A null class keeps replies as maps.
 //
@@ -33,6 +35,8 @@ public:
     std::shared_ptr<KBaseContent> createWithDictionary(const QVariant &dictionary) const;
     // The same from a reply as QJsonDocument decoded it, without the QVariant tree.
     std::shared_ptr<KBaseContent> createWithJSON(const QJsonValue &object) const;
+    // The same from a parsed reply, the way the request object reads replies.
+    std::shared_ptr<KBaseContent> createWithJSON(const KXJSONReply &reply) const;
     // Read from a property-list file written from jsonDictionary.
     std::shared_ptr<KBaseContent> createWithPath(const QString &path) const;
 

@@ -7,11 +7,17 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class KBaseContent;
 
 namespace kxrecord {
+
+// One value of a reply as KXJSONReply parsed it (or its absence); defined in
+// KXJSONElement.h, which only the reply's readers include.
+struct JSONElement;
 
 // What a declared field holds, decided by the type of its member.
 enum class Kind {
@@ -36,6 +42,8 @@ struct Field {
     // key is missing), storing exactly what `read` stores for the value's
     // QVariant: replies skip the QVariant tree. Empty for local fields.
     std::function<bool(KBaseContent &, const QJsonValue &)> readJson;
+    // The same from a reply KXJSONReply parsed, the path replies take.
+    std::function<bool(KBaseContent &, const JSONElement &)> readElement;
     // The field's value for jsonDictionary, before the emptiness rule turns
     // unset and empty values into "".
     std::function<QVariant(const KBaseContent &)> write;
@@ -67,12 +75,25 @@ public:
     // class up to the root ("extrInfo" last): the column order of stored rows.
     const QStringList &jsonKeys() const { return m_jsonKeys; }
 
+    // The chain's distinct keys, numbered once per class so a reply's keys
+    // are matched by their bytes, without a text made per key and record:
+    // the number of the key spelt `utf8` in UTF-8, or -1 for no field's key.
+    int keySlot(std::string_view utf8) const;
+    int keySlotCount() const { return int(m_keySlots.size()); }
+    // The key number of each field of all(), in the same order.
+    const std::vector<int> &fieldKeySlots() const { return m_fieldKeySlots; }
+
 private:
+    void numberKeys();
+    static bool keyOrder(std::string_view a, std::string_view b);
+
     QString m_className;
     const Fields *m_base;
     std::vector<Field> m_own;
     std::vector<const Field *> m_all;
     QStringList m_jsonKeys;
+    std::vector<std::pair<std::string, int>> m_keySlots; // in keyOrder
+    std::vector<int> m_fieldKeySlots;
     bool m_keepsLeftovers;
     bool m_parsesItself;
 };

@@ -4,6 +4,7 @@
 #include "network/CustomURLCache.h"
 #include "network/KXHTTPError.h"
 #include "network/KXResponseEnvelope.h"
+#include "network/KXJSONReply.h"
 #include "network/KXURLCache.h"
 #include "network/QueryStringPair.h"
 
@@ -19,8 +20,6 @@
 #include "foundation/Dispatch.h"
 #include "foundation/Reachability.h"
 #include "foundation/UserDefaults.h"
-
-#include <QJsonObject>
 
 #include <optional>
 
@@ -74,22 +73,6 @@ QVariantMap addFileParts(net::FormRequest &request, const QVariantMap &param)
 
 bool isSuccessStatus(int status) { return status >= 200 && status < 300; }
 
-// The two envelope keys of a decoded reply, all KXResponseEnvelope reads,
-// without turning the whole reply into a QVariant tree first.
-QVariant envelopeOf(const QJsonValue &reply)
-{
-    if (!reply.isObject())
-        return {};
-    const QJsonObject object = reply.toObject();
-    QVariantMap envelope;
-    for (const QString &key : {QStringLiteral("code"), QStringLiteral("message")}) {
-        const auto found = object.constFind(key);
-        if (found != object.constEnd())
-            envelope.insert(key, found.value().toVariant());
-    }
-    return envelope;
-}
-
 } // namespace
 
 KXRequestObject &KXRequestObject::shareInstance()
@@ -140,25 +123,25 @@ void KXRequestObject::reportReply(const QByteArray &body, int handle, const KXOb
                                   const net::URLRequest *cacheRequest, const KXSuccess &success,
                                   const KXFailure &failure)
 {
-    const std::optional<QJsonValue> reply = net::json::parseValue(body, true);
-    if (!reply) {
+    const KXJSONReply reply(body);
+    if (!reply.isValid()) {
         if (failure)
             failure(KXHTTPError::bussinessError(-1, kRequestObjectServerBusy), handle);
         return;
     }
-    const QVariant envelope = envelopeOf(*reply);
+    const QVariant envelope = reply.envelope();
     if (KXResponseEnvelope::isSuccess(envelope)) {
-        // Records are read from the decoded reply itself: a list page of
-        // records costs little more than decoding it.
-        const KXResponse result = objectClass.isNull() ? KXResponse(reply->toVariant())
-                                                       : KXResponse(objectClass.createWithJSON(*reply));
+        // Records are read from the parsed reply itself: a list page of
+        // records costs about what decoding it with QJsonDocument would.
+        const KXResponse result = objectClass.isNull() ? KXResponse(reply.toVariant())
+                                                       : KXResponse(objectClass.createWithJSON(reply));
         if (cacheRequest && KXURLCache::requestNeedCache(*cacheRequest))
             KXURLCache::storeData(result, *cacheRequest);
         if (success)
             success(result, handle);
         return;
     }
-    QVariantMap info = reply->isObject() ? reply->toObject().toVariantMap() : QVariantMap();
+    QVariantMap info = reply.isObject() ? reply.toVariant().toMap() : QVariantMap();
     const QString message = KXResponseEnvelope::message(envelope);
     info.insert(fnd::Error::LocalizedDescriptionKey, message.isNull() ? kRequestFailed : message);
     if (failure)

@@ -1,6 +1,8 @@
-// Records read straight from a decoded reply must be the records the
-// QVariant tree gives: same texts, same unset fields, same leftovers.
+// Records read straight from a decoded reply, or from the reply as
+// KXJSONReply parses it, must be the records the QVariant tree gives: same
+// texts, same unset fields, same leftovers.
 #include "network/KBaseContent.h"
+#include "network/KXJSONReply.h"
 #include "network/KXObjectClass.h"
 
 #include "SampleRecords.h"
@@ -35,6 +37,13 @@ void expectSameReading(const KXObjectClass &recordClass, const QByteArray &text,
     EXPECT_EQ(direct->jsonDictionary(), reference->jsonDictionary()) << desc << " as " << recordClass.name().toStdString();
     EXPECT_EQ(unsetFieldKeys(*direct), unsetFieldKeys(*reference)) << desc << " as " << recordClass.name().toStdString();
     EXPECT_EQ(direct->extrInfo(), reference->extrInfo()) << desc << " as " << recordClass.name().toStdString();
+
+    const KXJSONReply reply(text);
+    const auto parsed = recordClass.createWithJSON(reply);
+    ASSERT_TRUE(parsed) << desc;
+    EXPECT_EQ(parsed->jsonDictionary(), reference->jsonDictionary()) << desc << " parsed as " << recordClass.name().toStdString();
+    EXPECT_EQ(unsetFieldKeys(*parsed), unsetFieldKeys(*reference)) << desc << " parsed as " << recordClass.name().toStdString();
+    EXPECT_EQ(parsed->extrInfo(), reference->extrInfo()) << desc << " parsed as " << recordClass.name().toStdString();
 }
 
 } // namespace
@@ -62,6 +71,13 @@ TEST(KBaseContentJSONTest, ReadsAsTheQVariantTreeReads)
         {"not an object at all", R"j([{"id": 1}])j"},
         {"a fragment", R"j("just text")j"},
         {"the empty object", "{}"},
+        {"whole numbers spelt as decimals, and numbers past 64 bits",
+         R"j({"id": 1.0, "is_fav": 1e2, "title": -0.0, "desc": 9223372036854775808, "name": 123456789012345678901234567890,
+             "code": 2.5e-324, "tags": [1E+2, 0.1, 18446744073709551615]})j"},
+        {"a key given twice keeps its last value",
+         R"j({"id": 1, "id": "two", "author": {"name": "a"}, "author": {"avatar": "b"}, "extra": 1, "extra": [2]})j"},
+        {"texts with escapes, a NUL and characters past the BMP",
+         R"j({"id": "a\u0000b", "title": "\u00e9\ud83d\ude00\/\"", "desc": "\u000d\n", "tags": ["\ud83c\udfae"]})j"},
     };
     const KXObjectClass classes[] = {
         KXObjectClass::of<SampleFeed>(),   KXObjectClass::of<SampleFeedDetail>(), KXObjectClass::of<SampleReply>(),
