@@ -3,11 +3,12 @@
 // against decoding the same bytes with QJsonDocument alone (the floor no
 // record layer can beat); and a cached reply answered through the request
 // object, from the call to the success callback, against reading the cached
-// file and decoding the reply's text with QJsonDocument. The report ends with
+// file and decoding it with libplist alone. The report ends with
 // each path as a multiple of its floor.
 #include "FloorRatioReporter.h"
 
 #include "network/KBaseContent.h"
+#include "network/KXJSONReply.h"
 #include "network/KXRequestManager.h"
 #include "network/KXRequestObject.h"
 #include "network/KXURLCache.h"
@@ -25,7 +26,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <plist/plist.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -115,8 +118,25 @@ void BM_ListReplyJsonDocumentOnly(benchmark::State &state)
 }
 BENCHMARK(BM_ListReplyJsonDocumentOnly)->Arg(kPage)->Arg(kLongPage)->Unit(benchmark::kMicrosecond);
 
-// As KXRequestObject reads a reply: decoded once, the records filled from the document.
+// As KXRequestObject reads a reply: parsed once, the records filled from the parse.
 void BM_ListReplyToRecords(benchmark::State &state)
+{
+    const int rowCount = int(state.range(0));
+    const QByteArray bytes = listReply(rowCount);
+    for (auto _ : state) {
+        const KXJSONReply reply(bytes);
+        const auto list = reply.record<BenchFeedList>();
+        if (list->data.size() != rowCount)
+            std::abort();
+        benchmark::DoNotOptimize(list.get());
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ListReplyToRecords)->Arg(kPage)->Arg(kLongPage)->Unit(benchmark::kMicrosecond);
+
+// From the QJsonDocument tree, the path of the replies simdjson hands back.
+void BM_ListReplyToRecordsFromJsonValue(benchmark::State &state)
 {
     const int rowCount = int(state.range(0));
     const QByteArray bytes = listReply(rowCount);
@@ -130,7 +150,7 @@ void BM_ListReplyToRecords(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * rowCount);
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_ListReplyToRecords)->Arg(kPage)->Arg(kLongPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListReplyToRecordsFromJsonValue)->Arg(kPage)->Arg(kLongPage)->Unit(benchmark::kMicrosecond);
 
 // Through the QVariant tree, as records are read from dictionaries and files.
 void BM_ListReplyToRecordsThroughQVariant(benchmark::State &state)
@@ -152,38 +172,54 @@ BENCHMARK(BM_ListReplyToRecordsThroughQVariant)->Arg(kPage)->Arg(kLongPage)->Uni
 struct CachedList {
     QString url = "http://127.0.0.1:9/game";
     QVariantMap envelope;
+    net::URLRequest request;
     QString path; // the cached data file
 };
 
-// A fresh cached copy of the long page, as the request object stored it.
-const CachedList &cachedList()
+// The long page cached as the request object stores it, written again at
+// every run: the action's copies stay fresh for 60 s, and a stale one would
+// send the request to the network instead (a run of five repetitions
+// outlasted it and waited forever).
+const CachedList &freshCachedList()
 {
     static const CachedList cached = [] {
         CachedList made;
         made.envelope = *KXRequestManager::makePostData(QVariantMap{{"page", "1"}}, "square.list");
-        const net::URLRequest request = KXRequestObject::shareInstance().requestWithMethod("POST", made.url, made.envelope);
-        const auto record = BenchFeedList::createWithJSON(*net::json::parseValue(listReply(kLongPage), true));
-        if (!KXURLCache::storeData(KXResponse(std::shared_ptr<KBaseContent>(record)), request))
+        made.request = KXRequestObject::shareInstance().requestWithMethod("POST", made.url, made.envelope);
+        made.path = KXURLCache::cachePathForRequest(made.request);
+        // The action's time to live comes from the bundle's configuration.
+        if (!KXURLCache::requestNeedCache(made.request)) {
+            std::fputs("bench_network: square.list is not cached; is the bundle built next to the executable?\n", stderr);
             std::abort();
-        made.path = KXURLCache::cachePathForRequest(request);
+        }
         return made;
     }();
+    const KXJSONReply reply(listReply(kLongPage));
+    const std::shared_ptr<KBaseContent> record = reply.record<BenchFeedList>();
+    if (!KXURLCache::storeData(KXResponse(record), cached.request))
+        std::abort();
     return cached;
 }
 
-// The floor of a cached answer: the cached file read from disk, and the
-// reply's text decoded with QJsonDocument.
+// The floor of a cached answer: the very file the round trip reads, warm in
+// the page cache for both, decoded by libplist alone. A record is cached as
+// the binary property list of its dictionary, so this, not a JSON parse of
+// the reply's text (other bytes, which the round trip never reads), is what
+// no reader of the cache can beat.
 void BM_CachedReplyFloor(benchmark::State &state)
 {
-    const CachedList &cached = cachedList();
-    const QByteArray bytes = listReply(kLongPage);
+    const CachedList &cached = freshCachedList();
     for (auto _ : state) {
         QFile file(cached.path);
         if (!file.open(QIODevice::ReadOnly))
             std::abort();
-        benchmark::DoNotOptimize(file.readAll().size());
-        const QJsonDocument document = QJsonDocument::fromJson(bytes);
-        benchmark::DoNotOptimize(document.object().value("data").toArray().size());
+        const QByteArray bytes = file.readAll();
+        plist_t root = nullptr;
+        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
+        if (!root)
+            std::abort();
+        benchmark::DoNotOptimize(plist_dict_get_size(root));
+        plist_free(root);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -193,15 +229,23 @@ BENCHMARK(BM_CachedReplyFloor)->Unit(benchmark::kMicrosecond);
 // record read back, and the success callback on the next turn of the loop.
 void BM_CachedReplyRoundTrip(benchmark::State &state)
 {
-    const CachedList &cached = cachedList();
+    const CachedList &cached = freshCachedList();
     const KXObjectClass listClass = KXObjectClass::of<BenchFeedList>();
     for (auto _ : state) {
-        bool answered = false;
+        qsizetype rows = -1;
         KXRequestObject::postWithURL(
-            cached.url, cached.envelope, [&](const KXResponse &response, int) { answered = response.isRecord(); }, {},
-            listClass);
-        while (!answered)
+            cached.url, cached.envelope,
+            [&](const KXResponse &response, int) {
+                const auto list = std::dynamic_pointer_cast<BenchFeedList>(response.record());
+                rows = list ? list->data.size() : 0;
+            },
+            // Without a fresh copy the request goes out to no server: stop rather than measure that.
+            [](const fnd::Error &, int) { std::abort(); }, listClass);
+        while (rows < 0)
             QCoreApplication::processEvents();
+        // The page read back whole: a copy the cache's reader refused reads as an empty record.
+        if (rows != kLongPage)
+            std::abort();
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -221,6 +265,8 @@ int main(int argc, char **argv)
     FloorRatioReporter reporter({
         {"BM_ListReplyToRecords/20", "BM_ListReplyJsonDocumentOnly/20", "20-row page to records"},
         {"BM_ListReplyToRecords/200", "BM_ListReplyJsonDocumentOnly/200", "200-row page to records"},
+        {"BM_ListReplyToRecordsFromJsonValue/20", "BM_ListReplyJsonDocumentOnly/20", "20-row page from QJsonValue"},
+        {"BM_ListReplyToRecordsFromJsonValue/200", "BM_ListReplyJsonDocumentOnly/200", "200-row page from QJsonValue"},
         {"BM_ListReplyToRecordsThroughQVariant/20", "BM_ListReplyJsonDocumentOnly/20", "20-row page through QVariant"},
         {"BM_ListReplyToRecordsThroughQVariant/200", "BM_ListReplyJsonDocumentOnly/200", "200-row page through QVariant"},
         {"BM_CachedReplyRoundTrip", "BM_CachedReplyFloor", "cached 200-row page, call to callback"},
