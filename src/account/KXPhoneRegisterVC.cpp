@@ -40,6 +40,7 @@ const QString kPhoneRegisterBadPhone = QStringLiteral("请输入有效手机号"
 const QString kPhoneRegisterBadCode = QStringLiteral("请输入有效验证码");
 const QString kPhoneRegisterCodeSent = QStringLiteral("验证码已发送，请查收");
 const QString kPhoneRegisterBound = QStringLiteral("绑定成功");
+const QString kPhoneRegisterLoginFirst = QStringLiteral("请先登录");
 
 constexpr double kPhoneRegisterMargin = 15;
 constexpr double kPhoneRegisterTop = 20;
@@ -230,6 +231,12 @@ void KXPhoneRegisterVC::authButtonClick()
         ui::Toast::showInfo(kPhoneRegisterBadPhone);
         return;
     }
+    // A phone is bound to the logged-in account; without one the request
+    // layer would refuse with its internal "not login" text.
+    if (!KXUser::isLogin()) {
+        ui::Toast::showInfo(kPhoneRegisterLoginFirst);
+        return;
+    }
     ui::Toast::show();
     QPointer<KXPhoneRegisterVC> self(this);
     m_requestHandle = KXAccountRequests::userGetbindphonecodeWithPhone(
@@ -261,6 +268,10 @@ void KXPhoneRegisterVC::boundButtonClick()
     }
     if (!kxstring::isVerifyCode(code)) {
         ui::Toast::showInfo(kPhoneRegisterBadCode);
+        return;
+    }
+    if (!KXUser::isLogin()) {
+        ui::Toast::showInfo(kPhoneRegisterLoginFirst);
         return;
     }
     ui::Toast::show();

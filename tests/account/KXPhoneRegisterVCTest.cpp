@@ -181,3 +181,20 @@ TEST_F(KXPhoneRegisterVCTest, ThePicturesShowTheFramedRowsAndRoundedButtons)
             << "its corner is rounded off";
     });
 }
+
+TEST_F(KXPhoneRegisterVCTest, LoggedOutNeitherACodeNorABindingIsAsked)
+{
+    ASSERT_FALSE(KXUser::isLogin());
+    KXPhoneRegisterVC *screen = open();
+    type(screen->phoneNumber(), kPhoneRegisterTestPhone);
+    screen->authButtonClick();
+    EXPECT_TRUE(toastShows(ui::Toast::Kind::Info, "请先登录"));
+    EXPECT_EQ(screen->countDownTime(), 0) << "no count-down";
+    ui::Toast::dismiss();
+    type(screen->authCode(), "123456");
+    screen->boundButtonClick();
+    EXPECT_TRUE(toastShows(ui::Toast::Kind::Info, "请先登录"));
+    ui::test::runFor(50);
+    EXPECT_TRUE(server().requests().isEmpty());
+    EXPECT_EQ(screen->requestHandle(), -1);
+}
