@@ -516,6 +516,9 @@ void KXRegistVC::onCancel()
 
 void KXRegistVC::authButtonClick()
 {
+    // One request at a time: a second tap while one runs is ignored.
+    if (m_requestHandle != -1)
+        return;
     analytics::AnalyticsClient::shared().event(QStringLiteral("register_getVerify"));
     view()->endEditing(true);
     const QString phone = m_phoneNumber->text();
@@ -578,6 +581,8 @@ QString KXRegistVC::chosenSex(bool *missing) const
 
 void KXRegistVC::onGetregist()
 {
+    if (m_requestHandle != -1)
+        return;
     view()->endEditing(true);
     const QString phone = m_phoneNumber->text();
     const QString nickname = m_nickName->text();

@@ -394,3 +394,19 @@ TEST_F(KXRegistVCTest, LoadingAskingACodeAndRegisteringAreRecorded)
     ASSERT_TRUE(toastShows(ui::Toast::Kind::Success, "注册成功!"));
     EXPECT_EQ(recordedEvents(), (QStringList{"register", "register_getVerify", "register_register"}));
 }
+
+TEST_F(KXRegistVCTest, ASecondTapWhileARequestRunsIsIgnored)
+{
+    setSexRequired(false);
+    KXRegistVC *screen = open();
+    requestCode(screen, kRegistTestPhone);
+    fill(screen, {}, lastCode(kRegistTestPhone), "abc123", "连点者");
+    server().setDelay("user.register", 500);
+    screen->onGetregist();
+    EXPECT_NE(screen->requestHandle(), -1);
+    screen->onGetregist();
+    ASSERT_TRUE(toastShows(ui::Toast::Kind::Success, "注册成功!"));
+    ui::test::runFor(100);
+    EXPECT_EQ(server().requestsFor("user.register").size(), 1) << "one account, no refusal after the success";
+    EXPECT_EQ(screen->requestHandle(), -1);
+}
