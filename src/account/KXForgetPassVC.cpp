@@ -13,26 +13,26 @@
 
 namespace {
 
-[[maybe_unused]] const bool kForgetPassVCRegistered =
+[[maybe_unused]] const bool kForgetPassMailVCRegistered =
     fnd::ClassRegistry::registerClass<KXForgetPassVC, ui::ViewController>(QStringLiteral("KXForgetPassVC"));
 
-const QString kForgetPassPlaceholder = QStringLiteral("请输入注册时填写的邮箱");
-const QString kForgetPassDone = QStringLiteral("提交");
-const QString kForgetPassBadMail = QStringLiteral("邮箱格式不正确");
-const QString kForgetPassBack = QStringLiteral("返回");
-const QString kForgetPassFailed = QStringLiteral("请求失败，请稍后重试");
-const QString kForgetPassRowKey = QStringLiteral("B2");
-const QString kForgetPassTextKey = QStringLiteral("T3");
-const QString kForgetPassHintKey = QStringLiteral("T2");
-const QString kForgetPassButtonStyle = QStringLiteral("BT1");
-const QString kForgetPassButtonTitleKey = QStringLiteral("T4");
+const QString kForgetPassMailPlaceholder = QStringLiteral("请输入注册时填写的邮箱");
+const QString kForgetPassMailDone = QStringLiteral("提交");
+const QString kForgetPassMailBadMail = QStringLiteral("邮箱格式不正确");
+const QString kForgetPassMailBack = QStringLiteral("返回");
+const QString kForgetPassMailFailed = QStringLiteral("请求失败，请稍后重试");
+const QString kForgetPassMailRowKey = QStringLiteral("B2");
+const QString kForgetPassMailTextKey = QStringLiteral("T3");
+const QString kForgetPassMailHintKey = QStringLiteral("T2");
+const QString kForgetPassMailButtonStyle = QStringLiteral("BT1");
+const QString kForgetPassMailButtonTitleKey = QStringLiteral("T4");
 
-constexpr double kForgetPassMargin = 15;
-constexpr double kForgetPassTop = 20;
-constexpr double kForgetPassHeight = 44;
-constexpr double kForgetPassInset = 10;
-constexpr double kForgetPassGap = 20;
-constexpr double kForgetPassFontSize = 15;
+constexpr double kForgetPassMailMargin = 15;
+constexpr double kForgetPassMailTop = 20;
+constexpr double kForgetPassMailHeight = 44;
+constexpr double kForgetPassMailInset = 10;
+constexpr double kForgetPassMailGap = 20;
+constexpr double kForgetPassMailFontSize = 15;
 
 } // namespace
 
@@ -49,12 +49,12 @@ void KXForgetPassVC::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(Title);
     m_getHandl = -1;
-    const double width = view()->bounds().width() - 2 * kForgetPassMargin;
-    m_textField = new ui::TextField(ui::Rect(kForgetPassMargin, kForgetPassTop, width, kForgetPassHeight));
-    m_textField->setFont(ui::Font::systemFont(kForgetPassFontSize));
+    const double width = view()->bounds().width() - 2 * kForgetPassMailMargin;
+    m_textField = new ui::TextField(ui::Rect(kForgetPassMailMargin, kForgetPassMailTop, width, kForgetPassMailHeight));
+    m_textField->setFont(ui::Font::systemFont(kForgetPassMailFontSize));
     m_textField->setKeyboardType(ui::KeyboardType::EmailAddress);
-    m_textField->setPlaceholder(kForgetPassPlaceholder);
-    m_textField->setLeftView(new ui::View(ui::Rect(0, 0, kForgetPassInset, kForgetPassHeight)));
+    m_textField->setPlaceholder(kForgetPassMailPlaceholder);
+    m_textField->setLeftView(new ui::View(ui::Rect(0, 0, kForgetPassMailInset, kForgetPassMailHeight)));
     m_textField->setLeftViewMode(ui::TextField::ViewMode::Always);
     m_textField->setShouldReturn(this, [this] {
         onDone();
@@ -63,9 +63,9 @@ void KXForgetPassVC::viewDidLoad()
     view()->addSubview(m_textField);
 
     m_doneButton = new ui::Button(ui::Button::Type::Custom,
-                                  ui::Rect(kForgetPassMargin, kForgetPassTop + kForgetPassHeight + kForgetPassGap, width,
-                                           kForgetPassHeight));
-    m_doneButton->setTitle(kForgetPassDone, ui::ControlStateNormal);
+                                  ui::Rect(kForgetPassMailMargin, kForgetPassMailTop + kForgetPassMailHeight + kForgetPassMailGap, width,
+                                           kForgetPassMailHeight));
+    m_doneButton->setTitle(kForgetPassMailDone, ui::ControlStateNormal);
     m_doneButton->addTarget(ui::TouchUpInside, this, [this] { onDone(); });
     view()->addSubview(m_doneButton);
 
@@ -77,11 +77,11 @@ void KXForgetPassVC::viewDidLoad()
 
 void KXForgetPassVC::fixColors()
 {
-    kxconfig::setConfigBackground(m_textField, kForgetPassRowKey);
-    kxconfig::setConfigText(m_textField, kForgetPassTextKey);
-    m_textField->setPlaceholderColor(KXAppEngine::colorForColorKey(kForgetPassHintKey));
-    kxconfig::setConfigStyle(m_doneButton, kForgetPassButtonStyle);
-    kxconfig::setConfigNText(m_doneButton, kForgetPassButtonTitleKey);
+    kxconfig::setConfigBackground(m_textField, kForgetPassMailRowKey);
+    kxconfig::setConfigText(m_textField, kForgetPassMailTextKey);
+    m_textField->setPlaceholderColor(KXAppEngine::colorForColorKey(kForgetPassMailHintKey));
+    kxconfig::setConfigStyle(m_doneButton, kForgetPassMailButtonStyle);
+    kxconfig::setConfigNText(m_doneButton, kForgetPassMailButtonTitleKey);
 }
 
 void KXForgetPassVC::viewSwitchTheme()
@@ -96,7 +96,7 @@ void KXForgetPassVC::onTap() { view()->endEditing(true); }
 void KXForgetPassVC::onDone()
 {
     if (!kxstring::isValidateEmail(m_textField->text())) {
-        auto *alert = new ui::AlertView(QString(), kForgetPassBadMail, kForgetPassBack);
+        auto *alert = new ui::AlertView(QString(), kForgetPassMailBadMail, kForgetPassMailBack);
         alert->show();
         return;
     }
@@ -104,5 +104,5 @@ void KXForgetPassVC::onDone()
     ui::Toast::show();
     // The user server has no recovery by e-mail: the spinner gives way to
     // the failure at once rather than spinning with nothing sent.
-    ui::Toast::showError(kForgetPassFailed);
+    ui::Toast::showError(kForgetPassMailFailed);
 }
