@@ -18,7 +18,7 @@ void BSViewController::loadView()
 {
     auto *picture = new ui::ImageView(ui::Screen::bounds());
     picture->setUserInteractionEnabled(true);
-    picture->setImage(ui::imageNamed(kBackgroundPicture));
+    picture->setImage(ui::screenImageNamed(kBackgroundPicture));
     setView(picture);
 }
 
@@ -26,5 +26,5 @@ void BSViewController::viewSwitchTheme()
 {
     BSThemedController::viewSwitchTheme();
     if (auto *picture = dynamic_cast<ui::ImageView *>(view()))
-        picture->setImage(ui::imageNamed(kBackgroundPicture));
+        picture->setImage(ui::screenImageNamed(kBackgroundPicture));
 }

@@ -68,7 +68,7 @@ void BaseViewController::viewDidLoad()
     root->setClipsToBounds(true);
     m_bigImageView = new ui::ImageView(root->bounds());
     kxconfig::setConfigBackground(m_bigImageView, kBaseViewControllerBackgroundKey);
-    m_bigImageView->setImage(ui::imageNamed(kBaseViewControllerBackgroundPicture));
+    m_bigImageView->setImage(ui::screenImageNamed(kBaseViewControllerBackgroundPicture));
     m_bigImageView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     root->insertSubviewAtIndex(m_bigImageView, 0);
     buildPlaceHolderParts();
@@ -92,7 +92,7 @@ void BaseViewController::viewSwitchTheme()
 {
     if (m_bigImageView) {
         kxconfig::setConfigBackground(m_bigImageView, kBaseViewControllerBackgroundKey);
-        m_bigImageView->setImage(ui::imageNamed(kBaseViewControllerBackgroundPicture));
+        m_bigImageView->setImage(ui::screenImageNamed(kBaseViewControllerBackgroundPicture));
     }
     kxl3::renewCustomTitle(this);
 }

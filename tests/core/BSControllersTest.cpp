@@ -78,7 +78,11 @@ TEST_F(BSControllersTest, TheScreensViewShowsTheBackgroundPictureOverB3)
     const QColor top = ui::bundleImage("大背景").qimage().pixelColor(2, 2);
     EXPECT_EQ(day.pixelColor(2, 2).rgb(), top.rgb()) << "the picture, not the plain colour";
     manager->switchToTheme(KXThemeTypeNight);
-    EXPECT_EQ(picture->image(), ui::bundleImage("night__大背景"));
+    // The night picture, decoded for the host's pixels as the screen shows it.
+    EXPECT_EQ(picture->image(), ui::screenImageNamed("大背景"));
+    EXPECT_EQ(picture->image().size(), ui::bundleImage("night__大背景").size());
+    EXPECT_EQ(ui::test::render(picture, 1).pixelColor(2, 2).rgb(),
+              ui::bundleImage("night__大背景").qimage().pixelColor(2, 2).rgb());
 }
 
 TEST_F(BSControllersTest, TheThemedCellColoursItsBackgroundsAndPressesItsArrow)

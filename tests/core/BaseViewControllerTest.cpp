@@ -208,8 +208,14 @@ TEST_F(BaseViewControllerTest, AfterAThemeSwitchTheTitleAndBackgroundShowTheNewT
     EXPECT_EQ(title->gradientStartColor(), night.last());
     EXPECT_EQ(title->gradientEndColor(), night.first());
     EXPECT_EQ(screen->bigImageView()->backgroundColor(), tableColor(true, "B3"));
-    EXPECT_EQ(screen->bigImageView()->image(), ui::imageNamed("大背景.png"));
-    EXPECT_EQ(screen->bigImageView()->image(), ui::bundleImage("night__大背景.png"));
+    // The night picture, decoded for the host's pixels as the screen shows it.
+    const ui::Image shown = screen->bigImageView()->image();
+    const ui::Image nightPicture = ui::bundleImage("night__大背景.png");
+    EXPECT_EQ(shown, ui::screenImageNamed("大背景.png"));
+    EXPECT_EQ(shown.size(), nightPicture.size());
+    const double pixelsPerPoint = shown.scale() / nightPicture.scale();
+    EXPECT_EQ(shown.qimage().pixelColor(int(4 * pixelsPerPoint), int(4 * pixelsPerPoint)).rgb(),
+              nightPicture.qimage().pixelColor(4, 4).rgb());
 }
 
 TEST_F(BaseViewControllerTest, ATouchOnTheScreenClosesTheKeyboard)

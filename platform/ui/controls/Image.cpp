@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
 namespace {
 
+// Setting the ratio on pixels that are shared copies them all, so callers
+// hand over their only reference where they can (a freshly decoded picture).
 QImage withRatio(QImage pixels, double scale)
 {
-    if (!pixels.isNull())
+    if (!pixels.isNull() && pixels.devicePixelRatio() != scale)
         pixels.setDevicePixelRatio(scale);
     return pixels;
 }
@@ -30,8 +33,8 @@ QImage canvas(const Size &size, double scale)
 
 } // namespace
 
-Image::Image(const QImage &pixels, double scale)
-    : m_pixels(withRatio(pixels, scale > 0 ? scale : 1)), m_scale(scale > 0 ? scale : 1)
+Image::Image(QImage pixels, double scale)
+    : m_pixels(withRatio(std::move(pixels), scale > 0 ? scale : 1)), m_scale(scale > 0 ? scale : 1)
 {
 }
 

@@ -22,7 +22,9 @@ namespace ui {
 class Image {
 public:
     Image() = default;
-    explicit Image(const QImage &pixels, double scale = 1);
+    // Taken by value: a picture handed over (moved, or the only holder) gets
+    // its scale without copying its pixels.
+    explicit Image(QImage pixels, double scale = 1);
 
     // A picture file or encoded data; a null image when it cannot be read.
     static Image fromFile(const QString &path, double scale = 1);

@@ -1,9 +1,16 @@
 #include "ui/controls/ImageNamed.h"
 
 #include "foundation/Bundle.h"
+#include "ui/HostWindow.h"
+#include "ui/Screen.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
+
+#include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -11,7 +18,10 @@ namespace {
 
 struct Library {
     ImageNamedHook hook;
-    QHash<QString, Image> cache; // by file path, misses included
+    QHash<QString, Image> cache; // by file path (and bound), misses included
+    // The bound of the imageNamedWithin() call under way: the hook resolves
+    // the name and calls bundleImage(), which honours it.
+    QSize decodeBound;
 };
 
 Library &library()
@@ -25,6 +35,31 @@ QString fileNameFor(const QString &name)
     const QString suffix = QFileInfo(name).suffix().toLower();
     static const QStringList known{"png", "jpg", "jpeg", "gif", "bmp", "webp"};
     return known.contains(suffix) ? name : name + ".png";
+}
+
+// The picture at `path` decoded to fit `bound`, its aspect kept; the scale
+// shrinks with the pixels so the point size stays the bundle's. Null when
+// it already fits (or cannot be read): the plain picture serves then.
+Image decodeBundlePictureWithin(const QString &path, const QSize &bound)
+{
+    QImageReader reader(path);
+    const QSize full = reader.size();
+    if (full.isEmpty() || (full.width() <= bound.width() && full.height() <= bound.height()))
+        return {};
+    const QSize fitted = full.scaled(bound, Qt::KeepAspectRatio);
+    reader.setScaledSize(fitted);
+    return Image(reader.read(), kBundleImageScale * fitted.width() / full.width());
+}
+
+Image plainBundlePicture(const QString &path)
+{
+    QHash<QString, Image> &cache = library().cache;
+    auto it = cache.constFind(path);
+    if (it != cache.constEnd())
+        return *it;
+    Image image = Image::fromFile(path, kBundleImageScale);
+    cache.insert(path, image);
+    return image;
 }
 
 } // namespace
@@ -43,13 +78,38 @@ Image bundleImage(const QString &name)
     if (name.isEmpty())
         return {};
     const QString path = fnd::Bundle::resource("images/" + fileNameFor(name));
+    const QSize bound = library().decodeBound;
+    if (!bound.isValid())
+        return plainBundlePicture(path);
+    const QString key = path + '\n' + QString::number(bound.width()) + 'x' + QString::number(bound.height());
     QHash<QString, Image> &cache = library().cache;
-    auto it = cache.constFind(path);
+    auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    Image image = Image::fromFile(path, kBundleImageScale);
-    cache.insert(path, image);
+    Image image = decodeBundlePictureWithin(path, bound);
+    if (image.isNull())
+        image = plainBundlePicture(path);
+    cache.insert(key, image);
     return image;
+}
+
+Image imageNamedWithin(const QString &name, const QSize &pixels)
+{
+    if (!pixels.isValid() || pixels.isEmpty())
+        return imageNamed(name);
+    Library &lib = library();
+    const QSize outer = std::exchange(lib.decodeBound, pixels);
+    Image image = imageNamed(name);
+    lib.decodeBound = outer;
+    return image;
+}
+
+Image screenImageNamed(const QString &name)
+{
+    const HostWindow *host = HostWindow::current();
+    const double ratio = host ? host->devicePixelRatioF() : qGuiApp->devicePixelRatio();
+    const Size points = Screen::bounds().size;
+    return imageNamedWithin(name, QSize(int(std::ceil(points.width * ratio)), int(std::ceil(points.height * ratio))));
 }
 
 void setImageNamedHook(ImageNamedHook hook)

@@ -2,6 +2,7 @@
 
 #include "ui/controls/Image.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,16 @@ Image imageNamed(const QString &name);
 // at 2 pixels per point as the pictures are drawn. Read once and kept; a
 // missing picture is a null image.
 Image bundleImage(const QString &name);
+
+// imageNamed() for a picture that is only ever drawn within `pixels` device
+// pixels (a full-screen background on a host of fewer pixels per point than
+// the bundle's): a larger bundle picture is decoded straight down to fit,
+// keeping its point size, so neither the full decode nor its downscale on
+// every paint is kept. A picture that already fits is the plain one.
+Image imageNamedWithin(const QString &name, const QSize &pixels);
+// imageNamedWithin() the screen's bounds at the host window's pixels per
+// point: for pictures drawn over the whole screen and never larger.
+Image screenImageNamed(const QString &name);
 
 // Replaces the lookup behind imageNamed(); an empty hook restores the plain
 // bundle lookup. The hook usually calls bundleImage().

@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace ui;
 
 namespace {
+
+// Squeezed into a view of another size, the painter's own smoothing of the
+// two decodes rounds one level apart at most; at the screen's size they match.
+constexpr int kImageNamedTestSqueezedSlack = 1;
 
 // A bundle of our own with a day and a night picture.
 class ImageNamedTest : public ::testing::Test {
@@ -74,6 +82,82 @@ TEST_F(ImageNamedTest, TheThemeHookDecidesEveryLookup)
 
     setImageNamedHook({});
     EXPECT_EQ(imageNamed("icon").qimage().pixelColor(0, 0), QColor(255, 0, 0));
+}
+
+TEST_F(ImageNamedTest, APictureBoundedByPixelsIsDecodedToFitAtItsPointSize)
+{
+    write("wide", QColor(10, 20, 30), QSize(40, 20));
+    setImageNamedHook([](const QString &name) {
+        const Image dark = bundleImage("night__" + name);
+        return dark.isNull() ? bundleImage(name) : dark;
+    });
+    struct Case {
+        const char *name;
+        QSize bound;
+        QSize pixels;
+        double scale;
+        QColor color;
+    };
+    const Case cases[] = {
+        {"wide", QSize(20, 20), QSize(20, 10), 1.0, QColor(10, 20, 30)},
+        {"wide", QSize(10, 100), QSize(10, 5), 0.5, QColor(10, 20, 30)},
+        {"icon", QSize(10, 5), QSize(10, 5), 1.0, QColor(0, 0, 255)}, // the hook's night picture, bounded too
+        {"wide", QSize(40, 20), QSize(40, 20), 2.0, QColor(10, 20, 30)}, // already fits: as read
+        {"wide", QSize(80, 80), QSize(40, 20), 2.0, QColor(10, 20, 30)},
+    };
+    for (const Case &c : cases) {
+        const Image bounded = imageNamedWithin(c.name, c.bound);
+        const Image plain = imageNamed(c.name);
+        ASSERT_FALSE(bounded.isNull()) << c.name;
+        EXPECT_EQ(bounded.size(), plain.size()) << c.name << " within " << c.bound.width();
+        EXPECT_EQ(bounded.qimage().size(), c.pixels) << c.name << " within " << c.bound.width();
+        EXPECT_EQ(bounded.scale(), c.scale) << c.name << " within " << c.bound.width();
+        EXPECT_EQ(bounded.qimage().devicePixelRatio(), c.scale) << c.name;
+        EXPECT_EQ(bounded.qimage().pixelColor(bounded.qimage().width() - 1, 0), c.color) << c.name;
+        // The bounded read leaves the plain lookup as it was.
+        EXPECT_EQ(plain.scale(), 2.0) << c.name;
+    }
+    // A picture that fits is the plain one, not a second decode of it.
+    EXPECT_EQ(imageNamedWithin("wide", QSize(80, 80)).qimage().constBits(), imageNamed("wide").qimage().constBits());
+    EXPECT_TRUE(imageNamedWithin("missing", QSize(10, 10)).isNull());
+    EXPECT_EQ(imageNamedWithin("wide", QSize()), imageNamed("wide"));
+}
+
+TEST(ImageNamedBundleTest, TheBackgroundDecodedToTheScreenShowsThePixelsOfTheFullDecode)
+{
+    // A host at one pixel per point draws the 2x background at half size; the
+    // picture decoded straight to that size must look the same, over the
+    // whole screen and squeezed into a shorter view, day and night.
+    clearImageCache();
+    const QSize screen(375, 667);
+    for (const char *name : {"大背景", "night__大背景"}) {
+        const Image full = bundleImage(QString::fromUtf8(name));
+        const Image fitted = imageNamedWithin(QString::fromUtf8(name), screen);
+        ASSERT_FALSE(full.isNull()) << name;
+        ASSERT_EQ(fitted.qimage().size(), screen) << name;
+        for (const QSize target : {screen, QSize(375, 603)}) {
+            const auto drawn = [&](const Image &image) {
+                QImage out(target, QImage::Format_ARGB32_Premultiplied);
+                out.fill(Qt::white);
+                QPainter painter(&out);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                image.draw(painter, Rect(0, 0, target.width(), target.height()));
+                return out;
+            };
+            const QImage a = drawn(full), b = drawn(fitted);
+            int worst = 0;
+            for (int y = 0; y < target.height(); ++y) {
+                for (int x = 0; x < target.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                      std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                }
+            }
+            EXPECT_LE(worst, target == screen ? 0 : kImageNamedTestSqueezedSlack)
+                << name << " at height " << target.height();
+        }
+    }
+    clearImageCache();
 }
 
 TEST(ImageNamedBundleTest, TheApplicationsPicturesHaveTheirPointSize)

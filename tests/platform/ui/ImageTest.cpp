@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 using namespace ui;
 
 namespace {
@@ -36,6 +38,26 @@ TEST(ImageTest, PointSizeIsPixelsOverScale)
     EXPECT_EQ(image.withScale(1).size(), Size(24, 24));
     EXPECT_TRUE(Image().isNull());
     EXPECT_EQ(Image().size(), Size());
+}
+
+TEST(ImageTest, APictureHandedOverKeepsItsPixelsAndAKeptOneIsLeftAsItWas)
+{
+    // A decoded picture given to an Image gets its scale in place: setting
+    // the ratio on pixels still shared would copy them all.
+    QImage decoded(40, 20, QImage::Format_ARGB32);
+    decoded.fill(QColor(1, 2, 3));
+    const uchar *const bits = decoded.constBits();
+    const Image handedOver(std::move(decoded), 2);
+    EXPECT_EQ(handedOver.qimage().constBits(), bits);
+    EXPECT_EQ(handedOver.qimage().devicePixelRatio(), 2.0);
+
+    QImage kept(40, 20, QImage::Format_ARGB32);
+    kept.fill(QColor(4, 5, 6));
+    const Image shared(kept, 2);
+    EXPECT_EQ(kept.devicePixelRatio(), 1.0);
+    EXPECT_EQ(shared.qimage().devicePixelRatio(), 2.0);
+    EXPECT_EQ(shared.qimage(), kept);
+    EXPECT_EQ(shared.size(), Size(20, 10));
 }
 
 TEST(ImageTest, StretchingKeepsTheCornersAtTheirPointSize)
