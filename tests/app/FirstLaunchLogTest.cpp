@@ -29,7 +29,7 @@ TEST(FirstLaunchLogTest, AFirstLaunchOnAFreshHomeLogsNoError)
     server.reset();
     QTemporaryDir home;
     const CompanionRun run = runCompanion(home.path(), {"--screenshot", home.path() + "/shot.png"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 0) << "the end of its log:\n" << run.standardError.right(4000).toStdString();
     ASSERT_FALSE(server.requestsFor("messagegroup.list").isEmpty()) << "the launch reached the server";
     ASSERT_TRUE(run.standardError.contains("[INFO]")) << "the log is on standard error";
     EXPECT_TRUE(QFile::exists(home.path() + "/Library/Caches/kx_message_and_video.db")) << "the seed was copied";
