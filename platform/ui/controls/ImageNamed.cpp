@@ -42,6 +42,8 @@ QString fileNameFor(const QString &name)
 // it already fits (or cannot be read): the plain picture serves then.
 Image decodeBundlePictureWithin(const QString &path, const QSize &bound)
 {
+    if (!QFileInfo::exists(path))
+        return {};
     QImageReader reader(path);
     const QSize full = reader.size();
     if (full.isEmpty() || (full.width() <= bound.width() && full.height() <= bound.height()))
@@ -57,7 +59,10 @@ Image plainBundlePicture(const QString &path)
     auto it = cache.constFind(path);
     if (it != cache.constEnd())
         return *it;
-    Image image = Image::fromFile(path, kBundleImageScale);
+    // A reader given a missing file tries the name with every format's
+    // suffix added, loading each format's plugin to do so: a picture the
+    // bundle lacks is simply missing.
+    Image image = QFileInfo::exists(path) ? Image::fromFile(path, kBundleImageScale) : Image();
     cache.insert(path, image);
     return image;
 }

@@ -61,6 +61,19 @@ TEST_F(ImageNamedTest, BundlePicturesAreReadAtTwoPixelsPerPoint)
     EXPECT_TRUE(imageNamed("").isNull());
 }
 
+TEST_F(ImageNamedTest, APictureTheBundleLacksIsMissingWhateverFilesShareItsName)
+{
+    // Files whose names only begin with the picture's are other files.
+    write("ghost.png", QColor(1, 2, 3), QSize(4, 4)); // images/ghost.png.png
+    QImage other(4, 4, QImage::Format_RGB32);
+    other.fill(QColor(4, 5, 6));
+    ASSERT_TRUE(other.save(dir.path() + "/images/ghost.png.bmp", "BMP"));
+    EXPECT_TRUE(imageNamed("ghost").isNull());
+    EXPECT_TRUE(imageNamed("ghost.png").isNull());
+    EXPECT_TRUE(imageNamedWithin("ghost", QSize(1, 1)).isNull());
+    EXPECT_FALSE(imageNamed("ghost.png.png").isNull());
+}
+
 TEST_F(ImageNamedTest, TheThemeHookDecidesEveryLookup)
 {
     bool night = true;
