@@ -24,7 +24,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -141,7 +140,10 @@ QString KXUpdateDataManager::downloadVersonString(const QString &folderPath)
     const qsizetype start = key + kUpdateDataManagerVersionKey.size();
     const qsizetype comma = text.indexOf(QLatin1Char(','), start);
     QString value = text.mid(start, comma < 0 ? -1 : comma - start);
-    return value.remove(QRegularExpression(QStringLiteral("\\s")));
+    // Every blank goes, not only the ASCII ones a plain \s matches: a no-break
+    // space left in the text was sent on as the pack's version.
+    value.removeIf([](QChar c) { return c.isSpace(); });
+    return value;
 }
 
 // ---- paths ---------------------------------------------------------------------------

@@ -97,6 +97,8 @@ TEST_F(KXUpdateDataManagerTest, VersionTextsAreReadUpToTheNextComma)
         {"the written line", QByteArray("\"packdata_version\": 13,"), "13"},
         {"a JSON object", QByteArray("{\n \"packdata_version\": 12,\n \"game\": \"krov\"\n}"), "12"},
         {"blanks inside", QByteArray("{\"packdata_version\":  1 . 5 ,\"x\":1}"), "1.5"},
+        {"tabs, line ends and Unicode blanks inside",
+         QByteArray("\"packdata_version\": \t1\r\n.\xC2\xA0" "5\xE2\x80\xA8\xE3\x80\x80,"), "1.5"},
         {"the last member", QByteArray("{\"packdata_version\": 13}"), "13}"},
         {"no value", QByteArray("\"packdata_version\": ,"), ""},
         {"no key", QByteArray("{\"version\": 13,}"), ""},
