@@ -166,9 +166,11 @@ void checkRecord(const KXObjectClass &recordClass, const QVariant &source, bool 
     const QString path = fuzz::freshFolder() + "/record.plist";
     fnd::Error error;
     if (!record->writeToPath(path, &error)) {
-        // The one text a property list cannot hold.
-        FUZZ_CHECK(fuzz::describe(written).contains(QChar(0)) && error.localizedDescription().contains("NUL"),
-                   recordClass.name() + ": " + error.localizedDescription());
+        // The texts a property list cannot hold: a NUL, and half a surrogate
+        // pair (no UTF-8 spelling; JSON's "\ud800" makes one).
+        const QString problem = error.localizedDescription();
+        const bool nul = fuzz::describe(written).contains(QChar(0)) && problem.contains("NUL");
+        FUZZ_CHECK(nul || problem.contains("lone surrogate"), recordClass.name() + ": " + problem);
         return;
     }
     const QVariant loaded = meaning(recordClass.createWithPath(path)->jsonDictionary());

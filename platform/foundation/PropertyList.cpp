@@ -110,9 +110,19 @@ private:
     // refusing beats writing a file that cannot be read back.
     QString textProblem(const QString &text) const
     {
-        for (const QChar c : text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
             if (c == QChar(0))
                 return "text with a NUL character";
+            // UTF-8 has no spelling for half a pair: the conversion would put
+            // "?" in its place, and the text read back would not be the one saved.
+            if (c.isSurrogate()) {
+                const bool paired = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+                if (!paired)
+                    return QString("text with a lone surrogate U+%1").arg(c.unicode(), 4, 16, QChar('0'));
+                ++i;
+                continue;
+            }
             const bool xmlCannotSpell = (c < QChar(0x20) && c != '\t' && c != '\n' && c != '\r')
                                         || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
             if (m_format == PropertyList::Format::Xml && xmlCannotSpell)

@@ -12,6 +12,7 @@
 #include "net/URLCache.h"
 
 #include "core/KXDevice.h"
+#include "core/LogCapture.h"
 #include "core/QStringPrinter.h"
 
 #include "foundation/UserDefaults.h"
@@ -156,6 +157,24 @@ TEST_F(KXRequestObjectTest, APostTravelsAsAFormAndItsAnswerIsKeptOnlyForCachedAc
     EXPECT_EQ(uncached.calls->response.object().toMap().value("code").toInt(), 200) << "no class: the reply map";
     const net::URLRequest none = KXRequestObject::shareInstance().requestWithMethod("POST", game(), info);
     EXPECT_FALSE(QFileInfo::exists(KXURLCache::cachePathForRequest(none)));
+}
+
+TEST_F(KXRequestObjectTest, AnAnswerTheCacheCannotHoldStillReachesTheCaller)
+{
+    // Half a surrogate pair has no UTF-8 spelling: the property list refuses
+    // it rather than storing a changed text, and only the copy is lost.
+    setEnvelopeReply("news.getbyid", R"({"code":200,"message":"","data":{"id":"\ud800","title":"x"}})");
+    const QVariantMap news = envelope("news.getbyid");
+    LogCapture log;
+    const Posted posted = post(news, KXObjectClass::of<NewsDetailReply>());
+    ASSERT_TRUE(settle(posted.calls));
+    ASSERT_EQ(posted.calls->successes, 1);
+    ASSERT_TRUE(posted.calls->response.as<NewsDetailReply>());
+    EXPECT_EQ(posted.calls->response.as<NewsDetailReply>()->data->id, QString(QChar(0xD800)));
+    EXPECT_EQ(posted.calls->response.as<NewsDetailReply>()->data->title, "x");
+    const net::URLRequest cached = KXRequestObject::shareInstance().requestWithMethod("POST", game(), news);
+    EXPECT_FALSE(QFileInfo::exists(KXURLCache::cachePathForRequest(cached)));
+    EXPECT_TRUE(log.all().contains("lone surrogate U+d800")) << log.all().toStdString();
 }
 
 TEST_F(KXRequestObjectTest, RepliesBecomeTheErrorsOfTheirDomains)

@@ -305,6 +305,15 @@ TEST(PropertyListTest, ValuesAListCannotHoldAreRefusedWithTheirPlace)
         {"text with NUL", QVariantMap{{"s", QString(QChar(0))}}, Format::Binary, "NUL character at root.s"},
         {"control character in XML", QVariantMap{{"s", QString("a\x01")}}, Format::Xml, "U+0001 cannot be written to XML at root.s"},
         {"non-character in XML", QVariantList{QString(QChar(0xFFFF))}, Format::Xml, "U+ffff cannot be written to XML at root[0]"},
+        {"lone high surrogate at the end", QVariantMap{{"s", QString("a") + QChar(0xD800)}}, Format::Binary,
+         "lone surrogate U+d800 at root.s"},
+        {"high surrogate before a letter", QVariantList{QString(QChar(0xD83D)) + "x"}, Format::Xml,
+         "lone surrogate U+d83d at root[0]"},
+        {"low surrogate first", QVariantList{QString(QChar(0xDE00))}, Format::Binary, "lone surrogate U+de00 at root[0]"},
+        {"two high surrogates", QVariantList{QString(QChar(0xD83D)) + QChar(0xD83D) + QChar(0xDE00)}, Format::Binary,
+         "lone surrogate U+d83d at root[0]"},
+        {"lone surrogate in a key", QVariantMap{{QString(QChar(0xDC00)), 1}}, Format::Binary,
+         "lone surrogate U+dc00 in a key at root."},
     };
     for (const Case &c : cases) {
         fnd::Error error;
@@ -315,6 +324,13 @@ TEST(PropertyListTest, ValuesAListCannotHoldAreRefusedWithTheirPlace)
     // Binary lists hold any character but NUL.
     EXPECT_TRUE(PropertyList::toData(QVariantMap{{"s", QString("a\x01")}}, Format::Binary));
     EXPECT_TRUE(PropertyList::toData(QVariantMap{{"s", QString(QChar(0xFFFF))}}, Format::Binary));
+    // A whole pair is a character past the BMP, and comes back as it went.
+    const QVariantMap paired{{QString::fromUtf8("\xF0\x9F\x8E\xAE"), QString::fromUtf8("a\xF0\x9F\x98\x80")}};
+    for (const Format format : {Format::Binary, Format::Xml}) {
+        const auto data = PropertyList::toData(paired, format);
+        ASSERT_TRUE(data);
+        EXPECT_TRUE(PropertyList::fromData(*data) == QVariant(paired)) << int(format);
+    }
 }
 
 TEST(PropertyListTest, NormalizedTreeIsWhatReadingBackGives)
