@@ -37,6 +37,46 @@ QString fileNameFor(const QString &name)
     return known.contains(suffix) ? name : name + ".png";
 }
 
+// A reader of the picture at `path`: in the format its suffix names alone,
+// or (`detect`) as a plain reader finds it. The first need not load every
+// image-format plugin to ask each about the file; the bundle's pictures are
+// what their names say, and any other is read the plain way, as before.
+void openBundlePicture(QImageReader &reader, const QString &path, bool detect)
+{
+    reader.setFileName(path);
+    if (!detect) {
+        reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+        reader.setAutoDetectImageFormat(false);
+    }
+}
+
+QSize bundlePictureSize(const QString &path)
+{
+    for (const bool detect : {false, true}) {
+        QImageReader reader;
+        openBundlePicture(reader, path, detect);
+        const QSize size = reader.size();
+        if (size.isValid() || detect)
+            return size;
+    }
+    return {};
+}
+
+// Decoded to `scaled` when that is valid.
+QImage readBundlePicture(const QString &path, const QSize &scaled = {})
+{
+    for (const bool detect : {false, true}) {
+        QImageReader reader;
+        openBundlePicture(reader, path, detect);
+        if (scaled.isValid())
+            reader.setScaledSize(scaled);
+        QImage pixels = reader.read();
+        if (!pixels.isNull() || detect)
+            return pixels;
+    }
+    return {};
+}
+
 // The picture at `path` decoded to fit `bound`, its aspect kept; the scale
 // shrinks with the pixels so the point size stays the bundle's. Null when
 // it already fits (or cannot be read): the plain picture serves then.
@@ -44,13 +84,11 @@ Image decodeBundlePictureWithin(const QString &path, const QSize &bound)
 {
     if (!QFileInfo::exists(path))
         return {};
-    QImageReader reader(path);
-    const QSize full = reader.size();
+    const QSize full = bundlePictureSize(path);
     if (full.isEmpty() || (full.width() <= bound.width() && full.height() <= bound.height()))
         return {};
     const QSize fitted = full.scaled(bound, Qt::KeepAspectRatio);
-    reader.setScaledSize(fitted);
-    return Image(reader.read(), kBundleImageScale * fitted.width() / full.width());
+    return Image(readBundlePicture(path, fitted), kBundleImageScale * fitted.width() / full.width());
 }
 
 Image plainBundlePicture(const QString &path)
@@ -62,7 +100,7 @@ Image plainBundlePicture(const QString &path)
     // A reader given a missing file tries the name with every format's
     // suffix added, loading each format's plugin to do so: a picture the
     // bundle lacks is simply missing.
-    Image image = QFileInfo::exists(path) ? Image::fromFile(path, kBundleImageScale) : Image();
+    Image image = QFileInfo::exists(path) ? Image(readBundlePicture(path), kBundleImageScale) : Image();
     cache.insert(path, image);
     return image;
 }

@@ -74,6 +74,19 @@ TEST_F(ImageNamedTest, APictureTheBundleLacksIsMissingWhateverFilesShareItsName)
     EXPECT_FALSE(imageNamed("ghost.png.png").isNull());
 }
 
+TEST_F(ImageNamedTest, APictureWhoseContentIsAnotherFormatThanItsNameIsStillRead)
+{
+    QImage jpeg(6, 4, QImage::Format_RGB32);
+    jpeg.fill(QColor(0, 0, 0));
+    ASSERT_TRUE(jpeg.save(dir.path() + "/images/mislabelled.png", "JPG"));
+    ASSERT_TRUE(jpeg.save(dir.path() + "/images/wide-mislabelled.png", "JPG"));
+    const Image read = imageNamed("mislabelled");
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.size(), Size(3, 2));
+    EXPECT_EQ(read.qimage().pixelColor(1, 1), QColor(0, 0, 0));
+    EXPECT_EQ(imageNamedWithin("wide-mislabelled", QSize(3, 3)).qimage().size(), QSize(3, 2));
+}
+
 TEST_F(ImageNamedTest, TheThemeHookDecidesEveryLookup)
 {
     bool night = true;
