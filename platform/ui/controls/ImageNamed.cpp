@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
+#include <QPainter>
 
 #include <cmath>
 #include <utility>
@@ -62,19 +63,29 @@ QSize bundlePictureSize(const QString &path)
     return {};
 }
 
-// Decoded to `scaled` when that is valid.
-QImage readBundlePicture(const QString &path, const QSize &scaled = {})
+QImage readBundlePicture(const QString &path)
 {
     for (const bool detect : {false, true}) {
         QImageReader reader;
         openBundlePicture(reader, path, detect);
-        if (scaled.isValid())
-            reader.setScaledSize(scaled);
         QImage pixels = reader.read();
         if (!pixels.isNull() || detect)
             return pixels;
     }
     return {};
+}
+
+// Drawn down with the painter's own smoothing, the one a view drawing the
+// full picture at that size uses (the reader's scaled decode smooths by
+// area: several times the work, and other pixels).
+QImage shrunk(const QImage &full, const QSize &size)
+{
+    QImage out(size, full.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), full);
+    return out;
 }
 
 // The picture at `path` decoded to fit `bound`, its aspect kept; the scale
@@ -87,8 +98,11 @@ Image decodeBundlePictureWithin(const QString &path, const QSize &bound)
     const QSize full = bundlePictureSize(path);
     if (full.isEmpty() || (full.width() <= bound.width() && full.height() <= bound.height()))
         return {};
+    const QImage pixels = readBundlePicture(path);
+    if (pixels.isNull())
+        return {};
     const QSize fitted = full.scaled(bound, Qt::KeepAspectRatio);
-    return Image(readBundlePicture(path, fitted), kBundleImageScale * fitted.width() / full.width());
+    return Image(shrunk(pixels, fitted), kBundleImageScale * fitted.width() / full.width());
 }
 
 Image plainBundlePicture(const QString &path)

@@ -23,9 +23,10 @@ Image bundleImage(const QString &name);
 
 // imageNamed() for a picture that is only ever drawn within `pixels` device
 // pixels (a full-screen background on a host of fewer pixels per point than
-// the bundle's): a larger bundle picture is decoded straight down to fit,
-// keeping its point size, so neither the full decode nor its downscale on
-// every paint is kept. A picture that already fits is the plain one.
+// the bundle's): a larger bundle picture is drawn down once to fit, with
+// the smoothing a view would give it, keeping its point size, so neither the
+// full decode nor its downscale on every paint is kept. A picture that
+// already fits is the plain one.
 Image imageNamedWithin(const QString &name, const QSize &pixels);
 // imageNamedWithin() the screen's bounds at the host window's pixels per
 // point: for pictures drawn over the whole screen and never larger.
