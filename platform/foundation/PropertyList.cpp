@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/PropertyListCheck.h"
+#include "foundation/PropertyListDocument.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -34,6 +35,15 @@ void setError(Error *error, int code, const QString &text)
 }
 
 enum Code { Malformed = 1, Unsupported = 2, Io = 3 };
+
+std::optional<QVariant> variantOf(const PropertyListNode &root, Error *error)
+{
+    QString problem;
+    auto value = root.toVariant(&problem);
+    if (!value)
+        setError(error, Unsupported, problem);
+    return value;
+}
 
 // ------------------------------------------------------------ QVariant -> plist
 
@@ -185,108 +195,6 @@ private:
     QString m_problem;
 };
 
-// ------------------------------------------------------------ plist -> QVariant
-
-QDateTime dateOf(plist_t node)
-{
-    int32_t seconds = 0, micros = 0;
-    plist_get_date_val(node, &seconds, &micros);
-    // libplist truncates toward zero and hands back the fraction unsigned, so a
-    // date before the reference date comes back as (-99, 750000) for -99.75 s.
-    const qint64 ms = seconds < 0 ? qint64(seconds) * 1000 - (micros + 500) / 1000
-                                  : qint64(seconds) * 1000 + (micros + 500) / 1000;
-    return referenceDate().addMSecs(ms);
-}
-
-QString textOf(plist_t node)
-{
-    uint64_t length = 0;
-    const char *text = plist_get_string_ptr(node, &length);
-    return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
-}
-
-// Where a value being converted sits, rendered only for a problem: building
-// the text for every value cost more than the conversion itself.
-struct ReadPlace {
-    const ReadPlace *parent = nullptr;
-    const QString *key = nullptr;
-    uint32_t index = 0;
-
-    QString render() const
-    {
-        if (!parent)
-            return "root";
-        return key ? parent->render() + "." + *key : QString("%1[%2]").arg(parent->render()).arg(index);
-    }
-};
-
-std::optional<QVariant> variantOf(plist_t node, const ReadPlace &place, QString &problem)
-{
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t v = 0;
-        plist_get_bool_val(node, &v);
-        return QVariant(v != 0);
-    }
-    case PLIST_UINT: {
-        uint64_t v = 0;
-        plist_get_uint_val(node, &v);
-        return QVariant(qint64(v));
-    }
-    case PLIST_REAL: {
-        double v = 0;
-        plist_get_real_val(node, &v);
-        return QVariant(v);
-    }
-    case PLIST_STRING:
-        return QVariant(textOf(node));
-    case PLIST_DATE:
-        return QVariant(dateOf(node));
-    case PLIST_DATA: {
-        uint64_t length = 0;
-        const char *bytes = plist_get_data_ptr(node, &length);
-        return QVariant(QByteArray(bytes, qsizetype(length)));
-    }
-    case PLIST_ARRAY: {
-        QVariantList list;
-        const uint32_t count = plist_array_get_size(node);
-        list.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            auto value = variantOf(plist_array_get_item(node, i), ReadPlace{&place, nullptr, i}, problem);
-            if (!value)
-                return std::nullopt;
-            list.append(*value);
-        }
-        return QVariant(list);
-    }
-    case PLIST_DICT: {
-        QVariantMap map;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char *key = nullptr;
-            plist_t item = nullptr;
-            plist_dict_next_item(node, it, &key, &item);
-            if (!item)
-                break;
-            const QString name = QString::fromUtf8(key);
-            std::free(key);
-            auto value = variantOf(item, ReadPlace{&place, &name, 0}, problem);
-            if (!value) {
-                std::free(it);
-                return std::nullopt;
-            }
-            map.insert(name, *value);
-        }
-        std::free(it);
-        return QVariant(map);
-    }
-    default:
-        problem = QString("unsupported value at %1").arg(place.render());
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 std::optional<PropertyList::Format> PropertyList::detectFormat(const QByteArray &data)
@@ -303,52 +211,19 @@ std::optional<PropertyList::Format> PropertyList::detectFormat(const QByteArray 
 
 std::optional<QVariant> PropertyList::fromData(const QByteArray &data, Error *error, Format *format)
 {
-    const auto detected = detectFormat(data);
-    if (!detected) {
-        setError(error, Malformed, "not a property list (neither XML nor binary) at root");
-        return std::nullopt;
-    }
-    if (format)
-        *format = *detected;
-    if (quint64(data.size()) > std::numeric_limits<uint32_t>::max()) {
-        setError(error, Malformed, "property list too large at root");
-        return std::nullopt;
-    }
-    const QString problem = *detected == Format::Xml ? PropertyListCheck::xml(data)
-                                                     : PropertyListCheck::binary(data);
-    if (!problem.isEmpty()) {
-        setError(error, Malformed, problem);
-        return std::nullopt;
-    }
-    plist_t raw = nullptr;
-    if (*detected == Format::Xml)
-        plist_from_xml(data.constData(), uint32_t(data.size()), &raw);
-    else
-        plist_from_bin(data.constData(), uint32_t(data.size()), &raw);
-    const Node root(raw);
-    if (!root) {
-        setError(error, Malformed, "property list could not be parsed at root");
-        return std::nullopt;
-    }
-    QString conversion;
-    auto value = variantOf(root.get(), ReadPlace{}, conversion);
-    if (!value)
-        setError(error, Unsupported, conversion);
-    return value;
+    const auto document = PropertyListDocument::fromData(data, error, format);
+    return document ? variantOf(document->root(), error) : std::nullopt;
 }
 
 std::optional<QVariant> PropertyList::readFile(const QString &path, Error *error, Format *format)
 {
-    Error readError;
-    const auto bytes = AtomicFile::readFile(path, &readError);
-    if (!bytes) {
-        setError(error, Io, readError.localizedDescription());
+    const auto document = PropertyListDocument::readFile(path, error, format);
+    if (!document)
         return std::nullopt;
-    }
-    Error parseError;
-    auto value = fromData(*bytes, &parseError, format);
+    Error conversionError;
+    auto value = variantOf(document->root(), &conversionError);
     if (!value && error)
-        *error = Error(ErrorDomain, parseError.code(), QString("%1: %2").arg(path, parseError.localizedDescription()));
+        *error = Error(ErrorDomain, conversionError.code(), QString("%1: %2").arg(path, conversionError.localizedDescription()));
     return value;
 }
 
@@ -399,11 +274,7 @@ std::optional<QVariant> PropertyList::normalized(const QVariant &value, Error *e
         setError(error, Unsupported, writer.problem());
         return std::nullopt;
     }
-    QString problem;
-    auto result = variantOf(node.get(), ReadPlace{}, problem);
-    if (!result)
-        setError(error, Unsupported, problem);
-    return result;
+    return variantOf(PropertyListNode(node.get()), error);
 }
 
 } // namespace fnd

@@ -5,6 +5,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
+#include "foundation/PropertyListDocument.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -201,16 +202,18 @@ bool KBaseContent::parseFile(const QString &path)
     if (!QFileInfo::exists(path))
         return false;
     fnd::Error error;
-    const std::optional<QVariant> root = fnd::PropertyList::readFile(path, &error);
-    if (!root) {
+    // Straight from the list's nodes: the QVariant tree between was most of
+    // the time of answering a cached page.
+    const std::optional<fnd::PropertyListDocument> document = fnd::PropertyListDocument::readFile(path, &error);
+    if (!document) {
         fnd::log::warn(QStringLiteral("record file %1 unreadable: %2").arg(path, error.localizedDescription()));
         return false;
     }
-    if (!kxobject::isDictionary(*root)) {
+    if (document->root().type() != fnd::PropertyListNode::Type::Dict) {
         fnd::log::warn(QStringLiteral("record file %1: expected dict at root").arg(path));
         return false;
     }
-    parse(*root);
+    KXPlistReader::parseRecord(*this, document->root());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "network/KXArray.h"
 #include "network/KXForEach.h"
 #include "network/KXJSONReader.h"
+#include "network/KXPlistReader.h"
 #include "network/KXRecordFields.h"
 
 #include "foundation/ClassRegistry.h"
@@ -168,6 +169,23 @@ std::shared_ptr<KBaseContent> makeRecordFromElement(const JSONElement &object)
     return record;
 }
 
+template <class R>
+std::shared_ptr<KBaseContent> makeRecordFromNode(const fnd::PropertyListNode &dictionary)
+{
+    auto record = std::make_shared<R>();
+    KXPlistReader::parseRecord(*record, dictionary);
+    return record;
+}
+
+template <class E>
+KXPlistReader::ElementFactory nodeReaderFactory()
+{
+    if constexpr (std::is_same_v<E, QString>)
+        return nullptr;
+    else
+        return &makeRecordFromNode<E>;
+}
+
 template <class E>
 KBaseContent::ElementFactory elementFactory()
 {
@@ -220,6 +238,10 @@ Field field(const char *memberName, M C::*member)
             static_cast<C &>(r).*member = KXJSONReader::text(value);
             return true;
         };
+        f.readNode = [member](KBaseContent &r, const fnd::PropertyListNode &value) {
+            static_cast<C &>(r).*member = KXPlistReader::text(value);
+            return true;
+        };
         f.write = [member](const KBaseContent &r) -> QVariant {
             const QString &text = static_cast<const C &>(r).*member;
             return text.isNull() ? QVariant() : QVariant(text);
@@ -243,6 +265,12 @@ Field field(const char *memberName, M C::*member)
         f.readElement = [member](KBaseContent &r, const JSONElement &value) {
             auto nested = std::make_shared<R>();
             KXJSONReader::parseRecord(*nested, value);
+            static_cast<C &>(r).*member = std::move(nested);
+            return true;
+        };
+        f.readNode = [member](KBaseContent &r, const fnd::PropertyListNode &value) {
+            auto nested = std::make_shared<R>();
+            KXPlistReader::parseRecord(*nested, value);
             static_cast<C &>(r).*member = std::move(nested);
             return true;
         };
@@ -271,6 +299,12 @@ Field field(const char *memberName, M C::*member)
             KXJSONReader::addValues(value, array, elementReaderFactory<typename M::Element>());
             return !array.isEmpty();
         };
+        f.readNode = [member](KBaseContent &r, const fnd::PropertyListNode &value) {
+            KXArray &array = static_cast<C &>(r).*member;
+            array.setEmpty();
+            KXPlistReader::addValues(value, array, nodeReaderFactory<typename M::Element>());
+            return !array.isEmpty();
+        };
         f.write = [member](const KBaseContent &r) {
             return KBaseContent::arrayValue(static_cast<const C &>(r).*member);
         };
@@ -287,6 +321,10 @@ Field field(const char *memberName, M C::*member)
         };
         f.readElement = [member](KBaseContent &r, const JSONElement &value) {
             static_cast<C &>(r).*member = KXJSONReader::variant(value);
+            return true;
+        };
+        f.readNode = [member](KBaseContent &r, const fnd::PropertyListNode &value) {
+            static_cast<C &>(r).*member = KXPlistReader::variant(value);
             return true;
         };
         f.write = [member](const KBaseContent &r) { return static_cast<const C &>(r).*member; };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PropertyListNode.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,9 @@ struct Field {
     std::function<bool(KBaseContent &, const QJsonValue &)> readJson;
     // The same from a reply KXJSONReply parsed, the path replies take.
     std::function<bool(KBaseContent &, const JSONElement &)> readElement;
+    // The same from a stored record's property-list node (invalid when the
+    // key is missing), the path cached copies take.
+    std::function<bool(KBaseContent &, const fnd::PropertyListNode &)> readNode;
     // The field's value for jsonDictionary, before the emptiness rule turns
     // unset and empty values into "".
     std::function<QVariant(const KBaseContent &)> write;
