@@ -353,6 +353,20 @@ void Animator::withoutAnimation(const Animation::Block &changes)
     m_contexts.pop_back();
 }
 
+void Animator::beginPendingLayerTracks()
+{
+    if (!m_layerStartsPending)
+        return;
+    m_layerStartsPending = false;
+    const double t = now();
+    for (Track &track : m_tracks) {
+        if (track.pendingStart) {
+            track.start = t;
+            track.pendingStart = false;
+        }
+    }
+}
+
 void Animator::start(Track track)
 {
     View *view = track.view;
@@ -366,6 +380,13 @@ void Animator::start(Track track)
     else
         cancelMatching(view, track.property, false, {});
     track.start = now();
+    if (track.layer) {
+        track.pendingStart = true;
+        if (!m_layerStartsPending) {
+            m_layerStartsPending = true;
+            QTimer::singleShot(0, this, [this] { beginPendingLayerTracks(); });
+        }
+    }
     const AnimValue first = valueAt(track, 0);
     apply(view, track.property, &first);
     if (track.blocksInteraction)
@@ -521,6 +542,7 @@ void Animator::apply(View *view, AnimProperty property, const AnimValue *value)
 
 void Animator::tick()
 {
+    beginPendingLayerTracks();
     const double t = now();
     m_ticking = true;
     for (size_t i = 0; i < m_tracks.size(); ++i) {

@@ -89,6 +89,7 @@ private:
         bool autoreverse = false;
         bool blocksInteraction = false;
         bool layer = false;
+        bool pendingStart = false; // a layer track whose turn has not ended
         bool removedOnCompletion = true;
         QString key;
         std::shared_ptr<Group> group;
@@ -118,6 +119,10 @@ private:
 
     Animator();
     double now() const { return m_clock.nsecsElapsed() / 1e9; }
+    // Layer animations begin when the turn of the event loop that added them
+    // ends, all at one time, as one committed group does on the phone: a
+    // trail of dots added together stays in step however long adding takes.
+    void beginPendingLayerTracks();
     void tick();
     void start(Track track);
     void endTrack(Track &track, bool finished, bool restoreModel);
@@ -145,6 +150,7 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_immediate = false;
+    bool m_layerStartsPending = false;
     bool m_flushScheduled = false;
     int m_completionDepth = 0;
     bool m_ticking = false;

@@ -6,8 +6,11 @@
 #include "ui/Window.h"
 #include "ui/testing/EventLoop.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -249,6 +252,20 @@ TEST_F(AnimationTest, ALayerRotationSpinsWithoutTouchingTheModel)
     EXPECT_TRUE(view.presentationTransform().isIdentity());
     ASSERT_TRUE(test::runUntil([&] { return !done.calls.empty(); }));
     EXPECT_EQ(done.calls, std::vector<bool>{false});
+}
+
+// A trail of dots added together stays in step even when adding them takes
+// a while: they begin at the same time, as one group does on the phone.
+TEST_F(AnimationTest, LayerAnimationsAddedInOneTurnBeginTogether)
+{
+    View second(Rect(0, 0, 100, 100));
+    view.addAnimation(LayerAnimation::rotation(0, 2 * std::numbers::pi, 1), "spin");
+    QThread::msleep(60); // a slow turn: a sixteenth of a turn at this speed
+    second.addAnimation(LayerAnimation::rotation(0, 2 * std::numbers::pi, 1), "spin");
+    test::runFor(5);
+    const AffineTransform a = view.presentationTransform(), b = second.presentationTransform();
+    EXPECT_NEAR(std::atan2(a.b, a.a), std::atan2(b.b, b.a), 1e-9);
+    second.removeAllAnimations();
 }
 
 TEST_F(AnimationTest, ALayerAnimationCanKeepItsLastValue)
