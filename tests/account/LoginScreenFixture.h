@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountScreenChecks.h"
 #include "account/KXLoginVC.h"
 #include "account/KXShareManager.h"
 #include "account/KXUser.h"
@@ -57,7 +58,7 @@ namespace logintest {
 // service registered from the bundle (every platform answering from a
 // script) through the engine's share manager, and the engine's push manager
 // on a push service of its own and its chat manager. The dialog is presented over a plain root screen.
-class LoginScreenFixture : public ::testing::Test {
+class LoginScreenFixture : public ::testing::Test, protected AccountScreenChecks {
 protected:
     void SetUp() override
     {
@@ -182,63 +183,7 @@ protected:
         ASSERT_TRUE(ui::test::runUntil([&] { return done; }, 5000));
     }
 
-    // The analytics events recorded so far, by name.
-    static QStringList recordedEvents()
-    {
-        analytics::AnalyticsClient::shared().flush();
-        QFile file(analytics::AnalyticsClient::eventFilePath());
-        QStringList names;
-        if (!file.open(QIODevice::ReadOnly))
-            return names;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QJsonObject record = QJsonDocument::fromJson(line).object();
-            if (record.value("type") == "event")
-                names << record.value("event").toString();
-        }
-        return names;
-    }
-
-    static QColor tableColor(bool night, const QString &key)
-    {
-        const QString file = night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist";
-        const auto table = fnd::PropertyList::readFile(fnd::Bundle::resource(file));
-        if (!table)
-            return {};
-        return kxcolor::kx_colorWithHexString(table->toMap().value(key).toString().section('-', 0, 0));
-    }
-    // As the screen shows it: under the night cover at night.
-    static QColor onScreen(const QColor &color, bool night)
-    {
-        if (!night)
-            return color;
-        const double t = KXThemeWindow::NightCoverAlpha;
-        return QColor::fromRgbF(float(color.redF() * (1 - t)), float(color.greenF() * (1 - t)),
-                                float(color.blueF() * (1 - t)));
-    }
-    static ::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 8)
-    {
-        const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
-                                std::abs(actual.blue() - expected.blue())});
-        if (d <= tolerance)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "got " << actual.name().toStdString() << ", expected "
-                                             << expected.name().toStdString();
-    }
-
-    // The whole phone as a PNG in the sandbox (and in $ACCOUNT_SHOTS when set).
-    QImage shot(const QString &name)
-    {
-        const QString folder = m_sandbox.root() + "/shots";
-        QDir().mkpath(folder);
-        const QString file = folder + "/" + name + ".png";
-        EXPECT_TRUE(ui::test::savePng(ui::test::renderHost(host.get(), 1), file)) << name.toStdString();
-        if (qEnvironmentVariableIsSet("ACCOUNT_SHOTS")) {
-            const QString copy = qEnvironmentVariable("ACCOUNT_SHOTS") + "/" + name + ".png";
-            QFile::remove(copy);
-            QFile::copy(file, copy);
-        }
-        return QImage(file);
-    }
+    QImage shot(const QString &name) { return saveShot(host.get(), m_sandbox.root(), name); }
 
     testsupport::TempSandbox m_sandbox;
     push::PushService pushService;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountScreenChecks.h"
 #include "account/KXUser.h"
 
 #include "core/BZInteractiveNavigationController.h"
@@ -52,7 +53,7 @@ namespace accounttest {
 // window of a phone-sized host as the delegate's window (where toasts and
 // alerts go), the development server reset and the network reachable. A
 // screen is presented modally over a plain root screen.
-class PeripheryScreenFixture : public ::testing::Test {
+class PeripheryScreenFixture : public ::testing::Test, protected AccountScreenChecks {
 protected:
     void SetUp() override
     {
@@ -162,22 +163,6 @@ protected:
                                              << ui::Toast::status().toStdString() << "\"";
     }
 
-    // The analytics events recorded in this sandbox, oldest first.
-    static QStringList recordedEvents()
-    {
-        analytics::AnalyticsClient::shared().flush();
-        QFile file(analytics::AnalyticsClient::eventFilePath());
-        QStringList names;
-        if (!file.open(QIODevice::ReadOnly))
-            return names;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QJsonObject record = QJsonDocument::fromJson(line).object();
-            if (record.value("type") == "event")
-                names << record.value("event").toString();
-        }
-        return names;
-    }
-
     // Waits until the server has this many requests of the action.
     static QList<QJsonObject> waitForRequests(const QString &action, int count = 1)
     {
@@ -192,48 +177,7 @@ protected:
         return QJsonDocument::fromJson(body).object().value("data").toObject().value("code").toString();
     }
 
-    // A colour of the bundle's day or night table, read from the file.
-    static QColor tableColor(bool night, const QString &key)
-    {
-        const QString file = night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist";
-        const auto table = fnd::PropertyList::readFile(fnd::Bundle::resource(file));
-        if (!table)
-            return {};
-        return kxcolor::kx_colorWithHexString(table->toMap().value(key).toString().section('-', 0, 0));
-    }
-    // As the screen shows it: under the night cover at night.
-    static QColor onScreen(const QColor &color, bool night)
-    {
-        if (!night)
-            return color;
-        const double t = KXThemeWindow::NightCoverAlpha;
-        return QColor::fromRgbF(float(color.redF() * (1 - t)), float(color.greenF() * (1 - t)),
-                                float(color.blueF() * (1 - t)));
-    }
-    static ::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 8)
-    {
-        const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
-                                std::abs(actual.blue() - expected.blue())});
-        if (d <= tolerance)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "got " << actual.name().toStdString() << ", expected "
-                                             << expected.name().toStdString();
-    }
-
-    // The whole phone as a PNG in the sandbox (and in $ACCOUNT_SHOTS when set).
-    QImage shot(const QString &name)
-    {
-        const QString folder = m_sandbox.root() + "/shots";
-        QDir().mkpath(folder);
-        const QString file = name + ".png";
-        EXPECT_TRUE(ui::test::savePng(ui::test::renderHost(host.get(), 1), folder + "/" + file)) << name.toStdString();
-        if (qEnvironmentVariableIsSet("ACCOUNT_SHOTS")) {
-            const QString copy = qEnvironmentVariable("ACCOUNT_SHOTS") + "/" + file;
-            QFile::remove(copy);
-            QFile::copy(folder + "/" + file, copy);
-        }
-        return QImage(folder + "/" + file);
-    }
+    QImage shot(const QString &name) { return saveShot(host.get(), m_sandbox.root(), name); }
 
     // A screen in each of the four looks: 375 x 667 and 320 x 480, day and
     // night. Each time a new screen is presented in its navigation controller
