@@ -86,6 +86,12 @@ TEST_F(KXBlankViewTest, ClearingAPartDropsItAndTheRestMovesUp)
     blank.setNeedsUpdateConstraints();
     blank.layoutIfNeeded();
     EXPECT_DOUBLE_EQ(blank.titleLabel()->frame().maxY(), kMiddle);
+
+    blank.message()("一");
+    ui::Label *message = blank.messageLabel();
+    blank.message()("二");
+    EXPECT_EQ(blank.messageLabel(), message) << "a second message reuses the label";
+    EXPECT_EQ(blank.subviews().size(), 2u);
 }
 
 TEST_F(KXBlankViewTest, TheChainAnswersNothingOnceTheViewIsGone)
