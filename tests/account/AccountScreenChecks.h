@@ -1,24 +1,36 @@
 #pragma once
 
-// What the account screens' tests read back from a screen: the analytics
-// events it recorded, the colours of the bundle's day and night tables as the
-// screen shows them, and the whole phone saved as a PNG.
+// What the account screens' tests do to a screen and read back from it:
+// typing as the user does, the toasts it shows, the requests the development
+// server got, the analytics events it recorded, the colours of the bundle's
+// day and night tables as the screen shows them, and the whole phone saved as
+// a PNG.
 
 #include "analytics/AnalyticsClient.h"
+#include "core/KXAppEngine.h"
 #include "core/KXThemeWindow.h"
 #include "core/kxcolor.h"
 #include "foundation/Bundle.h"
 #include "foundation/PropertyList.h"
+#include "foundation/Sandbox.h"
+#include "support/DevServer.h"
 #include "ui/HostWindow.h"
+#include "ui/controls/TextField.h"
+#include "ui/overlays/Toast.h"
+#include "ui/testing/EventLoop.h"
 #include "ui/testing/Rendering.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +38,59 @@
 #include <cstdlib>
 
 struct AccountScreenChecks {
+    static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
+
+    // Typing as the user does, through the field's editor. Letters past ASCII
+    // come committed by the input method, one at a time.
+    static void type(ui::TextField *field, const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClicks(field->editor(), QString(c));
+                continue;
+            }
+            QInputMethodEvent event;
+            event.setCommitString(QString(c));
+            QApplication::sendEvent(field->editor(), &event);
+        }
+    }
+    static void deleteBackward(ui::TextField *field) { QTest::keyClick(field->editor(), Qt::Key_Backspace); }
+
+    // Waits for the toast of that kind and text; fails when another shows.
+    static ::testing::AssertionResult toastShows(ui::Toast::Kind kind, const QString &text)
+    {
+        ui::test::runUntil([&] { return ui::Toast::kind() == kind && ui::Toast::status() == text; }, 10000);
+        if (ui::Toast::kind() == kind && ui::Toast::status() == text)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "toast " << int(ui::Toast::kind()) << " \""
+                                             << ui::Toast::status().toStdString() << "\" instead of \""
+                                             << text.toStdString() << "\"";
+    }
+
+    // The remote switches of the configuration, as the server would send them.
+    static void setSwitches(const QVariantMap &switches)
+    {
+        QDir().mkpath(fnd::Sandbox::caches());
+        ASSERT_TRUE(fnd::PropertyList::writeFile(fnd::Sandbox::caches() + "/ucm.plist", switches,
+                                                 fnd::PropertyList::Format::Xml));
+        KXAppEngine::loadUCMConfigDic();
+    }
+
+    // Waits until the server has this many requests of the action.
+    static QList<QJsonObject> waitForRequests(const QString &action, int count = 1)
+    {
+        ui::test::runUntil([&] { return server().requestsFor(action).size() >= count; }, 5000);
+        return server().requestsFor(action);
+    }
+    static QVariantMap paramsOf(const QJsonObject &request) { return request.value("params").toObject().toVariantMap(); }
+
+    // The code the server last sent to the phone, read as a tester would.
+    static QString lastCode(const QString &phone)
+    {
+        const QByteArray body = server().post("/api/devserver.lastcode", "phone=" + phone.toUtf8());
+        return QJsonDocument::fromJson(body).object().value("data").toObject().value("code").toString();
+    }
+
     // The analytics events recorded so far, by name.
     static QStringList recordedEvents()
     {

@@ -106,7 +106,6 @@ protected:
         fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
     }
 
-    static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
     static share::ShareService &shareService() { return share::ShareService::shared(); }
 
     // A new phone of this size in place of the current one.
@@ -137,36 +136,6 @@ protected:
         return login;
     }
     bool dialogClosed() const { return root->presentedViewController() == nullptr; }
-
-    // The remote switches of the configuration, as the server would send them.
-    static void setSwitches(const QVariantMap &switches)
-    {
-        QDir().mkpath(fnd::Sandbox::caches());
-        ASSERT_TRUE(fnd::PropertyList::writeFile(fnd::Sandbox::caches() + "/ucm.plist", switches,
-                                                 fnd::PropertyList::Format::Xml));
-        KXAppEngine::loadUCMConfigDic();
-    }
-
-    // Typing as the user does, through the field's editor.
-    static void type(ui::TextField *field, const QString &text) { QTest::keyClicks(field->editor(), text); }
-    static void deleteBackward(ui::TextField *field) { QTest::keyClick(field->editor(), Qt::Key_Backspace); }
-
-    // Waits for the toast of that kind and text.
-    static ::testing::AssertionResult toastShows(ui::Toast::Kind kind, const QString &text)
-    {
-        ui::test::runUntil([&] { return ui::Toast::kind() == kind && ui::Toast::status() == text; }, 5000);
-        if (ui::Toast::kind() == kind && ui::Toast::status() == text)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "toast " << int(ui::Toast::kind()) << " \""
-                                             << ui::Toast::status().toStdString() << "\" instead of \""
-                                             << text.toStdString() << "\"";
-    }
-    static QList<QJsonObject> waitForRequests(const QString &action, int count = 1)
-    {
-        ui::test::runUntil([&] { return server().requestsFor(action).size() >= count; }, 5000);
-        return server().requestsFor(action);
-    }
-    static QVariantMap paramsOf(const QJsonObject &request) { return request.value("params").toObject().toVariantMap(); }
 
     // The next answer of the platform, without the consent panel.
     static void scriptPlatformUser(int platform, const share::SocialUser &user)

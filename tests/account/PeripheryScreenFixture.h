@@ -95,7 +95,6 @@ protected:
         fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
     }
 
-    static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
 
     // A new phone of this size in place of the current one, day theme.
     void openHost(const ui::Size &size)
@@ -123,59 +122,17 @@ protected:
     bool dismissed() const { return root->presentedViewController() == nullptr; }
 
     // The remote switch of the sex choice, as the configuration file gives it.
-    static void setSexRequired(bool on)
-    {
-        QDir().mkpath(fnd::Sandbox::caches());
-        ASSERT_TRUE(fnd::PropertyList::writeFile(fnd::Sandbox::caches() + "/ucm.plist",
-                                                 QVariantMap{{"f_verify_sex", on ? "1" : "0"}},
-                                                 fnd::PropertyList::Format::Xml));
-        KXAppEngine::loadUCMConfigDic();
-    }
+    static void setSexRequired(bool on) { setSwitches({{"f_verify_sex", on ? "1" : "0"}}); }
 
-    // Typing and pasting as the user does, through the field's editor.
-    // Letters past ASCII come committed by the input method, one at a time.
-    static void type(ui::TextField *field, const QString &text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClicks(field->editor(), QString(c));
-                continue;
-            }
-            QInputMethodEvent event;
-            event.setCommitString(QString(c));
-            QApplication::sendEvent(field->editor(), &event);
-        }
-    }
+    // Pasting as the user does, through the clipboard and the editor.
     static void paste(ui::TextField *field, const QString &text)
     {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(field->editor(), Qt::Key_V, Qt::ControlModifier);
     }
-    static void deleteBackward(ui::TextField *field) { QTest::keyClick(field->editor(), Qt::Key_Backspace); }
 
-    // Waits for the toast of that kind and text; false when another shows.
-    static ::testing::AssertionResult toastShows(ui::Toast::Kind kind, const QString &text)
-    {
-        ui::test::runUntil([&] { return ui::Toast::kind() == kind && ui::Toast::status() == text; }, 10000);
-        if (ui::Toast::kind() == kind && ui::Toast::status() == text)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "toast " << int(ui::Toast::kind()) << " \""
-                                             << ui::Toast::status().toStdString() << "\"";
-    }
 
-    // Waits until the server has this many requests of the action.
-    static QList<QJsonObject> waitForRequests(const QString &action, int count = 1)
-    {
-        ui::test::runUntil([&] { return server().requestsFor(action).size() >= count; }, 5000);
-        return server().requestsFor(action);
-    }
 
-    // The code the server last sent to the phone, read as a tester would.
-    static QString lastCode(const QString &phone)
-    {
-        const QByteArray body = server().post("/api/devserver.lastcode", "phone=" + phone.toUtf8());
-        return QJsonDocument::fromJson(body).object().value("data").toObject().value("code").toString();
-    }
 
     QImage shot(const QString &name) { return saveShot(host.get(), m_sandbox.root(), name); }
 

@@ -89,7 +89,6 @@ public:
         fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
     }
 
-    static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
 
     // A new phone of this size in place of the current one, day theme.
     void openHost(const ui::Size &size)
@@ -137,35 +136,9 @@ public:
         return dialog ? dynamic_cast<Screen *>(dialog->topViewController()) : nullptr;
     }
 
-    static void setSexRequired(bool on)
-    {
-        QDir().mkpath(fnd::Sandbox::caches());
-        ASSERT_TRUE(fnd::PropertyList::writeFile(fnd::Sandbox::caches() + "/ucm.plist",
-                                                 QVariantMap{{"f_verify_sex", on ? "1" : "0"}},
-                                                 fnd::PropertyList::Format::Xml));
-        KXAppEngine::loadUCMConfigDic();
-    }
+    static void setSexRequired(bool on) { setSwitches({{"f_verify_sex", on ? "1" : "0"}}); }
 
-    // Typing as the user does, through the field's editor.
-    static void type(ui::TextField *field, const QString &text) { QTest::keyClicks(field->editor(), text); }
-    static void deleteBackward(ui::TextField *field) { QTest::keyClick(field->editor(), Qt::Key_Backspace); }
 
-    // Waits for the toast of that kind and text.
-    static ::testing::AssertionResult toastShows(ui::Toast::Kind kind, const QString &text)
-    {
-        ui::test::runUntil([&] { return ui::Toast::kind() == kind && ui::Toast::status() == text; }, 5000);
-        if (ui::Toast::kind() == kind && ui::Toast::status() == text)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "toast " << int(ui::Toast::kind()) << " \""
-                                             << ui::Toast::status().toStdString() << "\" instead of \""
-                                             << text.toStdString() << "\"";
-    }
-    // Waits until the server has this many requests of the action.
-    static QList<QJsonObject> waitForRequests(const QString &action, int count = 1)
-    {
-        ui::test::runUntil([&] { return server().requestsFor(action).size() >= count; }, 5000);
-        return server().requestsFor(action);
-    }
     // Qt compares two empty lists of plain values with a null memcmp, which
     // the sanitizer refuses: lists of numbers and flags are compared as vectors.
     template <class T>
@@ -173,13 +146,7 @@ public:
     {
         return std::vector<T>(list.begin(), list.end());
     }
-    static QVariantMap paramsOf(const QJsonObject &request) { return request.value("params").toObject().toVariantMap(); }
 
-    static QString lastCode(const QString &phone)
-    {
-        const QByteArray body = server().post("/api/devserver.lastcode", "phone=" + phone.toUtf8());
-        return QJsonDocument::fromJson(body).object().value("data").toObject().value("code").toString();
-    }
 
     // Logs the sample account in as the login screen would.
     static void logInSample()
