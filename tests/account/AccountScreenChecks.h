@@ -6,6 +6,8 @@
 // day and night tables as the screen shows them, and the whole phone saved as
 // a PNG.
 
+#include "account/KXAccountRequests.h"
+#include "account/KXUser.h"
 #include "analytics/AnalyticsClient.h"
 #include "core/KXAppEngine.h"
 #include "core/KXThemeWindow.h"
@@ -83,6 +85,21 @@ struct AccountScreenChecks {
         return server().requestsFor(action);
     }
     static QVariantMap paramsOf(const QJsonObject &request) { return request.value("params").toObject().toVariantMap(); }
+
+    // The sample account logged in through the server, as the login screen does.
+    static void logInSample()
+    {
+        bool done = false;
+        KXAccountRequests::userLoginWithName(
+            QStringLiteral("sample"), QStringLiteral("kx123456"),
+            [&done](const KXResponse &response, int) {
+                KXUser::setUserInfo(response.map().value("data"));
+                done = true;
+            },
+            [&done](const fnd::Error &, int) { done = true; });
+        ASSERT_TRUE(ui::test::runUntil([&] { return done; }, 5000));
+        ASSERT_TRUE(KXUser::isLogin());
+    }
 
     // The code the server last sent to the phone, read as a tester would.
     static QString lastCode(const QString &phone)

@@ -23,20 +23,6 @@ protected:
         EXPECT_TRUE(present(new BZInteractiveNavigationController(screen)));
         return screen;
     }
-    // The sample account logged in through the server, as the login screen does.
-    static void logInSample()
-    {
-        bool done = false;
-        KXAccountRequests::userLoginWithName(
-            QStringLiteral("sample"), QStringLiteral("kx123456"),
-            [&done](const KXResponse &response, int) {
-                KXUser::setUserInfo(response.map().value("data"));
-                done = true;
-            },
-            [&done](const fnd::Error &, int) { done = true; });
-        ASSERT_TRUE(ui::test::runUntil([&] { return done; }, 5000));
-        ASSERT_TRUE(KXUser::isLogin());
-    }
     void askCode(KXPhoneRegisterVC *screen)
     {
         type(screen->phoneNumber(), kPhoneRegisterTestPhone);

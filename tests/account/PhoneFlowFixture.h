@@ -148,20 +148,6 @@ public:
     }
 
 
-    // Logs the sample account in as the login screen would.
-    static void logInSample()
-    {
-        bool done = false;
-        KXAccountRequests::userLoginWithName(
-            QStringLiteral("sample"), QStringLiteral("kx123456"),
-            [&done](const KXResponse &response, int) {
-                KXUser::setUserInfo(response.map().value("data"));
-                done = true;
-            },
-            [&done](const fnd::Error &, int) { done = true; });
-        ASSERT_TRUE(ui::test::runUntil([&] { return done; }, 5000));
-        ASSERT_TRUE(KXUser::isLogin());
-    }
 
     QImage shot(const QString &name) { return saveShot(host.get(), m_sandbox.root(), name); }
 
