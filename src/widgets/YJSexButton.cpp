@@ -7,6 +7,7 @@
 
 #include "ui/controls/ImageNamed.h"
 #include "ui/text/Font.h"
+#include "ui/text/Label.h"
 
 namespace {
 
