@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -385,6 +387,7 @@ TEST_P(KXCollectionTableViewShotTest, ItemsSitInTheirSlotsInBothThemes)
     for (const Probe &p : probes) {
         EXPECT_EQ(image.pixelColor(p.x, p.y), p.item ? shownItem : shownGround) << p.x << ", " << p.y;
     }
-    if (!night())
+    if (!night()) {
         EXPECT_EQ(shownItem, item);
+    }
 }

@@ -384,6 +384,7 @@ TEST_P(YJSelectListViewShotTest, FramedOptionsOverTheBackingViewInBothThemes)
     const QColor below = image.pixelColor(10, 100 + 88 + 20);
     EXPECT_NE(below, backing) << "the backing view ends with the content, 88 high";
     EXPECT_NE(image.pixelColor(10, 100 + 87), backing) << "the line, at H - 1";
-    if (!night())
+    if (!night()) {
         EXPECT_EQ(backing, tableColor(false, "B2"));
+    }
 }
