@@ -6,7 +6,6 @@
 #include "ui/View.h"
 #include "ui/table/TableView.h"
 
-#include <QHash>
 #include <QVariant>
 
 // A grid of item views on a plain table: each row holds as many items as fit

@@ -1,5 +1,6 @@
 #include "widgets/YJSelectListView.h"
 
+#include "widgets/BaseLabel.h"
 #include "widgets/CustomButton.h"
 #include "widgets/LineView.h"
 
@@ -17,7 +18,6 @@
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
-#include "widgets/BaseLabel.h"
 
 namespace {
 
