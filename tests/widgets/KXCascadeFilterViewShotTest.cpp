@@ -1,0 +1,169 @@
+// The open cascading filter on a phone screen in the day and in the night
+// theme, rendered to PNG under the test's sandbox (copied to $WIDGET_SHOTS
+// when set); the pixels are checked where the bar, the panel, the column
+// hairline, the tick and the dimmed cover fall.
+
+#include "../core/ThemeFixture.h"
+
+#include "widgets/KXCascadeFilterSelectCell.h"
+#include "widgets/KXCascadeFilterTableView.h"
+#include "widgets/KXCascadeFilterView.h"
+
+#include "core/KXThemeWindow.h"
+#include "core/kxconfig.h"
+
+#include "ui/controls/ImageView.h"
+#include "ui/testing/Rendering.h"
+#include "ui/testing/TouchInput.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const ui::Rect kCascadeShotScreen(0, 64, 320, 416);
+constexpr double kCascadeShotBar = 36.5;
+// Two pixels a point, as on the phone: hairlines half a point wide then fill a pixel.
+constexpr double kCascadeShotScale = 2;
+
+QColor cascadeShotMix(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() * t + b.redF() * (1 - t)), float(a.greenF() * t + b.greenF() * (1 - t)),
+                            float(a.blueF() * t + b.blueF() * (1 - t)));
+}
+
+::testing::AssertionResult cascadeShotNear(const QColor &actual, const QColor &expected, int tolerance = 6)
+{
+    const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
+                            std::abs(actual.blue() - expected.blue())});
+    if (d <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << actual.name().toStdString() << ", expected "
+                                         << expected.name().toStdString();
+}
+
+QVariantMap cascadeShotEntry(const QString &name, const QVariantList &list = {})
+{
+    QVariantMap entry{{"name", name}, {"value", name}};
+    if (!list.isEmpty())
+        entry.insert("list", list);
+    return entry;
+}
+
+class KXCascadeFilterViewShotTest : public ThemeFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ThemeFixture::SetUp();
+        host.show();
+        window = KXThemeWindow::shareInstance();
+        window->makeKeyAndVisible();
+        manager->switchToTheme(GetParam());
+        folder = sandbox.root() + "/shots";
+        QDir().mkpath(folder);
+    }
+    void TearDown() override
+    {
+        for (ui::View *child : std::vector<ui::View *>(window->subviews()))
+            if (child != window->nightCoverView())
+                child->removeFromSuperview();
+        manager->switchToTheme(KXThemeTypeDay);
+        ui::View::deleteUnclaimedViews();
+        ThemeFixture::TearDown();
+    }
+
+    bool night() const { return GetParam() == KXThemeTypeNight; }
+    QColor color(const QString &key) const { return tableColor(night(), key); }
+    // As the screen shows a colour, under the night cover when it is on.
+    QColor onScreen(const QColor &c) const { return night() ? cascadeShotMix(c, Qt::black, 0.5) : c; }
+
+    QImage keep(const QImage &image, const QString &name)
+    {
+        const QString file = QString("%1-%2.png").arg(name, night() ? "night" : "day");
+        EXPECT_TRUE(ui::test::savePng(image, folder + "/" + file)) << file.toStdString();
+        if (qEnvironmentVariableIsSet("WIDGET_SHOTS")) {
+            const QString copy = qEnvironmentVariable("WIDGET_SHOTS") + "/" + file;
+            QFile::remove(copy);
+            QFile::copy(folder + "/" + file, copy);
+        }
+        return QImage(folder + "/" + file);
+    }
+
+    KXThemeWindow *window = nullptr;
+    QString folder;
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Themes, KXCascadeFilterViewShotTest,
+                         ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
+                         [](const auto &info) { return info.param == KXThemeTypeNight ? "Night" : "Day"; });
+
+TEST_P(KXCascadeFilterViewShotTest, TheOpenFilterWithACommittedCity)
+{
+    auto *screen = new ui::View(kCascadeShotScreen);
+    kxconfig::setConfigBackground(screen, "B2");
+    window->addSubview(screen);
+    // Built after the switch: the filter takes its colours when it is made.
+    auto *filter = new KXCascadeFilterView();
+    filter->setDataSources([](KXCascadeFilterView *, const KXCascadeFilterView::AddSection &add) {
+        add("选大区",
+            QVariantList{cascadeShotEntry("华东", {cascadeShotEntry("上海"), cascadeShotEntry("杭州")}),
+                         cascadeShotEntry("华北", {cascadeShotEntry("北京")}), cascadeShotEntry("全部")},
+            2);
+        add("选性别", QVariantList{cascadeShotEntry("不限"), cascadeShotEntry("男"), cascadeShotEntry("女")}, 1);
+        add("看榜单", QVariantList{cascadeShotEntry("最新"), cascadeShotEntry("日榜")}, 1);
+    });
+    filter->setDidSelectedItem([](KXCascadeFilterView *, const auto &, const auto &) {});
+    filter->reloadSectionData();
+    filter->showInView(screen);
+    filter->openSection(0);
+    window->layoutIfNeeded();
+    ASSERT_EQ(filter->columns().size(), 2);
+    KXCascadeFilterTableView *cities = filter->columns()[1];
+    ui::test::tap(filter->columns()[0]->cellForRow(ui::IndexPath::forRow(1, 0)));
+    window->layoutIfNeeded();
+    auto *beijing = qobject_cast<KXCascadeFilterSelectCell *>(cities->cellForRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(beijing, nullptr);
+    ui::test::tap(beijing);
+    window->layoutIfNeeded();
+
+    const QImage image = keep(ui::test::renderHost(&host, kCascadeShotScale), "cascade-filter-open");
+    // Points of the screen view.
+    const auto at = [&](double x, double y) {
+        return image.pixelColor(int(x * kCascadeShotScale), int((kCascadeShotScreen.y() + y) * kCascadeShotScale));
+    };
+    EXPECT_TRUE(cascadeShotNear(at(3, 3), onScreen(color("B15")))) << "the bar";
+    EXPECT_TRUE(cascadeShotNear(at(3, kCascadeShotBar + 3), onScreen(color("B12")))) << "the panel";
+    EXPECT_TRUE(cascadeShotNear(at(316, kCascadeShotBar + 147), onScreen(color("B12")))) << "three rows tall";
+    // The hairline on the column edge at 40 % of 320, from 127.5 to 128.
+    EXPECT_TRUE(cascadeShotNear(at(127.6, kCascadeShotBar + 75), onScreen(color("L1"))));
+    EXPECT_TRUE(cascadeShotNear(at(128.1, kCascadeShotBar + 75), onScreen(color("B12"))));
+    EXPECT_TRUE(cascadeShotNear(at(127.1, kCascadeShotBar + 75), onScreen(color("B12"))));
+    EXPECT_TRUE(cascadeShotNear(at(160, kCascadeShotBar + 200),
+                                onScreen(cascadeShotMix(Qt::black, color("B2"), 0.4)), 8))
+        << "the dimmed host below the panel";
+    EXPECT_TRUE(cascadeShotNear(at(160, 416 - 2), onScreen(cascadeShotMix(Qt::black, color("B2"), 0.4)), 8))
+        << "down to the host's bottom";
+
+    // The tick of the committed city in the accent colour of the theme.
+    const ui::Rect tick = beijing->statusImageView()->convertRectToView(beijing->statusImageView()->bounds(), nullptr);
+    const QColor accent = onScreen(QColor(night() ? "#e0673a" : "#d74d1e"));
+    int accentPixels = 0;
+    for (int y = int(tick.y() * kCascadeShotScale); y < int(tick.maxY() * kCascadeShotScale); ++y)
+        for (int x = int(tick.x() * kCascadeShotScale); x < int(tick.maxX() * kCascadeShotScale); ++x)
+            accentPixels += cascadeShotNear(image.pixelColor(x, y), accent, 40) ? 1 : 0;
+    EXPECT_GT(accentPixels, 40) << "the tick at " << tick.x() << ", " << tick.y();
+    EXPECT_NEAR(tick.maxX(), 320 - 20, 0.5);
+
+    // The bar's first title reads the city: text darker than the bar in its middle third.
+    int textPixels = 0;
+    const QColor bar = onScreen(color("B15"));
+    for (int y = int((64 + 8) * kCascadeShotScale); y < int((64 + 28) * kCascadeShotScale); ++y)
+        for (int x = int(20 * kCascadeShotScale); x < int(90 * kCascadeShotScale); ++x)
+            textPixels += cascadeShotNear(image.pixelColor(x, y), bar, 24) ? 0 : 1;
+    EXPECT_GT(textPixels, 80);
+}
