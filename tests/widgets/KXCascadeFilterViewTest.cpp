@@ -20,6 +20,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -488,4 +490,16 @@ TEST_F(KXCascadeFilterViewTest, ColumnsRecordAndForgetChoicesAlongTheirChain)
     EXPECT_EQ(right->numberOfRows(0), 0) << "nothing chosen to the left: no rows";
     right->selectItem();
     EXPECT_EQ(section(0)->selectedItem(), north) << "the selected row of the left column still counts";
+}
+
+TEST_F(KXCascadeFilterViewTest, AFilterGoneWhileOpenTakesItsCoverAlong)
+{
+    fillUsual();
+    filter->openSection(0);
+    QPointer<ui::View> cover(filter->contentView());
+    ASSERT_EQ(cover->superview(), screen);
+    delete filter;
+    filter = nullptr;
+    EXPECT_FALSE(cover) << "no dimmed cover left over the host";
+    EXPECT_TRUE(screen->subviews().empty());
 }
