@@ -45,7 +45,8 @@ public:
     using DataSources = std::function<void(KXCascadeFilterView *filter, const AddSection &add)>;
     using DidSelectedSection =
         std::function<void(KXCascadeFilterView *filter, const KXCascadeFilterSection::Pointer &openSection)>;
-    using DidSelectedItem = std::function<void(KXCascadeFilterView *filter, const KXCascadeFilterSection::Pointer &section,
+    using DidSelectedItem = std::function<void(KXCascadeFilterView *filter,
+                                               const KXCascadeFilterSection::Pointer &section,
                                                const KXCascadeFilterItem::Pointer &leaf)>;
     using DidCanceled = std::function<void(KXCascadeFilterView *filter)>;
 
