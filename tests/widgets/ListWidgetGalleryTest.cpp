@@ -445,6 +445,52 @@ TEST_P(ListWidgetGalleryTest, TheRefreshingTableAndGridShowTheServersRowsUnderTh
     }
 }
 
+TEST_P(ListWidgetGalleryTest, TheHeadersPullPictureTurnsWithTheFinger)
+{
+    ListGalleryFeed feed;
+    feed.rowGround = color("B2");
+    feed.rowText = color("T1");
+    ui::ScrollView *list = listGalleryTable(feed, ui::Rect(0, 64, 375, 480));
+    list->setBackgroundColor(color("B2"));
+    window->addSubview(list);
+    window->layoutIfNeeded();
+    list->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(ui::test::runUntil([&] { return feed.pending == 0; }, kListGalleryServerWait_ms));
+    window->layoutIfNeeded();
+
+    // Far enough for the whole picture to show, short of the header's
+    // height, so letting go refreshes nothing.
+    ui::test::press(list, {187, 100});
+    double finger = 100;
+    while (-list->contentOffset().y < 38 && finger < 300) {
+        finger += 2;
+        ui::test::moveTo(list, {187, finger}, 0.02);
+    }
+    window->layoutIfNeeded();
+    const double pulled = -list->contentOffset().y;
+    ASSERT_GE(pulled, 38);
+    ASSERT_LT(pulled, KXRefreshHeader::Height);
+    const ListGalleryPicture picture = shot(list, "refresh-header-pulled", 2);
+    ui::test::release(list, {187, finger});
+
+    // The picture's bar, from 11 points above its centre to 7 below, turned
+    // about the centre by 4 degrees a point pulled.
+    const double turn = pulled * KXRefreshHeader::TurnPerPoint;
+    const ui::Point centre(187.5 - KXRefreshHeader::IndicatorLeftOfCentre, pulled - KXRefreshHeader::Height / 2);
+    const auto along = [&](double v, double angle) {
+        return ui::Point(centre.x - v * std::sin(angle), centre.y + v * std::cos(angle));
+    };
+    const auto drawnAt = [&](const ui::Point &p) {
+        return !listGalleryDrawn(picture.at(p.x, p.y), color("B2"), 12);
+    };
+    for (const double v : {-8.0, 4.0}) {
+        EXPECT_TRUE(drawnAt(along(v, turn))) << "the turned bar at " << v << ", pulled " << pulled;
+        EXPECT_FALSE(drawnAt(along(v, 0))) << "not where it stood at " << v << ", pulled " << pulled;
+    }
+    list->removeFromSuperview();
+    delete list;
+}
+
 TEST_P(ListWidgetGalleryTest, TheScrollingSegmentBarScrollsOneSegmentTowardsTheMove)
 {
     struct Step {
@@ -700,10 +746,22 @@ TEST_P(ListWidgetGalleryTest, TheProgressButtonAndViewFillFromTheLeft)
     EXPECT_TRUE(listGalleryDrawn(whole.at(20 + 100, 254), onScreen(Qt::gray)));
 }
 
-// Widgets still to join this gallery, one test each in the form of those
-// above, as they land: the cascading filter (open at its second level), the
-// item grid (three and four a row), the option grid (seven options, four a
-// row) and the banner (its dots and close button).
+TEST_P(ListWidgetGalleryTest, ATitleContainerWithoutScreensShowsNeitherTitlesNorPages)
+{
+    auto *container = new KXTitleSegmentVC({"推荐", "视频", "赛事"}, {});
+    window->setRootViewController(container);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(container->titleArr().isEmpty()) << "no title without its screen";
+    const ListGalleryPicture picture = shot(container->view(), "title-container-empty");
+    EXPECT_EQ(picture.marks(ui::Rect(0, 0, 375, 39), color("B15")), 0) << "an empty bar";
+    EXPECT_EQ(picture.marks(ui::Rect(0, 41, 375, 626), color("B15")), 0) << "an empty pager on the ground";
+}
+
+// ---- Widgets still to come, one TEST_P each in the form of those above ----
+// TheCascadeFilterOpensItsColumns: KXCascadeFilterView open at its second level.
+// TheItemGridLaysOutItsRows: KXCollectionTableView, three and four items a row.
+// TheOptionGridLaysOutItsOptions: YJSelectListView, seven options four a row.
+// TheBannerShowsItsPagesAndDots: YJBannerView, its dots and close button.
 
 TEST(ListWidgetGalleryPictureTest, TheNamedPicturesAreInTheBundleAndDrawSomething)
 {
