@@ -195,9 +195,9 @@ private:
     }
 };
 
-// Ten marked segments: each view carries a top strip whose grey level names
-// its index, so a picture tells which segment lies where; the selected one
-// is filled in the accent colour.
+// Marked segments of 65 points: each view carries a top strip whose red
+// level names its index, so a picture tells which segment lies where; the
+// selected one is filled in the accent colour, the others in the ground's.
 class ListGallerySegments : public KXScrollSegmentDelegate {
 public:
     quint64 count = 0;
@@ -321,9 +321,12 @@ TEST_P(ListWidgetGalleryTest, TheBlankStateHangsBelowTheMovedMiddleLine)
 
     // The picture (its night variant at night) ends at the middle line.
     const QString pictureFile = night() ? "night__" + kListGalleryBlankPicture : kListGalleryBlankPicture;
-    const QColor disc = ui::bundleImage(pictureFile).qimage().pixelColor(120, 120);
-    EXPECT_TRUE(listGalleryDrawn(picture.at(187.5, middle - 60), disc)) << "the picture's centre, 120 points high";
-    EXPECT_TRUE(listGalleryDrawn(picture.at(187.5, middle - 3), disc)) << "down to the middle line";
+    // The disc at 10 points in from its left and 6 up from its bottom (2 pixels a point).
+    const QColor disc = ui::bundleImage(pictureFile).qimage().pixelColor(20, 120);
+    ASSERT_TRUE(listGalleryDrawn(ui::bundleImage(pictureFile).qimage().pixelColor(120, 228), disc));
+    EXPECT_TRUE(listGalleryDrawn(picture.at(187.5 - 50, middle - 60), disc)) << "the picture, 120 points wide";
+    EXPECT_TRUE(listGalleryDrawn(picture.at(187.5 - 62, middle - 60), color("B2"))) << "and centred";
+    EXPECT_TRUE(listGalleryDrawn(picture.at(187.5, middle - 6), disc)) << "down to the middle line";
     EXPECT_TRUE(listGalleryDrawn(picture.at(187.5, middle + 2), color("B2"))) << "and no further";
     EXPECT_TRUE(listGalleryDrawn(picture.at(187.5, middle - 123), color("B2"))) << "from 120 points above it";
 
@@ -339,7 +342,7 @@ TEST_P(ListWidgetGalleryTest, TheBlankStateHangsBelowTheMovedMiddleLine)
 
     // The whole screen: the panel over the ground, dimmed at night.
     const ListGalleryPicture whole = screen("blank-state-screen");
-    EXPECT_TRUE(listGalleryDrawn(whole.at(187.5, 64 + middle - 60), onScreen(disc)));
+    EXPECT_TRUE(listGalleryDrawn(whole.at(187.5 - 50, 64 + middle - 60), onScreen(disc)));
 
     kxblank::dismissBlank(page);
     const ListGalleryPicture gone = shot(page, "blank-state-dismissed");
