@@ -44,12 +44,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
