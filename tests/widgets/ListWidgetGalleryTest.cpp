@@ -762,16 +762,16 @@ TEST_P(ListWidgetGalleryTest, ATitleContainerWithoutScreensShowsNeitherTitlesNor
     EXPECT_EQ(picture.marks(ui::Rect(0, 41, 375, 626), color("B15")), 0) << "an empty pager on the ground";
 }
 
-// ---- Widgets still to come, one TEST_P each in the form of those above ----
-// TheCascadeFilterOpensItsColumns: KXCascadeFilterView open at its second level.
-// TheItemGridLaysOutItsRows: KXCollectionTableView, three and four items a row.
-// TheOptionGridLaysOutItsOptions: YJSelectListView, seven options four a row.
-// TheBannerShowsItsPagesAndDots: YJBannerView, its dots and close button.
+// The cascading filter, the item grid, the option grid and the banner are
+// drawn day and night beside their own tests, with the same checks on their
+// pixels: KXCascadeFilterViewShotTest, KXCollectionTableViewShotTest,
+// YJSelectListViewShotTest and YJBannerViewShotTest.
 
 TEST(ListWidgetGalleryPictureTest, TheNamedPicturesAreInTheBundleAndDrawSomething)
 {
     for (const char *name :
-         {"关闭", "下拉按钮", "下拉按钮-press", "蓝队", "红队", "男", "女", "下拉刷新", "空白提示-加载失败"}) {
+         {"关闭", "关闭-点击", "下拉按钮", "下拉按钮-press", "下拉-选择内容背景", "蓝队", "红队", "男", "女", "下拉刷新",
+          "空白提示-加载失败", "动态-选中"}) {
         const ui::Image picture = ui::bundleImage(QString::fromUtf8(name));
         ASSERT_FALSE(picture.isNull()) << name << ": listed in the manifest";
         const QImage pixels = picture.qimage();
