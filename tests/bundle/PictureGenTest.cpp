@@ -159,6 +159,18 @@ TEST(PictureGenTest, NightVariantTakesTheNightColours)
     EXPECT_FALSE(QFile::exists(out.filePath("night__plain.png")));
 }
 
+TEST(PictureGenTest, PictureInFoldersIsDrawnThere)
+{
+    QTemporaryDir dir;
+    const QString manifest = writeManifest(dir, "emojiPic/sp/Expression1 3x2 rect fill=#00ff00\n");
+    const ToolRun run = runTool(manifest, dir.filePath("out"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage image(dir.filePath("out/emojiPic/sp/Expression1.png"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(6, 4));
+    EXPECT_EQ(image.pixel(3, 2), qRgb(0, 255, 0));
+}
+
 TEST(PictureGenTest, MalformedLineFailsNamingItAndDrawsNothing)
 {
     struct Case {
@@ -177,7 +189,11 @@ TEST(PictureGenTest, MalformedLineFailsNamingItAndDrawsNothing)
         {"bad night value", "a 4x4 rect fill=#fff night.fill=#12\n", 1, "night"},
         {"layer before any picture", "# c\n+ rect fill=#fff\n", 2, "'+'"},
         {"name declared twice", "a 4x4 rect\nb 4x4 rect\na 2x2 rect\n", 3, "twice"},
-        {"name with a folder", "x/a 4x4 rect\n", 1, "cannot be a picture name"},
+        {"name leaving the images folder", "../a 4x4 rect\n", 1, "cannot be a picture name"},
+        {"name rooted outside the folder", "/a 4x4 rect\n", 1, "cannot be a picture name"},
+        {"name with an empty folder", "x//a 4x4 rect\n", 1, "cannot be a picture name"},
+        {"name in a hidden folder", "x/.a/b 4x4 rect\n", 1, "cannot be a picture name"},
+        {"night look of a picture in a folder", "x/a 4x4 rect\n+ rect night.fill=#fff\n", 2, "no night variant"},
         {"missing kind", "a 4x4\n", 1, "expected"},
     };
     for (const Case &c : cases) {

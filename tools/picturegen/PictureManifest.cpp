@@ -136,16 +136,28 @@ QString parseSize(const QString &text, QSizeF *size)
     return QString();
 }
 
-// Names become file names: no folders, nothing hidden, no night__ of their own.
+// Names become paths below the images folder: a picture may sit in folders
+// of its own ("emojiPic/sp/Expression1", as the emoji tables name it), but
+// no part is empty or hidden, so none leaves the folder; no night__ of their own.
 QString checkName(const QString &name)
 {
-    if (name.contains('/') || name.contains('\\') || name.startsWith('.') || name.startsWith('+'))
-        return QStringLiteral("'%1' cannot be a picture name").arg(name);
-    if (name.startsWith("night__"))
+    const QStringList parts = name.split('/');
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part.contains('\\') || part.startsWith('.') || part.startsWith('+'))
+            return QStringLiteral("'%1' cannot be a picture name").arg(name);
+    }
+    if (parts.last().startsWith("night__"))
         return QStringLiteral("'%1': night variants are declared with night.<key>").arg(name);
     if (name.endsWith(".png"))
         return QStringLiteral("'%1': give the name without .png").arg(name);
     return QString();
+}
+
+// The night lookup puts night__ before the whole name, which no folder's
+// picture could answer.
+QString folderNightProblem(const QString &name)
+{
+    return QStringLiteral("'%1': a picture in a folder has no night variant").arg(name);
 }
 
 } // namespace
@@ -190,6 +202,8 @@ std::optional<QList<Picture>> PictureManifest::parse(const QString &text, const 
             const QString problem = parseLayer(words.mid(1), &layer, &pictures.last().hasNight);
             if (!problem.isEmpty())
                 return failed(problem);
+            if (pictures.last().hasNight && pictures.last().name.contains('/'))
+                return failed(folderNightProblem(pictures.last().name));
             pictures.last().layers.append(layer);
             continue;
         }
@@ -208,6 +222,8 @@ std::optional<QList<Picture>> PictureManifest::parse(const QString &text, const 
             problem = parseLayer(words.mid(2), &layer, &picture.hasNight);
         if (!problem.isEmpty())
             return failed(problem);
+        if (picture.hasNight && picture.name.contains('/'))
+            return failed(folderNightProblem(picture.name));
         picture.layers.append(layer);
         names.insert(picture.name);
         pictures.append(picture);

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -44,6 +45,10 @@ int main(int argc, char **argv)
                              : QList<std::pair<QString, bool>>{{picture.name, false}};
         for (const auto &[name, night] : variants) {
             const QString file = out.filePath(name + ".png");
+            if (!QDir().mkpath(QFileInfo(file).path())) {
+                err << "picturegen: cannot create the folder of " << file << Qt::endl;
+                return 1;
+            }
             if (!PicturePainter::render(picture, night, kScale).save(file, "PNG")) {
                 err << "picturegen: cannot write " << file << Qt::endl;
                 return 1;
