@@ -1,8 +1,13 @@
 #include "comment/KXEmoji.h"
 
+#include "core/KXCommons.h"
 #include "ui/controls/ImageNamed.h"
 
+#include <QStringView>
+
 #include <array>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -38,15 +43,20 @@ const std::array<SpecialSize, 4> kSpecialSizes = {{
     {"[动态-精]", 15, 15},
 }};
 
-KXEmoji::CodeTable fullTable()
+
+KXEmoji::CodeTable faceTable()
 {
     KXEmoji::CodeTable table;
     for (size_t i = 0; i < kFaceCodes.size(); ++i)
         table.insert(QString::fromUtf8(kFaceCodes[i]), QStringLiteral("emoji%1.png").arg(i + 1));
+    return table;
+}
+
+KXEmoji::CodeTable pictureTable()
+{
+    KXEmoji::CodeTable table;
     for (size_t i = 0; i < kPictureCodes.size(); ++i)
         table.insert(QString::fromUtf8(kPictureCodes[i]), QStringLiteral("emojiPic/sp/Expression%1.png").arg(i + 1));
-    for (const Mark &mark : kMarks)
-        table.insert(QString::fromUtf8(mark.code), QString::fromUtf8(mark.picture));
     return table;
 }
 
@@ -56,6 +66,59 @@ KXEmoji::SizeTable sizeTable()
     for (const SpecialSize &special : kSpecialSizes)
         table.insert(QString::fromUtf8(special.code), ui::Size(special.width, special.height));
     return table;
+}
+
+KXEmoji::CodeTable fullTable()
+{
+    KXEmoji::CodeTable table = faceTable();
+    table.insert(pictureTable());
+    for (const Mark &mark : kMarks)
+        table.insert(QString::fromUtf8(mark.code), QString::fromUtf8(mark.picture));
+    return table;
+}
+
+// The tag a rich-text cell meets as an image attachment named "emoji";
+// sizes are whole points, truncated ("[可爱]" is 31 wide). The blank after
+// it keeps the next word off the picture.
+QString emojiHtmlTag(const QString &picture, const ui::Size &size)
+{
+    return QStringLiteral("<img name=\"emoji\" width=\"%1\" height=\"%2\" src=\"%3\"/> ")
+        .arg(qint64(std::trunc(size.width)))
+        .arg(qint64(std::trunc(size.height)))
+        .arg(picture);
+}
+
+// A bracketed run: from a "[" to the first "]" after it, where a later "["
+// before that "]" starts the run instead. Runs count whether or not they
+// are codes.
+struct EmojiBracketRun {
+    qsizetype start;
+    qsizetype length;
+    qsizetype end() const { return start + length; }
+};
+
+QList<EmojiBracketRun> emojiBracketRuns(QStringView text)
+{
+    QList<EmojiBracketRun> runs;
+    qsizetype pending = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'[') {
+            pending = i;
+        } else if (text[i] == u']' && pending >= 0) {
+            runs.append({pending, i - pending + 1});
+            pending = -1;
+        }
+    }
+    return runs;
+}
+
+// The longest code, in UTF-16 units: a longer run cannot be one.
+qsizetype longestEmojiCode(const KXEmoji::CodeTable &table)
+{
+    qsizetype longest = 0;
+    for (auto it = table.keyBegin(); it != table.keyEnd(); ++it)
+        longest = qMax(longest, it->size());
+    return longest;
 }
 
 } // namespace
@@ -81,10 +144,131 @@ const KXEmoji::SizeTable &KXEmoji::specEmojiDic()
     return shareInstache().m_emojiDicSpec;
 }
 
+KXEmoji::CodeTable KXEmoji::emojiType1()
+{
+    return faceTable();
+}
+
+KXEmoji::CodeTable KXEmoji::emojiType2()
+{
+    return pictureTable();
+}
+
+KXEmoji::CodeTable KXEmoji::titleEmoji()
+{
+    // Posts carry the pinned and featured marks in their titles; the poster
+    // mark, first of the marks, is only for comments.
+    KXEmoji::CodeTable table;
+    for (auto mark = std::next(kMarks.begin()); mark != kMarks.end(); ++mark)
+        table.insert(QString::fromUtf8(mark->code), QString::fromUtf8(mark->picture));
+    return table;
+}
+
+KXEmoji::CodeTable KXEmoji::replaceEmoji()
+{
+    return fullTable();
+}
+
+bool KXEmoji::checkEmoji(const QString &text)
+{
+    const CodeTable &table = emojiDic();
+    const auto found = table.constFind(text);
+    return found != table.constEnd() && !KXCommons::judgeNil(*found);
+}
+
+QString KXEmoji::replaceEmojiToHtml(const QString &text)
+{
+    if (KXCommons::judgeNil(text))
+        return QStringLiteral("");
+    const QList<EmojiBracketRun> runs = emojiBracketRuns(text);
+    const qsizetype cut = runs.size() > MaxConvertedRuns ? runs[MaxConvertedRuns - 1].end() : text.size();
+
+    // One pass over the text, codes looked up where a run closes: the same
+    // result as replacing each code's bytes in turn, since a code is always
+    // a whole run and no tag holds a bracket. Nothing here is bounded, so a
+    // long text converts whole.
+    const KXEmoji &emoji = shareInstache();
+    QString converted;
+    converted.reserve(text.size() + 16 * MaxConvertedRuns);
+    qsizetype copied = 0;
+    for (const EmojiBracketRun &run : runs) {
+        if (run.end() > cut)
+            break;
+        if (run.length > emoji.m_longestCode)
+            continue;
+        const auto tag = emoji.m_htmlTags.constFind(text.mid(run.start, run.length));
+        if (tag == emoji.m_htmlTags.constEnd())
+            continue;
+        converted.append(QStringView(text).mid(copied, run.start - copied));
+        converted.append(*tag);
+        copied = run.end();
+    }
+    converted.append(QStringView(text).mid(copied));
+    return converted;
+}
+
+QString KXEmoji::replaceEmojiToSpace(const QString &text)
+{
+    const CodeTable &table = emojiDic();
+    QString kept;
+    qsizetype copied = 0;
+    int codes = 0;
+    for (const EmojiBracketRun &run : emojiBracketRuns(text)) {
+        if (!table.contains(text.mid(run.start, run.length)) || ++codes <= MaxConvertedRuns)
+            continue;
+        kept.append(QStringView(text).mid(copied, run.start - copied));
+        copied = run.end();
+    }
+    if (copied == 0)
+        return text;
+    kept.append(QStringView(text).mid(copied));
+    return kept;
+}
+
+QString KXEmoji::checkDataWithEmoji(const QString &text)
+{
+    const QStringList pieces = text.split(u'[');
+    if (pieces.size() < 2)
+        return text;
+    // Every piece between brackets that makes a code removes that code
+    // everywhere, in piece order; a removal can join the text around it into
+    // a new code, which a later piece of the same code removes in turn. A
+    // code whose last search found nothing finds nothing again until the
+    // text changes, so it is not searched meanwhile.
+    const qsizetype longest = shareInstache().m_longestCode;
+    QString result = text;
+    int version = 0;
+    QHash<QString, int> absentAtVersion;
+    for (const QString &piece : pieces) {
+        for (QStringView part : QStringView(piece).split(u']')) {
+            if (part.size() + 2 > longest)
+                continue;
+            QString code;
+            code.reserve(part.size() + 2);
+            code.append(u'[').append(part).append(u']');
+            if (!checkEmoji(code))
+                continue;
+            const auto absent = absentAtVersion.constFind(code);
+            if (absent != absentAtVersion.constEnd() && *absent == version)
+                continue;
+            const qsizetype before = result.size();
+            result.remove(code);
+            if (result.size() != before)
+                ++version;
+            else
+                absentAtVersion.insert(code, version);
+        }
+    }
+    return result;
+}
+
 KXEmoji::KXEmoji()
     : m_emojiDicType0(fullTable())
     , m_emojiDicSpec(sizeTable())
+    , m_longestCode(longestEmojiCode(m_emojiDicType0))
 {
+    for (auto it = m_emojiDicType0.constBegin(); it != m_emojiDicType0.constEnd(); ++it)
+        m_htmlTags.insert(it.key(), emojiHtmlTag(it.value(), m_emojiDicSpec.value(it.key(), ui::Size(DefaultSide, DefaultSide))));
     for (const QString &picture : std::as_const(m_emojiDicType0)) {
         const ui::Image image = ui::imageNamed(picture);
         if (!image.isNull())

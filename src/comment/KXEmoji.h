@@ -28,6 +28,25 @@ public:
     static const CodeTable &emojiDic();
     static const SizeTable &specEmojiDic();
 
+    // Copies of the face board's two key sets, of the post marks and of the
+    // full table: a caller may change its copy freely.
+    static CodeTable emojiType1();
+    static CodeTable emojiType2();
+    static CodeTable titleEmoji();
+    static CodeTable replaceEmoji();
+
+    // Whether the text is exactly one code of the full table.
+    static bool checkEmoji(const QString &text);
+    // The codes among the first 8 bracketed runs as inline image tags
+    // (`<img name="emoji" width=.. height=.. src=picture/> `); the text
+    // after the 8th run stays as it is. An empty or blank text gives "".
+    static QString replaceEmojiToHtml(const QString &text);
+    // The text with every code after the 8th removed.
+    static QString replaceEmojiToSpace(const QString &text);
+    // The text with the codes of the full table removed, other bracketed
+    // text kept.
+    static QString checkDataWithEmoji(const QString &text);
+
     // Builds the tables and loads the pictures from the current bundle.
     KXEmoji();
 
@@ -38,8 +57,13 @@ public:
     // Every code not in the size table shows at this size.
     static constexpr double DefaultSide = 20;
 
+    // At most this many bracketed runs are converted or kept as codes.
+    static constexpr int MaxConvertedRuns = 8;
+
 private:
     PictureCache m_emojiPic;
     CodeTable m_emojiDicType0;
     SizeTable m_emojiDicSpec;
+    qsizetype m_longestCode = 0;
+    QHash<QString, QString> m_htmlTags; // code -> its image tag, made once
 };
