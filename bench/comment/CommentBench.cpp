@@ -1,0 +1,123 @@
+// What the comment texts cost on their way to the screen: emoji codes
+// turned into image tags by KXEmoji::replaceEmojiToHtml, on a comment of the
+// longest size the keyboard takes (140 characters, 8 codes) and on a 300 KB
+// text, against replacing the UTF-8 bytes of each of the 52 codes by its tag
+// with QByteArray::replace on the same bytes (the plain byte-level way). The
+// report ends with each measure as a multiple of its floor.
+#include "../network/FloorRatioReporter.h"
+
+#include "comment/KXEmoji.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr int kCommentChars = 140;
+constexpr int kLongTextBytes = 300 * 1024;
+
+const char *const kCommentBenchCodes[] = {"[微笑]", "[可爱]", "[大笑2]", "[顶]", "[元宝]", "[汗]", "[动态-精]", "[开心]"};
+
+// Eight codes spread evenly through filler text of about `fillerChars`
+// characters.
+QString commentBenchText(qsizetype fillerChars)
+{
+    const QString words = QStringLiteral("今天排位赛打野节奏不错，中路游走拿下小龙，");
+    const qsizetype share = fillerChars / 8;
+    QString text;
+    for (const char *code : kCommentBenchCodes) {
+        text += words.repeated(share / words.size() + 1).left(share);
+        text += QString::fromUtf8(code);
+    }
+    return text;
+}
+
+QString commentBenchShortComment()
+{
+    qsizetype codeChars = 0;
+    for (const char *code : kCommentBenchCodes)
+        codeChars += QString::fromUtf8(code).size();
+    const QString text = commentBenchText(kCommentChars - codeChars);
+    return text + QString(kCommentChars - text.size(), u'好');
+}
+
+QString commentBenchLongText()
+{
+    // Each filler character of the words is three UTF-8 bytes.
+    return commentBenchText(kLongTextBytes / 3);
+}
+
+const QString &commentBenchTextFor(int which)
+{
+    static const QString comment = commentBenchShortComment();
+    static const QString longText = commentBenchLongText();
+    return which == kCommentChars ? comment : longText;
+}
+
+void BM_ReplaceEmojiToHtml(benchmark::State &state)
+{
+    const QString &text = commentBenchTextFor(int(state.range(0)));
+    // Every code converted, or the measure is of something else.
+    if (KXEmoji::replaceEmojiToHtml(text).count(QStringLiteral("<img name=\"emoji\"")) != 8)
+        std::abort();
+    for (auto _ : state) {
+        const QString html = KXEmoji::replaceEmojiToHtml(text);
+        benchmark::DoNotOptimize(html.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+BENCHMARK(BM_ReplaceEmojiToHtml)->Arg(kCommentChars)->Arg(kLongTextBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_ByteReplaceOfTheCodes(benchmark::State &state)
+{
+    const QByteArray bytes = commentBenchTextFor(int(state.range(0))).toUtf8();
+    QList<std::pair<QByteArray, QByteArray>> replacements;
+    const KXEmoji::CodeTable &table = KXEmoji::emojiDic();
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        const ui::Size size = KXEmoji::specEmojiDic().value(it.key(), ui::Size(KXEmoji::DefaultSide, KXEmoji::DefaultSide));
+        const QString tag = QStringLiteral("<img name=\"emoji\" width=\"%1\" height=\"%2\" src=\"%3\"/> ")
+                                .arg(qint64(std::trunc(size.width)))
+                                .arg(qint64(std::trunc(size.height)))
+                                .arg(it.value());
+        replacements.append({it.key().toUtf8(), tag.toUtf8()});
+    }
+    if (replacements.size() != 52)
+        std::abort();
+    for (auto _ : state) {
+        QByteArray working = bytes;
+        for (const auto &[code, tag] : replacements)
+            working.replace(code, tag);
+        benchmark::DoNotOptimize(working.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ByteReplaceOfTheCodes)->Arg(kCommentChars)->Arg(kLongTextBytes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FloorRatioReporter reporter({
+        {"BM_ReplaceEmojiToHtml/140", "BM_ByteReplaceOfTheCodes/140", "140-character comment, 8 codes, to HTML"},
+        {"BM_ReplaceEmojiToHtml/307200", "BM_ByteReplaceOfTheCodes/307200", "300 KB text, 8 codes, to HTML"},
+        // The rich-text measures (comment documents rendered and measured)
+        // add their pairs here.
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
