@@ -3,6 +3,8 @@
 #include "core/KXCommons.h"
 #include "ui/controls/ImageNamed.h"
 
+#include <QList>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
