@@ -433,6 +433,10 @@ TEST_F(CoreTextLabelTest, PointsOffTheLinesHitNoCharacterAndNoLink)
         EXPECT_EQ(index, ui::TextRange::NotFound) << c.desc;
         EXPECT_FALSE(label->linkAtCharacterIndex(index)) << c.desc;
     }
+    label->setNumberOfLines(0);
+    const ui::Point onGo = pointOn(*label, {0, 1});
+    label->setString(std::nullopt);
+    EXPECT_EQ(label->characterIndexAtPoint(onGo), ui::TextRange::NotFound) << "no string, whatever was laid out before";
 }
 
 TEST_F(CoreTextLabelTest, TheLayoutIsRemadeOnlyForAnotherString)

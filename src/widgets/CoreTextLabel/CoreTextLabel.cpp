@@ -317,7 +317,7 @@ void CoreTextLabel::sizeToFit()
 int CoreTextLabel::characterIndexAtPoint(const ui::Point &point) const
 {
     const ui::Rect b = bounds();
-    const CoreTextFramesetter *setter = b.contains(point) ? framesetter() : nullptr;
+    const CoreTextFramesetter *setter = m_string && b.contains(point) ? framesetter() : nullptr;
     if (!setter)
         return ui::TextRange::NotFound;
     const double height = b.height();
