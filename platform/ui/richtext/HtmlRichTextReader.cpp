@@ -1,0 +1,537 @@
+#include "ui/richtext/HtmlRichTextReader.h"
+
+#include "ui/richtext/CssValues.h"
+#include "ui/richtext/HtmlTokenizer.h"
+#include "ui/text/Font.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+constexpr char16_t kHtmlReaderObjectCharacter = 0xFFFC;
+constexpr char16_t kHtmlReaderLineBreak = 0x2028;
+// Markup nested deeper than this (only hostile text gets there; the
+// application's own nests a few levels) is read as if the deeper elements
+// were not there, so layout stays linear in the text's length.
+constexpr size_t kHtmlReaderMaximumDepth = 256;
+
+struct HtmlReaderStyle {
+    QString family;
+    double fontSize = 12;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    QColor color;
+    QColor background; // inline runs only; a block's goes to its box
+    double lineHeightMultiple = 0;
+    double lineHeightAbsolute = 0;
+    TextAlignment alignment = TextAlignment::Natural;
+    int link = -1;
+};
+
+struct HtmlReaderElement {
+    QString name;
+    HtmlReaderStyle style;
+    bool block = false;
+    int box = -1;
+};
+
+bool isHtmlReaderBlock(const QString &name)
+{
+    static const QStringList blocks{"html", "body", "p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol",
+                                    "li", "blockquote", "center", "section", "article", "header", "footer",
+                                    "table", "tr", "pre", "dl", "dt", "dd", "form", "nav", "aside", "main"};
+    return blocks.contains(name);
+}
+
+bool isHtmlReaderVoid(const QString &name)
+{
+    static const QStringList voids{"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed",
+                                   "param", "source", "track", "wbr"};
+    return voids.contains(name);
+}
+
+bool isHtmlReaderBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+bool fontFamilyInstalled(const QString &family)
+{
+    static QHash<QString, bool> known;
+    const auto it = known.constFind(family);
+    if (it != known.constEnd())
+        return *it;
+    const bool installed = QFontDatabase::hasFamily(family);
+    known.insert(family, installed);
+    return installed;
+}
+
+std::optional<double> htmlReaderDimension(const QString &value, double percentOf)
+{
+    const QString v = value.trimmed();
+    if (v.endsWith(u'%')) {
+        bool ok = false;
+        const double p = v.chopped(1).toDouble(&ok);
+        if (!ok || percentOf >= std::numeric_limits<double>::max() / 2)
+            return std::nullopt;
+        return std::max(0.0, p * percentOf / 100);
+    }
+    const auto l = CssValues::length(v, 0);
+    if (!l || *l < 0)
+        return std::nullopt;
+    return *l;
+}
+
+class HtmlReaderState {
+public:
+    explicit HtmlReaderState(const HtmlRichTextOptions &options) : m_options(options)
+    {
+        HtmlReaderElement root;
+        root.style.family = options.defaultFontFamily;
+        root.style.fontSize = options.defaultFontSize;
+        root.style.color = options.defaultTextColor;
+        m_stack.push_back(root);
+    }
+
+    void run(const QString &html)
+    {
+        HtmlTokenizer tokenizer(html);
+        while (const auto token = tokenizer.next()) {
+            if (!m_skipName.isEmpty()) {
+                skipToken(*token);
+                continue;
+            }
+            switch (token->type) {
+            case HtmlToken::Type::Text: text(token->text); break;
+            case HtmlToken::Type::StartTag: startTag(*token); break;
+            case HtmlToken::Type::EndTag: endTag(token->name); break;
+            }
+        }
+        flushParagraph();
+    }
+
+    RichText result() { return RichText(std::move(m_out), std::move(m_paragraphs), std::move(m_boxes), std::move(m_links)); }
+
+private:
+    const HtmlReaderStyle &style() const { return m_stack.back().style; }
+
+    const HtmlReaderElement &innermostBlock() const
+    {
+        for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+            if (it->block)
+                return *it;
+        return m_stack.front();
+    }
+
+    // Fallback content of frames and objects, and hidden elements, show
+    // nothing: skip to the matching end tag, counting nested ones.
+    void skipToken(const HtmlToken &token)
+    {
+        if (token.name != m_skipName || token.type == HtmlToken::Type::Text)
+            return;
+        if (token.type == HtmlToken::Type::StartTag && !token.selfClosing)
+            ++m_skipDepth;
+        else if (token.type == HtmlToken::Type::EndTag && --m_skipDepth == 0)
+            m_skipName.clear();
+    }
+
+    void startSkipping(const QString &name)
+    {
+        m_skipName = name;
+        m_skipDepth = 1;
+    }
+
+    QFont font(const HtmlReaderStyle &s) const
+    {
+        QFont f = Font::systemFont(s.fontSize);
+        if (!s.family.isEmpty() && fontFamilyInstalled(s.family)) {
+            QStringList families = Font::systemFamilies();
+            families.prepend(s.family);
+            f.setFamilies(families);
+        }
+        f.setBold(s.bold);
+        f.setItalic(s.italic);
+        return f;
+    }
+
+    TextAttributes attributes(const HtmlReaderStyle &s) const
+    {
+        TextAttributes a;
+        a.font = font(s);
+        a.foregroundColor = s.color;
+        if (s.background.isValid() && s.background.alpha() > 0)
+            a.backgroundColor = s.background;
+        if (s.underline)
+            a.underline = UnderlineStyle::Single;
+        if (s.strike)
+            a.strikethrough = UnderlineStyle::Single;
+        if (s.link >= 0)
+            a.link = m_links[size_t(s.link)].url;
+        return a;
+    }
+
+    void append(const QString &text, const HtmlReaderStyle &s, std::shared_ptr<HtmlAttachment> attachment = {})
+    {
+        if (text.isEmpty())
+            return;
+        const int at = m_out.length();
+        TextAttributes a = attributes(s);
+        a.attachment = std::move(attachment);
+        m_out.append(text, a);
+        if (s.link >= 0) {
+            TextRange &range = m_links[size_t(s.link)].range;
+            range = range.length == 0 ? TextRange(at, int(text.size())) : TextRange(range.location, m_out.length() - range.location);
+        }
+        m_hasContent = true;
+        m_atLineStart = false;
+    }
+
+    void flushPendingSpace()
+    {
+        if (m_pendingSpace)
+            append(QStringLiteral(" "), m_pendingSpaceStyle);
+        m_pendingSpace = false;
+    }
+
+    void text(const QString &text)
+    {
+        QString chunk;
+        for (const QChar c : text) {
+            if (isHtmlReaderBlank(c)) {
+                if (!chunk.isEmpty()) {
+                    append(chunk, style());
+                    chunk.clear();
+                }
+                if (m_hasContent && !m_atLineStart) {
+                    m_pendingSpace = true;
+                    m_pendingSpaceStyle = style();
+                }
+                continue;
+            }
+            if (m_pendingSpace && chunk.isEmpty())
+                flushPendingSpace();
+            chunk.append(c);
+        }
+        append(chunk, style());
+    }
+
+    void flushParagraph()
+    {
+        m_pendingSpace = false;
+        m_atLineStart = true;
+        if (!m_hasContent)
+            return;
+        m_hasContent = false;
+        TextAttributes end = m_out.attributesAt(m_out.length() - 1);
+        end.link.reset();
+        end.attachment.reset();
+        end.backgroundColor.reset();
+        m_out.append(QStringLiteral("\n"), end);
+        const TextRange range(m_paragraphStart, m_out.length() - m_paragraphStart);
+        m_paragraphStart = m_out.length();
+
+        const HtmlReaderElement &block = innermostBlock();
+        ParagraphStyle paragraph;
+        paragraph.alignment = block.style.alignment;
+        m_out.modifyAttributes(range, [&](TextAttributes &a) { a.paragraphStyle = paragraph; });
+        const double lineHeight = block.style.lineHeightAbsolute > 0 ? block.style.lineHeightAbsolute
+                                                                     : block.style.lineHeightMultiple * block.style.fontSize;
+        m_paragraphs.push_back({range, block.box, lineHeight});
+    }
+
+    void applyDeclarations(HtmlReaderElement &e, const QString &css, EdgeInsets &margin, EdgeInsets &padding,
+                           QColor &background, bool &hidden)
+    {
+        const auto declarations = CssValues::declarations(css);
+        HtmlReaderStyle &s = e.style;
+        const double parentSize = s.fontSize;
+        for (const auto &[name, value] : declarations) {
+            if (name == u"font-size") {
+                if (const auto l = CssValues::length(value, parentSize); l && *l > 0)
+                    s.fontSize = *l;
+            }
+        }
+        for (const auto &[name, value] : declarations) {
+            const QString v = value.toLower();
+            if (name == u"color") {
+                if (const auto c = CssValues::color(value))
+                    s.color = *c;
+            } else if (name == u"background-color") {
+                if (const auto c = CssValues::color(value))
+                    background = *c;
+            } else if (name == u"background") {
+                if (const auto c = CssValues::backgroundColor(value))
+                    background = *c;
+            } else if (name == u"font-family") {
+                s.family = CssValues::firstFamily(value);
+            } else if (name == u"font-weight") {
+                bool numeric = false;
+                const int weight = v.toInt(&numeric);
+                s.bold = numeric ? weight >= 600 : (v == u"bold" || v == u"bolder");
+            } else if (name == u"font-style") {
+                s.italic = v == u"italic" || v == u"oblique";
+            } else if (name == u"text-decoration" || name == u"text-decoration-line") {
+                s.underline = v.contains(QLatin1String("underline"));
+                s.strike = v.contains(QLatin1String("line-through"));
+            } else if (name == u"text-align") {
+                if (v == u"center")
+                    s.alignment = TextAlignment::Center;
+                else if (v == u"right")
+                    s.alignment = TextAlignment::Right;
+                else if (v == u"justify")
+                    s.alignment = TextAlignment::Justified;
+                else if (v == u"left")
+                    s.alignment = TextAlignment::Left;
+            } else if (name == u"line-height") {
+                lineHeight(s, v);
+            } else if (name.startsWith(QLatin1String("margin")) || name.startsWith(QLatin1String("padding"))) {
+                edge(name, value, s.fontSize, name.startsWith(QLatin1String("margin")) ? margin : padding);
+            } else if (name == u"display") {
+                if (v == u"none")
+                    hidden = true;
+                else if (v == u"block")
+                    e.block = true;
+                else if (v.startsWith(QLatin1String("inline")))
+                    e.block = false;
+            }
+        }
+    }
+
+    static void lineHeight(HtmlReaderStyle &s, const QString &v)
+    {
+        if (v == u"normal") {
+            s.lineHeightMultiple = s.lineHeightAbsolute = 0;
+            return;
+        }
+        bool unitless = false;
+        const double n = v.toDouble(&unitless);
+        if (unitless && n >= 0 && std::isfinite(n)) {
+            s.lineHeightMultiple = n;
+            s.lineHeightAbsolute = 0;
+        } else if (v.endsWith(u'%')) {
+            if (const auto l = CssValues::length(v, 1); l && *l >= 0) {
+                s.lineHeightMultiple = *l;
+                s.lineHeightAbsolute = 0;
+            }
+        } else if (const auto l = CssValues::length(v, s.fontSize); l && *l >= 0) {
+            s.lineHeightAbsolute = *l;
+            s.lineHeightMultiple = 0;
+        }
+    }
+
+    // margin, margin-top, ..., padding, padding-left, ...: negative padding
+    // is no padding, as browsers take it.
+    static void edge(const QString &name, const QString &value, double fontSize, EdgeInsets &insets)
+    {
+        const bool padding = name.startsWith(QLatin1String("padding"));
+        const qsizetype dash = name.indexOf(u'-');
+        auto clamp = [&](double d) { return padding ? std::max(0.0, d) : d; };
+        if (dash < 0) {
+            if (const auto all = CssValues::edges(value, fontSize))
+                insets = {clamp(all->top), clamp(all->left), clamp(all->bottom), clamp(all->right)};
+            return;
+        }
+        const auto l = CssValues::length(value, fontSize);
+        if (!l)
+            return;
+        const QString side = name.mid(dash + 1);
+        if (side == u"top")
+            insets.top = clamp(*l);
+        else if (side == u"left")
+            insets.left = clamp(*l);
+        else if (side == u"bottom")
+            insets.bottom = clamp(*l);
+        else if (side == u"right")
+            insets.right = clamp(*l);
+    }
+
+    void presetStyle(HtmlReaderElement &e, const HtmlToken &token)
+    {
+        HtmlReaderStyle &s = e.style;
+        const QString &n = e.name;
+        if (n == u"b" || n == u"strong" || n == u"th")
+            s.bold = true;
+        else if (n == u"i" || n == u"em" || n == u"cite")
+            s.italic = true;
+        else if (n == u"u" || n == u"ins")
+            s.underline = true;
+        else if (n == u"s" || n == u"strike" || n == u"del")
+            s.strike = true;
+        else if (n == u"center")
+            s.alignment = TextAlignment::Center;
+        else if (n.size() == 2 && n[0] == u'h' && n[1] >= u'1' && n[1] <= u'6') {
+            static const double scales[] = {2, 1.5, 1.17, 1, 0.83, 0.67};
+            s.fontSize *= scales[n[1].unicode() - u'1'];
+            s.bold = true;
+        }
+        for (const auto &[name, value] : token.attributes) {
+            if (name == u"color" && n == u"font") {
+                if (const auto c = CssValues::color(value))
+                    s.color = *c;
+            } else if (name == u"face" && n == u"font") {
+                s.family = CssValues::firstFamily(value);
+            } else if (name == u"align") {
+                const QString v = value.toLower();
+                s.alignment = v == u"center" ? TextAlignment::Center
+                              : v == u"right" ? TextAlignment::Right
+                              : v == u"justify" ? TextAlignment::Justified
+                                                : TextAlignment::Left;
+            }
+        }
+    }
+
+    static bool hasAttribute(const HtmlToken &token, const QString &name)
+    {
+        return std::any_of(token.attributes.begin(), token.attributes.end(),
+                           [&](const auto &a) { return a.first == name; });
+    }
+
+    static QString attributeOf(const HtmlToken &token, const QString &name)
+    {
+        for (const auto &a : token.attributes)
+            if (a.first == name)
+                return a.second;
+        return {};
+    }
+
+    void startTag(const HtmlToken &token)
+    {
+        const QString &name = token.name;
+        if (name == u"br") {
+            m_pendingSpace = false;
+            append(QString(QChar(kHtmlReaderLineBreak)), style());
+            m_atLineStart = true;
+            return;
+        }
+        HtmlReaderElement e;
+        e.name = name;
+        e.style = style();
+        e.block = isHtmlReaderBlock(name);
+        if (e.block)
+            e.style.background = QColor();
+        presetStyle(e, token);
+        EdgeInsets margin, padding;
+        QColor background;
+        bool hidden = false;
+        applyDeclarations(e, attributeOf(token, QStringLiteral("style")), margin, padding, background, hidden);
+        const bool isVoid = isHtmlReaderVoid(name) || token.selfClosing;
+        if (hidden) {
+            if (!isVoid)
+                startSkipping(name);
+            return;
+        }
+        if (name == u"img" || name == u"iframe" || name == u"object" || name == u"embed") {
+            attachment(token, e);
+            if (!isVoid && name != u"img" && name != u"embed")
+                startSkipping(name);
+            return;
+        }
+        if (isVoid || m_stack.size() >= kHtmlReaderMaximumDepth)
+            return;
+        if (e.block) {
+            // A paragraph holds no blocks: a new block closes an open `p`.
+            if (innermostBlock().name == u"p")
+                endTag(QStringLiteral("p"));
+            flushParagraph();
+            e.box = int(m_boxes.size());
+            m_boxes.push_back({innermostBlock().box, margin, padding, background});
+        } else {
+            if (background.isValid())
+                e.style.background = background;
+            if (name == u"a" && hasAttribute(token, QStringLiteral("href")))
+                linkStart(e, token);
+        }
+        m_stack.push_back(e);
+    }
+
+    void linkStart(HtmlReaderElement &e, const HtmlToken &token)
+    {
+        bool colourSet = false, decorationSet = false;
+        for (const auto &[name, value] : CssValues::declarations(attributeOf(token, QStringLiteral("style")))) {
+            colourSet = colourSet || name == u"color";
+            decorationSet = decorationSet || name.startsWith(QLatin1String("text-decoration"));
+        }
+        if (!colourSet)
+            e.style.color = m_options.defaultLinkColor;
+        if (!decorationSet)
+            e.style.underline = true;
+        e.style.link = int(m_links.size());
+        m_links.push_back({{}, attributeOf(token, QStringLiteral("href")),
+                           QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    }
+
+    void attachment(const HtmlToken &token, const HtmlReaderElement &e)
+    {
+        const QString &name = token.name;
+        const HtmlAttachment::Kind kind = name == u"object" ? HtmlAttachment::Kind::Object
+                                          : name == u"img"  ? HtmlAttachment::Kind::Image
+                                                            : HtmlAttachment::Kind::Frame;
+        const Size largest = m_options.maximumImageSize;
+        const double w = htmlReaderDimension(attributeOf(token, QStringLiteral("width")), largest.width).value_or(0);
+        const double h = htmlReaderDimension(attributeOf(token, QStringLiteral("height")), largest.width).value_or(0);
+        Size shown(w, h);
+        if (kind != HtmlAttachment::Kind::Object && w > 0 && h > 0) {
+            const double scale = std::min({1.0, largest.width / w, largest.height / h});
+            shown = {w * scale, h * scale};
+        }
+        auto a = std::make_shared<HtmlAttachment>(kind, token.attributes, shown);
+        a->setOriginalSize({w, h});
+        flushPendingSpace();
+        append(QString(QChar(kHtmlReaderObjectCharacter)), e.style, std::move(a));
+    }
+
+    void endTag(const QString &name)
+    {
+        // The innermost open element of that name closes with everything
+        // opened inside it; a stray end tag changes nothing.
+        for (size_t i = m_stack.size(); i-- > 1;) {
+            if (m_stack[i].name != name)
+                continue;
+            const bool closesBlock = std::any_of(m_stack.begin() + qsizetype(i), m_stack.end(),
+                                                 [](const HtmlReaderElement &e) { return e.block; });
+            if (closesBlock)
+                flushParagraph();
+            m_stack.resize(i);
+            return;
+        }
+    }
+
+    const HtmlRichTextOptions &m_options;
+    std::vector<HtmlReaderElement> m_stack;
+    AttributedString m_out;
+    std::vector<RichTextParagraph> m_paragraphs;
+    std::vector<RichTextBox> m_boxes;
+    std::vector<RichTextLink> m_links;
+    int m_paragraphStart = 0;
+    bool m_hasContent = false;
+    bool m_atLineStart = true;
+    bool m_pendingSpace = false;
+    HtmlReaderStyle m_pendingSpaceStyle;
+    QString m_skipName;
+    int m_skipDepth = 0;
+};
+
+} // namespace
+
+RichText HtmlRichTextReader::read(const QByteArray &utf8, const HtmlRichTextOptions &options)
+{
+    return read(QString::fromUtf8(utf8), options);
+}
+
+RichText HtmlRichTextReader::read(const QString &html, const HtmlRichTextOptions &options)
+{
+    HtmlReaderState state(options);
+    state.run(html);
+    return state.result();
+}
+
+} // namespace ui
