@@ -6,6 +6,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QStringList>
 #include <QUuid>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "ui/richtext/RichText.h"
 
+#include <algorithm>
+
 namespace ui {
 
 RichText::RichText(AttributedString text, std::vector<RichTextParagraph> paragraphs, std::vector<RichTextBox> boxes,

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -229,4 +232,27 @@ TEST(HtmlRichTextReaderTest, MarkupNestedBeyondAnyRealDocumentKeepsItsTextButNot
     EXPECT_GT(deepest, 50u) << "ordinary nesting is kept";
     EXPECT_LE(deepest, 256u);
     EXPECT_GT(ui::RichTextLayout(text, 300).size().height, 0);
+}
+
+TEST(HtmlRichTextReaderTest, AFontFamilyIsUsedWhenInstalledAndTheSystemFontStandsInOtherwise)
+{
+    const QStringList system = ui::Font::systemFamilies();
+    QString installed;
+    for (const QString &family : QFontDatabase::families())
+        if (!system.contains(family)) {
+            installed = family;
+            break;
+        }
+    if (installed.isEmpty())
+        GTEST_SKIP() << "only the system faces are installed";
+
+    auto firstFamily = [](const QString &html, const ui::HtmlRichTextOptions &options = {}) {
+        return ui::HtmlRichTextReader::read(html, options).attributedString().attributesAt(0).font->families().value(0);
+    };
+    EXPECT_EQ(firstFamily("<p style=\"font-family: '" + installed + "', serif\">x</p>"), installed);
+    EXPECT_EQ(firstFamily("<p style=\"font-family:No Such Face\">x</p>"), system.value(0));
+    ui::HtmlRichTextOptions options;
+    options.defaultFontFamily = installed;
+    EXPECT_EQ(firstFamily("x", options), installed) << "the default face where the markup names none";
+    EXPECT_EQ(firstFamily("<span style=\"font-family:No Such Face\">x</span>", options), system.value(0));
 }

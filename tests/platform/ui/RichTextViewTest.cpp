@@ -1,3 +1,4 @@
+#include "ControlsTestSupport.h"
 #include "RichTextFixtures.h"
 #include "TextTestSupport.h"
 
@@ -8,9 +9,11 @@
 #include "ui/richtext/RichTextView.h"
 #include "ui/richtext/RichTextViewDelegate.h"
 #include "ui/testing/Rendering.h"
+#include "ui/testing/TouchInput.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -255,4 +258,34 @@ TEST(RichTextViewTest, ALinkButtonAnswersTouchesOverItsMinimumHitSize)
     ui::LinkButton big(ui::Rect(0, 0, 40, 30));
     big.setMinimumHitSize({25, 25});
     EXPECT_EQ(big.hitRect(), big.bounds()) << "a larger button keeps its bounds";
+}
+
+TEST(RichTextViewTest, ATapBesideAShortLinkReachesItsButtonThroughTheView)
+{
+    controls_test::ScreenFixture screen;
+    RecordingRichTextDelegate delegate;
+    auto *view = screen.add(new ui::RichTextView(ui::Rect(55, 50, kRichTextFloorWidth, 1)));
+    view->setScrollEnabled(false);
+    view->setDelegate(&delegate);
+    view->setRichText(floorText());
+    view->setFrame(ui::Rect(55, 50, kRichTextFloorWidth, view->contentSize().height));
+
+    QStringList tapped;
+    std::vector<ui::LinkButton *> buttons;
+    for (const QPointer<ui::View> &v : view->contentView()->customViews())
+        if (auto *button = qobject_cast<ui::LinkButton *>(v.data())) {
+            button->addTarget(ui::TouchUpInside, nullptr, [&tapped, button] { tapped << button->url(); });
+            buttons.push_back(button);
+        }
+    ASSERT_EQ(buttons.size(), 3u);
+    ui::LinkButton *target = buttons[2]; // the reply's "甲", in the middle of its line
+    const double midY = target->bounds().height() / 2;
+    ASSERT_LT(target->bounds().width(), 25);
+
+    ui::test::tap(target, ui::Point(-3, midY));
+    EXPECT_EQ(tapped, QStringList{"1001"}) << "a tap left of the glyph, inside the minimum hit size";
+    ui::test::tap(target, ui::Point(target->bounds().width() + 2, midY));
+    EXPECT_EQ(tapped, (QStringList{"1001", "1001"}));
+    ui::test::tap(target, ui::Point(-(25 - target->bounds().width()) / 2 - 3, midY));
+    EXPECT_EQ(tapped.size(), 2) << "further off it is text, not the link";
 }
