@@ -212,7 +212,9 @@ private:
                     append(chunk, style());
                     chunk.clear();
                 }
-                if (m_hasContent && !m_atLineStart) {
+                // A run of blanks shows as its first one, in that one's style
+                // (a blank before "</a>" stays part of the link).
+                if (m_hasContent && !m_atLineStart && !m_pendingSpace) {
                     m_pendingSpace = true;
                     m_pendingSpaceStyle = style();
                 }

@@ -1,7 +1,5 @@
 #include "ui/richtext/RichText.h"
 
-#include <algorithm>
-
 namespace ui {
 
 RichText::RichText(AttributedString text, std::vector<RichTextParagraph> paragraphs, std::vector<RichTextBox> boxes,
@@ -9,25 +7,6 @@ RichText::RichText(AttributedString text, std::vector<RichTextParagraph> paragra
     : m_text(std::move(text)), m_paragraphs(std::move(paragraphs)), m_boxes(std::move(boxes)),
       m_links(std::move(links))
 {
-}
-
-RichText::RichText(const AttributedString &text) : m_text(text)
-{
-    const QString &s = text.string();
-    int start = 0;
-    for (int i = 0; i <= s.size(); ++i) {
-        if (i < s.size() && s[i] != u'\n')
-            continue;
-        const int end = std::min(int(s.size()), i + 1);
-        if (end > start)
-            m_paragraphs.push_back({{start, end - start}});
-        start = end;
-    }
-    int linkNumber = 0;
-    for (const AttributedString::Run &run : text.runs()) {
-        if (run.attributes.link)
-            m_links.push_back({run.range, *run.attributes.link, QStringLiteral("link-%1").arg(++linkNumber)});
-    }
 }
 
 const RichTextLink *RichText::linkAt(int index) const

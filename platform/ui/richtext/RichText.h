@@ -53,8 +53,6 @@ public:
     RichText() = default;
     RichText(AttributedString text, std::vector<RichTextParagraph> paragraphs, std::vector<RichTextBox> boxes,
              std::vector<RichTextLink> links);
-    // Plain attributed text: a paragraph per line, no boxes, the runs' links.
-    explicit RichText(const AttributedString &text);
 
     const AttributedString &attributedString() const { return m_text; }
     const QString &string() const { return m_text.string(); }

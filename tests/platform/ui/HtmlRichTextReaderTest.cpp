@@ -144,6 +144,10 @@ TEST(HtmlRichTextReaderTest, EveryLinkElementKeepsItsHrefUnchangedAndAnIdentifie
     EXPECT_EQ(plainLink.underline, ui::UnderlineStyle::Single) << "a link without its own style is underlined";
     EXPECT_EQ(plainLink.foregroundColor, QColor(0, 0, 0xEE));
     EXPECT_EQ(text.linkAt(4), &text.links()[2]);
+
+    const ui::RichText spaced = ui::HtmlRichTextReader::read(QStringLiteral("<a href=\"x\">ab </a> c"));
+    EXPECT_EQ(spaced.string(), "ab c\n");
+    EXPECT_EQ(spaced.links().front().range, ui::TextRange(0, 3)) << "the blank shown is the first, inside the link";
     EXPECT_EQ(text.linkAt(2), nullptr);
 }
 

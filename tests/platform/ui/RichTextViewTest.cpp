@@ -174,6 +174,11 @@ TEST(RichTextViewTest, LayingOutAsksTheDelegateForEveryAttachmentAndLinkAndRepla
     EXPECT_EQ(view.contentSize().height, view.layoutFrame().size().height);
     EXPECT_EQ(view.suggestedSizeForWidth(kRichTextFloorWidth), view.layoutFrame().size());
 
+    const ui::TextRange comment = view.layoutFrame().paragraphRanges()[3];
+    const ui::Rect caret = view.caretRectForIndex(comment.location + 1);
+    EXPECT_GT(caret.y(), delegate.attachments[1].second.maxY()) << "the sub-comment sits below the divider";
+    EXPECT_EQ(view.closestCursorIndexToPoint({caret.x() + 1, caret.midY()}), comment.location + 1);
+
     const QPointer<ui::View> old = custom[0].data();
     view.setRichText(ui::HtmlRichTextReader::read(QStringLiteral("<a href=\"more\">更多</a>")));
     EXPECT_EQ(old->superview(), nullptr) << "the previous layout's views leave";
