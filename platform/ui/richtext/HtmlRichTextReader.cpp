@@ -120,7 +120,10 @@ public:
         flushParagraph();
     }
 
-    RichText result() { return RichText(std::move(m_out), std::move(m_paragraphs), std::move(m_boxes), std::move(m_links)); }
+    RichText result()
+    {
+        return RichText(std::move(m_out), std::move(m_paragraphs), std::move(m_boxes), std::move(m_links));
+    }
 
 private:
     const HtmlReaderStyle &style() const { return m_stack.back().style; }
@@ -190,7 +193,8 @@ private:
         m_out.append(text, a);
         if (s.link >= 0) {
             TextRange &range = m_links[size_t(s.link)].range;
-            range = range.length == 0 ? TextRange(at, int(text.size())) : TextRange(range.location, m_out.length() - range.location);
+            range = range.length == 0 ? TextRange(at, int(text.size()))
+                                      : TextRange(range.location, m_out.length() - range.location);
         }
         m_hasContent = true;
         m_atLineStart = false;
@@ -246,8 +250,8 @@ private:
         ParagraphStyle paragraph;
         paragraph.alignment = block.style.alignment;
         m_out.modifyAttributes(range, [&](TextAttributes &a) { a.paragraphStyle = paragraph; });
-        const double lineHeight = block.style.lineHeightAbsolute > 0 ? block.style.lineHeightAbsolute
-                                                                     : block.style.lineHeightMultiple * block.style.fontSize;
+        const HtmlReaderStyle &b = block.style;
+        const double lineHeight = b.lineHeightAbsolute > 0 ? b.lineHeightAbsolute : b.lineHeightMultiple * b.fontSize;
         m_paragraphs.push_back({range, block.box, lineHeight});
     }
 

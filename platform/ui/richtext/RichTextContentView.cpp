@@ -88,7 +88,9 @@ Image RichTextContentView::imageForFrame(const Rect &frame, const RichTextDrawin
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
-    m_layout.draw(painter, Point(-frame.x(), -frame.y()), options);
+    RichTextDrawingOptions glyphsOnly = options;
+    glyphsOnly.drawsBoxBackgrounds = false;
+    m_layout.draw(painter, Point(-frame.x(), -frame.y()), glyphsOnly);
     painter.end();
     return Image(image, scale);
 }

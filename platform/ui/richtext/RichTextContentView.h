@@ -41,8 +41,10 @@ public:
     // The views the delegate gave for the current layout, in text order.
     const std::vector<QPointer<View>> &customViews() const { return m_customViews; }
 
-    // A part of the view's own drawing (text and backgrounds, no subviews)
-    // as a picture of `scale` pixels per point.
+    // A part of the view's own drawing as a picture of `scale` pixels per
+    // point: the glyphs and their runs' backgrounds, without the boxes'
+    // backgrounds and the subviews, so that a link button showing it over
+    // the text hides nothing beneath (an emoji inside the link).
     Image imageForFrame(const Rect &frame, const RichTextDrawingOptions &options = {},
                         double scale = 2.0) const;
 

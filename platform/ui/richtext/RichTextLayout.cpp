@@ -208,8 +208,8 @@ std::vector<RichTextAttachmentFrame> RichTextLayout::attachmentFrames() const
                     continue; // hidden by "…"
                 const Size s = html->size();
                 const double bottom = line.origin.y - html->baselineOffset();
-                out.push_back({p.range.location + i, html,
-                               Rect(rects.front().x(), bottom - s.height, s.width, s.height).offsetBy(p.origin.x, p.origin.y)});
+                const Rect box(rects.front().x(), bottom - s.height, s.width, s.height);
+                out.push_back({p.range.location + i, html, box.offsetBy(p.origin.x, p.origin.y)});
             }
         }
     }
@@ -295,7 +295,7 @@ Rect RichTextLayout::caretRect(int index) const
 
 void RichTextLayout::draw(QPainter &painter, const Point &offset, const RichTextDrawingOptions &options) const
 {
-    for (const RichTextPlacedBox &box : d->boxes)
+    for (const RichTextPlacedBox &box : options.drawsBoxBackgrounds ? d->boxes : std::vector<RichTextPlacedBox>{})
         painter.fillRect(box.rect.offsetBy(offset.x, offset.y).toQRectF(), box.background);
     if (options.highlightLinks) {
         for (const RichTextLinkRun &run : linkRuns())

@@ -31,6 +31,8 @@ struct RichTextDrawingOptions {
     // Links drawn as pressed: a backdrop of `linkHighlightColor` under them.
     bool highlightLinks = false;
     QColor linkHighlightColor = QColor(0, 0, 0, 56);
+    // The boxes' backgrounds (`p` and `div` ones; runs' own are always drawn).
+    bool drawsBoxBackgrounds = true;
 };
 
 // Rich text laid out for a width: block boxes stacked top-down (margins and

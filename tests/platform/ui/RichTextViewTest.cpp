@@ -274,6 +274,15 @@ TEST(RichTextViewTest, ATapBesideAShortLinkReachesItsButtonThroughTheView)
     view->setDelegate(&delegate);
     view->setRichText(floorText());
     view->setFrame(ui::Rect(55, 50, kRichTextFloorWidth, view->contentSize().height));
+    const QImage shown = ui::test::render(view);
+    if (qEnvironmentVariableIsSet("RICHTEXT_SHOTS"))
+        ui::test::savePng(shown, qEnvironmentVariable("RICHTEXT_SHOTS") + "/floor.png");
+    const ui::Rect mark = delegate.attachments[2].second;
+    ASSERT_EQ(mark.size, ui::Size(25, 15));
+    EXPECT_EQ(shown.pixelColor(int(mark.midX()), int(mark.midY())), QColor(0, 200, 0))
+        << "the floor-owner mark inside the highlighted sub-comment's link shows over its button";
+    EXPECT_EQ(shown.pixelColor(int(mark.x()) - 8, int(mark.maxY()) + 1), QColor(0xff, 0xee, 0xcc))
+        << "beside it, the paragraph's highlight";
 
     QStringList tapped;
     std::vector<ui::LinkButton *> buttons;
