@@ -6,6 +6,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QMutex>
 #include <QStringList>
 #include <QUuid>
 
@@ -65,9 +66,12 @@ bool isHtmlReaderBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
+// Asked once per face: the font database's answer is slow beside a read.
 bool fontFamilyInstalled(const QString &family)
 {
+    static QMutex guard;
     static QHash<QString, bool> known;
+    const QMutexLocker lock(&guard);
     const auto it = known.constFind(family);
     if (it != known.constEnd())
         return *it;
