@@ -3,15 +3,25 @@
 // longest size the keyboard takes (140 characters, 8 codes) and on a 300 KB
 // text, against replacing the UTF-8 bytes of each of the 52 codes by its tag
 // with QByteArray::replace on the same bytes (the plain byte-level way). The
-// report ends with each measure as a multiple of its floor.
+// report ends with each measure as a multiple of its floor. Then the
+// replies as the comment builder writes them (200 documents), read into rich
+// text and measured by the rich-text view at the reply width, against
+// QTextDocument::setHtml and its size at that width on the same HTML.
 #include "../network/FloorRatioReporter.h"
 
 #include "comment/KXEmoji.h"
+#include "post/VZFeedDetailDataComments.h"
+#include "post/VZFeedHtmlParse.h"
+
+#include "ui/richtext/HtmlRichTextReader.h"
+#include "ui/richtext/RichTextView.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTextDocument>
+#include <QVariantMap>
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +111,69 @@ void BM_ByteReplaceOfTheCodes(benchmark::State &state)
 }
 BENCHMARK(BM_ByteReplaceOfTheCodes)->Arg(kCommentChars)->Arg(kLongTextBytes)->Unit(benchmark::kMicrosecond);
 
+constexpr int kCommentDocuments = 200;
+constexpr double kReplyWidth = 375 - 65;
+
+// Replies of every shape the builder knows: to the floor or to someone, a
+// poster mark, codes, lengths from a few words to several lines.
+const QList<QString> &commentBenchDocuments()
+{
+    static const QList<QString> documents = [] {
+        QList<QString> out;
+        const QString words = QStringLiteral("这波团战打得漂亮，");
+        for (int i = 0; i < kCommentDocuments; ++i) {
+            QString content = words.repeated(1 + i % 7);
+            for (int c = 0; c < i % 4; ++c)
+                content += QString::fromUtf8(kCommentBenchCodes[(i + c) % 8]);
+            QVariantMap fields{{"id", QString::number(i)}, {"user_id", QString::number(1000 + i)},
+                               {"user_name", QStringLiteral("玩家%1").arg(i)}, {"content", content},
+                               {"publish_time", "1700000000"}, {"is_lz", i % 5 == 0 ? "1" : "0"}};
+            if (i % 2) {
+                fields.insert("to_user_id", QString::number(2000 + i));
+                fields.insert("to_user_name", QStringLiteral("对手%1").arg(i));
+            } else {
+                fields.insert("to_user_id", "0");
+            }
+            out << VZFeedHtmlParse::commentHtml(*VZFeedDetailDataComments::createWithDictionary(fields));
+        }
+        return out;
+    }();
+    return documents;
+}
+
+void BM_RichTextViewCommentDocuments(benchmark::State &state)
+{
+    const QList<QString> &documents = commentBenchDocuments();
+    ui::RichTextView view(ui::Rect(0, 0, kReplyWidth, 1));
+    for (auto _ : state) {
+        double height = 0;
+        for (const QString &html : documents) {
+            view.setRichText(ui::HtmlRichTextReader::read(html.toUtf8()));
+            height += view.suggestedSizeForWidth(kReplyWidth).height;
+        }
+        benchmark::DoNotOptimize(height);
+    }
+    state.SetItemsProcessed(state.iterations() * documents.size());
+}
+BENCHMARK(BM_RichTextViewCommentDocuments)->Unit(benchmark::kMillisecond);
+
+void BM_TextDocumentCommentDocuments(benchmark::State &state)
+{
+    const QList<QString> &documents = commentBenchDocuments();
+    for (auto _ : state) {
+        double height = 0;
+        for (const QString &html : documents) {
+            QTextDocument document;
+            document.setHtml(html);
+            document.setTextWidth(kReplyWidth);
+            height += document.size().height();
+        }
+        benchmark::DoNotOptimize(height);
+    }
+    state.SetItemsProcessed(state.iterations() * documents.size());
+}
+BENCHMARK(BM_TextDocumentCommentDocuments)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -114,8 +187,8 @@ int main(int argc, char **argv)
     FloorRatioReporter reporter({
         {"BM_ReplaceEmojiToHtml/140", "BM_ByteReplaceOfTheCodes/140", "140-character comment, 8 codes, to HTML"},
         {"BM_ReplaceEmojiToHtml/307200", "BM_ByteReplaceOfTheCodes/307200", "300 KB text, 8 codes, to HTML"},
-        // The rich-text measures (comment documents rendered and measured)
-        // add their pairs here.
+        {"BM_RichTextViewCommentDocuments", "BM_TextDocumentCommentDocuments",
+         "200 reply documents read and measured by the rich-text view"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

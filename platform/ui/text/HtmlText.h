@@ -17,9 +17,8 @@ namespace ui {
 // Attributed: the runs take the markup's fonts (over `font`), colours (over
 // `color`), backgrounds, underline and strike-through, block alignment and
 // indents, and the address of every <a href> as their link. Pictures are the
-// character U+FFFC without an attachment for now: the rich-text views that
-// show pictures, embedded frames and tappable links in HTML will attach
-// them here (TextAttachment subclasses sized from the markup).
+// character U+FFFC without an attachment: HTML that shows pictures, embedded
+// frames and tappable links goes through ui::HtmlRichTextReader instead.
 class HtmlText {
 public:
     static AttributedString attributedString(const QString &html, const QFont &font = Font::systemFont(12),
