@@ -3,6 +3,7 @@
 #include "foundation/Sandbox.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -26,10 +27,11 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 
 } // namespace
 
-void start(int *argc, char ***argv)
+namespace {
+
+void startWith(std::unique_ptr<QCoreApplication> app)
 {
-    qInstallMessageHandler(quietMessages);
-    g_app = std::make_unique<QCoreApplication>(*argc, *argv);
+    g_app = std::move(app);
     g_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/companion-fuzz-XXXXXX");
     if (!g_home->isValid()) {
         std::fprintf(stderr, "cannot make a temporary sandbox\n");
@@ -42,6 +44,23 @@ void start(int *argc, char ***argv)
         g_home.reset();
         g_app.reset();
     });
+}
+
+} // namespace
+
+void start(int *argc, char ***argv)
+{
+    qInstallMessageHandler(quietMessages);
+    startWith(std::make_unique<QCoreApplication>(*argc, *argv));
+}
+
+void startWithFonts(int *argc, char ***argv)
+{
+    qInstallMessageHandler(quietMessages);
+    // No display is needed, or wanted, to lay text out.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    startWith(std::make_unique<QGuiApplication>(*argc, *argv));
 }
 
 QString freshFolder()

@@ -17,6 +17,9 @@ namespace fuzz {
 // readers warn on every run, which would drown libFuzzer's output). The
 // bundle is the one built next to the executable.
 void start(int *argc, char ***argv);
+// The same with a GUI application, for readers that lay text out (fonts
+// need one).
+void startWithFonts(int *argc, char ***argv);
 
 // An empty folder inside the run's sandbox, emptied again by the next call:
 // readers of files start from the same state for every input.
