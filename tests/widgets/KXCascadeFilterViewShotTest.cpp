@@ -3,7 +3,7 @@
 // when set); the pixels are checked where the bar, the panel, the column
 // hairline, the tick and the dimmed cover fall.
 
-#include "../core/ThemeFixture.h"
+#include "ThemeShotFixture.h"
 
 #include "widgets/KXCascadeFilterSelectCell.h"
 #include "widgets/KXCascadeFilterTableView.h"
@@ -54,54 +54,22 @@ QVariantMap cascadeShotEntry(const QString &name, const QVariantList &list = {})
     return entry;
 }
 
-class KXCascadeFilterViewShotTest : public ThemeFixture, public ::testing::WithParamInterface<int> {
+class KXCascadeFilterViewShotTest : public ThemeShotFixture {
 protected:
     void SetUp() override
     {
-        ThemeFixture::SetUp();
+        ThemeShotFixture::SetUp();
         host.show();
-        window = KXThemeWindow::shareInstance();
-        window->makeKeyAndVisible();
-        manager->switchToTheme(GetParam());
-        folder = sandbox.root() + "/shots";
-        QDir().mkpath(folder);
     }
-    void TearDown() override
-    {
-        for (ui::View *child : std::vector<ui::View *>(window->subviews()))
-            if (child != window->nightCoverView())
-                child->removeFromSuperview();
-        manager->switchToTheme(KXThemeTypeDay);
-        ui::View::deleteUnclaimedViews();
-        ThemeFixture::TearDown();
-    }
-
-    bool night() const { return GetParam() == KXThemeTypeNight; }
-    QColor color(const QString &key) const { return tableColor(night(), key); }
     // As the screen shows a colour, under the night cover when it is on.
     QColor onScreen(const QColor &c) const { return night() ? cascadeShotMix(c, Qt::black, 0.5) : c; }
-
-    QImage keep(const QImage &image, const QString &name)
-    {
-        const QString file = QString("%1-%2.png").arg(name, night() ? "night" : "day");
-        EXPECT_TRUE(ui::test::savePng(image, folder + "/" + file)) << file.toStdString();
-        if (qEnvironmentVariableIsSet("WIDGET_SHOTS")) {
-            const QString copy = qEnvironmentVariable("WIDGET_SHOTS") + "/" + file;
-            QFile::remove(copy);
-            QFile::copy(folder + "/" + file, copy);
-        }
-        return QImage(folder + "/" + file);
-    }
-
-    KXThemeWindow *window = nullptr;
-    QString folder;
 };
 
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Themes, KXCascadeFilterViewShotTest,
                          ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
-                         [](const auto &info) { return info.param == KXThemeTypeNight ? "Night" : "Day"; });
+                         widgetshots::themeName);
 
 TEST_P(KXCascadeFilterViewShotTest, TheOpenFilterWithACommittedCity)
 {

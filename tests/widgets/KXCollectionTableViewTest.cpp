@@ -1,3 +1,4 @@
+#include "ThemeShotFixture.h"
 #include "ThemedWindowFixture.h"
 
 #include "widgets/KXCollectionTableView.h"
@@ -313,39 +314,8 @@ TEST_F(KXCollectionTableViewTest, TouchesCancelsAndTapsOfItemsAreReported)
 
 namespace {
 
-class KXCollectionTableViewShotTest : public ThemeFixture, public ::testing::WithParamInterface<int> {
+class KXCollectionTableViewShotTest : public ThemeShotFixture {
 protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        window = KXThemeWindow::shareInstance();
-        window->makeKeyAndVisible();
-        manager->switchToTheme(GetParam());
-    }
-    void TearDown() override
-    {
-        for (ui::View *child : std::vector<ui::View *>(window->subviews()))
-            if (child != window->nightCoverView())
-                child->removeFromSuperview();
-        manager->switchToTheme(KXThemeTypeDay);
-        ui::View::deleteUnclaimedViews();
-        ThemeFixture::TearDown();
-    }
-    bool night() const { return GetParam() == KXThemeTypeNight; }
-    QImage keep(const QImage &image, const QString &name)
-    {
-        const QString folder = sandbox.root() + "/shots";
-        QDir().mkpath(folder);
-        const QString file = QString("%1-%2.png").arg(name, night() ? "night" : "day");
-        EXPECT_TRUE(ui::test::savePng(image, folder + "/" + file));
-        if (qEnvironmentVariableIsSet("WIDGET_SHOTS")) {
-            QFile::remove(qEnvironmentVariable("WIDGET_SHOTS") + "/" + file);
-            QFile::copy(folder + "/" + file, qEnvironmentVariable("WIDGET_SHOTS") + "/" + file);
-        }
-        return QImage(folder + "/" + file);
-    }
-
-    KXThemeWindow *window = nullptr;
     CollectionGridScreen screen;
 };
 
@@ -353,7 +323,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Themes, KXCollectionTableViewShotTest,
                          ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
-                         [](const auto &info) { return info.param == KXThemeTypeNight ? "Night" : "Day"; });
+                         widgetshots::themeName);
 
 TEST_P(KXCollectionTableViewShotTest, ItemsSitInTheirSlotsInBothThemes)
 {

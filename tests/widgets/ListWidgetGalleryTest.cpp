@@ -5,7 +5,7 @@
 // $WIDGET_SHOTS when set, for a look) and checks the pixels where the
 // widget's geometry and colour keys put something, or must not.
 
-#include "../core/ThemeFixture.h"
+#include "ThemeShotFixture.h"
 
 #include "widgets/KXBlankView.h"
 #include "widgets/KXPageContent.h"
@@ -274,14 +274,7 @@ protected:
     // Saves the picture as <name>-<theme>.png and hands back what was saved.
     ListGalleryPicture keep(const QImage &image, const QString &name, double scale)
     {
-        const QString file = QString("%1-%2.png").arg(name, night() ? "night" : "day");
-        EXPECT_TRUE(ui::test::savePng(image, folder + "/" + file)) << file.toStdString();
-        if (qEnvironmentVariableIsSet("WIDGET_SHOTS")) {
-            const QString copy = qEnvironmentVariable("WIDGET_SHOTS") + "/" + file;
-            QFile::remove(copy);
-            QFile::copy(folder + "/" + file, copy);
-        }
-        return {QImage(folder + "/" + file), scale};
+        return {widgetshots::keepShot(image, folder, name, night()), scale};
     }
     ListGalleryPicture shot(ui::View *view, const QString &name, double scale = 1)
     {
@@ -308,7 +301,7 @@ private:
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Themes, ListWidgetGalleryTest, ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
-                         [](const auto &info) { return info.param == KXThemeTypeNight ? "Night" : "Day"; });
+                         widgetshots::themeName);
 
 TEST_P(ListWidgetGalleryTest, TheBlankStateHangsBelowTheMovedMiddleLine)
 {

@@ -3,7 +3,7 @@
 // copied to $WIDGET_SHOTS when set, for a look); each test checks the
 // pixels where the widget's geometry puts something, or must not.
 
-#include "../core/ThemeFixture.h"
+#include "ThemeShotFixture.h"
 
 #include "widgets/AvatarButton.h"
 #include "widgets/BaseLabel.h"
@@ -177,17 +177,7 @@ protected:
     QColor onScreen(const QColor &c) const { return night() ? mix(c, Qt::black, 0.5) : c; }
 
     // Saves the picture as <name>-<theme>.png and hands it back.
-    QImage keep(const QImage &image, const QString &name)
-    {
-        const QString file = QString("%1-%2.png").arg(name, night() ? "night" : "day");
-        EXPECT_TRUE(ui::test::savePng(image, folder + "/" + file)) << file.toStdString();
-        if (qEnvironmentVariableIsSet("WIDGET_SHOTS")) {
-            const QString copy = qEnvironmentVariable("WIDGET_SHOTS") + "/" + file;
-            QFile::remove(copy);
-            QFile::copy(folder + "/" + file, copy);
-        }
-        return QImage(folder + "/" + file);
-    }
+    QImage keep(const QImage &image, const QString &name) { return widgetshots::keepShot(image, folder, name, night()); }
     QImage shot(ui::View *view, const QString &name) { return keep(ui::test::render(view, kScale), name); }
     QImage screen(const QString &name) { return keep(ui::test::renderHost(&host, kScale), name); }
 
@@ -215,7 +205,7 @@ std::shared_ptr<StarModel> stars(qint64 count)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Themes, WidgetGalleryTest, ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
-                         [](const auto &info) { return info.param == KXThemeTypeNight ? "Night" : "Day"; });
+                         widgetshots::themeName);
 
 TEST_P(WidgetGalleryTest, TheWidgetScreen)
 {

@@ -1,3 +1,4 @@
+#include "ThemeShotFixture.h"
 #include "ThemedWindowFixture.h"
 
 #include "widgets/FantasyView.h"
@@ -374,7 +375,7 @@ TEST_F(YJBannerViewTest, APictureThatCannotLoadLeavesThePlaceholder)
 class YJBannerViewShotTest : public YJBannerViewTest, public ::testing::WithParamInterface<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Themes, YJBannerViewShotTest, ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
-                         [](const auto &info) { return info.param == KXThemeTypeNight ? "Night" : "Day"; });
+                         widgetshots::themeName);
 
 TEST_P(YJBannerViewShotTest, TheBannerOverItsPicture)
 {
@@ -386,16 +387,8 @@ TEST_P(YJBannerViewShotTest, TheBannerOverItsPicture)
     banner->layoutIfNeeded();
     ASSERT_NE(loadedPicture(banner, 2), nullptr);
 
-    const QString folder = sandbox.root() + "/shots";
-    QDir().mkpath(folder);
-    const QString file = QString("YJBannerView-%1.png").arg(night ? "night" : "day");
-    ASSERT_TRUE(ui::test::savePng(ui::test::render(banner), folder + "/" + file));
-    if (qEnvironmentVariableIsSet("WIDGET_SHOTS")) {
-        const QString copy = qEnvironmentVariable("WIDGET_SHOTS") + "/" + file;
-        QFile::remove(copy);
-        QFile::copy(folder + "/" + file, copy);
-    }
-    const QImage image(folder + "/" + file);
+    const QImage image =
+        widgetshots::keepShot(ui::test::render(banner), sandbox.root() + "/shots", "YJBannerView", night);
     ASSERT_EQ(image.size(), QSize(320, 160));
 
     EXPECT_TRUE(bannerNear(image.pixelColor(20, 100), kBannerB.color)) << "the second item, cropped to the page";

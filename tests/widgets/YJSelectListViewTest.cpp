@@ -1,4 +1,5 @@
 #include "../core/LogCapture.h"
+#include "ThemeShotFixture.h"
 #include "ThemedWindowFixture.h"
 
 #include "widgets/BaseLabel.h"
@@ -320,45 +321,12 @@ TEST_F(YJSelectListViewTest, AFramePictureStretchesBetweenItsEnds)
 
 namespace {
 
-class YJSelectListViewShotTest : public ThemeFixture, public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        window = KXThemeWindow::shareInstance();
-        window->makeKeyAndVisible();
-        manager->switchToTheme(GetParam());
-    }
-    void TearDown() override
-    {
-        for (ui::View *child : std::vector<ui::View *>(window->subviews()))
-            if (child != window->nightCoverView())
-                child->removeFromSuperview();
-        manager->switchToTheme(KXThemeTypeDay);
-        ui::View::deleteUnclaimedViews();
-        ThemeFixture::TearDown();
-    }
-    bool night() const { return GetParam() == KXThemeTypeNight; }
-    QImage keep(const QImage &image, const QString &name)
-    {
-        const QString folder = sandbox.root() + "/shots";
-        QDir().mkpath(folder);
-        const QString file = QString("%1-%2.png").arg(name, night() ? "night" : "day");
-        EXPECT_TRUE(ui::test::savePng(image, folder + "/" + file));
-        if (qEnvironmentVariableIsSet("WIDGET_SHOTS")) {
-            QFile::remove(qEnvironmentVariable("WIDGET_SHOTS") + "/" + file);
-            QFile::copy(folder + "/" + file, qEnvironmentVariable("WIDGET_SHOTS") + "/" + file);
-        }
-        return QImage(folder + "/" + file);
-    }
-
-    KXThemeWindow *window = nullptr;
-};
+class YJSelectListViewShotTest : public ThemeShotFixture {};
 
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Themes, YJSelectListViewShotTest, ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
-                         [](const auto &info) { return info.param == KXThemeTypeNight ? "Night" : "Day"; });
+                         widgetshots::themeName);
 
 TEST_P(YJSelectListViewShotTest, FramedOptionsOverTheBackingViewInBothThemes)
 {

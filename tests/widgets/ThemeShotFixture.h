@@ -1,0 +1,73 @@
+#pragma once
+
+#include "../core/ThemeFixture.h"
+
+#include "core/KXThemeWindow.h"
+#include "ui/View.h"
+#include "ui/testing/Rendering.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Pictures of widgets in the day and the night theme: saved under the test's
+// sandbox as <name>-day.png / <name>-night.png, copied to $WIDGET_SHOTS when
+// it is set (for a look), and read back from the file, so the checks see
+// what was saved.
+namespace widgetshots {
+
+inline QImage keepShot(const QImage &image, const QString &folder, const QString &name, bool night)
+{
+    QDir().mkpath(folder);
+    const QString file = QString("%1-%2.png").arg(name, night ? "night" : "day");
+    EXPECT_TRUE(ui::test::savePng(image, folder + "/" + file)) << file.toStdString();
+    if (qEnvironmentVariableIsSet("WIDGET_SHOTS")) {
+        const QString copy = qEnvironmentVariable("WIDGET_SHOTS") + "/" + file;
+        QFile::remove(copy);
+        QFile::copy(folder + "/" + file, copy);
+    }
+    return QImage(folder + "/" + file);
+}
+
+// "Day" and "Night" as the parameterised tests' names.
+inline std::string themeName(const ::testing::TestParamInfo<int> &info)
+{
+    return info.param == KXThemeTypeNight ? "Night" : "Day";
+}
+
+} // namespace widgetshots
+
+// One test per theme (the parameter, KXThemeTypeDay or KXThemeTypeNight) on
+// the theme window; whatever a test adds to the window goes with it.
+class ThemeShotFixture : public ThemeFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ThemeFixture::SetUp();
+        window = KXThemeWindow::shareInstance();
+        window->makeKeyAndVisible();
+        manager->switchToTheme(GetParam());
+        folder = sandbox.root() + "/shots";
+    }
+    void TearDown() override
+    {
+        for (ui::View *child : std::vector<ui::View *>(window->subviews()))
+            if (child != window->nightCoverView())
+                child->removeFromSuperview();
+        manager->switchToTheme(KXThemeTypeDay);
+        ui::View::deleteUnclaimedViews();
+        ThemeFixture::TearDown();
+    }
+
+    bool night() const { return GetParam() == KXThemeTypeNight; }
+    QColor color(const QString &key) const { return tableColor(night(), key); }
+    QImage keep(const QImage &image, const QString &name) { return widgetshots::keepShot(image, folder, name, night()); }
+
+    KXThemeWindow *window = nullptr;
+    QString folder;
+};
