@@ -30,20 +30,9 @@ constexpr double kCascadeShotBar = 36.5;
 // Two pixels a point, as on the phone: hairlines half a point wide then fill a pixel.
 constexpr double kCascadeShotScale = 2;
 
-QColor cascadeShotMix(const QColor &a, const QColor &b, double t)
-{
-    return QColor::fromRgbF(float(a.redF() * t + b.redF() * (1 - t)), float(a.greenF() * t + b.greenF() * (1 - t)),
-                            float(a.blueF() * t + b.blueF() * (1 - t)));
-}
-
 ::testing::AssertionResult cascadeShotNear(const QColor &actual, const QColor &expected, int tolerance = 6)
 {
-    const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
-                            std::abs(actual.blue() - expected.blue())});
-    if (d <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << actual.name().toStdString() << ", expected "
-                                         << expected.name().toStdString();
+    return widgetshots::drawnAs(actual, expected, tolerance);
 }
 
 QVariantMap cascadeShotEntry(const QString &name, const QVariantList &list = {})
@@ -62,7 +51,7 @@ protected:
         host.show();
     }
     // As the screen shows a colour, under the night cover when it is on.
-    QColor onScreen(const QColor &c) const { return night() ? cascadeShotMix(c, Qt::black, 0.5) : c; }
+    QColor onScreen(const QColor &c) const { return night() ? widgetshots::mix(c, Qt::black, 0.5) : c; }
 };
 
 } // namespace
@@ -113,9 +102,9 @@ TEST_P(KXCascadeFilterViewShotTest, TheOpenFilterWithACommittedCity)
     EXPECT_TRUE(cascadeShotNear(at(128.1, kCascadeShotBar + 75), onScreen(color("B12"))));
     EXPECT_TRUE(cascadeShotNear(at(127.1, kCascadeShotBar + 75), onScreen(color("B12"))));
     EXPECT_TRUE(cascadeShotNear(at(160, kCascadeShotBar + 200),
-                                onScreen(cascadeShotMix(Qt::black, color("B2"), 0.4)), 8))
+                                onScreen(widgetshots::mix(Qt::black, color("B2"), 0.4)), 8))
         << "the dimmed host below the panel";
-    EXPECT_TRUE(cascadeShotNear(at(160, 416 - 2), onScreen(cascadeShotMix(Qt::black, color("B2"), 0.4)), 8))
+    EXPECT_TRUE(cascadeShotNear(at(160, 416 - 2), onScreen(widgetshots::mix(Qt::black, color("B2"), 0.4)), 8))
         << "down to the host's bottom";
 
     // The tick of the committed city in the accent colour of the theme.

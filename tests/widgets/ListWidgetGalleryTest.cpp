@@ -62,12 +62,7 @@ const QColor kListGalleryAccent(0xd7, 0x4d, 0x1e);
 // Within `tolerance` on every channel and opaque: a colour as drawn.
 ::testing::AssertionResult listGalleryDrawn(const QColor &seen, const QColor &wanted, int tolerance = 8)
 {
-    const int d = std::max({std::abs(seen.red() - wanted.red()), std::abs(seen.green() - wanted.green()),
-                            std::abs(seen.blue() - wanted.blue())});
-    if (d <= tolerance && seen.alpha() > 200)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << seen.name(QColor::HexArgb).toStdString() << ", expected "
-                                         << wanted.name().toStdString();
+    return widgetshots::drawnAs(seen, wanted, tolerance);
 }
 
 // A picture at some pixels a point, read in points.

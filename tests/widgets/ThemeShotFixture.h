@@ -6,12 +6,15 @@
 #include "ui/View.h"
 #include "ui/testing/Rendering.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,24 @@ inline QImage keepShot(const QImage &image, const QString &folder, const QString
         QFile::copy(folder + "/" + file, copy);
     }
     return QImage(folder + "/" + file);
+}
+
+// Within `tolerance` on every channel and opaque: a colour as drawn.
+inline ::testing::AssertionResult drawnAs(const QColor &seen, const QColor &wanted, int tolerance = 6)
+{
+    const int d = std::max({std::abs(seen.red() - wanted.red()), std::abs(seen.green() - wanted.green()),
+                            std::abs(seen.blue() - wanted.blue())});
+    if (d <= tolerance && seen.alpha() > 200)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << seen.name(QColor::HexArgb).toStdString() << ", expected "
+                                         << wanted.name().toStdString();
+}
+
+// `a` over `b` at the coverage `t`.
+inline QColor mix(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() * t + b.redF() * (1 - t)), float(a.greenF() * t + b.greenF() * (1 - t)),
+                            float(a.blueF() * t + b.blueF() * (1 - t)));
 }
 
 // "Day" and "Night" as the parameterised tests' names.

@@ -82,15 +82,7 @@ const ui::Rect kRingFrame(130, 430, 60, 60);
 const ui::Rect kDotsFrame(230, 430, 60, 60);
 const ui::Rect kCellFrame(0, 520, 375, 60);
 
-::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 6)
-{
-    const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
-                            std::abs(actual.blue() - expected.blue())});
-    if (d <= tolerance && actual.alpha() > 200)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << actual.name(QColor::HexArgb).toStdString() << ", expected "
-                                         << expected.name().toStdString();
-}
+using widgetshots::mix;
 
 QColor at(const QImage &image, double x, double y)
 {
@@ -131,12 +123,6 @@ ui::Image square(const QColor &color, double side)
     return ui::Image::filled(color, {side, side});
 }
 
-// `a` over `b` at the coverage `t`.
-QColor mix(const QColor &a, const QColor &b, double t)
-{
-    return QColor::fromRgbF(float(a.redF() * t + b.redF() * (1 - t)), float(a.greenF() * t + b.greenF() * (1 - t)),
-                            float(a.blueF() * t + b.blueF() * (1 - t)));
-}
 
 class WidgetGalleryTest : public ThemeFixture, public ::testing::WithParamInterface<int> {
 protected:
@@ -264,11 +250,11 @@ TEST_P(WidgetGalleryTest, TheWidgetScreen)
     // Title segments: the bar's colour, the half-point hairline along its
     // bottom, the selected first title in the highlight colour within its 78 points.
     const QImage bar = shot(segments, "title-segments");
-    EXPECT_TRUE(near(at(bar, 370, 5), color("B15")));
-    EXPECT_TRUE(near(at(bar, 370, 39), mix(color("L1"), color("B15"), 0.5), 8));
-    EXPECT_TRUE(near(at(bar, 370, 38), color("B15")));
+    EXPECT_TRUE(widgetshots::drawnAs(at(bar, 370, 5), color("B15")));
+    EXPECT_TRUE(widgetshots::drawnAs(at(bar, 370, 39), mix(color("L1"), color("B15"), 0.5), 8));
+    EXPECT_TRUE(widgetshots::drawnAs(at(bar, 370, 38), color("B15")));
     const auto ink = [](const QColor &expected, int tolerance = 40) {
-        return [expected, tolerance](const QColor &c) { return near(c, expected, tolerance); };
+        return [expected, tolerance](const QColor &c) { return widgetshots::drawnAs(c, expected, tolerance); };
     };
     EXPECT_GT(countPixels(bar, {0, 0, 78, 39}, ink(color("T7"))), 20) << "the selected title";
     EXPECT_EQ(countPixels(bar, {78, 0, 78, 39}, ink(color("T7"), 10)), 0) << "the next one is not";
@@ -285,32 +271,32 @@ TEST_P(WidgetGalleryTest, TheWidgetScreen)
     const QImage starShot = shot(starRow, "star-level");
     for (int i = 0; i < 5; ++i) {
         const double x = 75 + 0.08 * 300 + i * 48;
-        EXPECT_EQ(near(at(starShot, x - 9, 20), accent, 30), i < 3) << "star " << i + 1;
+        EXPECT_EQ(widgetshots::drawnAs(at(starShot, x - 9, 20), accent, 30), i < 3) << "star " << i + 1;
     }
 
     // Tiles: rounded yellow buttons with a red edge, exactly their design size.
     const QColor yellow(Qt::yellow), red(Qt::red);
     const QImage oneShot = shot(one, "tile-one");
     EXPECT_EQ(oneShot.size(), QSize(345, 50));
-    EXPECT_TRUE(near(at(oneShot, 20, 25), yellow));
-    EXPECT_TRUE(near(at(oneShot, 0, 25), red, 40));
-    EXPECT_TRUE(near(at(oneShot, 344, 25), red, 40)) << "the right edge at 345";
+    EXPECT_TRUE(widgetshots::drawnAs(at(oneShot, 20, 25), yellow));
+    EXPECT_TRUE(widgetshots::drawnAs(at(oneShot, 0, 25), red, 40));
+    EXPECT_TRUE(widgetshots::drawnAs(at(oneShot, 344, 25), red, 40)) << "the right edge at 345";
     EXPECT_EQ(at(oneShot, 0, 0).alpha(), 0) << "the corners are rounded";
     const QImage twoShot = shot(two, "tile-two");
-    EXPECT_TRUE(near(at(twoShot, 100, 42), red, 40)) << "the bottom edge at 43";
-    EXPECT_TRUE(near(at(twoShot, 100, 41), yellow));
+    EXPECT_TRUE(widgetshots::drawnAs(at(twoShot, 100, 42), red, 40)) << "the bottom edge at 43";
+    EXPECT_TRUE(widgetshots::drawnAs(at(twoShot, 100, 41), yellow));
     const QImage threeShot = shot(three, "tile-three");
-    EXPECT_TRUE(near(at(threeShot, 106, 20), red, 40)) << "the right edge at 107";
-    const auto notYellow = [&](const QColor &c) { return !near(c, yellow, 40); };
+    EXPECT_TRUE(widgetshots::drawnAs(at(threeShot, 106, 20), red, 40)) << "the right edge at 107";
+    const auto notYellow = [&](const QColor &c) { return !widgetshots::drawnAs(c, yellow, 40); };
     EXPECT_GT(countPixels(threeShot, {30, 8, 60, 27}, notYellow), 20) << "the title from 30 points in";
     EXPECT_EQ(countPixels(threeShot, {3, 8, 26, 27}, notYellow), 0);
 
     // Rich text: the marks in front of the first line, the text after them,
     // the first "英雄" in the highlight colour.
     const QImage richShot = shot(rich, "rich-text");
-    EXPECT_TRUE(near(at(richShot, 7, 10), red)) << "a square mark: 15 points at y 2.5";
-    EXPECT_TRUE(near(at(richShot, 27, 10), QColor(Qt::blue))) << "another mark at its own size, on the line";
-    const auto text = [&](const QColor &c) { return !near(c, color("B2"), 30); };
+    EXPECT_TRUE(widgetshots::drawnAs(at(richShot, 7, 10), red)) << "a square mark: 15 points at y 2.5";
+    EXPECT_TRUE(widgetshots::drawnAs(at(richShot, 27, 10), QColor(Qt::blue))) << "another mark at its own size, on the line";
+    const auto text = [&](const QColor &c) { return !widgetshots::drawnAs(c, color("B2"), 30); };
     EXPECT_EQ(countPixels(richShot, {35, 0, 4, 40}, text), 0) << "nothing between the marks and the text";
     EXPECT_GT(countPixels(richShot, {40, 0, 100, 20}, text), 20);
     const std::vector<ui::Rect> hero = rich->drawnTextFrame().rectsForRange({9, 2});
@@ -332,8 +318,8 @@ TEST_P(WidgetGalleryTest, TheWidgetScreen)
 
     // The loading button: the darkest dot at the top of the rim, the trail
     // fading behind it (the dots move on screen only, so the screen shows them).
-    EXPECT_TRUE(near(onGallery(kDotsFrame, 30, 1), onScreen(mix(dots->rotatorColor(), color("B2"), 0.667)), 30));
-    EXPECT_TRUE(near(onGallery(kDotsFrame, 6, 30), onScreen(color("B2")), 20))
+    EXPECT_TRUE(widgetshots::drawnAs(onGallery(kDotsFrame, 30, 1), onScreen(mix(dots->rotatorColor(), color("B2"), 0.667)), 30));
+    EXPECT_TRUE(widgetshots::drawnAs(onGallery(kDotsFrame, 6, 30), onScreen(color("B2")), 20))
         << "a quarter turn behind, the trail has faded";
     EXPECT_EQ(dots->activityViewArray().size(), 899u);
     shot(dots, "loading-button");
@@ -341,18 +327,18 @@ TEST_P(WidgetGalleryTest, TheWidgetScreen)
     // The avatar: the picture inside the circle, the ring around it, nothing
     // in the corners, the decoration reaching beyond the button.
     shot(avatar, "avatar");
-    EXPECT_TRUE(near(onGallery(kAvatarFrame, 15, 30), onScreen(red), 20));
-    EXPECT_TRUE(near(onGallery(kAvatarFrame, 45, 30), onScreen(QColor(Qt::blue)), 20));
-    EXPECT_TRUE(near(onGallery(kAvatarFrame, 30, 0), onScreen(color("L1")), 20)) << "the ring";
-    EXPECT_TRUE(near(onGallery(kAvatarFrame, 4, 4), onScreen(window->backgroundColor()), 6))
+    EXPECT_TRUE(widgetshots::drawnAs(onGallery(kAvatarFrame, 15, 30), onScreen(red), 20));
+    EXPECT_TRUE(widgetshots::drawnAs(onGallery(kAvatarFrame, 45, 30), onScreen(QColor(Qt::blue)), 20));
+    EXPECT_TRUE(widgetshots::drawnAs(onGallery(kAvatarFrame, 30, 0), onScreen(color("L1")), 20)) << "the ring";
+    EXPECT_TRUE(widgetshots::drawnAs(onGallery(kAvatarFrame, 4, 4), onScreen(window->backgroundColor()), 6))
         << "the corner is outside the circle";
-    EXPECT_TRUE(near(onGallery(kAvatarFrame, 30, -11.8), onScreen(QColor(255, 140, 0)), 40)) << "the decoration";
+    EXPECT_TRUE(widgetshots::drawnAs(onGallery(kAvatarFrame, 30, -11.8), onScreen(QColor(255, 140, 0)), 40)) << "the decoration";
 
     // The sample cell: the corner picture at its top right.
     const QImage cellShot = shot(cell, "flow-detail-cell");
     const QColor picture = ui::imageNamed(FlowDetailCell::PictureName).qimage().pixelColor(10, 40);
-    EXPECT_TRUE(near(at(cellShot, 375 - 35, 20), picture, 10));
-    EXPECT_FALSE(near(at(cellShot, 375 - 45, 20), picture, 10));
+    EXPECT_TRUE(widgetshots::drawnAs(at(cellShot, 375 - 35, 20), picture, 10));
+    EXPECT_FALSE(widgetshots::drawnAs(at(cellShot, 375 - 45, 20), picture, 10));
 }
 
 TEST_P(WidgetGalleryTest, TheTextEntryAlertsInTheirThreeLayouts)
@@ -372,18 +358,18 @@ TEST_P(WidgetGalleryTest, TheTextEntryAlertsInTheirThreeLayouts)
 
         const QImage shotOfAlert = shot(alert, nibs[n] + "-card");
         const ui::Rect c = alert->contentView()->frame();
-        EXPECT_TRUE(near(at(shotOfAlert, c.x() + 4, c.y() + 4), card)) << name;
+        EXPECT_TRUE(widgetshots::drawnAs(at(shotOfAlert, c.x() + 4, c.y() + 4), card)) << name;
         EXPECT_NEAR(at(shotOfAlert, c.x() - 10, c.y()).alpha(), 102, 3) << name << ": the screen dimmed around it";
         EXPECT_LT(at(shotOfAlert, c.x() + 0.6, c.y() + 0.7).lightness(), 200) << name << ": a rounded corner";
         const double split = alert->longSplite()->frame().y();
         EXPECT_LT(at(shotOfAlert, c.x() + 20, c.y() + split).lightness(), card.lightness() - 15)
             << name << ": the half-point line above the buttons";
-        EXPECT_TRUE(near(at(shotOfAlert, c.x() + 20, c.y() + split - 2), card)) << name;
+        EXPECT_TRUE(widgetshots::drawnAs(at(shotOfAlert, c.x() + 20, c.y() + split - 2), card)) << name;
         EXPECT_LT(at(shotOfAlert, c.x() + 135, c.y() + split + 30).lightness(), card.lightness() - 15)
             << name << ": the line between the buttons";
         const ui::Rect input = alert->inputBg()->frame();
         const QColor frameFill = ui::imageNamed("iOS7AlertInputFrame").qimage().pixelColor(12, 12);
-        EXPECT_TRUE(near(at(shotOfAlert, c.x() + input.maxX() - 8, c.y() + input.midY()), frameFill, 10))
+        EXPECT_TRUE(widgetshots::drawnAs(at(shotOfAlert, c.x() + input.maxX() - 8, c.y() + input.midY()), frameFill, 10))
             << name << ": the input frame, in the theme's picture";
         alert->hide();
     }
@@ -396,20 +382,20 @@ TEST_P(WidgetGalleryTest, TheSheetTheBlockAlertAndTheTips)
     sheet->show();
     const QImage sheetShot = screen("custom-sheet");
     const double panelTop = 667 - (2 * 80 + 50);
-    EXPECT_TRUE(near(at(sheetShot, 10, panelTop - 10), onScreen(kxthemecolor::coverBgColor()), 6))
+    EXPECT_TRUE(widgetshots::drawnAs(at(sheetShot, 10, panelTop - 10), onScreen(kxthemecolor::coverBgColor()), 6))
         << "the dimmed screen above the panel";
-    EXPECT_TRUE(near(at(sheetShot, 10, panelTop + 2), onScreen(kxcolor::kx_colorWithHexString("ededed")), 6))
+    EXPECT_TRUE(widgetshots::drawnAs(at(sheetShot, 10, panelTop + 2), onScreen(kxcolor::kx_colorWithHexString("ededed")), 6))
         << "the panel, two rows and the cancel row high";
     const QImage panel = shot(sheet->contentView(), "custom-sheet-panel");
     const QColor panelColor = kxcolor::kx_colorWithHexString("ededed");
-    EXPECT_TRUE(near(at(panel, 2, 2), panelColor));
+    EXPECT_TRUE(widgetshots::drawnAs(at(panel, 2, 2), panelColor));
     EXPECT_LT(at(panel, 2, 160).lightness(), panelColor.lightness() - 5) << "the separator at 160";
-    EXPECT_TRUE(near(at(panel, 2, 162), panelColor));
+    EXPECT_TRUE(widgetshots::drawnAs(at(panel, 2, 162), panelColor));
     const QColor accent = ui::imageNamed(kFilledStar).qimage().pixelColor(16, 27);
     for (int i = 0; i < 5; ++i) {
         const double left = 93.75 * (i % 4) + (93.75 - 32) / 2, top = (i / 4) * 80 + (80 - 50) / 2.0;
-        EXPECT_TRUE(near(at(panel, left + 8, top + 13), accent, 30)) << "item " << i << "'s picture, centred";
-        EXPECT_TRUE(near(at(panel, left - 3, top + 13), panelColor)) << "item " << i;
+        EXPECT_TRUE(widgetshots::drawnAs(at(panel, left + 8, top + 13), accent, 30)) << "item " << i << "'s picture, centred";
+        EXPECT_TRUE(widgetshots::drawnAs(at(panel, left - 3, top + 13), panelColor)) << "item " << i;
     }
     sheet->dismiss();
 
@@ -445,11 +431,11 @@ TEST_P(WidgetGalleryTest, TheSampleScreen)
     window->layoutIfNeeded();
     const QColor listColor = kxcolor::kx_colorWithHexString("f1f1f2");
     const QImage shotOfScreen = screen("flow-detail");
-    EXPECT_TRUE(near(at(shotOfScreen, 375 - 20, 20), onScreen(listColor), 6)) << "the list in the top right corner";
+    EXPECT_TRUE(widgetshots::drawnAs(at(shotOfScreen, 375 - 20, 20), onScreen(listColor), 6)) << "the list in the top right corner";
     const QImage view = shot(sample->view(), "flow-detail-view");
-    EXPECT_TRUE(near(at(view, 375 - 40, 39), listColor));
-    EXPECT_FALSE(near(at(view, 375 - 41, 20), listColor, 2)) << "40 points wide";
-    EXPECT_FALSE(near(at(view, 375 - 20, 40), listColor, 2)) << "40 points high";
+    EXPECT_TRUE(widgetshots::drawnAs(at(view, 375 - 40, 39), listColor));
+    EXPECT_FALSE(widgetshots::drawnAs(at(view, 375 - 41, 20), listColor, 2)) << "40 points wide";
+    EXPECT_FALSE(widgetshots::drawnAs(at(view, 375 - 20, 40), listColor, 2)) << "40 points high";
     window->setRootViewController(nullptr);
 }
 
@@ -494,20 +480,20 @@ TEST_P(WidgetGalleryTest, TheSharedAlertThePopupMenuTheNormalCellAndTheGradientB
     alert->show();
     window->layoutIfNeeded();
     const QImage alertScreen = screen("kx-alert");
-    EXPECT_TRUE(near(at(alertScreen, 5, 5), onScreen(mix(Qt::black, window->backgroundColor(), 0.4)), 8))
+    EXPECT_TRUE(widgetshots::drawnAs(at(alertScreen, 5, 5), onScreen(mix(Qt::black, window->backgroundColor(), 0.4)), 8))
         << "the cover dims the screen";
     const QImage panel = keep(ui::test::render(alert, 2), "kx-alert-panel");
     EXPECT_LT(atDouble(panel, 2.5, 2.5).alpha(), 40) << "outside the corner of radius 14";
     EXPECT_GT(atDouble(panel, 13, 2.5).alpha(), 200) << "inside it";
     EXPECT_GT(atDouble(panel, 2.5, 13).alpha(), 200);
-    EXPECT_TRUE(near(atDouble(panel, 30, 8), area, 4));
+    EXPECT_TRUE(widgetshots::drawnAs(atDouble(panel, 30, 8), area, 4));
     const QImage fine = ui::test::render(alert, 4);
     const double lineY = alert->bottomView()->frame().y();
     const QColor l2 = color("L2");
-    EXPECT_TRUE(near(atQuad(fine, 30, lineY + 0.25), l2, 6)) << "the hairline above the buttons";
-    EXPECT_TRUE(near(atQuad(fine, 30, lineY - 1), area, 4));
-    EXPECT_TRUE(near(atQuad(fine, 135, lineY + 30), l2, 6)) << "the hairline between the buttons";
-    EXPECT_TRUE(near(atQuad(fine, 130, lineY + 30), area, 4)) << "the button's own background";
+    EXPECT_TRUE(widgetshots::drawnAs(atQuad(fine, 30, lineY + 0.25), l2, 6)) << "the hairline above the buttons";
+    EXPECT_TRUE(widgetshots::drawnAs(atQuad(fine, 30, lineY - 1), area, 4));
+    EXPECT_TRUE(widgetshots::drawnAs(atQuad(fine, 135, lineY + 30), l2, 6)) << "the hairline between the buttons";
+    EXPECT_TRUE(widgetshots::drawnAs(atQuad(fine, 130, lineY + 30), area, 4)) << "the button's own background";
     alert->dismiss();
 
     // The popup menu: the frame picture's box under the point, rows inside,
@@ -521,16 +507,16 @@ TEST_P(WidgetGalleryTest, TheSharedAlertThePopupMenuTheNormalCellAndTheGradientB
     menu->showFromPoint(ui::Point(375 - 30, 72));
     window->layoutIfNeeded();
     const QImage menuScreen = screen("kx-popup-menu");
-    EXPECT_TRUE(near(at(menuScreen, 20, 400), onScreen(window->backgroundColor()), 4)) << "the menu is clear";
+    EXPECT_TRUE(widgetshots::drawnAs(at(menuScreen, 20, 400), onScreen(window->backgroundColor()), 4)) << "the menu is clear";
     const ui::Rect box = menu->bgView()->frame();
     const QImage boxShot = keep(ui::test::render(menu->bgView(), 2), "kx-popup-box");
     const QColor frameFill = ui::imageNamed("动态-回复背景-下").qimage().pixelColor(20, 40);
-    EXPECT_TRUE(near(atDouble(boxShot, 112, 30), frameFill, 6)) << "the frame picture, stretched over the box";
-    EXPECT_TRUE(near(atDouble(boxShot, 112, box.height() - 8), frameFill, 6)) << "down to the last row";
+    EXPECT_TRUE(widgetshots::drawnAs(atDouble(boxShot, 112, 30), frameFill, 6)) << "the frame picture, stretched over the box";
+    EXPECT_TRUE(widgetshots::drawnAs(atDouble(boxShot, 112, box.height() - 8), frameFill, 6)) << "down to the last row";
     EXPECT_LT(atDouble(boxShot, 20, 1).alpha(), 40) << "above the frame's body, left of its pointer";
     EXPECT_GT(atDouble(boxShot, 96, 5).alpha(), 150) << "the pointer, 24 points left of the box's right edge";
     const QColor t10 = color("T10");
-    EXPECT_GT(countPixels(boxShot, ui::Rect(10, 10, 60, 36), [&](const QColor &c) { return near(c, t10, 60); }), 5)
+    EXPECT_GT(countPixels(boxShot, ui::Rect(10, 10, 60, 36), [&](const QColor &c) { return widgetshots::drawnAs(c, t10, 60); }), 5)
         << "the first row's title";
     menu->dismiss();
 
@@ -541,12 +527,12 @@ TEST_P(WidgetGalleryTest, TheSharedAlertThePopupMenuTheNormalCellAndTheGradientB
     cell->updateConstraintsIfNeeded();
     window->layoutIfNeeded();
     const QImage cellShot = keep(ui::test::render(cell, 2), "kx-normal-cell");
-    EXPECT_TRUE(near(atDouble(cellShot, 100, 49.7), color("L3"), 10)) << "the hairline";
-    EXPECT_TRUE(near(atDouble(cellShot, 100, 20), color("B2"), 6)) << "the background";
+    EXPECT_TRUE(widgetshots::drawnAs(atDouble(cellShot, 100, 49.7), color("L3"), 10)) << "the hairline";
+    EXPECT_TRUE(widgetshots::drawnAs(atDouble(cellShot, 100, 20), color("B2"), 6)) << "the background";
     const ui::Rect arrow = cell->arrowImageView()->frame();
     EXPECT_NEAR(375 - arrow.maxX(), 15, 0.01);
     EXPECT_GT(countPixels(cellShot, ui::Rect(arrow.x() * 2, arrow.y() * 2, arrow.width() * 2, arrow.height() * 2),
-                          [&](const QColor &c) { return !near(c, color("B2"), 10); }),
+                          [&](const QColor &c) { return !widgetshots::drawnAs(c, color("B2"), 10); }),
               10)
         << "the arrow is drawn";
 
@@ -559,7 +545,7 @@ TEST_P(WidgetGalleryTest, TheSharedAlertThePopupMenuTheNormalCellAndTheGradientB
     const QImage buttonShot = keep(ui::test::render(button, 2), "kx-fade-button");
     const QList<QColor> t11 = KXAppEngine::arrayForColorKey("T11");
     ASSERT_EQ(t11.size(), 2);
-    EXPECT_GT(countPixels(buttonShot, ui::Rect(0, 0, 160, 88), [&](const QColor &c) { return near(c, t11[0], 25); }),
+    EXPECT_GT(countPixels(buttonShot, ui::Rect(0, 0, 160, 88), [&](const QColor &c) { return widgetshots::drawnAs(c, t11[0], 25); }),
               10)
         << "the title in the gradient's colours";
 }
