@@ -18,8 +18,17 @@ namespace {
 QNetworkAccessManager &accessManager()
 {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
+    if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        // Replies still in flight when the application quits are ended
+        // while its event loop can still clean up after them; otherwise the
+        // manager goes with them pending and their connection objects are
+        // never freed.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, manager, [] {
+            for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
+                reply->abort();
+        });
+    }
     return *manager;
 }
 

@@ -37,4 +37,21 @@ TEST(FirstLaunchLogTest, AFirstLaunchOnAFreshHomeLogsNoError)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// Quitting with requests still in flight (here every launch action held
+// back past the screenshot) ends them on the way out: nothing is left behind,
+// which the sanitizer build's leak check at exit would report as a failure.
+TEST(FirstLaunchLogTest, AQuitWithRequestsInFlightEndsThem)
+{
+    testsupport::DevServer &server = testsupport::DevServer::shared();
+    ASSERT_TRUE(server.isRunning());
+    server.reset();
+    for (const char *action : {"ucm", "device.getdeviceid", "messagegroup.list"})
+        server.setDelay(action, 5000);
+    QTemporaryDir home;
+    const CompanionRun run = runCompanion(home.path(), {"--screenshot", home.path() + "/shot.png"});
+    server.reset();
+    EXPECT_EQ(run.exitCode, 0) << "the end of its log:\n" << run.standardError.right(4000).toStdString();
+    EXPECT_FALSE(run.standardError.contains("LeakSanitizer")) << run.standardError.right(4000).toStdString();
+}
+
 } // namespace
