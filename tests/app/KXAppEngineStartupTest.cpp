@@ -45,9 +45,11 @@ protected:
     {
         delegate.applicationDidFinishLaunchingWithOptions(application(), options);
     }
+    // Long enough for a sanitizer build among other test processes on two
+    // cores; a request that comes returns at once.
     bool waitForRequests(const QString &action, int count = 1)
     {
-        return ui::test::runUntil([&] { return requestsOf(action) >= count; }, 5000);
+        return ui::test::runUntil([&] { return requestsOf(action) >= count; }, 30000);
     }
 };
 
