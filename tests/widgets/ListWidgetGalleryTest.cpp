@@ -74,14 +74,7 @@ struct ListGalleryPicture {
     // The pixels of an area (in points) that `matches`.
     int count(const ui::Rect &area, const std::function<bool(const QColor &)> &matches) const
     {
-        const QRect r = QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
-                            .toAlignedRect()
-                            .intersected(image.rect());
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                n += matches(image.pixelColor(x, y));
-        return n;
+        return widgetshots::countPixels(image, area, scale, matches);
     }
     // Text or a mark in this colour inside the area.
     int ink(const ui::Rect &area, const QColor &colour, int tolerance = 40) const

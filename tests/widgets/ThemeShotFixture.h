@@ -3,6 +3,7 @@
 #include "../core/ThemeFixture.h"
 
 #include "core/KXThemeWindow.h"
+#include "ui/Geometry.h"
 #include "ui/View.h"
 #include "ui/testing/Rendering.h"
 
@@ -10,11 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRectF>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,21 @@ inline ::testing::AssertionResult drawnAs(const QColor &seen, const QColor &want
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << seen.name(QColor::HexArgb).toStdString() << ", expected "
                                          << wanted.name().toStdString();
+}
+
+// The pixels of an area (in points, the picture drawn at `scale` pixels a
+// point) that `matches`.
+inline int countPixels(const QImage &image, const ui::Rect &area, double scale,
+                       const std::function<bool(const QColor &)> &matches)
+{
+    const QRect r = QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
+                        .toAlignedRect()
+                        .intersected(image.rect());
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += matches(image.pixelColor(x, y));
+    return n;
 }
 
 // `a` over `b` at the coverage `t`.

@@ -91,14 +91,7 @@ QColor at(const QImage &image, double x, double y)
 
 int countPixels(const QImage &image, const ui::Rect &area, const std::function<bool(const QColor &)> &matches)
 {
-    const QRect r = QRectF(area.x() * kScale, area.y() * kScale, area.width() * kScale, area.height() * kScale)
-                        .toAlignedRect()
-                        .intersected(image.rect());
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += matches(image.pixelColor(x, y));
-    return n;
+    return widgetshots::countPixels(image, area, kScale, matches);
 }
 
 // A decoration frame: an orange band near the edge of a clear square.
