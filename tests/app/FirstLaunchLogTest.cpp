@@ -6,6 +6,7 @@
 #include "support/DevServer.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,7 +32,10 @@ TEST(FirstLaunchLogTest, AFirstLaunchOnAFreshHomeLogsNoError)
     const CompanionRun run = runCompanion(home.path(), {"--screenshot", home.path() + "/shot.png"});
     EXPECT_EQ(run.exitCode, 0) << "the end of its log:\n" << run.standardError.right(4000).toStdString();
     ASSERT_FALSE(server.requestsFor("messagegroup.list").isEmpty()) << "the launch reached the server";
-    ASSERT_TRUE(run.standardError.contains("[INFO]")) << "the log is on standard error";
+    // Which levels a launch logs depends on how far it got before the
+    // screenshot; its requests are always logged.
+    ASSERT_TRUE(QString::fromUtf8(run.standardError).contains(QRegularExpression(R"(\[(DEBUG|INFO|WARN|ERROR)\] )")))
+        << "the log is on standard error";
     EXPECT_TRUE(QFile::exists(home.path() + "/Library/Caches/kx_message_and_video.db")) << "the seed was copied";
     const QStringList errors = errorLinesIn(run.standardError);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
