@@ -2,6 +2,7 @@
 // paged feed: pages, the end of the data, refreshes, the blank state,
 // failures, and answers that come late.
 #include "../core/ThemeFixture.h"
+#include "PagedFeedRequest.h"
 
 #include "widgets/KXBlankView.h"
 #include "widgets/KXRefreshCollectionView.h"
@@ -98,21 +99,15 @@ private:
             return;
         }
         ++pending;
-        const QVariantMap params{{"page", QString::number(pageIndex + 1)},
-                                 {"pagesize", QString::number(pageSize)},
-                                 {"total", QString::number(total)}};
-        KXRequestManager::POST_API_Param(
-            KXRequestManager::makePostData(params, "pagedlist.feed"),
-            [this, setPageSize, success](const KXResponse &response, int) {
+        askPagedFeed(
+            pageSize, pageIndex, total,
+            [this, setPageSize, success](const std::vector<std::any> &records) {
                 --pending;
                 if (raisePageSizeTo)
                     setPageSize(*raisePageSizeTo);
-                std::vector<std::any> records;
-                for (const QVariant &entry : response.map().value("data").toList())
-                    records.emplace_back(entry.toMap());
                 success(records);
             },
-            [this, failure](const fnd::Error &error, int) {
+            [this, failure](const fnd::Error &error) {
                 --pending;
                 failure(error);
             });

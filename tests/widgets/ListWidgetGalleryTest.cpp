@@ -5,6 +5,7 @@
 // $WIDGET_SHOTS when set, for a look) and checks the pixels where the
 // widget's geometry and colour keys put something, or must not.
 
+#include "PagedFeedRequest.h"
 #include "ThemeShotFixture.h"
 
 #include "widgets/KXBlankView.h"
@@ -161,19 +162,13 @@ private:
     {
         auto request = [this, pageSize, pageIndex, success = std::move(success), failure = std::move(failure)] {
             ++pending;
-            const QVariantMap params{{"page", QString::number(pageIndex + 1)},
-                                     {"pagesize", QString::number(pageSize)},
-                                     {"total", QString::number(total)}};
-            KXRequestManager::POST_API_Param(
-                KXRequestManager::makePostData(params, "pagedlist.feed"),
-                [this, success](const KXResponse &response, int) {
+            askPagedFeed(
+                pageSize, pageIndex, total,
+                [this, success](const std::vector<std::any> &page) {
                     --pending;
-                    std::vector<std::any> page;
-                    for (const QVariant &entry : response.map().value("data").toList())
-                        page.emplace_back(entry.toMap());
                     success(page);
                 },
-                [this, failure](const fnd::Error &error, int) {
+                [this, failure](const fnd::Error &error) {
                     --pending;
                     failure(error);
                 });
