@@ -1,5 +1,15 @@
 #include "usercenter/KXUserRootManager.h"
 
+#include "usercenter/KXPersonPhotoViewController.h"
+
+namespace {
+
+// The user centre's screens that others make by class name; the manager is
+// what the application surely links of this library.
+[[maybe_unused]] const bool kUserRootScreensRegistered = KXPersonPhotoViewController::registerByName();
+
+} // namespace
+
 void KXUserRootManager::applicationDidBecomeActive(ui::Application *)
 {
     // The currency names ("coins.nametype") are asked for here once the first
