@@ -114,6 +114,15 @@ void AnalyticsClient::event(const QString &eventId, const QString &label)
     record(QJsonObject{{"type", "event"}, {"event", eventId}, {"label", label}});
 }
 
+void AnalyticsClient::endEvent(const QString &eventId)
+{
+    if (!isStarted()) {
+        log(QStringLiteral("analytics: end of event %1 before the start, dropped").arg(eventId));
+        return;
+    }
+    record(QJsonObject{{"type", "eventEnd"}, {"event", eventId}});
+}
+
 void AnalyticsClient::flush()
 {
     std::lock_guard lock(m_mutex);

@@ -15,6 +15,7 @@ namespace analytics {
 //
 //   {"type":"start","time":"…","channel":"develop","policy":0,"key":"3f2a…"}
 //   {"type":"event","time":"…","event":"heroWay_skin","label":"","channel":"develop","appVersion":"3.2.0"}
+//   {"type":"eventEnd","time":"…","event":"topic_up","channel":"develop","appVersion":"3.2.0"}
 //   {"type":"crash","time":"…","reason":"terminate","channel":"develop","appVersion":"3.2.0"}
 //
 // The application key itself is never written or logged, only a short digest
@@ -55,6 +56,9 @@ public:
     bool isLogEnabled() const;
 
     void event(const QString &eventId, const QString &label = QString());
+    // The end of a timed event, by its name; recorded whether or not its
+    // beginning was (screens end events that another part began).
+    void endEvent(const QString &eventId);
 
     // Writes what a batch policy holds back.
     void flush();

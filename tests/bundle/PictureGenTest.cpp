@@ -34,8 +34,9 @@ QList<Entry> manifestEntries()
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const QStringList words = line.split(QRegularExpression("\\s+"));
-        if (words.first() != "+") {
-            const auto match = size.match(words.value(1));
+        const auto match = size.match(words.value(1));
+        // "+ <size> <kind>" is the picture named "+", not a layer.
+        if (words.first() != "+" || match.hasMatch()) {
             entries.append({words.first(),
                             QSize(qRound(match.captured(1).toDouble() * 2),
                                   qRound(match.captured(2).toDouble() * 2))});

@@ -143,7 +143,9 @@ QString checkName(const QString &name)
 {
     const QStringList parts = name.split('/');
     for (const QString &part : parts) {
-        if (part.isEmpty() || part.contains('\\') || part.startsWith('.') || part.startsWith('+'))
+        // "+" alone is a picture's name (the bar's add toggle is called so);
+        // other names may not begin with the layer mark.
+        if (part.isEmpty() || part.contains('\\') || part.startsWith('.') || (part.startsWith('+') && part != "+"))
             return QStringLiteral("'%1' cannot be a picture name").arg(name);
     }
     if (parts.last().startsWith("night__"))
@@ -195,7 +197,9 @@ std::optional<QList<Picture>> PictureManifest::parse(const QString &text, const 
             *error = QStringLiteral("%1:%2: %3").arg(fileName).arg(lineNumber).arg(what);
             return std::nullopt;
         };
-        if (words.first() == "+") {
+        // A layer line is "+ <kind> ..."; "+ <width>x<height> <kind>" declares the picture named "+".
+        QSizeF layerOrSize;
+        if (words.first() == "+" && !parseSize(words.value(1), &layerOrSize).isEmpty()) {
             if (pictures.isEmpty())
                 return failed(QStringLiteral("a '+' layer needs a picture line above it"));
             PictureLayer layer;

@@ -83,6 +83,30 @@ TEST_F(AnalyticsClientTest, EventsBeforeTheStartAreDropped)
     EXPECT_EQ(lines[1].value("event").toString(), "in_time");
 }
 
+TEST_F(AnalyticsClientTest, TheEndOfAnEventIsItsOwnLineByNameAndDroppedBeforeTheStart)
+{
+    client.endEvent("too_early");
+    EXPECT_FALSE(QFile::exists(AnalyticsClient::eventFilePath()));
+
+    client.startWithAppKey(kKey, AnalyticsClient::ReportBatch, "develop");
+    client.setAppVersion("3.2.0");
+    client.event("topic_up", "x");
+    client.endEvent("topic_up");
+    client.endEvent("topic_comment");
+    EXPECT_TRUE(recordedLines().isEmpty()) << "ends wait with the other records of a batch";
+    client.flush();
+
+    const QList<QJsonObject> lines = recordedLines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1].value("type").toString(), "event");
+    EXPECT_EQ(lines[2].value("type").toString(), "eventEnd");
+    EXPECT_EQ(lines[2].value("event").toString(), "topic_up");
+    EXPECT_EQ(lines[2].value("appVersion").toString(), "3.2.0");
+    EXPECT_EQ(lines[2].value("channel").toString(), "develop");
+    EXPECT_FALSE(lines[2].value("time").toString().isEmpty());
+    EXPECT_EQ(lines[3].value("event").toString(), "topic_comment");
+}
+
 TEST_F(AnalyticsClientTest, ABatchPolicyHoldsRecordsBackUntilFlushed)
 {
     client.startWithAppKey(kKey, AnalyticsClient::ReportBatch, "store");
