@@ -1,0 +1,25 @@
+#pragma once
+
+#include "network/KXRequestBlocks.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The community's comment and attachment actions, beside the request
+// manager's own "temp" group.
+namespace KXRequestManagerTemp {
+
+// "dynamic.commentadd": content, imageIds (the attachment ids; an empty
+// list for none), dynamicId, parentId, toUserId and toPostId. A null text
+// goes out as the empty text. Answers the request handle.
+int postAddWithContent(QString content, const QStringList &imageIds, QString dynamicId, QString parentID,
+                       QString toUserId, QString toPostId, KXSuccess success, KXFailure failure);
+
+// "file.uploadwithattachment" to the upload server: attachment_type, total
+// and game (the system configuration's GAME) with the JPEG as the file part
+// "file". Success gets the reply map, whose data holds attachment_id.
+int attachmentAddWithAttachmentType(QString attachmentType, QString total, const QByteArray &image,
+                                    KXSuccess success, KXFailure failure);
+
+} // namespace KXRequestManagerTemp
