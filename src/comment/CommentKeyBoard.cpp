@@ -138,6 +138,27 @@ void commentKeyBoardSetHeight(ui::View *view, double height)
     view->setFrame(f);
 }
 
+// Puts an observer of the name in place of the one the token held; the
+// handler runs only while the keyboard lives.
+template <class Handler>
+void commentKeyBoardObserve(CommentKeyBoard *keyboard, fnd::NotificationCenter::Token &token, const QString &name,
+                            Handler handler)
+{
+    fnd::NotificationCenter &center = fnd::NotificationCenter::defaultCenter();
+    center.removeObserver(token);
+    QPointer<CommentKeyBoard> self(keyboard);
+    token = center.addObserver(keyboard, name, {}, nullptr, [self, handler](const fnd::Notification &n) {
+        if (self)
+            handler(*self, n);
+    });
+}
+
+void commentKeyBoardUnobserve(fnd::NotificationCenter::Token &token)
+{
+    fnd::NotificationCenter::defaultCenter().removeObserver(token);
+    token = {};
+}
+
 } // namespace
 
 // --- Making ------------------------------------------------------------------------------------
@@ -789,52 +810,30 @@ void CommentKeyBoard::textDidChange()
 
 void CommentKeyBoard::observeTextChanges()
 {
-    fnd::NotificationCenter &center = fnd::NotificationCenter::defaultCenter();
-    center.removeObserver(m_textToken);
-    QPointer<CommentKeyBoard> self(this);
-    m_textToken = center.addObserver(this, QString::fromLatin1(ui::TextView::TextDidChangeNotification), {}, nullptr,
-                                     [self](const fnd::Notification &n) {
-                                         // Only the text view in use: setType(1) replaces it.
-                                         if (self && n.object.value<QObject *>() ==
-                                                         self->m_inputTextView->internalTextView())
-                                             self->textDidChange();
-                                     });
+    commentKeyBoardObserve(this, m_textToken, QString::fromLatin1(ui::TextView::TextDidChangeNotification),
+                           [](CommentKeyBoard &self, const fnd::Notification &n) {
+                               // Only the text view in use: setType(1) replaces it.
+                               if (n.object.value<QObject *>() == self.m_inputTextView->internalTextView())
+                                   self.textDidChange();
+                           });
 }
 
-void CommentKeyBoard::unobserveTextChanges()
-{
-    fnd::NotificationCenter::defaultCenter().removeObserver(m_textToken);
-    m_textToken = {};
-}
+void CommentKeyBoard::unobserveTextChanges() { commentKeyBoardUnobserve(m_textToken); }
 
 void CommentKeyBoard::observeSystemKeyboard()
 {
-    fnd::NotificationCenter &center = fnd::NotificationCenter::defaultCenter();
-    center.removeObserver(m_keyboardToken);
-    QPointer<CommentKeyBoard> self(this);
-    m_keyboardToken = center.addObserver(this, QString::fromLatin1(ui::Keyboard::WillChangeFrameNotification), {},
-                                         nullptr, [self](const fnd::Notification &n) {
-                                             if (self)
-                                                 self->systemKeyboardWillChangeFrame(n);
-                                         });
+    commentKeyBoardObserve(this, m_keyboardToken, QString::fromLatin1(ui::Keyboard::WillChangeFrameNotification),
+                           [](CommentKeyBoard &self, const fnd::Notification &n) {
+                               self.systemKeyboardWillChangeFrame(n);
+                           });
 }
 
-void CommentKeyBoard::unobserveSystemKeyboard()
-{
-    fnd::NotificationCenter::defaultCenter().removeObserver(m_keyboardToken);
-    m_keyboardToken = {};
-}
+void CommentKeyBoard::unobserveSystemKeyboard() { commentKeyBoardUnobserve(m_keyboardToken); }
 
 void CommentKeyBoard::observePhotos()
 {
-    fnd::NotificationCenter &center = fnd::NotificationCenter::defaultCenter();
-    center.removeObserver(m_photoToken);
-    QPointer<CommentKeyBoard> self(this);
-    m_photoToken = center.addObserver(this, PhotoTableViewController::PhotoNotification, {}, nullptr,
-                                      [self](const fnd::Notification &n) {
-                                          if (self)
-                                              self->photosDidArrive(n);
-                                      });
+    commentKeyBoardObserve(this, m_photoToken, PhotoTableViewController::PhotoNotification,
+                           [](CommentKeyBoard &self, const fnd::Notification &n) { self.photosDidArrive(n); });
 }
 
 void CommentKeyBoard::systemKeyboardWillChangeFrame(const fnd::Notification &notification)

@@ -137,6 +137,13 @@ void yjCommentViewSetWidth(ui::View *view, double width)
     view->setFrame(frame);
 }
 
+void yjCommentViewSetHeight(ui::View *view, double height)
+{
+    ui::Rect frame = view->frame();
+    frame.size.height = height;
+    view->setFrame(frame);
+}
+
 void yjCommentViewSetLabelTop(YJCommentViewCell *cell, double top)
 {
     ui::Rect frame = cell->infoLabel()->frame();
@@ -147,6 +154,42 @@ void yjCommentViewSetLabelTop(YJCommentViewCell *cell, double top)
 void yjCommentViewFillCell(YJCommentViewCell *cell)
 {
     cell->btn()->setFrame(ui::Rect(ui::Point(), cell->frame().size));
+}
+
+// Each picture at its cell's left with the count after it: types 1 to 4.
+void yjCommentViewAlignLeft(std::initializer_list<YJCommentViewCell *> cells)
+{
+    for (YJCommentViewCell *cell : cells) {
+        cell->btn()->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+        cell->btn()->setContentEdgeInsets(ui::EdgeInsets(0, kYJCommentViewLeftContentInset, 0, 0));
+    }
+}
+
+// The pictures of a post's like (liked when selected) and comment cells.
+void yjCommentViewSetPostImages(YJCommentViewCell *like, YJCommentViewCell *comment)
+{
+    yjCommentViewSetImages(like, kYJCommentViewPostLikeImage, kYJCommentViewPostLikedImage);
+    yjCommentViewSetImages(comment, kYJCommentViewPostCommentImage, QString());
+}
+
+// The pictures of the bottom bar's like, dislike and comment cells.
+void yjCommentViewSetBottomImages(YJCommentViewCell *like, YJCommentViewCell *unlike, YJCommentViewCell *comment)
+{
+    yjCommentViewSetImages(like, kYJCommentViewBottomLikeImage, kYJCommentViewBottomLikedImage);
+    yjCommentViewSetImages(unlike, kYJCommentViewBottomDislikeImage, kYJCommentViewBottomDislikedImage);
+    yjCommentViewSetImages(comment, kYJCommentViewBottomCommentImage, QString());
+}
+
+// The keyed colours of the line along the top and of the cut between cells,
+// where the layout has them.
+void yjCommentViewThemeLines(LineView *lineUp, LineView *centerCut)
+{
+    if (lineUp)
+        lineUp->setConfigBackground(kYJCommentViewLineUpKey);
+    if (centerCut) {
+        centerCut->setConfigBackground(kYJCommentViewCenterCutKey);
+        yjCommentViewSetWidth(centerCut, YJCommentView::CenterCutLineWidth);
+    }
 }
 
 } // namespace
@@ -268,8 +311,7 @@ void YJCommentView::buildNibType1()
         YJCommentViewCell *cell =
             addCell(ui::Rect(cellsLeft + n * kYJCommentViewType1CellWidth, 0, kYJCommentViewType1CellWidth, Type1Height));
         cell->setAutoresizingMask(ui::FlexibleLeftMargin);
-        cell->btn()->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-        cell->btn()->setContentEdgeInsets(ui::EdgeInsets(0, kYJCommentViewLeftContentInset, 0, 0));
+        yjCommentViewAlignLeft({cell});
         *outlets[n] = cell;
     }
     m_lineUp = addLineUp();
@@ -286,12 +328,8 @@ void YJCommentView::buildNibType2()
     const double half = frame().width() / 2;
     m_likeCell = addCell(ui::Rect(0, 0, half, frame().height()));
     m_commentCell = addCell(ui::Rect(half, 0, half, frame().height()));
-    yjCommentViewSetImages(m_likeCell, kYJCommentViewPostLikeImage, kYJCommentViewPostLikedImage);
-    yjCommentViewSetImages(m_commentCell, kYJCommentViewPostCommentImage, QString());
-    for (YJCommentViewCell *cell : {m_likeCell.data(), m_commentCell.data()}) {
-        cell->btn()->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-        cell->btn()->setContentEdgeInsets(ui::EdgeInsets(0, kYJCommentViewLeftContentInset, 0, 0));
-    }
+    yjCommentViewSetPostImages(m_likeCell, m_commentCell);
+    yjCommentViewAlignLeft({m_likeCell, m_commentCell});
 }
 
 void YJCommentView::buildNibType3()
@@ -307,12 +345,8 @@ void YJCommentView::buildNibType3()
     m_commentCell = addCell(ui::Rect(frame().width() * 3 / 4, 0, frame().width() / 4, frame().height()));
     m_likeCell->setCellBtnType(YJCommentViewCell::Like);
     m_commentCell->setCellBtnType(YJCommentViewCell::Comment);
-    yjCommentViewSetImages(m_likeCell, kYJCommentViewPostLikeImage, kYJCommentViewPostLikedImage);
-    yjCommentViewSetImages(m_commentCell, kYJCommentViewPostCommentImage, QString());
-    for (YJCommentViewCell *cell : {m_likeCell.data(), m_commentCell.data()}) {
-        cell->btn()->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-        cell->btn()->setContentEdgeInsets(ui::EdgeInsets(0, kYJCommentViewLeftContentInset, 0, 0));
-    }
+    yjCommentViewSetPostImages(m_likeCell, m_commentCell);
+    yjCommentViewAlignLeft({m_likeCell, m_commentCell});
 }
 
 void YJCommentView::buildNibType4()
@@ -322,13 +356,9 @@ void YJCommentView::buildNibType4()
     m_likeCell = addCell(ui::Rect(0, 0, third, frame().height()));
     m_unlikeCell = addCell(ui::Rect(third, 0, third, frame().height()));
     m_commentCell = addCell(ui::Rect(2 * third, 0, third, frame().height()));
-    yjCommentViewSetImages(m_likeCell, kYJCommentViewPostLikeImage, kYJCommentViewPostLikedImage);
+    yjCommentViewSetPostImages(m_likeCell, m_commentCell);
     yjCommentViewSetImages(m_unlikeCell, kYJCommentViewBottomDislikeImage, kYJCommentViewBottomDislikedImage);
-    yjCommentViewSetImages(m_commentCell, kYJCommentViewPostCommentImage, QString());
-    for (YJCommentViewCell *cell : {m_likeCell.data(), m_unlikeCell.data(), m_commentCell.data()}) {
-        cell->btn()->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-        cell->btn()->setContentEdgeInsets(ui::EdgeInsets(0, kYJCommentViewLeftContentInset, 0, 0));
-    }
+    yjCommentViewAlignLeft({m_likeCell, m_unlikeCell, m_commentCell});
 }
 
 // Type 5: thirds, each picture in the middle of its cell and the count left
@@ -365,9 +395,7 @@ void YJCommentView::applyCountsCell(YJCommentViewCell *cell, int cellBtnType)
 
 void YJCommentView::setUpType1()
 {
-    ui::Rect bar = frame();
-    bar.size.height = Type1Height;
-    setFrame(bar);
+    yjCommentViewSetHeight(this, Type1Height);
     const std::pair<YJCommentViewCell *, int> cells[] = {
         {m_likeCell, YJCommentViewCell::Like},
         {m_unlikeCell, YJCommentViewCell::Dislike},
@@ -416,9 +444,7 @@ void YJCommentView::setUpType5()
 {
     const double width = ui::Screen::bounds().width();
     const double third = width / 3;
-    ui::Rect bar = frame();
-    bar.size.height = Type5Height;
-    setFrame(bar);
+    yjCommentViewSetHeight(this, Type5Height);
     const std::pair<YJCommentViewCell *, QString> placeholders[] = {
         {m_likeCell, kYJCommentViewLikePlaceholder},
         {m_unlikeCell, kYJCommentViewDislikePlaceholder},
@@ -463,9 +489,7 @@ void YJCommentView::setUpType6()
 {
     const double width = ui::Screen::bounds().width();
     const double half = width / 2;
-    ui::Rect bar = frame();
-    bar.size.height = Type6Height;
-    setFrame(bar);
+    yjCommentViewSetHeight(this, Type6Height);
     yjCommentViewSetWidth(m_likeCell, half);
     yjCommentViewSetWidth(m_commentCell, half);
 
@@ -658,19 +682,12 @@ void YJCommentView::viewSwitchTheme()
         kxconfig::setConfigBackground(this, kYJCommentViewBarKeyPlain);
         for (YJCommentViewCell *cell : {m_likeCell.data(), m_unlikeCell.data(), m_commentCell.data()})
             yjCommentViewThemeCell(cell, kYJCommentViewCountKeyType1, kYJCommentViewPlusOneKey);
-        yjCommentViewSetImages(m_likeCell, kYJCommentViewBottomLikeImage, kYJCommentViewBottomLikedImage);
-        yjCommentViewSetImages(m_unlikeCell, kYJCommentViewBottomDislikeImage, kYJCommentViewBottomDislikedImage);
-        yjCommentViewSetImages(m_commentCell, kYJCommentViewBottomCommentImage, QString());
+        yjCommentViewSetBottomImages(m_likeCell, m_unlikeCell, m_commentCell);
         if (m_writeCommentBtn) {
             kxconfig::setConfigNText(m_writeCommentBtn, kYJCommentViewWriteTitleKey);
             m_writeCommentBtn->setImage(ui::imageNamed(kYJCommentViewWriteImage), ui::ControlStateNormal);
         }
-        if (m_lineUp)
-            m_lineUp->setConfigBackground(kYJCommentViewLineUpKey);
-        if (m_centerCutLine) {
-            m_centerCutLine->setConfigBackground(kYJCommentViewCenterCutKey);
-            yjCommentViewSetWidth(m_centerCutLine, CenterCutLineWidth);
-        }
+        yjCommentViewThemeLines(m_lineUp, m_centerCutLine);
         break;
     case 2:
         yjCommentViewTintCell(m_likeCell, kYJCommentViewLikeBadgeHex);
@@ -685,24 +702,15 @@ void YJCommentView::viewSwitchTheme()
         kxconfig::setConfigBackground(this, kYJCommentViewBarKeyType5);
         for (YJCommentViewCell *cell : {m_likeCell.data(), m_unlikeCell.data(), m_commentCell.data()})
             yjCommentViewThemeCell(cell, kYJCommentViewCountKeyMuted, kYJCommentViewPlusOneKey);
-        yjCommentViewSetImages(m_likeCell, kYJCommentViewBottomLikeImage, kYJCommentViewBottomLikedImage);
-        yjCommentViewSetImages(m_unlikeCell, kYJCommentViewBottomDislikeImage, kYJCommentViewBottomDislikedImage);
-        yjCommentViewSetImages(m_commentCell, kYJCommentViewBottomCommentImage, QString());
-        if (m_lineUp)
-            m_lineUp->setConfigBackground(kYJCommentViewLineUpKey);
+        yjCommentViewSetBottomImages(m_likeCell, m_unlikeCell, m_commentCell);
+        yjCommentViewThemeLines(m_lineUp, m_centerCutLine);
         break;
     case 6:
         kxconfig::setConfigBackground(this, kYJCommentViewBarKeyPlain);
         for (YJCommentViewCell *cell : {m_likeCell.data(), m_commentCell.data()})
             yjCommentViewThemeCell(cell, kYJCommentViewCountKeyMuted, kYJCommentViewPlusOneKey);
-        yjCommentViewSetImages(m_likeCell, kYJCommentViewPostLikeImage, kYJCommentViewPostLikedImage);
-        yjCommentViewSetImages(m_commentCell, kYJCommentViewPostCommentImage, QString());
-        if (m_lineUp)
-            m_lineUp->setConfigBackground(kYJCommentViewLineUpKey);
-        if (m_centerCutLine) {
-            m_centerCutLine->setConfigBackground(kYJCommentViewCenterCutKey);
-            yjCommentViewSetWidth(m_centerCutLine, CenterCutLineWidth);
-        }
+        yjCommentViewSetPostImages(m_likeCell, m_commentCell);
+        yjCommentViewThemeLines(m_lineUp, m_centerCutLine);
         break;
     default:
         // Type 3 keeps the layout's look.

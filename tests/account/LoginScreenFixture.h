@@ -1,12 +1,12 @@
 #pragma once
 
 #include "AccountScreenChecks.h"
+#include "AppWindowHost.h"
 #include "account/KXLoginVC.h"
 #include "account/KXShareManager.h"
 #include "account/KXUser.h"
 
 #include "core/BZInteractiveNavigationController.h"
-#include "core/KXAppDelegateWindow.h"
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
 #include "core/KXThemeWindow.h"
@@ -21,7 +21,6 @@
 #include "analytics/AnalyticsClient.h"
 #include "foundation/Bundle.h"
 #include "foundation/PropertyList.h"
-#include "foundation/Reachability.h"
 #include "foundation/Sandbox.h"
 #include "push/PushService.h"
 #include "share/ShareService.h"
@@ -29,7 +28,6 @@
 #include "support/TempSandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
-#include "ui/controllers/Application.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/keyboard/Keyboard.h"
@@ -47,7 +45,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace logintest {
@@ -58,19 +55,13 @@ namespace logintest {
 // service registered from the bundle (every platform answering from a
 // script) through the engine's share manager, and the engine's push manager
 // on a push service of its own and its chat manager. The dialog is presented over a plain root screen.
-class LoginScreenFixture : public ::testing::Test, protected AccountScreenChecks {
+class LoginScreenFixture : public accounttest::AppWindowHost, protected AccountScreenChecks {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(server().isRunning());
         server().reset();
-        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
-        m_savedManagers = KXAppEngine::shareEngine().managerArray();
-        for (const auto &manager : m_savedManagers)
-            KXAppEngine::unregisterManager(manager);
-        theme = std::make_shared<KXThemeManager>();
-        KXAppEngine::registerManager(theme);
+        takeOverEngine();
         push = KXGeTuiPushClient::makeManager(&pushService);
         KXAppEngine::registerManager(push);
         KXAppEngine::registerManager(std::make_shared<KXIMManager>());
@@ -84,8 +75,7 @@ protected:
         KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
         analytics::AnalyticsClient::shared().startWithAppKey("login-test", 0, "test");
-        m_previousDelegate = ui::Application::sharedApplication()->delegate();
-        ui::Application::sharedApplication()->setDelegate(&m_delegate);
+        takeOverDelegate();
         openHost(ui::HostWindow::defaultSize());
     }
     void TearDown() override
@@ -94,16 +84,11 @@ protected:
         closeHost();
         ui::Toast::dismiss();
         share::ShareService::shared().reset();
-        ui::Application::sharedApplication()->setDelegate(m_previousDelegate);
         ui::Animation::setCompleteImmediately(false);
-        for (const auto &m : std::vector<KXAppEngine::Manager>(KXAppEngine::shareEngine().managerArray()))
-            KXAppEngine::unregisterManager(m);
-        for (const auto &m : m_savedManagers)
-            KXAppEngine::registerManager(m);
+        restoreApplication();
         QFile::remove(fnd::Sandbox::caches() + "/ucm.plist");
         KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
-        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
     }
 
     static share::ShareService &shareService() { return share::ShareService::shared(); }
@@ -116,11 +101,7 @@ protected:
         host->show();
         // The theme's cover lives on the theme window, made now on this host.
         theme->switchToTheme(themeType);
-        window = KXThemeWindow::shareInstance();
-        m_delegate.setWindow(window);
-        root = new ui::ViewController();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
+        showRoot(KXThemeWindow::shareInstance());
         ui::Keyboard::install();
     }
 
@@ -154,28 +135,14 @@ protected:
 
     QImage shot(const QString &name) { return saveShot(host.get(), m_sandbox.root(), name); }
 
-    testsupport::TempSandbox m_sandbox;
     push::PushService pushService;
     std::shared_ptr<KXGeTuiManager> push;
     std::shared_ptr<KXShareManager> shareManager;
-    std::shared_ptr<KXThemeManager> theme;
-    std::unique_ptr<ui::HostWindow> host;
-    KXThemeWindow *window = nullptr;
-    ui::ViewController *root = nullptr;
     QPointer<BZInteractiveNavigationController> dialog;
     QPointer<KXLoginVC> login;
     std::vector<bool> results;
 
 private:
-    class LoginWindowDelegate : public ui::ApplicationEventTarget, public KXAppDelegateWindow {
-    public:
-        ui::Window *window() const override { return m_window; }
-        void setWindow(ui::Window *window) override { m_window = window; }
-
-    private:
-        ui::Window *m_window = nullptr;
-    };
-
     void closeHost()
     {
         if (!host)
@@ -187,17 +154,8 @@ private:
         // The shared theme window outlives its host; the next host gets a new
         // one of its own size.
         delete window;
-        host.reset();
-        ui::View::deleteUnclaimedViews();
-        m_delegate.setWindow(nullptr);
-        window = nullptr;
-        root = nullptr;
+        dropHost();
     }
-
-    LoginWindowDelegate m_delegate;
-    ui::ApplicationEventTarget *m_previousDelegate = nullptr;
-    std::optional<fnd::Reachability::Status> m_previousNetwork;
-    std::vector<KXAppEngine::Manager> m_savedManagers;
 };
 
 } // namespace logintest

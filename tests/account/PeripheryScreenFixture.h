@@ -1,11 +1,11 @@
 #pragma once
 
 #include "AccountScreenChecks.h"
+#include "AppWindowHost.h"
 #include "account/KXUser.h"
 
 #include "core/BZInteractiveNavigationController.h"
 
-#include "core/KXAppDelegateWindow.h"
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
 #include "core/KXThemeWindow.h"
@@ -16,13 +16,11 @@
 #include "analytics/AnalyticsClient.h"
 #include "foundation/Bundle.h"
 #include "foundation/PropertyList.h"
-#include "foundation/Reachability.h"
 #include "foundation/Sandbox.h"
 #include "support/DevServer.h"
 #include "support/TempSandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
-#include "ui/controllers/Application.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/controls/TextField.h"
 #include "ui/keyboard/Keyboard.h"
@@ -43,8 +41,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <vector>
 
 namespace accounttest {
 
@@ -53,27 +49,20 @@ namespace accounttest {
 // window of a phone-sized host as the delegate's window (where toasts and
 // alerts go), the development server reset and the network reachable. A
 // screen is presented modally over a plain root screen.
-class PeripheryScreenFixture : public ::testing::Test, protected AccountScreenChecks {
+class PeripheryScreenFixture : public AppWindowHost, protected AccountScreenChecks {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(server().isRunning());
         server().reset();
-        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
-        m_savedManagers = KXAppEngine::shareEngine().managerArray();
-        for (const auto &manager : m_savedManagers)
-            KXAppEngine::unregisterManager(manager);
-        theme = std::make_shared<KXThemeManager>();
-        KXAppEngine::registerManager(theme);
+        takeOverEngine();
         ui::Animation::setCompleteImmediately(true);
         // A dismissed toast goes at once, so each step sees only its own.
         ui::Toast::setMinimumDisplayTime(0);
         KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
         analytics::AnalyticsClient::shared().startWithAppKey("periphery-test", 0, "test");
-        m_previousDelegate = ui::Application::sharedApplication()->delegate();
-        ui::Application::sharedApplication()->setDelegate(&m_delegate);
+        takeOverDelegate();
         openHost(ui::HostWindow::defaultSize());
     }
     void TearDown() override
@@ -83,16 +72,11 @@ protected:
         closeHost();
         ui::Toast::dismiss();
         ui::Toast::resetDefaults();
-        ui::Application::sharedApplication()->setDelegate(m_previousDelegate);
         ui::Animation::setCompleteImmediately(false);
-        for (const auto &m : std::vector<KXAppEngine::Manager>(KXAppEngine::shareEngine().managerArray()))
-            KXAppEngine::unregisterManager(m);
-        for (const auto &m : m_savedManagers)
-            KXAppEngine::registerManager(m);
+        restoreApplication();
         QFile::remove(fnd::Sandbox::caches() + "/ucm.plist");
         KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
-        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
     }
 
 
@@ -103,11 +87,7 @@ protected:
         host = std::make_unique<ui::HostWindow>(size);
         // After the host: the theme window is made on the host current then.
         theme->switchToTheme(KXThemeTypeDay);
-        window = KXThemeWindow::shareInstance();
-        m_delegate.setWindow(window);
-        root = new ui::ViewController();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
+        showRoot(KXThemeWindow::shareInstance());
         host->show();
         ui::Keyboard::install();
     }
@@ -177,39 +157,16 @@ protected:
     // A colour key of the table as the phone shows it.
     static QColor keyOnScreen(const QString &key, bool night) { return onScreen(tableColor(night, key), night); }
 
-    testsupport::TempSandbox m_sandbox;
-    std::shared_ptr<KXThemeManager> theme;
-    std::unique_ptr<ui::HostWindow> host;
-    KXThemeWindow *window = nullptr;
-    ui::ViewController *root = nullptr;
 
 private:
-    class PeripheryWindowDelegate : public ui::ApplicationEventTarget, public KXAppDelegateWindow {
-    public:
-        ui::Window *window() const override { return m_window; }
-        void setWindow(ui::Window *window) override { m_window = window; }
-
-    private:
-        ui::Window *m_window = nullptr;
-    };
-
     void closeHost()
     {
         if (!host)
             return;
         ui::Keyboard::uninstall();
         ui::Toast::dismiss();
-        host.reset();
-        ui::View::deleteUnclaimedViews();
-        m_delegate.setWindow(nullptr);
-        window = nullptr;
-        root = nullptr;
+        dropHost();
     }
-
-    PeripheryWindowDelegate m_delegate;
-    ui::ApplicationEventTarget *m_previousDelegate = nullptr;
-    std::optional<fnd::Reachability::Status> m_previousNetwork;
-    std::vector<KXAppEngine::Manager> m_savedManagers;
 };
 
 } // namespace accounttest

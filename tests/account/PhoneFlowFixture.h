@@ -1,10 +1,10 @@
 #pragma once
 
 #include "AccountScreenChecks.h"
+#include "AppWindowHost.h"
 #include "account/KXUser.h"
 
 #include "core/BZInteractiveNavigationController.h"
-#include "core/KXAppDelegateWindow.h"
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
 #include "core/KXThemeWindow.h"
@@ -16,13 +16,11 @@
 #include "analytics/AnalyticsClient.h"
 #include "foundation/Bundle.h"
 #include "foundation/PropertyList.h"
-#include "foundation/Reachability.h"
 #include "foundation/Sandbox.h"
 #include "support/DevServer.h"
 #include "support/TempSandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
-#include "ui/controllers/Application.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/controls/TextField.h"
@@ -40,7 +38,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace phoneflowtest {
@@ -51,25 +48,18 @@ namespace phoneflowtest {
 // server reset, the network reachable and analytics recording. The dialog
 // is a navigation controller presented over a plain root, with a plain
 // screen standing where the login screen stands.
-class PhoneFlowFixture : public ::testing::Test, protected AccountScreenChecks {
+class PhoneFlowFixture : public accounttest::AppWindowHost, protected AccountScreenChecks {
 public:
     void SetUp() override
     {
         ASSERT_TRUE(server().isRunning());
         server().reset();
-        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
-        m_savedManagers = KXAppEngine::shareEngine().managerArray();
-        for (const auto &manager : m_savedManagers)
-            KXAppEngine::unregisterManager(manager);
-        theme = std::make_shared<KXThemeManager>();
-        KXAppEngine::registerManager(theme);
+        takeOverEngine();
         ui::Animation::setCompleteImmediately(true);
         KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
         analytics::AnalyticsClient::shared().startWithAppKey("phone-flow-test", 0, "test");
-        m_previousDelegate = ui::Application::sharedApplication()->delegate();
-        ui::Application::sharedApplication()->setDelegate(&m_delegate);
+        takeOverDelegate();
         openHost(ui::HostWindow::defaultSize());
     }
     void TearDown() override
@@ -77,16 +67,11 @@ public:
         KXRequestObject::cancelall();
         closeHost();
         ui::Toast::dismiss();
-        ui::Application::sharedApplication()->setDelegate(m_previousDelegate);
         ui::Animation::setCompleteImmediately(false);
-        for (const auto &m : std::vector<KXAppEngine::Manager>(KXAppEngine::shareEngine().managerArray()))
-            KXAppEngine::unregisterManager(m);
-        for (const auto &m : m_savedManagers)
-            KXAppEngine::registerManager(m);
+        restoreApplication();
         QFile::remove(fnd::Sandbox::caches() + "/ucm.plist");
         KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
-        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
     }
 
 
@@ -100,11 +85,7 @@ public:
         if (KXThemeWindow *stale = KXThemeWindow::shareInstance(); stale->host() != host.get())
             delete stale;
         theme->switchToTheme(KXThemeTypeDay);
-        window = KXThemeWindow::shareInstance();
-        m_delegate.setWindow(window);
-        root = new ui::ViewController();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
+        showRoot(KXThemeWindow::shareInstance());
         host->show();
         ui::Keyboard::install();
     }
@@ -151,41 +132,18 @@ public:
 
     QImage shot(const QString &name) { return saveShot(host.get(), m_sandbox.root(), name); }
 
-    testsupport::TempSandbox m_sandbox;
-    std::shared_ptr<KXThemeManager> theme;
-    std::unique_ptr<ui::HostWindow> host;
-    KXThemeWindow *window = nullptr;
-    ui::ViewController *root = nullptr;
     QPointer<BZInteractiveNavigationController> dialog;
     QPointer<ui::ViewController> loginStandIn;
 
 private:
-    class PhoneFlowWindowDelegate : public ui::ApplicationEventTarget, public KXAppDelegateWindow {
-    public:
-        ui::Window *window() const override { return m_window; }
-        void setWindow(ui::Window *window) override { m_window = window; }
-
-    private:
-        ui::Window *m_window = nullptr;
-    };
-
     void closeHost()
     {
         if (!host)
             return;
         ui::Keyboard::uninstall();
         ui::Toast::dismiss();
-        host.reset();
-        ui::View::deleteUnclaimedViews();
-        m_delegate.setWindow(nullptr);
-        window = nullptr;
-        root = nullptr;
+        dropHost();
     }
-
-    PhoneFlowWindowDelegate m_delegate;
-    ui::ApplicationEventTarget *m_previousDelegate = nullptr;
-    std::optional<fnd::Reachability::Status> m_previousNetwork;
-    std::vector<KXAppEngine::Manager> m_savedManagers;
 };
 
 } // namespace phoneflowtest

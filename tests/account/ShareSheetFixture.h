@@ -1,11 +1,11 @@
 #pragma once
 
 #include "AccountScreenChecks.h"
+#include "AppWindowHost.h"
 #include "account/KXShareManager.h"
 #include "account/KXShareParameters.h"
 #include "account/ShareSheet.h"
 
-#include "core/KXAppDelegateWindow.h"
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
 #include "core/KXThemeWindow.h"
@@ -13,11 +13,9 @@
 
 #include "share/ShareService.h"
 
-#include "foundation/Reachability.h"
 #include "support/TempSandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
-#include "ui/controllers/Application.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
@@ -31,8 +29,6 @@
 #include <QVariantMap>
 
 #include <memory>
-#include <optional>
-#include <vector>
 
 namespace sharetest {
 
@@ -42,25 +38,18 @@ namespace sharetest {
 // once and the sharing service registered from the bundle's keys, every
 // platform answering from a script (an unscripted share would put up the
 // service's consent panel).
-class ShareSheetFixture : public ::testing::Test, protected AccountScreenChecks {
+class ShareSheetFixture : public accounttest::AppWindowHost, protected AccountScreenChecks {
 protected:
     void SetUp() override
     {
-        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
-        m_savedManagers = KXAppEngine::shareEngine().managerArray();
-        for (const auto &manager : m_savedManagers)
-            KXAppEngine::unregisterManager(manager);
-        theme = std::make_shared<KXThemeManager>();
-        KXAppEngine::registerManager(theme);
+        takeOverEngine();
         service().reset();
         KXShareManager::registerWithKeys(
             KXAppEngine::dictionaryForSystemKey(KXShareManager::ShareKeysSystemKey).value_or(QVariantMap()));
         ui::Animation::setCompleteImmediately(true);
         ui::Toast::setMinimumDisplayTime(0);
         KXAppEngine::loadColorConfigDic();
-        m_previousDelegate = ui::Application::sharedApplication()->delegate();
-        ui::Application::sharedApplication()->setDelegate(&m_delegate);
+        takeOverDelegate();
         openHost(KXThemeTypeDay);
     }
     void TearDown() override
@@ -69,14 +58,9 @@ protected:
         ui::Toast::dismiss();
         ui::Toast::resetDefaults();
         service().reset();
-        ui::Application::sharedApplication()->setDelegate(m_previousDelegate);
         ui::Animation::setCompleteImmediately(false);
-        for (const auto &m : std::vector<KXAppEngine::Manager>(KXAppEngine::shareEngine().managerArray()))
-            KXAppEngine::unregisterManager(m);
-        for (const auto &m : m_savedManagers)
-            KXAppEngine::registerManager(m);
+        restoreApplication();
         KXAppEngine::loadColorConfigDic();
-        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
     }
 
     static share::ShareService &service() { return share::ShareService::shared(); }
@@ -87,12 +71,9 @@ protected:
         closeHost();
         host = std::make_unique<ui::HostWindow>(ui::HostWindow::defaultSize());
         host->show();
-        window = KXThemeWindow::shareInstance();
+        KXThemeWindow *themeWindow = KXThemeWindow::shareInstance();
         theme->switchToTheme(themeType);
-        m_delegate.setWindow(window);
-        root = new ui::ViewController();
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
+        showRoot(themeWindow);
     }
 
     // The sheet on the delegate's window, or null.
@@ -159,38 +140,14 @@ protected:
                                              << expected.toString().toStdString() << "\"";
     }
 
-    testsupport::TempSandbox m_sandbox;
-    std::shared_ptr<KXThemeManager> theme;
-    std::unique_ptr<ui::HostWindow> host;
-    KXThemeWindow *window = nullptr;
-    ui::ViewController *root = nullptr;
-
 private:
-    class ShareWindowDelegate : public ui::ApplicationEventTarget, public KXAppDelegateWindow {
-    public:
-        ui::Window *window() const override { return m_window; }
-        void setWindow(ui::Window *window) override { m_window = window; }
-
-    private:
-        ui::Window *m_window = nullptr;
-    };
-
     void closeHost()
     {
         if (!host)
             return;
         ui::Toast::dismiss();
-        host.reset();
-        ui::View::deleteUnclaimedViews();
-        m_delegate.setWindow(nullptr);
-        window = nullptr;
-        root = nullptr;
+        dropHost();
     }
-
-    ShareWindowDelegate m_delegate;
-    ui::ApplicationEventTarget *m_previousDelegate = nullptr;
-    std::optional<fnd::Reachability::Status> m_previousNetwork;
-    std::vector<KXAppEngine::Manager> m_savedManagers;
 };
 
 } // namespace sharetest

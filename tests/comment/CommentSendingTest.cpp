@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,36 @@ protected:
     static bool isCached(const net::URLRequest &request)
     {
         return QFile::exists(KXURLCache::cachePathForRequest(request));
+    }
+    // Stored lists: those the comment about to go out must drop, and those it
+    // must keep.
+    struct StoredLists {
+        std::vector<net::URLRequest> dropped;
+        std::vector<net::URLRequest> kept;
+    };
+    static StoredLists storeLists(std::vector<net::URLRequest> dropped, std::vector<net::URLRequest> kept)
+    {
+        for (const net::URLRequest &request : dropped)
+            store(request);
+        for (const net::URLRequest &request : kept)
+            store(request);
+        return {std::move(dropped), std::move(kept)};
+    }
+    static void expectOnlyDroppedGone(const StoredLists &lists)
+    {
+        for (const net::URLRequest &request : lists.dropped)
+            EXPECT_FALSE(isCached(request)) << KXURLCache::actionForRequest(request).toStdString();
+        for (const net::URLRequest &request : lists.kept)
+            EXPECT_TRUE(isCached(request)) << KXURLCache::actionForRequest(request).toStdString();
+    }
+    // The bar screen with its keyboard open on a reply to r7 (by u2, under p1)
+    // in the topic.
+    BaseKeyboardRecordingScreen *openReply()
+    {
+        BaseKeyboardRecordingScreen *screen = open<BaseKeyboardBarScreen<6>>();
+        screen->showCommentKeyboardWithPlaceHolderTopicIDParentIDToUserIDPreIDPostIDMaxComment(
+            "回复", kSendingTopic, "p1", "u2", "pre", "r7", 200);
+        return screen;
     }
 
     static QImage uploadedPicture(const QJsonObject &upload)
@@ -202,20 +234,13 @@ TEST_F(CommentSendingTest, ATextCommentGoesOutOnceWithItsTargetAndDropsTheStaleL
     logIn();
     setRemoteLimits({{BaseKeyboardViewController::TopicCommentTimeLimitKey, "15"},
                      {BaseKeyboardViewController::ReplyCommentTimeLimitKey, "10"}});
-    const net::URLRequest dropped[] = {
-        cachedList("post.listonly", {{"topicId", kSendingTopic}}), cachedList("topic.getdynamic", {{"topicId", kSendingOtherTopic}}),
-        cachedList("square.list"), cachedList("dynamic.getlist"), cachedList("dynamic.getcommentslist")};
-    const net::URLRequest kept[] = {cachedList("post.listonly", {{"topicId", kSendingOtherTopic}}),
-                                    cachedList("news.list")};
-    for (const net::URLRequest &request : dropped)
-        store(request);
-    for (const net::URLRequest &request : kept)
-        store(request);
+    const StoredLists lists = storeLists(
+        {cachedList("post.listonly", {{"topicId", kSendingTopic}}), cachedList("topic.getdynamic", {{"topicId", kSendingOtherTopic}}),
+         cachedList("square.list"), cachedList("dynamic.getlist"), cachedList("dynamic.getcommentslist")},
+        {cachedList("post.listonly", {{"topicId", kSendingOtherTopic}}), cachedList("news.list")});
 
-    BaseKeyboardRecordingScreen *screen = open<BaseKeyboardBarScreen<6>>();
+    BaseKeyboardRecordingScreen *screen = openReply();
     CommentKeyBoard *keyboard = screen->keyboard();
-    screen->showCommentKeyboardWithPlaceHolderTopicIDParentIDToUserIDPreIDPostIDMaxComment(
-        "回复", kSendingTopic, "p1", "u2", "pre", "r7", 200);
     keyboard->setText("说得对");
     server().setDelay("dynamic.commentadd", 300);
     send(screen);
@@ -239,10 +264,7 @@ TEST_F(CommentSendingTest, ATextCommentGoesOutOnceWithItsTargetAndDropsTheStaleL
     EXPECT_FALSE(params.contains("preId")) << "the previous id is never sent";
     EXPECT_EQ(keyboard->text(), "");
     EXPECT_EQ(screen->calls.count("refresh"), 1);
-    for (const net::URLRequest &request : dropped)
-        EXPECT_FALSE(isCached(request)) << KXURLCache::actionForRequest(request).toStdString();
-    for (const net::URLRequest &request : kept)
-        EXPECT_TRUE(isCached(request)) << KXURLCache::actionForRequest(request).toStdString();
+    expectOnlyDroppedGone(lists);
     fnd::UserDefaults &defaults = fnd::UserDefaults::standard();
     EXPECT_EQ(defaults.integerForKey(BaseKeyboardViewController::ReplyCommentTimeLimitKey), now);
     EXPECT_FALSE(defaults.objectForKey(BaseKeyboardViewController::TopicCommentTimeLimitKey).isValid());
@@ -275,20 +297,14 @@ TEST_F(CommentSendingTest, PicturesGoUpInOrderThenOneCommentNamesThem)
     logIn();
     setRemoteLimits({{BaseKeyboardViewController::TopicCommentTimeLimitKey, "15"},
                      {BaseKeyboardViewController::ReplyCommentTimeLimitKey, "10"}});
-    const net::URLRequest dropped[] = {cachedList("post.listonly", {{"topicId", kSendingTopic}}),
-                                       cachedList("topic.getdynamic", {{"topicId", kSendingTopic}}),
-                                       cachedList("square.list")};
-    const net::URLRequest kept[] = {cachedList("topic.getdynamic", {{"topicId", kSendingOtherTopic}}),
-                                    cachedList("dynamic.getlist"), cachedList("dynamic.getcommentslist")};
-    for (const net::URLRequest &request : dropped)
-        store(request);
-    for (const net::URLRequest &request : kept)
-        store(request);
+    const StoredLists lists = storeLists(
+        {cachedList("post.listonly", {{"topicId", kSendingTopic}}), cachedList("topic.getdynamic", {{"topicId", kSendingTopic}}),
+         cachedList("square.list")},
+        {cachedList("topic.getdynamic", {{"topicId", kSendingOtherTopic}}), cachedList("dynamic.getlist"),
+         cachedList("dynamic.getcommentslist")});
 
-    BaseKeyboardRecordingScreen *screen = open<BaseKeyboardBarScreen<6>>();
+    BaseKeyboardRecordingScreen *screen = openReply();
     CommentKeyBoard *keyboard = screen->keyboard();
-    screen->showCommentKeyboardWithPlaceHolderTopicIDParentIDToUserIDPreIDPostIDMaxComment(
-        "回复", kSendingTopic, "p1", "u2", "pre", "r7", 200);
     keyboard->setText("三张图");
     const QColor colors[] = {QColor(220, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220)};
     keyboard->setImgsArray(photos::makeAssetList(
@@ -330,10 +346,7 @@ TEST_F(CommentSendingTest, PicturesGoUpInOrderThenOneCommentNamesThem)
     EXPECT_EQ(keyboard->text(), "");
     EXPECT_TRUE(!keyboard->imgsArray() || keyboard->imgsArray()->isEmpty());
     EXPECT_EQ(screen->calls.count("refresh"), 1);
-    for (const net::URLRequest &request : dropped)
-        EXPECT_FALSE(isCached(request)) << KXURLCache::actionForRequest(request).toStdString();
-    for (const net::URLRequest &request : kept)
-        EXPECT_TRUE(isCached(request)) << KXURLCache::actionForRequest(request).toStdString();
+    expectOnlyDroppedGone(lists);
     EXPECT_FALSE(fnd::UserDefaults::standard().objectForKey(BaseKeyboardViewController::ReplyCommentTimeLimitKey).isValid())
         << "a picture comment stores no time";
 
@@ -346,10 +359,8 @@ TEST_F(CommentSendingTest, PicturesGoUpInOrderThenOneCommentNamesThem)
 TEST_F(CommentSendingTest, PicturesAloneGoOutWithoutTheUserAnswered)
 {
     logIn();
-    BaseKeyboardRecordingScreen *screen = open<BaseKeyboardBarScreen<6>>();
+    BaseKeyboardRecordingScreen *screen = openReply();
     CommentKeyBoard *keyboard = screen->keyboard();
-    screen->showCommentKeyboardWithPlaceHolderTopicIDParentIDToUserIDPreIDPostIDMaxComment(
-        "回复", kSendingTopic, "p1", "u2", "pre", "r7", 200);
     keyboard->setImgsArray(photos::makeAssetList({pickedPhoto("only.jpg", Qt::green)}));
     send(screen);
     ASSERT_TRUE(waitForPublished(screen));
