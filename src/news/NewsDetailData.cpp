@@ -1,0 +1,7 @@
+#include "news/NewsDetailData.h"
+
+NewsDetailData::NewsDetailData()
+{
+    image_urls.setEmpty();
+    videos.setEmpty();
+}
