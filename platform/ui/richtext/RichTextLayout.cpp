@@ -24,6 +24,7 @@ struct RichTextPlacedParagraph {
 struct RichTextPlacedBox {
     Rect rect;
     QColor background;
+    int box = -1; // its index in the text's boxes: parents come first
 };
 
 bool isRichTextLineEnd(QChar c)
@@ -80,7 +81,7 @@ void RichTextLayout::Impl::layout()
         const double x = o.left + b.margin.left;
         if (b.background.isValid() && b.background.alpha() > 0)
             boxes.push_back({Rect(x, o.top, std::max(0.0, width - o.right - b.margin.right - x), y - o.top),
-                             b.background});
+                             b.background, o.box});
         y += b.margin.bottom;
         left = o.left;
         right = o.right;
@@ -137,6 +138,10 @@ void RichTextLayout::Impl::layout()
     }
     while (!open.empty())
         close();
+    // A box closes before the box around it, but is drawn over it: a
+    // highlighted paragraph inside a tinted quote shows its own colour.
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const RichTextPlacedBox &a, const RichTextPlacedBox &b) { return a.box < b.box; });
     size = {std::min(widest, width), y};
 }
 
