@@ -82,6 +82,12 @@ QString writeManifest(const QTemporaryDir &dir, const QByteArray &text)
     return path;
 }
 
+// The file a manifest name is drawn into: <name>.png, or the name itself for a JPEG.
+QString pictureGenTestFile(const QString &name)
+{
+    return name.endsWith(".jpg") ? name : name + ".png";
+}
+
 TEST(PictureGenTest, EveryManifestPictureIsInTheBundleAtTwicePointSize)
 {
     const QList<Entry> entries = manifestEntries();
@@ -89,12 +95,12 @@ TEST(PictureGenTest, EveryManifestPictureIsInTheBundleAtTwicePointSize)
     const QDir images(imagesFolder());
     for (const Entry &entry : entries) {
         const std::string name = entry.name.toStdString();
-        const QImage day(images.filePath(entry.name + ".png"));
+        const QImage day(images.filePath(pictureGenTestFile(entry.name)));
         ASSERT_FALSE(day.isNull()) << name;
         EXPECT_EQ(day.size(), entry.points) << name;
         EXPECT_TRUE(hasInk(day)) << name << " is blank";
 
-        const QString nightPath = images.filePath("night__" + entry.name + ".png");
+        const QString nightPath = images.filePath(pictureGenTestFile("night__" + entry.name));
         EXPECT_EQ(QFile::exists(nightPath), entry.night) << name;
         if (entry.night) {
             const QImage night(nightPath);

@@ -233,6 +233,9 @@ TEST_F(DynamicContentCellTest, OnlyLargeRemotePicturesOpenTheViewerFromTheCellsL
     EXPECT_EQ(cell->numberImagesForImageViewer(viewer), 2);
     EXPECT_EQ(cell->imageURLAtIndex(1, viewer), QUrl("http://127.0.0.1:9/big2.png"));
     EXPECT_EQ(cell->imageURLAtIndex(2, viewer), QUrl());
+    const ui::Image standIn = cell->imageDefaultAtIndex(0, viewer);
+    EXPECT_FALSE(standIn.isNull()) << "a picture not loaded yet shows the bundle's stand-in";
+    EXPECT_EQ(standIn.size(), ui::Size(100, 100));
 
     cell->setData(std::any(dynamicContentCellReply("没有图片")));
     EXPECT_TRUE(cell->imgsArray().isEmpty()) << "emptied with every reply";

@@ -1,5 +1,6 @@
-// Draws the bundle's named pictures from the manifest: <name>.png at two
-// pixels per point, and night__<name>.png where a night look is declared.
+// Draws the bundle's named pictures from the manifest: <name>.png (for a name
+// ending in .jpg, that JPEG file) at two pixels per point, and night__<name>.png
+// where a night look is declared.
 #include "PictureManifest.h"
 #include "PicturePainter.h"
 
@@ -44,12 +45,15 @@ int main(int argc, char **argv)
                                                                {"night__" + picture.name, true}}
                              : QList<std::pair<QString, bool>>{{picture.name, false}};
         for (const auto &[name, night] : variants) {
-            const QString file = out.filePath(name + ".png");
+            // A name that ends in ".jpg" is looked up as that file, so it is written as JPEG.
+            const bool jpeg = name.endsWith(".jpg");
+            const QString file = out.filePath(jpeg ? name : name + ".png");
             if (!QDir().mkpath(QFileInfo(file).path())) {
                 err << "picturegen: cannot create the folder of " << file << Qt::endl;
                 return 1;
             }
-            if (!PicturePainter::render(picture, night, kScale).save(file, "PNG")) {
+            const QImage pixels = PicturePainter::render(picture, night, kScale);
+            if (!(jpeg ? pixels.convertToFormat(QImage::Format_RGB32).save(file, "JPG", 95) : pixels.save(file, "PNG"))) {
                 err << "picturegen: cannot write " << file << Qt::endl;
                 return 1;
             }
