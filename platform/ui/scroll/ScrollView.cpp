@@ -72,6 +72,7 @@ void ScrollView::setContentSize(const Size &size)
     contentSizeDidChange();
     refreshContentSizeChanged();
     updateIndicators();
+    emit contentSizeChanged(m_contentSize);
 }
 
 void ScrollView::setContentInset(const EdgeInsets &inset)

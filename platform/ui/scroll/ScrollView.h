@@ -150,6 +150,12 @@ public:
     // (lists do not select on it).
     bool touchStoppedScrolling() const { return m_touchStoppedMotion; }
 
+signals:
+    // After every change of the content size (a table's after each reload or
+    // row update), once the subclass's own hook has run: views that place
+    // native content around a scroll view's content follow it here.
+    void contentSizeChanged(ui::Size size);
+
 protected:
     // Lists place their content for the new offset; runs before the delegate
     // hears didScroll.
