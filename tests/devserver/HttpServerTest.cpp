@@ -37,7 +37,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_samples = std::make_unique<SampleServer>();
-        s_samples->write("actions/news.getbyid.json", R"({"id": "7", "title": "Patch notes"})");
+        s_samples->write("actions/sample.getbyid.json", R"({"id": "7", "title": "Patch notes"})");
         s_samples->write("actions/news.list.json", R"([{"id": "1"}, {"id": "2"}, {"id": "3"}])");
         s_samples->write("actions/user.me.json", R"({"code": 801, "message": "登录已过期"})");
     }
@@ -55,7 +55,7 @@ TEST_F(HttpServerTest, ActionIsAnsweredInTheReplyEnvelopeWhicheverWayItIsNamed)
 {
     ASSERT_TRUE(server().isRunning());
     const QByteArray boundary = "kx-boundary-1";
-    const QByteArray multipart = multipartBody(boundary, {{"api", "news.getbyid"},
+    const QByteArray multipart = multipartBody(boundary, {{"api", "sample.getbyid"},
                                                           {"params", R"({"id":"7"})"}});
     struct Case {
         const char *desc;
@@ -67,11 +67,11 @@ TEST_F(HttpServerTest, ActionIsAnsweredInTheReplyEnvelopeWhicheverWayItIsNamed)
         QString title;
         int listSize;
     } cases[] = {
-        {"form field api", "POST", "/", envelopeForm("news.getbyid", R"({"id":"7"})"),
+        {"form field api", "POST", "/", envelopeForm("sample.getbyid", R"({"id":"7"})"),
          "application/x-www-form-urlencoded", 200, "Patch notes", 0},
-        {"path /api/<action>", "POST", "/api/news.getbyid", formBody(kEnvelope),
+        {"path /api/<action>", "POST", "/api/sample.getbyid", formBody(kEnvelope),
          "application/x-www-form-urlencoded", 200, "Patch notes", 0},
-        {"GET query api", "GET", "/?api=news.getbyid&os=ios", {}, {}, 200, "Patch notes", 0},
+        {"GET query api", "GET", "/?api=sample.getbyid&os=ios", {}, {}, 200, "Patch notes", 0},
         {"multipart form", "POST", "/", multipart, "multipart/form-data; boundary=" + boundary,
          200, "Patch notes", 0},
         {"data-only list sample counts its rows", "POST", "/", envelopeForm("news.list"),
@@ -114,7 +114,7 @@ TEST_F(HttpServerTest, UnknownActionAnswersABusinessErrorNamingIt)
 TEST_F(HttpServerTest, MalformedRequestsGetAClearRefusalAndTheServerStaysUp)
 {
     const QByteArray form = "application/x-www-form-urlencoded";
-    const QByteArray noClose = multipartBody("b", {{"api", "news.getbyid"}}).replace("--b--\r\n", "");
+    const QByteArray noClose = multipartBody("b", {{"api", "sample.getbyid"}}).replace("--b--\r\n", "");
     struct Case {
         const char *desc;
         QByteArray bytes;
@@ -134,13 +134,13 @@ TEST_F(HttpServerTest, MalformedRequestsGetAClearRefusalAndTheServerStaysUp)
         {"conflicting Content-Length", "POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", 400, true},
         {"body over the limit", "POST / HTTP/1.1\r\nContent-Length: 104857600\r\n\r\n", 413, true},
         {"chunked body", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 501, true},
-        {"params that are not JSON", rawPost("/", envelopeForm("news.getbyid", "{id: 7")), 400, false},
-        {"params that are a JSON list", rawPost("/", envelopeForm("news.getbyid", "[1,2]")), 400, false},
+        {"params that are not JSON", rawPost("/", envelopeForm("sample.getbyid", "{id: 7")), 400, false},
+        {"params that are a JSON list", rawPost("/", envelopeForm("sample.getbyid", "[1,2]")), 400, false},
         {"multipart without closing boundary", rawPost("/", noClose, "multipart/form-data; boundary=b"), 400, false},
         {"multipart without boundary", rawPost("/", "--b\r\n\r\n--b--", "multipart/form-data"), 400, false},
         {"action name leaving the sample folder", rawPost("/", "api=../../etc/passwd", form), 400, false},
         {"no action at all", rawPost("/", "os=ios", form), 400, false},
-        {"method not served", "DELETE /api/news.getbyid HTTP/1.1\r\n\r\n", 405, false},
+        {"method not served", "DELETE /api/sample.getbyid HTTP/1.1\r\n\r\n", 405, false},
     };
     for (const Case &c : cases) {
         RawHttpClient client(port());
@@ -156,7 +156,7 @@ TEST_F(HttpServerTest, MalformedRequestsGetAClearRefusalAndTheServerStaysUp)
         }
 
         RawHttpClient next(port());
-        next.write("GET /api/news.getbyid HTTP/1.1\r\n\r\n");
+        next.write("GET /api/sample.getbyid HTTP/1.1\r\n\r\n");
         EXPECT_EQ(next.read().status, 200) << c.desc << ": server still answers";
     }
 }
@@ -164,7 +164,7 @@ TEST_F(HttpServerTest, MalformedRequestsGetAClearRefusalAndTheServerStaysUp)
 TEST_F(HttpServerTest, PipelinedRequestsAreAnsweredInOrderEvenWhenTheFirstIsSlow)
 {
     RawHttpClient client(port());
-    client.write(rawPost("/", envelopeForm("news.getbyid", R"({"__delay_ms": 300})"))
+    client.write(rawPost("/", envelopeForm("sample.getbyid", R"({"__delay_ms": 300})"))
                  + "GET /api/news.list HTTP/1.1\r\n\r\n"
                  + rawPost("/", envelopeForm("nothing.here")));
     const auto first = client.read();
@@ -205,7 +205,7 @@ TEST_F(HttpServerTest, ConnectionIsKeptOrClosedAsTheClientAsks)
 
 TEST_F(HttpServerTest, BodyIsAwaitedAfterContinueWhenTheClientAsksFirst)
 {
-    const QByteArray body = envelopeForm("news.getbyid");
+    const QByteArray body = envelopeForm("sample.getbyid");
     RawHttpClient client(port());
     client.write("POST / HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                  "Expect: 100-continue\r\nContent-Length: " + QByteArray::number(body.size())

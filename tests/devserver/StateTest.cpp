@@ -12,7 +12,7 @@ class StateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_samples.write("actions/news.getbyid.json", R"({"id": "7"})");
+        m_samples.write("actions/sample.getbyid.json", R"({"id": "7"})");
     }
     testsupport::DevServer &server() { return m_samples.server(); }
 
@@ -22,12 +22,12 @@ protected:
 TEST_F(StateTest, LogListsEveryRequestButAdminCallsUntilReset)
 {
     EXPECT_EQ(server().requests().size(), 0) << "a fresh server has received nothing";
-    server().post("/", "api=news.getbyid&params[id]=7");
+    server().post("/", "api=sample.getbyid&params[id]=7");
     server().get("/api/other.action");
     server().get("/files/none.bin");
     const QJsonArray log = server().requests();
     ASSERT_EQ(log.size(), 3);
-    EXPECT_EQ(log.at(0).toObject().value("action").toString(), "news.getbyid");
+    EXPECT_EQ(log.at(0).toObject().value("action").toString(), "sample.getbyid");
     EXPECT_EQ(log.at(1).toObject().value("action").toString(), "other.action");
     EXPECT_EQ(log.at(2).toObject().value("path").toString(), "/files/none.bin");
 
@@ -47,14 +47,14 @@ TEST_F(StateTest, CannedReplyReplacesTheActionUntilReset)
         {"business error", 200, R"({"code":801,"message":"expired"})", "application/json"},
     };
     for (const Case &c : cases) {
-        server().setReply("news.getbyid", c.status, c.body, c.contentType);
-        const auto replaced = server().send("POST", "/", "api=news.getbyid",
+        server().setReply("sample.getbyid", c.status, c.body, c.contentType);
+        const auto replaced = server().send("POST", "/", "api=sample.getbyid",
                                             {{"Content-Type", "application/x-www-form-urlencoded"}});
         EXPECT_EQ(replaced.status, c.status) << c.desc;
         EXPECT_EQ(replaced.body, c.body) << c.desc;
         EXPECT_EQ(replaced.header("Content-Type"), c.contentType) << c.desc;
         server().reset();
-        const auto restored = server().send("POST", "/", "api=news.getbyid",
+        const auto restored = server().send("POST", "/", "api=sample.getbyid",
                                             {{"Content-Type", "application/x-www-form-urlencoded"}});
         EXPECT_EQ(restored.json().value("data").toObject().value("id").toString(), "7") << c.desc;
     }
@@ -78,11 +78,11 @@ TEST_F(StateTest, DelayedRepliesAreHeldBack)
         QByteArray body;
         int atLeastMs;
     } cases[] = {
-        {"__delay_ms in params", R"(api=news.getbyid&params={"__delay_ms":400})", 400},
-        {"__delay_ms as a field", "api=news.getbyid&__delay_ms=400", 400},
-        {"delay set for the action", "api=news.getbyid", 400},
+        {"__delay_ms in params", R"(api=sample.getbyid&params={"__delay_ms":400})", 400},
+        {"__delay_ms as a field", "api=sample.getbyid&__delay_ms=400", 400},
+        {"delay set for the action", "api=sample.getbyid", 400},
     };
-    server().setDelay("news.getbyid", 400);
+    server().setDelay("sample.getbyid", 400);
     for (const Case &c : cases) {
         QElapsedTimer clock;
         clock.start();
@@ -94,11 +94,11 @@ TEST_F(StateTest, DelayedRepliesAreHeldBack)
     }
 
     server().reset();
-    server().setDelay("news.getbyid", 5000);
-    server().setDelay("news.getbyid", 0);
+    server().setDelay("sample.getbyid", 5000);
+    server().setDelay("sample.getbyid", 0);
     QElapsedTimer clock;
     clock.start();
-    server().post("/", "api=news.getbyid");
+    server().post("/", "api=sample.getbyid");
     EXPECT_LT(clock.elapsed(), 5000) << "a delay of 0 removes it";
 }
 
