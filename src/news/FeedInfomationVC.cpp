@@ -1,6 +1,434 @@
 #include "news/FeedInfomationVC.h"
 
+#include "news/KXRequestManager+News.h"
+#include "news/NewsDetail.h"
+#include "news/NewsDynamic.h"
+#include "news/NewsDynamicData.h"
+#include "news/NewsHotCommentModel.h"
+#include "news/NewsRecommend.h"
+
+#include "comment/YJCommentView.h"
+#include "community/VZFeedListData.h"
+#include "core/KXAppEngine.h"
+#include "core/KXCommons.h"
+#include "core/kxconfig.h"
+#include "network/KXResponse.h"
+#include "widgets/kxblank.h"
+
+#include "layout/Constraints.h"
+#include "ui/text/Font.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/ImageNamed.h"
+#include "ui/controls/ImageView.h"
+#include "ui/controllers/BarButtonItem.h"
+#include "ui/controllers/NavigationItem.h"
+#include "ui/overlays/Toast.h"
+
+#ifdef KX_WITH_WEB
+#include "news/FeedInfomationWebView.h"
+#include "web/WebView.h"
+#include "web/WebViewDelegate.h"
+#endif
+
+#include <QColor>
+#include <QUrl>
+
+namespace {
+
+const QString kFeedInfoMoreImage = QStringLiteral("动态-更多.png");
+const QString kFeedInfoMorePressImage = QStringLiteral("动态-更多press.png");
+const ui::Rect kFeedInfoMoreFrame(0, 0, 24, 18);
+const QString kFeedInfoDownloadTitle = QStringLiteral("视频已下载,点击查看离线视频");
+const QString kFeedInfoDownloadTextKey = QStringLiteral("T4");
+const QString kFeedInfoDownloadBackgroundKey = QStringLiteral("B9");
+constexpr double kFeedInfoDownloadBackgroundAlpha = 0.9;
+constexpr double kFeedInfoDownloadFontSize = 14;
+constexpr double kFeedInfoDownloadHeight = 30;
+const QString kFeedInfoDownloadArrowImage = QStringLiteral("视频_帖子_跳转右箭头");
+// Past the bar's right edge, as the layout has always placed it.
+constexpr double kFeedInfoDownloadArrowRight = 15;
+// The comment bar's height: the page ends where the bar begins.
+[[maybe_unused]] constexpr double kFeedInfoArticleBottom = 49;
+const QString kFeedInfoFlagOn = QStringLiteral("1");
+const QString kFeedInfoFlagOff = QStringLiteral("0");
+
+} // namespace
+
+#ifdef KX_WITH_WEB
+// The screen's answers to its article page's loads.
+class FeedInfomationVC::PageLink : public ui::WebViewDelegate {
+public:
+    explicit PageLink(FeedInfomationVC *screen) : m_screen(screen) {}
+    void webViewDidFinishLoad(ui::WebView *webView) override
+    {
+        if (m_screen)
+            m_screen->webViewDidFinishLoad(webView);
+    }
+
+private:
+    QPointer<FeedInfomationVC> m_screen;
+};
+#else
+class FeedInfomationVC::PageLink {};
+#endif
+
 FeedInfomationVC::FeedInfomationVC(const QString &feedId)
     : m_feedId(feedId)
 {
+}
+
+FeedInfomationVC::~FeedInfomationVC()
+{
+#ifdef KX_WITH_WEB
+    if (FeedInfomationWebView *article = webView())
+        article->setWebDelegate(nullptr);
+#endif
+}
+
+FeedInfomationWebView *FeedInfomationVC::webView() const
+{
+#ifdef KX_WITH_WEB
+    return qobject_cast<FeedInfomationWebView *>(m_webView.data());
+#else
+    return nullptr;
+#endif
+}
+
+// ---- building -----------------------------------------------------------------------
+
+void FeedInfomationVC::viewDidLoad()
+{
+    BaseKeyboardViewController::viewDidLoad();
+    setTitle(DetailTitle);
+    m_topicRequestHandle = -1;
+    m_recommendRequestHandle = -1;
+    m_hotCommendRequestHandle = -1;
+    m_getDynamicHandl = -1;
+    m_favHandl = -1;
+    m_goodDownHandl = -1;
+    m_pulishComment = -1;
+    m_cellFuncHandl = -1;
+    m_getVideoHandle = -1;
+    KXCommons::setHaveRead(m_feedId);
+    buildLayout();
+    viewSwitchTheme();
+    obtainTopicDetailInfoFromWeb();
+}
+
+void FeedInfomationVC::buildLayout()
+{
+    buildMoreButton();
+    buildDownloadBar();
+    buildArticleView();
+}
+
+void FeedInfomationVC::buildMoreButton()
+{
+    if (m_moreButton)
+        return;
+    // Its menu comes with the page actions.
+    m_moreButton = new ui::Button(kFeedInfoMoreFrame);
+    m_moreButton->setImage(ui::imageNamed(kFeedInfoMoreImage), ui::ControlStateNormal);
+    m_moreButton->setImage(ui::imageNamed(kFeedInfoMorePressImage), ui::ControlStateHighlighted);
+    navigationItem()->setRightBarButtonItems({ui::BarButtonItem::createWithCustomView(m_moreButton)});
+}
+
+void FeedInfomationVC::buildDownloadBar()
+{
+    if (m_enterVideoDownloadBtn)
+        return;
+    ui::View *root = view();
+    // Hidden until the video layout finds the item's video downloaded.
+    m_enterVideoDownloadBtn = new ui::Button();
+    m_enterVideoDownloadBtn->setHidden(true);
+    m_enterVideoDownloadBtn->titleLabel()->setFont(ui::Font::systemFont(kFeedInfoDownloadFontSize));
+    m_enterVideoDownloadBtn->setTitle(kFeedInfoDownloadTitle, ui::ControlStateNormal);
+    root->addSubview(m_enterVideoDownloadBtn);
+    ui::constraints::make(m_enterVideoDownloadBtn, [root](ui::ConstraintMaker &make) {
+        make.top().left().right().equalTo(root);
+        make.height().equalTo(kFeedInfoDownloadHeight);
+    });
+    auto *arrow = new ui::ImageView();
+    arrow->setTag(DownloadArrowTag);
+    arrow->setImage(ui::imageNamed(kFeedInfoDownloadArrowImage));
+    m_enterVideoDownloadBtn->addSubview(arrow);
+    ui::Button *bar = m_enterVideoDownloadBtn;
+    ui::constraints::make(arrow, [bar](ui::ConstraintMaker &make) {
+        make.centerY().equalTo(bar);
+        make.right().equalTo(bar).offset(kFeedInfoDownloadArrowRight);
+    });
+}
+
+void FeedInfomationVC::buildArticleView()
+{
+#ifdef KX_WITH_WEB
+    if (m_webView)
+        return;
+    ui::View *root = view();
+    auto *article = new FeedInfomationWebView(root->bounds());
+    m_pageLink = std::make_unique<PageLink>(this);
+    article->setWebDelegate(m_pageLink.get());
+    article->setFeedDelegate(this);
+    root->addSubview(article);
+    m_webView = article;
+    ui::constraints::make(article, [this, root](ui::ConstraintMaker &make) {
+        m_webViewTopConstraint = make.top().equalTo(root).rule();
+        make.left().right().equalTo(root);
+        make.bottom().equalTo(root).offset(-kFeedInfoArticleBottom);
+    });
+    // The comment bar stays above the page.
+    if (YJCommentView *bar = yjCommentView())
+        root->bringSubviewToFront(bar);
+    if (m_enterVideoDownloadBtn)
+        root->bringSubviewToFront(m_enterVideoDownloadBtn);
+#endif
+}
+
+void FeedInfomationVC::viewWillAppear(bool animated)
+{
+    BaseKeyboardViewController::viewWillAppear(animated);
+    // Counts changed by a screen pushed on top reach the bar and the list row.
+    reloadCommentData();
+}
+
+void FeedInfomationVC::viewSwitchTheme()
+{
+    BaseKeyboardViewController::viewSwitchTheme();
+    if (m_moreButton) {
+        m_moreButton->setImage(ui::imageNamed(kFeedInfoMoreImage), ui::ControlStateNormal);
+        m_moreButton->setImage(ui::imageNamed(kFeedInfoMorePressImage), ui::ControlStateHighlighted);
+    }
+    if (m_enterVideoDownloadBtn) {
+        kxconfig::setConfigNText(m_enterVideoDownloadBtn, kFeedInfoDownloadTextKey);
+        kxconfig::setConfigBackground(m_enterVideoDownloadBtn, kFeedInfoDownloadBackgroundKey);
+        QColor background = KXAppEngine::colorForColorKey(kFeedInfoDownloadBackgroundKey);
+        background.setAlphaF(kFeedInfoDownloadBackgroundAlpha);
+        m_enterVideoDownloadBtn->setBackgroundColor(background);
+        if (auto *arrow = qobject_cast<ui::ImageView *>(m_enterVideoDownloadBtn->viewWithTag(DownloadArrowTag)))
+            arrow->setImage(ui::imageNamed(kFeedInfoDownloadArrowImage));
+    }
+}
+
+// ---- loading --------------------------------------------------------------------------
+
+void FeedInfomationVC::obtainTopicDetailInfoFromWeb()
+{
+    if (m_topicRequestHandle != -1)
+        return;
+    ui::Toast::show();
+    const QPointer<FeedInfomationVC> screen(this);
+    m_topicRequestHandle = KXRequestManagerTemp::getNewDetailWithNewsIdIsWebIsWiFiSuccessFailure(
+        m_feedId, true, KXAppEngine::isSaveNetworkModel(),
+        [screen](const KXResponse &response, int) {
+            if (!screen)
+                return;
+            screen->m_topicRequestHandle = -1;
+            const auto detail = response.as<NewsDetail>();
+            screen->m_newsDetailData = detail ? detail->data : nullptr;
+            screen->reloadWebData();
+            screen->reloadCommentData();
+            screen->obtainRecommendNews();
+            screen->obtainHotCommend();
+            screen->obtainDynamicReuqest();
+            kxblank::dismissBlank(screen->view());
+        },
+        [screen](const fnd::Error &error, int) {
+            if (!screen)
+                return;
+            screen->m_topicRequestHandle = -1;
+            ui::Toast::showError(error.localizedDescription());
+            kxblank::showBlankWithType(
+                screen->view(), kxblank::KXBlankTypeLoadFailed, LoadFailedTitle, LoadFailedMessage,
+                [screen] {
+                    if (screen)
+                        screen->obtainTopicDetailInfoFromWeb();
+                },
+                LoadFailedOffsetY);
+        });
+}
+
+void FeedInfomationVC::obtainRecommendNews()
+{
+    if (m_recommendRequestHandle != -1)
+        return;
+    const QPointer<FeedInfomationVC> screen(this);
+    m_recommendRequestHandle = KXRequestManagerTemp::getRecommendNewsWithNewsId(
+        m_feedId,
+        [screen](const KXResponse &response, int) {
+            if (!screen)
+                return;
+            screen->m_recommendRequestHandle = -1;
+#ifdef KX_WITH_WEB
+            const auto reply = response.as<NewsRecommend>();
+            if (FeedInfomationWebView *article = screen->webView())
+                article->setRecommendArray(reply ? reply->data : KXArrayOf<NewsRecommendData>());
+#endif
+            screen->dismissHUDWithError(std::nullopt);
+        },
+        [screen](const fnd::Error &error, int) {
+            if (!screen)
+                return;
+            screen->m_recommendRequestHandle = -1;
+            screen->dismissHUDWithError(error);
+        });
+}
+
+void FeedInfomationVC::obtainHotCommend()
+{
+    if (m_hotCommendRequestHandle != -1)
+        return;
+    const QPointer<FeedInfomationVC> screen(this);
+    m_hotCommendRequestHandle = KXRequestManagerTemp::getHotCommendWithNewsId(
+        m_feedId,
+        [screen](const KXResponse &response, int) {
+            if (!screen)
+                return;
+            screen->m_hotCommendRequestHandle = -1;
+#ifdef KX_WITH_WEB
+            const auto reply = response.as<NewsHotCommentModel>();
+            if (FeedInfomationWebView *article = screen->webView())
+                article->setHotCommentArray(reply ? reply->data : KXArrayOf<NewsHotCommentModelData>());
+#endif
+            screen->dismissHUDWithError(std::nullopt);
+        },
+        [screen](const fnd::Error &error, int) {
+            if (!screen)
+                return;
+            screen->m_hotCommendRequestHandle = -1;
+            screen->dismissHUDWithError(error);
+        });
+}
+
+void FeedInfomationVC::obtainDynamicReuqest()
+{
+    if (m_getDynamicHandl != -1)
+        return;
+    const QPointer<FeedInfomationVC> screen(this);
+    m_getDynamicHandl = KXRequestManagerTemp::getNewsDynamicWithId(
+        m_feedId,
+        [screen](const KXResponse &response, int) {
+            if (!screen)
+                return;
+            screen->m_getDynamicHandl = -1;
+            const auto reply = response.as<NewsDynamic>();
+            if (reply && reply->data)
+                screen->applyCounters(*reply->data);
+            screen->reloadCommentData();
+            screen->dismissHUDWithError(std::nullopt);
+        },
+        [screen](const fnd::Error &error, int) {
+            if (!screen)
+                return;
+            screen->m_getDynamicHandl = -1;
+            screen->dismissHUDWithError(error);
+        });
+}
+
+void FeedInfomationVC::applyCounters(const NewsDynamicData &counters)
+{
+    if (!m_newsDetailData)
+        return;
+    NewsDetailData &detail = *m_newsDetailData;
+    detail.comment_count = counters.comment_count;
+    detail.down_count = counters.bad_count;
+    detail.good_count = counters.good_count;
+    detail.is_down = counters.had_bad;
+    detail.is_up = counters.had_good;
+}
+
+void FeedInfomationVC::dismissHUDWithError(const std::optional<fnd::Error> &error)
+{
+    // Only the last of the three follow-ups speaks.
+    if (m_hotCommendRequestHandle != -1 || m_getDynamicHandl != -1 || m_recommendRequestHandle != -1)
+        return;
+    if (error)
+        ui::Toast::showError(error->localizedDescription());
+    else
+        ui::Toast::dismiss();
+}
+
+void FeedInfomationVC::reloadWebData()
+{
+#ifdef KX_WITH_WEB
+    FeedInfomationWebView *article = webView();
+    if (!article || !m_newsDetailData)
+        return;
+    article->loadHTMLString(m_newsDetailData->content, QUrl());
+    article->setNewsDetailData(m_newsDetailData);
+#endif
+}
+
+void FeedInfomationVC::webViewDidFinishLoad(ui::WebView *)
+{
+#ifdef KX_WITH_WEB
+    if (FeedInfomationWebView *article = webView()) {
+        article->switchWebTheme();
+        article->switchWebNet();
+    }
+#endif
+}
+
+// ---- the comment bar --------------------------------------------------------------------
+
+void FeedInfomationVC::reloadCommentData()
+{
+    const NewsDetailData *detail = m_newsDetailData.get();
+    // Before a detail has loaded every count reads as unset.
+    const QString commentCnt = detail ? detail->comment_count : QString();
+    const QString unLikeCnt = detail ? detail->down_count : QString();
+    const QString likeCnt = detail ? detail->good_count : QString();
+    const std::optional<QString> topicID = detail ? std::optional<QString>(detail->id) : std::nullopt;
+
+    int btnState = 0;
+    if (m_reloadModel) {
+        m_reloadModel->comment_count = commentCnt;
+        m_reloadModel->good_count = likeCnt;
+        m_reloadModel->down_count = unLikeCnt;
+    }
+    if (detail && detail->is_up == kFeedInfoFlagOn) {
+        btnState = 1;
+        if (m_reloadModel) {
+            m_reloadModel->is_up = kFeedInfoFlagOn;
+            m_reloadModel->is_down = kFeedInfoFlagOff;
+        }
+    } else if (detail && detail->is_down == kFeedInfoFlagOn) {
+        btnState = 2;
+        if (m_reloadModel) {
+            m_reloadModel->is_down = kFeedInfoFlagOn;
+            m_reloadModel->is_up = kFeedInfoFlagOff;
+        }
+    }
+
+    const std::shared_ptr<CommentViewModel> &current = commentViewdata();
+    if (current && current->topicID == topicID) {
+        // Same item: a counters reply or a return to the screen must not
+        // take the text being typed or the reply target away.
+        current->commentCnt = commentCnt;
+        current->unLikeCnt = unLikeCnt;
+        current->likeCnt = likeCnt;
+        current->btnState = btnState;
+        if (YJCommentView *bar = yjCommentView()) {
+            bar->setLikeCnt(likeCnt);
+            bar->setUnlikeCnt(unLikeCnt);
+            bar->setCommentCnt(commentCnt);
+            bar->setBtnState(btnState);
+        }
+    } else {
+        auto model = std::make_shared<CommentViewModel>();
+        model->commentCnt = commentCnt;
+        model->unLikeCnt = unLikeCnt;
+        model->likeCnt = likeCnt;
+        model->btnState = btnState;
+        model->topicID = topicID;
+        setCommentViewdata(model);
+    }
+
+    if (detail && detail->is_lock == kFeedInfoFlagOn) {
+        if (YJCommentView *bar = yjCommentView()) {
+            if (ui::Button *write = bar->writeCommentBtn()) {
+                write->setTitle(CommentClosedTitle, ui::ControlStateNormal);
+                write->setUserInteractionEnabled(false);
+            }
+        }
+    }
 }
