@@ -238,6 +238,16 @@ ui::GrowingTextView *CommentKeyBoard::makeTextView(const ui::Rect &frame)
     return textView;
 }
 
+void CommentKeyBoard::addInput(const ui::Rect &textFrame)
+{
+    // The input picture lies behind the text view, in the same frame.
+    m_inputBgImageView = new ui::ImageView(textFrame);
+    m_inputBgImageView->setAutoresizingMask(ui::FlexibleWidth);
+    m_inputBGView->addSubview(m_inputBgImageView);
+    m_inputTextView = makeTextView(textFrame);
+    m_inputBGView->addSubview(m_inputTextView);
+}
+
 void CommentKeyBoard::layoutCommentLayout()
 {
     const double width = commentKeyBoardScreenWidth();
@@ -264,11 +274,7 @@ void CommentKeyBoard::layoutCommentLayout()
 
     ui::Rect textFrame = kCommentKeyBoardTextFrame;
     textFrame.size.width = width - kCommentKeyBoardTextRightGap;
-    m_inputBgImageView = new ui::ImageView(textFrame);
-    m_inputBgImageView->setAutoresizingMask(ui::FlexibleWidth);
-    m_inputBGView->addSubview(m_inputBgImageView);
-    m_inputTextView = makeTextView(textFrame);
-    m_inputBGView->addSubview(m_inputTextView);
+    addInput(textFrame);
 
     // The picture button and its badge lie under the two panels, which cover
     // the area below the bar while shown.
@@ -351,10 +357,7 @@ void CommentKeyBoard::layoutSignatureLayout()
 
     ui::Rect textFrame = kCommentKeyBoardSignatureTextFrame;
     textFrame.size.width = width - kCommentKeyBoardSignatureTextSideGap;
-    m_inputBgImageView = new ui::ImageView(textFrame);
-    m_inputBgImageView->setAutoresizingMask(ui::FlexibleWidth);
-    m_inputBGView->addSubview(m_inputBgImageView);
-    m_inputTextView = makeTextView(textFrame);
+    addInput(textFrame);
     m_inputTextView->setFont(ui::Font::systemFont(kCommentKeyBoardTextFontSize));
     ui::EdgeInsets inset = m_inputTextView->textContainerInset();
     inset.top = kCommentKeyBoardSignatureTextTop;
@@ -362,7 +365,6 @@ void CommentKeyBoard::layoutSignatureLayout()
     // The signature area keeps its size: the text scrolls inside it.
     m_inputTextView->setMinHeight(textFrame.height());
     m_inputTextView->setMaxHeight(textFrame.height());
-    m_inputBGView->addSubview(m_inputTextView);
 }
 
 void CommentKeyBoard::awakeFromNib()

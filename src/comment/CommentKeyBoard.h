@@ -158,6 +158,8 @@ private:
     // The set-up every variant ends with; makes only the parts missing.
     void awakeFromNib();
     ui::GrowingTextView *makeTextView(const ui::Rect &frame);
+    // The input picture and a new text view over it, in the bar.
+    void addInput(const ui::Rect &textFrame);
     void hiddenDidChange() override;
 
     // Actions.
