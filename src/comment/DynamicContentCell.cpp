@@ -11,7 +11,6 @@
 #include "post/VZFeedDetailDataComments.h"
 #include "widgets/KXAlertView.h"
 
-#include "image/ImageLoader.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
@@ -29,8 +28,6 @@ namespace {
 
 constexpr double kDynamicContentCellInitialTextHeight = 10;
 const ui::Size kDynamicContentCellLinkHitSize(25, 25);
-// Pictures larger than this on both sides open the viewer.
-constexpr double kDynamicContentCellViewerSide = 200;
 
 const QString kDynamicContentCellBackgroundKey = QStringLiteral("B2");
 const QString kDynamicContentCellMarkedKey = QStringLiteral("B8");
@@ -44,7 +41,6 @@ const QString kDynamicContentCellLocalName = QStringLiteral("local");
 const QString kDynamicContentCellEmojiName = QStringLiteral("emoji");
 // The picture of the thread starter's mark sits higher in its line box than a face.
 const QString kDynamicContentCellPosterMarkPicture = QStringLiteral("内容po");
-const QString kDynamicContentCellDefaultPicture = QStringLiteral("default.jpg");
 
 } // namespace
 
@@ -110,7 +106,7 @@ void DynamicContentCell::setData(const Reply &reply)
     m_saveData = reply;
     const double head = reply->first ? FirstRowSpace : 0;
     m_headView->setFrame(ui::Rect(0, 0, m_screenWidth, head));
-    m_imgsArray.clear();
+    m_pictures.clear();
 
     m_content->setRichText(reply->attString);
     m_content->setFrame(ui::Rect(ContentLeft, head, textWidth, reply->contentSize.height));
@@ -215,11 +211,9 @@ ui::View *DynamicContentCell::imageAttachmentView(const ui::HtmlAttachment &atta
         image->setFrame(frame.offsetBy(0, drop));
     } else {
         kxwebimage::kx_setImageWithURL(image, src, KXPlaceholderTypePictureMedium);
-        if (frame.width() > kDynamicContentCellViewerSide && frame.height() > kDynamicContentCellViewerSide
-            && !src.isEmpty()) {
-            m_imgsArray.append(src);
-            ImageViewZKFacebookImageViewer::setupImageViewerWithDatasource(image, this, int(m_imgsArray.size()) - 1);
-        }
+        if (KXCommentPictures::opensViewer(frame, src))
+            ImageViewZKFacebookImageViewer::setupImageViewerWithDatasource(image, this,
+                                                                           m_pictures.indexFor(&attachment, src));
     }
     return image;
 }
@@ -254,22 +248,11 @@ void DynamicContentCell::linkPushed(const QString &url)
         m_userFunc(QStringLiteral("%1").arg(url));
 }
 
-int DynamicContentCell::numberImagesForImageViewer(ZKFacebookImageViewer &) { return int(m_imgsArray.size()); }
+int DynamicContentCell::numberImagesForImageViewer(ZKFacebookImageViewer &) { return m_pictures.count(); }
 
-QUrl DynamicContentCell::imageURLAtIndex(int index, ZKFacebookImageViewer &)
-{
-    if (index < 0 || index >= m_imgsArray.size())
-        return {};
-    return QUrl(m_imgsArray.at(index));
-}
+QUrl DynamicContentCell::imageURLAtIndex(int index, ZKFacebookImageViewer &) { return m_pictures.urlAt(index); }
 
 ui::Image DynamicContentCell::imageDefaultAtIndex(int index, ZKFacebookImageViewer &)
 {
-    if (index >= 0 && index < m_imgsArray.size()) {
-        const QUrl url(m_imgsArray.at(index));
-        const img::WebImage cached = img::ImageLoader::shared()->cachedImage(img::ImageLoader::cacheKey(url));
-        if (!cached.isNull())
-            return cached;
-    }
-    return ui::imageNamed(kDynamicContentCellDefaultPicture);
+    return m_pictures.placeholderAt(index);
 }

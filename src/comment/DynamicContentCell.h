@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comment/KXCommentPictures.h"
 #include "comment/ZKFacebookImageViewerDatasource.h"
 #include "core/BaseTableViewCell.h"
 
@@ -57,7 +58,7 @@ public:
     ui::View *headView() const;
     double screenWidth() const { return m_screenWidth; }
     // Addresses of the reply's large pictures, in the order the viewer pages them.
-    const QStringList &imgsArray() const { return m_imgsArray; }
+    const QStringList &imgsArray() const { return m_pictures.urls(); }
 
     // A tap anywhere on the row.
     ReplyBlock callBack() const { return m_callBack; }
@@ -112,7 +113,7 @@ private:
     QPointer<ui::RichTextView> m_content;
     QPointer<ui::View> m_headView;
     double m_screenWidth = 0;
-    QStringList m_imgsArray;
+    KXCommentPictures m_pictures;
     ReplyBlock m_callBack;
     LongTouchBlock m_longTouch;
     UserBlock m_userFunc;

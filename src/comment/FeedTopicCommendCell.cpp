@@ -17,7 +17,6 @@
 #include "widgets/LineView.h"
 
 #include "foundation/Reachability.h"
-#include "image/ImageLoader.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Screen.h"
@@ -77,8 +76,6 @@ constexpr double kFeedTopicCommendCellUserNameLeft = 35;
 constexpr double kFeedTopicCommendCellQuoteStartLeft = 12;
 constexpr double kFeedTopicCommendCellQuoteSide = 12;
 const ui::Size kFeedTopicCommendCellLinkHitSize(25, 25);
-// Pictures bigger than this both ways open the viewer.
-constexpr double kFeedTopicCommendCellViewerMinimum = 200;
 const QString kFeedTopicCommendCellCountTemplate = QStringLiteral("0000");
 
 const QString kFeedTopicCommendCellBackgroundKey = QStringLiteral("B2");
@@ -92,7 +89,6 @@ const QString kFeedTopicCommendCellLikeImage = QStringLiteral("动态-赞-常态
 const QString kFeedTopicCommendCellLikedImage = QStringLiteral("动态-赞-已赞");
 const QString kFeedTopicCommendCellQuoteStartImage = QStringLiteral("引用1.png");
 const QString kFeedTopicCommendCellQuoteEndImage = QStringLiteral("引用2.png");
-const QString kFeedTopicCommendCellDefaultImage = QStringLiteral("default.jpg");
 
 const QString kFeedTopicCommendCellOffline = QStringLiteral("网络已断开，请连接后重试");
 const QString kFeedTopicCommendCellLiked = QStringLiteral("1");
@@ -354,8 +350,7 @@ void FeedTopicCommendCell::recoverCell()
     m_goodsNumberLabel->setText(QString());
     m_goodBtn->setSelected(false);
     m_coreTextContentView->setRichText(ui::RichText());
-    m_imgsArray.clear();
-    m_viewerIndexes.clear();
+    m_pictures.clear();
     m_hotCommendData.reset();
     BaseTableViewCell::setData(std::any());
 }
@@ -450,8 +445,7 @@ void FeedTopicCommendCell::viewSwitchTheme()
         return;
     m_hotCommendData->htmlParse();
     // The new colours only; the row keeps its height.
-    m_imgsArray.clear();
-    m_viewerIndexes.clear();
+    m_pictures.clear();
     m_coreTextContentView->setRichText(m_hotCommendData->attString);
 }
 
@@ -613,17 +607,9 @@ ui::View *FeedTopicCommendCell::viewForAttachment(ui::RichTextContentView &, con
             imageView->setImage(KXEmoji::getEmoji().value(src));
         } else {
             kxwebimage::kx_setImageWithURL(imageView, src, KXPlaceholderTypePictureMedium);
-            if (frame.width() > kFeedTopicCommendCellViewerMinimum && frame.height() > kFeedTopicCommendCellViewerMinimum
-                && !src.isEmpty()) {
-                // A new layout of the same text asks again: the picture keeps its entry.
-                int index = m_viewerIndexes.value(attachment.get(), -1);
-                if (index < 0) {
-                    m_imgsArray.append(src);
-                    index = int(m_imgsArray.size()) - 1;
-                    m_viewerIndexes.insert(attachment.get(), index);
-                }
-                ImageViewZKFacebookImageViewer::setupImageViewerWithDatasource(imageView, this, index);
-            }
+            if (KXCommentPictures::opensViewer(frame, src))
+                ImageViewZKFacebookImageViewer::setupImageViewerWithDatasource(
+                    imageView, this, m_pictures.indexFor(attachment.get(), src));
         }
         return imageView;
     }
@@ -682,23 +668,15 @@ void FeedTopicCommendCell::webViewDidFinishLoad(KXFrameView *webView)
 
 int FeedTopicCommendCell::numberImagesForImageViewer(ZKFacebookImageViewer &)
 {
-    return int(m_imgsArray.size());
+    return m_pictures.count();
 }
 
 QUrl FeedTopicCommendCell::imageURLAtIndex(int index, ZKFacebookImageViewer &)
 {
-    if (index < 0 || index >= m_imgsArray.size())
-        return QUrl();
-    return kxwebimage::urlWithString(m_imgsArray.at(index));
+    return m_pictures.urlAt(index);
 }
 
-ui::Image FeedTopicCommendCell::imageDefaultAtIndex(int index, ZKFacebookImageViewer &viewer)
+ui::Image FeedTopicCommendCell::imageDefaultAtIndex(int index, ZKFacebookImageViewer &)
 {
-    const QUrl url = imageURLAtIndex(index, viewer);
-    if (const auto loader = img::ImageLoader::shared(); loader && url.isValid()) {
-        const img::WebImage cached = loader->cachedImage(img::ImageLoader::cacheKey(url));
-        if (!cached.isNull())
-            return cached;
-    }
-    return ui::imageNamed(kFeedTopicCommendCellDefaultImage);
+    return m_pictures.placeholderAt(index);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comment/KXCommentPictures.h"
 #include "comment/ZKFacebookImageViewerDatasource.h"
 #include "core/BaseTableViewCell.h"
 
@@ -78,7 +79,7 @@ public:
     void setIndexPath(const ui::IndexPath &indexPath) { m_indexPath = indexPath; }
 
     // Addresses of this comment's pictures that open the viewer, in text order.
-    const QStringList &imgsArray() const { return m_imgsArray; }
+    const QStringList &imgsArray() const { return m_pictures.urls(); }
 
     // --- Rich text, frames and viewer ------------------------------------------------
     ui::View *viewForAttachment(ui::RichTextContentView &view, const std::shared_ptr<ui::HtmlAttachment> &attachment,
@@ -147,8 +148,6 @@ private:
     FeedTopicCommendCellDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
-    QStringList m_imgsArray;
-    // Which entry of imgsArray each picture of the shown text has.
-    QHash<const ui::HtmlAttachment *, int> m_viewerIndexes;
+    KXCommentPictures m_pictures;
     Record m_hotCommendData;
 };
