@@ -224,11 +224,12 @@ bool WebView::decideNavigation(const QUrl &url, WebNavigationType type, bool isM
         offered = *m_htmlBase;
         type = WebNavigationType::Other;
         m_htmlBase.reset();
+        m_loadedHTMLAddress = url;
     }
     QPointer<WebView> self(this);
     bool allowed = true;
     if (WebViewDelegate *d = delegate())
-        allowed = d->webViewShouldStartLoadWithRequestNavigationType(this, offered, type);
+        allowed = d->webViewShouldStartLoadWithRequestNavigationType(this, WebRequest{offered, isMainFrame}, type);
     if (!self)
         return false;
     if (allowed && !engineLoads(url)) {
@@ -236,8 +237,10 @@ bool WebView::decideNavigation(const QUrl &url, WebNavigationType type, bool isM
         allowed = false;
     }
     if (isMainFrame && engineLoads(url)) {
-        if (allowed)
+        if (allowed) {
             m_refused.removeAll(url);
+            m_nextShowsLoadedHTML = !m_loadedHTMLAddress.isEmpty() && url == m_loadedHTMLAddress;
+        }
         else if (!m_refused.contains(url))
             m_refused.append(url);
     }
@@ -259,6 +262,7 @@ void WebView::loadingChanged(const WebPageLoad &load)
     QPointer<WebView> self(this);
     switch (load.status) {
     case WebPageLoad::Started:
+        m_showsLoadedHTML = m_nextShowsLoadedHTML;
         m_loading = true;
         setProgress(0);
         if (WebViewDelegate *d = delegate())

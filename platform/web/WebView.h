@@ -69,6 +69,12 @@ public:
     double estimatedProgress() const { return m_progress; }
     // The document's own title; empty when it has none.
     QString title() const;
+    // Whether the page shows the HTML text given to loadHTMLString, not a
+    // document loaded by address or one the page navigated to, whatever its
+    // address. Pages judge by it what the
+    // application's own HTML may be told; it changes when a new document
+    // starts loading.
+    bool showsLoadedHTML() const { return m_showsLoadedHTML; }
 
     bool canGoBack() const;
     bool canGoForward() const;
@@ -156,6 +162,12 @@ private:
     // Set between loadHTMLString and the engine's navigation to its data
     // address, which the delegate sees as the base address.
     std::optional<QUrl> m_htmlBase;
+    // The engine's data address of the HTML text last given to
+    // loadHTMLString: a document of that address is that text.
+    QUrl m_loadedHTMLAddress;
+    // What the main frame's next document and the shown one are.
+    bool m_nextShowsLoadedHTML = false;
+    bool m_showsLoadedHTML = false;
     // Refused main-frame navigations whose start and stop the engine still
     // reports; they are not loads of this view.
     QList<QUrl> m_refused;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Error.h"
+#include "web/WebRequest.h"
 
 #include <QUrl>
 
@@ -27,14 +28,14 @@ public:
     virtual ~WebViewDelegate() = default;
 
     // Asked before the engine loads anything for a navigation, of the page or
-    // of one of its frames (the application's own bridge answers false here
-    // for its addresses). A refused navigation leaves the page as it is: no
-    // start, finish or failure follows. For loadHTMLString the address is the
-    // base address (about:blank without one). The address's absolute text as
-    // the page itself gives it (percent-encoded, as a link's href reads) is
-    // url.toString(QUrl::FullyEncoded); plain toString() decodes spaces and
-    // non-ASCII characters.
-    virtual bool webViewShouldStartLoadWithRequestNavigationType(WebView *webView, const QUrl &url,
+    // of one of its frames (request.isMainFrame tells which; the application's
+    // own bridge answers false here for its addresses). A refused navigation
+    // leaves the page as it is: no start, finish or failure follows. For
+    // loadHTMLString the address is the base address (about:blank without
+    // one). The address's absolute text as the page itself gives it
+    // (percent-encoded, as a link's href reads) is request.absoluteString();
+    // plain url.toString() decodes spaces and non-ASCII characters.
+    virtual bool webViewShouldStartLoadWithRequestNavigationType(WebView *webView, const WebRequest &request,
                                                                  WebNavigationType type)
     {
         return true;

@@ -34,10 +34,10 @@ public:
         : m_owner(owner)
     {
     }
-    bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const QUrl &url,
+    bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const ui::WebRequest &request,
                                                          ui::WebNavigationType) override
     {
-        return KXFramePage::allowsNavigation(url);
+        return KXFramePage::allowsNavigation(request.url);
     }
     void webViewDidFinishLoad(ui::WebView *) override { m_owner->pageDidFinish(); }
 

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <QUrlQuery>
 #include <limits>
 
 namespace {
@@ -125,8 +126,14 @@ Reply Router::file(const HttpMessage &message, const QString &path)
         return FileService::serveBytes(upload->data, type, range);
     }
     const QString relative = path.mid(int(sizeof("/files/")) - 1);
-    if (!m_state.heldBytes(relative))
-        return m_files.serveFile(relative, range);
+    if (!m_state.heldBytes(relative)) {
+        Reply reply = m_files.serveFile(relative, range);
+        // Tests of a client's cache ask for a reply it may keep.
+        const QString maxAge = QUrlQuery(QString::fromLatin1(message.query)).queryItemValue("maxAge");
+        if (!maxAge.isEmpty() && maxAge.toUInt() > 0)
+            reply.addHeader("Cache-Control", "max-age=" + QByteArray::number(maxAge.toUInt()));
+        return reply;
+    }
     // Held: the bytes before the mark go out, the rest waits for the release
     // (asked again while the client waits, so a release mid-body goes on).
     const State *state = &m_state;

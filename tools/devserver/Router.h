@@ -8,7 +8,7 @@
 
 // Decides what answers a request:
 //   /__admin/...           test controls (reset, stats, delay, reply, hold, release)
-//   GET /files/<path>      sample files, with byte ranges
+//   GET /files/<path>      sample files, with byte ranges (?maxAge=<s>: cacheable for s seconds)
 //   GET /uploads/<n>/<f>   files uploaded earlier
 //   anything else          a server action, named by the form field `api`
 //                          or by the path /api/<action>

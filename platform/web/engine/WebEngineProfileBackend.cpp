@@ -37,6 +37,10 @@ QWebEngineProfile *WebEngineProfileBackend::startedProfile()
     if (!m_started) {
         m_started = true;
         m_engineAgent = profile->httpUserAgent();
+        // Pages are asked for afresh every time: the application drops one
+        // request's cached reply before each navigation, which the engine's
+        // own cache offers no way to do.
+        profile->setHttpCacheType(QWebEngineProfile::NoCache);
         if (!m_customAgent.isEmpty())
             applyUserAgent(profile);
     }

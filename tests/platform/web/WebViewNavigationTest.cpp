@@ -110,6 +110,7 @@ TEST_F(WebViewNavigationTest, FramesAskToo)
     test::runFor(kSettleMs);
     ASSERT_EQ(log.asked.size(), 1u);
     EXPECT_EQ(log.asked[0].url, QUrl("mirevatojssdk://frame?x=1"));
+    EXPECT_FALSE(log.asked[0].isMainFrame) << "a frame's navigation is told apart from the page's";
     EXPECT_TRUE(log.events.isEmpty());
     EXPECT_EQ(text("document.getElementById('marker').textContent"), "still here");
 }
@@ -134,6 +135,7 @@ TEST_F(WebViewNavigationTest, AllowedNavigationsLoadWithTheirType)
         ASSERT_EQ(log.asked.size(), 1u) << c.desc;
         EXPECT_EQ(log.asked[0].type, c.type) << c.desc;
         EXPECT_EQ(log.asked[0].url, served(c.path)) << c.desc;
+        EXPECT_TRUE(log.asked[0].isMainFrame) << c.desc;
         EXPECT_EQ(log.events, (QStringList{"start", "finish"})) << c.desc;
         EXPECT_EQ(web->url(), served(c.path)) << c.desc;
         EXPECT_EQ(web->title(), "Second page") << c.desc;
@@ -165,6 +167,40 @@ TEST_F(WebViewNavigationTest, ARefusedAddressLoadsWhenAllowedLater)
     ASSERT_TRUE(load(served("second.html?bridge=1")));
     EXPECT_EQ(log.events, (QStringList{"start", "finish"}));
     EXPECT_EQ(web->title(), "Second page");
+}
+
+// The application tells its own HTML apart from documents its pages go to,
+// whatever their address: only its own text may learn the user's secrets.
+TEST_F(WebViewNavigationTest, OnlyTheApplicationsOwnHTMLCountsAsLoadedHTML)
+{
+    EXPECT_TRUE(web->showsLoadedHTML()) << "the text given to the view";
+    log.allow = nullptr;
+
+    answer("document.getElementById('plain').click()");
+    ASSERT_TRUE(waitForLoadEnd(0));
+    EXPECT_EQ(web->title(), "Second page");
+    EXPECT_FALSE(web->showsLoadedHTML()) << "a document the page navigated to";
+
+    ASSERT_TRUE(loadHtml(kBridgePage, served("")));
+    ASSERT_TRUE(web->showsLoadedHTML());
+    ASSERT_TRUE(load(served("second.html")));
+    EXPECT_FALSE(web->showsLoadedHTML()) << "a document loaded by address";
+}
+
+// The engine keeps no replies: a page the server allows to be cached is
+// fetched again on the next visit.
+TEST_F(WebViewNavigationTest, ThePagesAreFetchedAgainOnEveryVisit)
+{
+    log.allow = nullptr;
+    const QUrl cacheable = served("second.html?maxAge=3600");
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(load(cacheable)) << visit;
+        ASSERT_TRUE(loadHtml(kBridgePage, served(""))) << visit;
+    }
+    int fetched = 0;
+    for (const QJsonValue &r : server().requests())
+        fetched += r.toObject().value("path").toString().contains("second.html");
+    EXPECT_EQ(fetched, 2);
 }
 
 } // namespace

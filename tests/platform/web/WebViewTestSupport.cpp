@@ -11,11 +11,11 @@ void LoadLog::clear()
     errors.clear();
 }
 
-bool LoadLog::webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const QUrl &url,
+bool LoadLog::webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const ui::WebRequest &request,
                                                               ui::WebNavigationType type)
 {
-    asked.push_back({url, type});
-    return !allow || allow(url);
+    asked.push_back({request.url, type, request.isMainFrame});
+    return !allow || allow(request.url);
 }
 
 void LoadLog::webViewDidFailLoadWithError(ui::WebView *, const fnd::Error &error)

@@ -25,6 +25,7 @@ public:
     struct Asked {
         QUrl url;
         ui::WebNavigationType type;
+        bool isMainFrame = true;
     };
 
     std::function<bool(const QUrl &url)> allow;
@@ -36,7 +37,7 @@ public:
     int ended() const { return int(events.count("finish") + events.count("fail")); }
     void clear();
 
-    bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const QUrl &url,
+    bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const ui::WebRequest &request,
                                                          ui::WebNavigationType type) override;
     void webViewDidStartLoad(ui::WebView *) override { events << "start"; }
     void webViewDidFinishLoad(ui::WebView *) override { events << "finish"; }
