@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class BaseLabel;
+class KXUser;
+
+// Another user's profile page, opened from wherever a user's name or avatar
+// is tapped: the opener makes it, hands it the user (a record with at least
+// the user id) and pushes it. So far the page shows who it is about; the
+// profile, posts and social controls join with the rest of the user centre.
+// Made by its class name, "UserDetailInfoVC", by screens outside the user
+// centre.
+class UserDetailInfoVC : public BaseViewController {
+    Q_OBJECT
+
+public:
+    UserDetailInfoVC();
+    ~UserDetailInfoVC() override;
+
+    const std::shared_ptr<KXUser> &user() const { return m_user; }
+    // Also after the screen has loaded. Invokable: openers that make the page
+    // by its name hand the user over through the meta-object.
+    Q_INVOKABLE void setUser(std::shared_ptr<KXUser> user);
+
+    // The line that shows the user id.
+    BaseLabel *userIdLabel() const { return m_userIdLabel; }
+
+    // Registers the class under its name; harmless to repeat.
+    static bool registerByName();
+
+    static inline const QString Title = QStringLiteral("个人主页");
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void showUser();
+
+    std::shared_ptr<KXUser> m_user;
+    QPointer<BaseLabel> m_userIdLabel;
+};
