@@ -1,0 +1,17 @@
+#include "guide/VZSubjectsDetailVC.h"
+
+#include <utility>
+
+VZSubjectsDetailVC::VZSubjectsDetailVC(QString subjectID, QString subjectTitle,
+                                       std::shared_ptr<KXViewTempleteData> tempData)
+    : m_subjectID(std::move(subjectID)), m_subjectTitle(std::move(subjectTitle)), m_tempData(std::move(tempData))
+{
+}
+
+VZSubjectsDetailVC::~VZSubjectsDetailVC() = default;
+
+void VZSubjectsDetailVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(m_subjectTitle);
+}
