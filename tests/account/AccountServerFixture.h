@@ -7,6 +7,7 @@
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
+#include "support/RequestOutcome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,21 +19,13 @@
 namespace accounttest {
 
 // What the callbacks of one request saw.
-struct AccountOutcome {
-    int successes = 0;
-    int failures = 0;
-    int handle = 0;
-    QVariantMap reply;
-    fnd::Error error;
-    bool done() const { return successes + failures > 0; }
-    QVariantMap data() const { return reply.value("data").toMap(); }
-};
+using AccountOutcome = testsupport::RequestOutcome;
 
 // A fresh sandbox and user, the development server reset and the network
 // reachable; requests are run to their end one at a time.
 class AccountServerFixture : public UserFixture {
 public:
-    using Call = std::function<int(KXSuccess, KXFailure)>;
+    using Call = testsupport::RequestCall;
 
     void SetUp() override
     {
@@ -51,30 +44,7 @@ public:
 public:
     static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
 
-    // Starts the call and waits for its outcome, then a moment more so a
-    // second callback would show.
-    static AccountOutcome run(const Call &call)
-    {
-        auto outcome = std::make_shared<AccountOutcome>();
-        const int handle = call(
-            [outcome](const KXResponse &response, int h) {
-                ++outcome->successes;
-                outcome->reply = response.map();
-                outcome->handle = h;
-            },
-            [outcome](const fnd::Error &error, int h) {
-                ++outcome->failures;
-                outcome->error = error;
-                outcome->handle = h;
-            });
-        if (handle >= 0)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->done(); }, 10000)) << "the request was answered";
-        QTest::qWait(20);
-        AccountOutcome result = *outcome;
-        if (!result.done())
-            result.handle = handle;
-        return result;
-    }
+    static AccountOutcome run(const Call &call) { return testsupport::runRequest(call); }
 
     // The code the server last sent to the phone, read as a tester would.
     static QString lastCode(const QString &phone)

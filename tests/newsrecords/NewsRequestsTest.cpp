@@ -19,6 +19,7 @@
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
+#include "support/RequestOutcome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,16 +35,9 @@
 namespace {
 
 using testsupport::DevServer;
-using NewsRequestCall = std::function<int(KXSuccess, KXFailure)>;
+using NewsRequestCall = testsupport::RequestCall;
 
-struct NewsRequestOutcome {
-    int successes = 0;
-    int failures = 0;
-    int handle = 0;
-    std::shared_ptr<KBaseContent> record;
-    fnd::Error error;
-    bool done() const { return successes + failures > 0; }
-};
+using NewsRequestOutcome = testsupport::RequestOutcome;
 
 class NewsRequestsTest : public NewsRecordFixture {
 protected:
@@ -63,29 +57,7 @@ protected:
         NewsRecordFixture::TearDown();
     }
 
-    // Starts the call, checks it answered a handle at once, and runs it to
-    // its end (and a moment more, so a second callback would show).
-    static NewsRequestOutcome run(const NewsRequestCall &call)
-    {
-        auto outcome = std::make_shared<NewsRequestOutcome>();
-        const int handle = call(
-            [outcome](const KXResponse &response, int h) {
-                ++outcome->successes;
-                outcome->record = response.record();
-                outcome->handle = h;
-            },
-            [outcome](const fnd::Error &error, int h) {
-                ++outcome->failures;
-                outcome->error = error;
-                outcome->handle = h;
-            });
-        EXPECT_GT(handle, 0) << "the request starts at once";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->done(); }, 10000)) << "the request was answered";
-        QTest::qWait(20);
-        EXPECT_EQ(outcome->successes + outcome->failures, 1) << "exactly one callback";
-        EXPECT_EQ(outcome->handle, handle) << "the callback gets the handle the call answered";
-        return *outcome;
-    }
+    static NewsRequestOutcome run(const NewsRequestCall &call) { return testsupport::runStartedRequest(call); }
 
     // The one request the server received for the action since the reset.
     static QJsonObject onlyRequestFor(const QString &action)

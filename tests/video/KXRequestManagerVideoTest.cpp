@@ -10,6 +10,7 @@
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
+#include "support/RequestOutcome.h"
 #include "support/TempSandbox.h"
 
 #include <QJsonObject>
@@ -25,13 +26,7 @@ namespace {
 
 using testsupport::DevServer;
 
-struct VideoRequestOutcome {
-    int successes = 0;
-    int failures = 0;
-    int handle = 0;
-    QVariantMap reply;
-    fnd::Error error;
-};
+using VideoRequestOutcome = testsupport::RequestOutcome;
 
 class KXRequestManagerVideoTest : public ::testing::Test {
 protected:
@@ -52,25 +47,9 @@ protected:
     // so that a second callback would show.
     static VideoRequestOutcome fetch(const QString &id)
     {
-        auto outcome = std::make_shared<VideoRequestOutcome>();
-        const int handle = KXRequestManagerTemp::getVideoSourceItemID(
-            id,
-            [outcome](const KXResponse &response, int h) {
-                ++outcome->successes;
-                outcome->reply = response.map();
-                outcome->handle = h;
-            },
-            [outcome](const fnd::Error &error, int h) {
-                ++outcome->failures;
-                outcome->error = error;
-                outcome->handle = h;
-            });
-        EXPECT_GT(handle, 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->successes + outcome->failures > 0; }, 10000));
-        QTest::qWait(20);
-        EXPECT_EQ(outcome->successes + outcome->failures, 1) << "exactly one callback";
-        EXPECT_EQ(outcome->handle, handle);
-        return *outcome;
+        return testsupport::runStartedRequest([&](KXSuccess success, KXFailure failure) {
+            return KXRequestManagerTemp::getVideoSourceItemID(id, std::move(success), std::move(failure));
+        });
     }
 
     testsupport::TempSandbox sandbox;
