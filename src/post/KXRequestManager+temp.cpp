@@ -46,4 +46,17 @@ int attachmentAddWithAttachmentType(QString attachmentType, QString total, const
                                             std::move(failure));
 }
 
+int useractionAddWithTargetType(QString targetType, QString targetID, QString action, KXSuccess success,
+                                KXFailure failure)
+{
+    QString end = KXRequestManager::parmEndSymbol();
+    KXRequestManager::checkParms({targetType, targetID, action, end});
+    QVariantMap params;
+    KXParamProtocol::setString(params, targetType, "target_type");
+    KXParamProtocol::setString(params, targetID, "target_id");
+    KXParamProtocol::setString(params, action, "action");
+    return KXRequestManager::POST_API_Param(KXRequestManager::makePostData(params, "useraction.add"),
+                                            std::move(success), std::move(failure));
+}
+
 } // namespace KXRequestManagerTemp

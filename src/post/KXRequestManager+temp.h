@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-// The community's comment and attachment actions, beside the request
+// The community's comment, attachment and like actions, beside the request
 // manager's own "temp" group.
 namespace KXRequestManagerTemp {
 
@@ -21,5 +21,11 @@ int postAddWithContent(QString content, const QStringList &imageIds, QString dyn
 // "file". Success gets the reply map, whose data holds attachment_id.
 int attachmentAddWithAttachmentType(QString attachmentType, QString total, const QByteArray &image,
                                     KXSuccess success, KXFailure failure);
+
+// "useraction.add": target_type ("0" a post or news item, "1" a comment),
+// target_id and action ("0" like, "1" dislike). Success gets the reply map.
+// Answers the request handle.
+int useractionAddWithTargetType(QString targetType, QString targetID, QString action, KXSuccess success,
+                                KXFailure failure);
 
 } // namespace KXRequestManagerTemp
