@@ -55,6 +55,7 @@ public:
     bool showOnTheBottom() const { return m_showOnTheBottom; }
     const QString &defaultPlaceholder() const { return m_defaultPlaceholder; }
     const QString &currentPlaceholder() const { return m_currentPlaceholder; }
+    void setCurrentPlaceholder(const QString &placeholder) { m_currentPlaceholder = placeholder; }
 
     // ---- opening the keyboard ------------------------------------------------------
     // A reply to a particular reply: the unsent text goes when the topic, the

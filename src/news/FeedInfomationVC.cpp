@@ -79,6 +79,8 @@ FeedInfomationVC::FeedInfomationVC(const QString &feedId)
 
 FeedInfomationVC::~FeedInfomationVC()
 {
+    // The play position is kept even when the screen goes with its player.
+    stopPlayer();
 #ifdef KX_WITH_WEB
     if (FeedInfomationWebView *article = webView())
         article->setWebDelegate(nullptr);
@@ -126,10 +128,10 @@ void FeedInfomationVC::buildMoreButton()
 {
     if (m_moreButton)
         return;
-    // Its menu comes with the page actions.
     m_moreButton = new ui::Button(kFeedInfoMoreFrame);
     m_moreButton->setImage(ui::imageNamed(kFeedInfoMoreImage), ui::ControlStateNormal);
     m_moreButton->setImage(ui::imageNamed(kFeedInfoMorePressImage), ui::ControlStateHighlighted);
+    m_moreButton->addTarget(ui::TouchUpInside, this, [this] { showMenu(m_moreButton); });
     navigationItem()->setRightBarButtonItems({ui::BarButtonItem::createWithCustomView(m_moreButton)});
 }
 
@@ -144,6 +146,7 @@ void FeedInfomationVC::buildDownloadBar()
     m_enterVideoDownloadBtn->titleLabel()->setFont(ui::Font::systemFont(kFeedInfoDownloadFontSize));
     m_enterVideoDownloadBtn->setTitle(kFeedInfoDownloadTitle, ui::ControlStateNormal);
     root->addSubview(m_enterVideoDownloadBtn);
+    m_enterVideoDownloadBtn->addTarget(ui::TouchUpInside, this, [this] { intoDownloadPage(); });
     ui::constraints::make(m_enterVideoDownloadBtn, [root](ui::ConstraintMaker &make) {
         make.top().left().right().equalTo(root);
         make.height().equalTo(kFeedInfoDownloadHeight);
@@ -189,6 +192,8 @@ void FeedInfomationVC::viewWillAppear(bool animated)
     BaseKeyboardViewController::viewWillAppear(animated);
     // Counts changed by a screen pushed on top reach the bar and the list row.
     reloadCommentData();
+    // A video queued or removed from another screen.
+    reloadVideoStatus();
 }
 
 void FeedInfomationVC::viewSwitchTheme()
@@ -366,6 +371,8 @@ void FeedInfomationVC::webViewDidFinishLoad(ui::WebView *)
         article->switchWebNet();
     }
 #endif
+    // Each new document asks the page's download button afresh.
+    reloadVideoStatus();
 }
 
 // ---- the comment bar --------------------------------------------------------------------

@@ -26,7 +26,9 @@
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 #include "web/WebDocumentHeight.h"
+#include "web/WebRequest.h"
 #include "web/WebView.h"
+#include "web/WebViewDelegate.h"
 
 #include <QUrl>
 #include <QVariant>
@@ -114,6 +116,43 @@ double articleTextWidth(ui::View *view)
 
 } // namespace
 
+// The article web view's delegate: the web delegate hears every load event,
+// and the screen decides the page's navigations (bridge calls, older page
+// calls, links) through feedDelegate.
+class FeedInfomationWebView::Navigation : public ui::WebViewDelegate {
+public:
+    explicit Navigation(FeedInfomationWebView *owner) : m_owner(owner) {}
+
+    bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView *webView, const ui::WebRequest &request,
+                                                         ui::WebNavigationType type) override
+    {
+        if (ui::WebViewDelegate *outer = m_owner->webDelegate()) {
+            if (!outer->webViewShouldStartLoadWithRequestNavigationType(webView, request, type))
+                return false;
+        }
+        FeedInfomationWebViewDelegate *screen = m_owner->feedDelegate();
+        return !screen || screen->articleViewShouldStartLoad(m_owner, webView, request, type);
+    }
+    void webViewDidStartLoad(ui::WebView *webView) override
+    {
+        if (ui::WebViewDelegate *outer = m_owner->webDelegate())
+            outer->webViewDidStartLoad(webView);
+    }
+    void webViewDidFinishLoad(ui::WebView *webView) override
+    {
+        if (ui::WebViewDelegate *outer = m_owner->webDelegate())
+            outer->webViewDidFinishLoad(webView);
+    }
+    void webViewDidFailLoadWithError(ui::WebView *webView, const fnd::Error &error) override
+    {
+        if (ui::WebViewDelegate *outer = m_owner->webDelegate())
+            outer->webViewDidFailLoadWithError(webView, error);
+    }
+
+private:
+    FeedInfomationWebView *m_owner;
+};
+
 FeedInfomationWebView::FeedInfomationWebView(const ui::Rect &frame)
     : ui::ScrollView(frame)
 {
@@ -122,6 +161,10 @@ FeedInfomationWebView::FeedInfomationWebView(const ui::Rect &frame)
 
 FeedInfomationWebView::~FeedInfomationWebView()
 {
+    // The web view may outlive this view for a moment (it is a child): it
+    // must not ask a relay that is gone.
+    if (m_webView)
+        m_webView->setDelegate(nullptr);
     // The tables ask their data source while they go; they go first.
     if (m_recommendTableView) {
         m_recommendTableView->setDataSource(nullptr);
@@ -155,6 +198,8 @@ void FeedInfomationWebView::build()
         m_webView->setScalesPageToFit(true);
         // The page scrolls with its native sections, in this view.
         m_webView->setScrollEnabled(false);
+        m_navigation = std::make_unique<Navigation>(this);
+        m_webView->setDelegate(m_navigation.get());
         addSubview(m_webView);
         auto *document = new ui::WebDocumentHeight(m_webView);
         connect(document, &ui::WebDocumentHeight::heightChanged, this, [this](double height) {
@@ -306,9 +351,18 @@ void FeedInfomationWebView::buildHotCommentTable()
 
 // --- The page ---------------------------------------------------------------------------------
 
+ui::WebViewDelegate *FeedInfomationWebView::webDelegate() const
+{
+    if (m_webDelegateIsObject && !m_webDelegateObject)
+        return nullptr;
+    return m_webDelegate;
+}
+
 void FeedInfomationWebView::setWebDelegate(ui::WebViewDelegate *delegate)
 {
-    m_webView->setDelegate(delegate);
+    m_webDelegate = delegate;
+    m_webDelegateObject = dynamic_cast<QObject *>(delegate);
+    m_webDelegateIsObject = m_webDelegateObject != nullptr;
 }
 
 void FeedInfomationWebView::loadHTMLString(const QString &html, const QUrl &baseURL)

@@ -51,8 +51,13 @@ public:
     ~FeedInfomationWebView() override;
 
     // --- The page ---------------------------------------------------------
-    // The web view that shows the article; the screen is its delegate.
+    // The web view that shows the article. The article view stays its
+    // delegate: load events go on to the web delegate, and each navigation
+    // is decided by the web delegate and then by feedDelegate
+    // (articleViewShouldStartLoad). Not owned; a web delegate that is a
+    // QObject is forgotten when destroyed.
     ui::WebView *webView() const { return m_webView; }
+    ui::WebViewDelegate *webDelegate() const;
     void setWebDelegate(ui::WebViewDelegate *delegate);
     void loadHTMLString(const QString &html, const QUrl &baseURL = QUrl());
     bool isLoading() const;
@@ -112,6 +117,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    class Navigation;
+
     void build();
     void buildHeader();
     void buildFooter();
@@ -147,6 +154,11 @@ private:
     ui::Label *m_recommendHeaderLabel = nullptr;
     ui::Button *m_hotCommentHeaderButton = nullptr;
     ui::Button *m_hotCommentFooterButton = nullptr;
+
+    std::unique_ptr<Navigation> m_navigation;
+    ui::WebViewDelegate *m_webDelegate = nullptr;
+    QPointer<QObject> m_webDelegateObject;
+    bool m_webDelegateIsObject = false;
 
     FeedInfomationWebViewDelegate *m_feedDelegate = nullptr;
     QPointer<QObject> m_feedDelegateObject;

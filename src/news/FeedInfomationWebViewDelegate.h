@@ -6,6 +6,12 @@
 
 class FeedInfomationWebView;
 
+namespace ui {
+class WebView;
+struct WebRequest;
+enum class WebNavigationType;
+}
+
 // What the news article view tells the screen that shows it. The screen is
 // also every hot-comment cell's delegate, so the cell messages
 // (FeedTopicCommendCellDelegate's interfaces) reach it directly. The article
@@ -14,6 +20,16 @@ class FeedInfomationWebView;
 class FeedInfomationWebViewDelegate : public FeedTopicCommendCellDelegate {
 public:
     ~FeedInfomationWebViewDelegate() override = default;
+
+    // Every navigation of the article's web view (the page, a frame inside
+    // it, a load the application asked for) comes here before the engine
+    // loads anything; false leaves the page as it is. A web delegate the
+    // article view was given is asked first and may refuse on its own.
+    virtual bool articleViewShouldStartLoad(FeedInfomationWebView *articleView, ui::WebView *webView,
+                                            const ui::WebRequest &request, ui::WebNavigationType type)
+    {
+        return true;
+    }
 };
 
 // A recommendation of type 0 or 1 (a community post) was tapped; `topicId` is

@@ -1,4 +1,5 @@
 #include "../newsscreen/FeedInfomationVCFixture.h"
+#include "../account/AccountScreenChecks.h"
 
 #include "news/FeedInfomationWebView.h"
 #include "news/NewsDetailData.h"
@@ -14,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
 #include <QString>
 
 // The screen with its article view on the web engine: the page and its
@@ -112,4 +116,47 @@ TEST_F(FeedInfomationVCTest, AFinishedPageGetsTheThemeAndTheTrafficMode)
         },
         kFeedInfoPageMs))
         << state.toStdString();
+}
+
+// The page hears whether the item's video is downloaded, or that the
+// download button is switched off; an item without a video hears nothing.
+TEST_F(FeedInfomationVCTest, ThePageIsToldTheVideosDownloadState)
+{
+    // What the page's checkVideoDown was called with, in order.
+    const auto videoDownCalls = [](FeedInfomationVC *screen) {
+        QStringList calls;
+        bool answered = false;
+        screen->webView()->webView()->evaluateJavaScript(
+            "JSON.stringify(window.kxVideoDown || [])",
+            [&](const QVariant &result, const std::optional<fnd::Error> &) {
+                for (const QJsonValue &call : QJsonDocument::fromJson(result.toString().toUtf8()).array())
+                    calls << call.toString();
+                answered = true;
+            });
+        ui::test::runUntil([&] { return answered; });
+        return calls;
+    };
+    const QString notDownloaded = R"({"downloaded":"false","videoId":"3001"})";
+
+    AccountScreenChecks::setSwitches({{"f_service_offlinedownloadbtn_switch", "1"}});
+    FeedInfomationVC *screen = openLoaded(QStringLiteral("1003"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return videoDownCalls(screen).contains(notDownloaded); }))
+        << videoDownCalls(screen).join(' ').toStdString();
+
+    screen->setIsDownloadedVideo(true);
+    screen->resetDownloadState();
+    EXPECT_TRUE(ui::test::runUntil([&] {
+        return videoDownCalls(screen).endsWith(R"({"downloaded":"true","videoId":"3001"})");
+    }));
+
+    AccountScreenChecks::setSwitches({{"f_service_offlinedownloadbtn_switch", "0"}});
+    screen->resetDownloadState();
+    EXPECT_TRUE(ui::test::runUntil([&] {
+        return videoDownCalls(screen).endsWith(R"({"downloaded":"hide","videoId":"3001"})");
+    })) << "whatever the queue holds";
+
+    FeedInfomationVC *plain = openLoaded(kPlainNews);
+    plain->resetDownloadState();
+    ui::test::runFor(300);
+    EXPECT_TRUE(videoDownCalls(plain).isEmpty()) << "no video, nothing told";
 }

@@ -6,6 +6,7 @@
 #include "ui/HostWindow.h"
 #include "ui/Window.h"
 #include "ui/controllers/NavigationController.h"
+#include "ui/controllers/NavigationItem.h"
 #include "ui/controls/Button.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"

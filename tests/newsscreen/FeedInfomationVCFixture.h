@@ -4,7 +4,13 @@
 
 #include "news/FeedInfomationVC.h"
 
+#include "account/KXLoginVC.h"
+#include "core/BZInteractiveNavigationController.h"
 #include "core/KXCommons.h"
+#include "network/KXRequestManager.h"
+#include "network/KXRequestObject.h"
+#include "network/KXResponse.h"
+#include "network/KXURLCache.h"
 #include "widgets/KXBlankView.h"
 #include "widgets/kxblank.h"
 
@@ -13,7 +19,11 @@
 #include "ui/overlays/Toast.h"
 #include "ui/testing/EventLoop.h"
 
+#include "net/URLRequest.h"
+
 #include <QByteArray>
+#include <QFile>
+#include <QVariantMap>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -76,6 +86,43 @@ protected:
     }
 
     static bool overlayShowing() { return ui::Toast::kind() == ui::Toast::Kind::Progress; }
+
+    // A pushed screen whose load flow has answered.
+    FeedInfomationVC *openLoaded(const QString &newsId)
+    {
+        FeedInfomationVC *screen = push(newsId);
+        EXPECT_TRUE(waitSettled(screen));
+        EXPECT_TRUE(screen->newsDetailData());
+        return screen;
+    }
+
+    // The login screen presented over the navigation, or null.
+    KXLoginVC *shownLogin() const
+    {
+        auto *login = dynamic_cast<BZInteractiveNavigationController *>(navigation->presentedViewController());
+        return login ? dynamic_cast<KXLoginVC *>(login->topViewController()) : nullptr;
+    }
+    bool waitForLogin() const
+    {
+        return ui::test::runUntil([this] { return shownLogin() != nullptr; }, kFeedInfoWaitMs);
+    }
+
+    // A stored answer in the response cache for the action and parameters,
+    // as the request layer names it.
+    static net::URLRequest cachedRequest(const QString &action, const QVariantMap &params)
+    {
+        return KXRequestObject::shareInstance().requestWithMethod(
+            "POST", KXAppEngine::urlForGame(), KXRequestManager::makePostData(params, action).value_or(QVariantMap()));
+    }
+    static void storeCached(const net::URLRequest &request)
+    {
+        ASSERT_TRUE(KXURLCache::storeData(KXResponse(QVariant(QVariantMap{{"code", 200}})), request));
+    }
+    static bool isCached(const net::URLRequest &request)
+    {
+        return QFile::exists(KXURLCache::cachePathForRequest(request));
+    }
+    static QJsonObject paramsOf(const QJsonObject &request) { return request.value("params").toObject(); }
 
     ui::ViewController *root = nullptr;
 };

@@ -6,13 +6,18 @@
 //
 //   news.getbyid        id; webview "1" answers the article as a whole page
 //                       (with dayModel, nightModel, isSaveModel and
-//                       checkVideoDown), else the bare body; is_economize "1"
-//                       moves each picture's src to data-src. 801 for an
+//                       checkVideoDown, whose calls it keeps in
+//                       window.kxVideoDown), else the bare body; is_economize "1"
+//                       moves each picture's src to data-src; is_fav, is_up,
+//                       is_down and the two counts follow useraction.cpp's
+//                       kept favourites, likes and dislikes. 801 for an
 //                       unknown id
-//   news.getdynamic     id: the item's counters (comments include posted ones)
+//   news.getdynamic     id: the item's counters (comments include posted
+//                       ones, likes and dislikes the kept ones)
 //   news.getabout       id: the related items (types "0" to "3"), the item
 //                       itself left out; an unknown id has none
-//   news.gethotcomment  id: the posted comments, newest first, then the hot ones
+//   news.gethotcomment  id: the posted comments, newest first, then the hot
+//                       ones, each with its kept likes (target type "1")
 //   news.getposts       topicId, lastId: 20 comments a page, newest first,
 //                       after the comment lastId names; "-<id>" starts at it
 //   news.dopost         topicId, parentId ("" for none), content, and
@@ -27,6 +32,7 @@
 //   devserver.itemshares  the kept share reports, oldest first
 #include "ActionRegistry.h"
 #include "State.h"
+#include "UserActionState.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -54,7 +60,7 @@ const char *const kNewsPageHead =
     "function dayModel(){document.body.className='';document.body.style.background='';}"
     "function nightModel(c){document.body.className='night';if(c)document.body.style.background=c;}"
     "function isSaveModel(on){window.kxSaveModel=on;}"
-    "function checkVideoDown(){return '';}"
+    "function checkVideoDown(s){(window.kxVideoDown=window.kxVideoDown||[]).push(JSON.stringify(s));return '';}"
     "</script></head><body>";
 const char *const kNewsPageTail = "</body></html>";
 
@@ -82,6 +88,18 @@ QVariantList newsPosted(const State &state, const QString &topicId)
             posted.append(comment);
     }
     return posted;
+}
+
+// A news item as useraction.cpp names it, and a news comment.
+const QString kNewsItemTarget = QStringLiteral("0");
+const QString kNewsCommentTarget = QStringLiteral("1");
+const QString kNewsLike = QStringLiteral("0");
+const QString kNewsDislike = QStringLiteral("1");
+
+// The count as text, raised by what was added since the reset.
+QString newsRaised(const QJsonValue &count, int added)
+{
+    return QString::number(count.toString().toInt() + added);
 }
 
 int newsSeededCount(const QJsonObject &item) { return item.value("seeded_comments").toInt(); }
@@ -160,8 +178,15 @@ Reply newsGetById(const ActionRegistry &registry, const Request &request, State 
     item.insert("has_video", videos.isEmpty() ? "0" : "1");
     item.insert("image_count", QString::number(item.value("image_urls").toArray().size()));
     item.insert("comment_count", QString::number(newsCommentCount(registry, state, id)));
-    for (const char *flag : {"is_up", "is_down", "is_fav", "essence_type", "sticky_type", "is_editor"})
+    for (const char *flag : {"essence_type", "sticky_type", "is_editor"})
         item.insert(flag, "0");
+    item.insert("is_fav", useraction::favouriteFlag(state, request, kNewsItemTarget, id));
+    item.insert("is_up", useraction::actedFlag(state, request, kNewsItemTarget, id, kNewsLike));
+    item.insert("is_down", useraction::actedFlag(state, request, kNewsItemTarget, id, kNewsDislike));
+    item.insert("good_count",
+                newsRaised(item.value("good_count"), useraction::addedCount(state, kNewsItemTarget, id, kNewsLike)));
+    item.insert("down_count", newsRaised(item.value("down_count"),
+                                         useraction::addedCount(state, kNewsItemTarget, id, kNewsDislike)));
     item.insert("status", "1");
     item.insert("reply_time", item.value("update_time"));
     item.insert("userLogoFrameId", "");
@@ -175,14 +200,17 @@ Reply newsGetDynamic(const ActionRegistry &registry, const Request &request, Sta
     if (item.isEmpty())
         return newsUnknown();
     const QString comments = QString::number(newsCommentCount(registry, state, id));
-    return Reply::envelope(QJsonObject{{"fav_count", item.value("fav_count")},
-                                       {"had_good", "0"},
-                                       {"had_bad", "0"},
-                                       {"floor_count", comments},
-                                       {"share_count", item.value("share_count")},
-                                       {"bad_count", item.value("down_count")},
-                                       {"comment_count", comments},
-                                       {"good_count", item.value("good_count")}});
+    return Reply::envelope(QJsonObject{
+        {"fav_count", item.value("fav_count")},
+        {"had_good", useraction::actedFlag(state, request, kNewsItemTarget, id, kNewsLike)},
+        {"had_bad", useraction::actedFlag(state, request, kNewsItemTarget, id, kNewsDislike)},
+        {"floor_count", comments},
+        {"share_count", item.value("share_count")},
+        {"bad_count", newsRaised(item.value("down_count"),
+                                 useraction::addedCount(state, kNewsItemTarget, id, kNewsDislike))},
+        {"comment_count", comments},
+        {"good_count",
+         newsRaised(item.value("good_count"), useraction::addedCount(state, kNewsItemTarget, id, kNewsLike))}});
 }
 
 Reply newsGetAbout(const ActionRegistry &registry, const Request &request)
@@ -217,6 +245,15 @@ Reply newsGetHotComment(const ActionRegistry &registry, const Request &request, 
     const int hot = std::min(newsSeededCount(item), int(registry.sampleJson("news.gethotcomment").toArray().size()));
     for (int k = 1; k <= hot; ++k)
         comments.append(newsSeededComment(registry, item, k));
+    for (QJsonValueRef value : comments) {
+        QJsonObject comment = value.toObject();
+        const QString commentId = comment.value("id").toString();
+        comment.insert("good_count", newsRaised(comment.value("good_count"),
+                                                useraction::addedCount(state, kNewsCommentTarget, commentId, kNewsLike)));
+        comment.insert("is_up", useraction::actedFlag(state, request, kNewsCommentTarget, commentId, kNewsLike));
+        comment.insert("is_down", useraction::actedFlag(state, request, kNewsCommentTarget, commentId, kNewsDislike));
+        value = comment;
+    }
     return newsCommentsReply(comments, -1, item);
 }
 

@@ -1,0 +1,349 @@
+// The news detail screen's inline player and offline download, against the
+// development server's "video.get" and news item "1003" (its first video is
+// "3001"), with the real play-position table and the in-memory offline queue.
+#include "FeedInfomationVCFixture.h"
+
+#include "../account/AccountScreenChecks.h"
+
+#include "core/KXDBManager.h"
+#include "core/KXThemeManager.h"
+#include "video/KXDownloadList.h"
+#include "video/KXVideoResolution.h"
+#include "video/OfflineVideoManager.h"
+#include "video/PlayerController.h"
+#include "widgets/KXAlertView.h"
+
+#include "foundation/Reachability.h"
+#include "ui/Screen.h"
+#include "ui/overlays/ActionSheet.h"
+#include "ui/testing/TouchInput.h"
+#include "ui/testing/ViewFinder.h"
+
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kFeedVideoNews = QStringLiteral("1003");
+
+class FeedInfomationVCVideoTest : public FeedInfomationVCFixture {
+protected:
+    FeedInfomationVC *openVideoNews()
+    {
+        FeedInfomationVC *screen = push(kFeedVideoNews);
+        EXPECT_TRUE(waitSettled(screen));
+        return screen;
+    }
+
+    static double playerHeight() { return ui::Screen::bounds().size.width * 9.0 / 16.0; }
+
+    // Plays and waits for the reply; true once a player exists.
+    static bool playAndWait(FeedInfomationVC *screen)
+    {
+        screen->startPlayVideo();
+        return ui::test::runUntil([screen] { return screen->getVideoHandle() == -1; }, kFeedInfoWaitMs)
+               && screen->playerController();
+    }
+
+    static std::shared_ptr<KXVideoDatas> feedVideoRecord(const QJsonObject &json)
+    {
+        return KXVideoDatas::createWithDictionary(json.toVariantMap());
+    }
+    // "video.get" answering this record for any id.
+    static void answerVideo(const QJsonObject &record)
+    {
+        const QJsonObject reply{{"code", 200}, {"message", ""}, {"data", record}};
+        server().setReply("video.get", 200, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    }
+
+    KXAlertView *shownAlert() const { return ui::test::findViewOfType<KXAlertView>(window); }
+    static bool tapAlertButton(KXAlertView *alert, const QString &title)
+    {
+        for (ui::Button *button : alert->buttons()) {
+            if (button->title(ui::ControlStateNormal) == title) {
+                ui::test::tap(button);
+                ui::test::runFor(10);
+                return true;
+            }
+        }
+        return false;
+    }
+    ui::ActionSheet *shownSheet()
+    {
+        return dynamic_cast<ui::ActionSheet *>(ui::test::findViewInHost(&host, [](ui::View *v) {
+            auto *sheet = dynamic_cast<ui::ActionSheet *>(v);
+            return sheet && sheet->isVisible();
+        }));
+    }
+    bool waitForSheet()
+    {
+        return ui::test::runUntil([this] { return shownSheet() != nullptr; }, kFeedInfoWaitMs);
+    }
+    static QStringList sheetChoices(const ui::ActionSheet *sheet)
+    {
+        QStringList titles;
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (i != sheet->cancelButtonIndex())
+                titles << sheet->buttonTitle(i);
+        return titles;
+    }
+    static void tapSheet(ui::ActionSheet *sheet, int index)
+    {
+        ui::test::tap(sheet->button(index));
+        ui::test::runFor(10);
+    }
+    static int sheetIndex(const ui::ActionSheet *sheet, const QString &title)
+    {
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (sheet->buttonTitle(i) == title)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(FeedInfomationVCVideoTest, OnCellularTheUserIsAskedAndCancelSendsNothing)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    server().reset();
+    fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::Cellular);
+
+    screen->startPlayVideo();
+    KXAlertView *alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleLabel()->text(), "非WiFi环境下是否播放?");
+    ASSERT_TRUE(tapAlertButton(alert, "取消"));
+    ui::test::runFor(200);
+    EXPECT_TRUE(server().requestsFor("video.get").isEmpty());
+    EXPECT_EQ(screen->playerController(), nullptr);
+
+    screen->startPlayVideo();
+    ASSERT_NE(shownAlert(), nullptr);
+    ASSERT_TRUE(tapAlertButton(shownAlert(), "确定"));
+    ASSERT_TRUE(ui::test::runUntil([screen] { return screen->playerController() != nullptr; }, kFeedInfoWaitMs));
+    const QList<QJsonObject> sent = server().requestsFor("video.get");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].value("params").toObject().value("id").toString(), "3001");
+}
+
+TEST_F(FeedInfomationVCVideoTest, APlayedVideoGrowsTheInlinePlayerAboveTheArticleAndAgainKeepsIt)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    ASSERT_TRUE(playAndWait(screen));
+    PlayerController *player = screen->playerController();
+    EXPECT_EQ(player->playerType(), PlayerController::Inline);
+    EXPECT_EQ(player->videoTitle(), screen->newsDetailData()->title);
+    // The reply's record replaced the detail's (it has a parse type the detail lacks).
+    EXPECT_EQ(screen->videoData()->parse_type, "0");
+    ui::View *playerView = player->verticalPlayerView();
+    ASSERT_EQ(playerView->superview(), screen->view());
+    EXPECT_EQ(playerView->frame(), ui::Rect(0, 0, ui::Screen::bounds().size.width, playerHeight()));
+    EXPECT_DOUBLE_EQ(screen->articleTop(), playerHeight());
+    EXPECT_FALSE(overlayShowing());
+
+    // Again with the player shown: asked again, the same player stays.
+    const std::shared_ptr<KXVideoDatas> before = screen->videoData();
+    screen->startPlayVideo();
+    ASSERT_TRUE(ui::test::runUntil([screen] { return screen->getVideoHandle() == -1; }, kFeedInfoWaitMs));
+    EXPECT_EQ(server().requestsFor("video.get").size(), 2);
+    EXPECT_EQ(screen->playerController(), player);
+    EXPECT_NE(screen->videoData(), before);
+    EXPECT_FALSE(overlayShowing());
+}
+
+TEST_F(FeedInfomationVCVideoTest, FailedRequestsToastAndMakeNoPlayer)
+{
+    const struct {
+        const char *name;
+        QString id; // the record the screen holds
+        fnd::Reachability::Status network;
+        QString toast;
+    } cases[] = {
+        {"taken down", "3005", fnd::Reachability::Status::WiFi, "视频获取失败,请稍后重试"},
+        {"unknown", "9999", fnd::Reachability::Status::WiFi, "视频获取失败,请稍后重试"},
+        {"no network", "3001", fnd::Reachability::Status::NotReachable, "网络已断开，请连接后重试"},
+    };
+    FeedInfomationVC *screen = openVideoNews();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fnd::Reachability::shared().setForcedStatus(c.network);
+        screen->setVideoData(feedVideoRecord(QJsonObject{{"id", c.id}}));
+        screen->startPlayVideo();
+        EXPECT_TRUE(waitForToast(ui::Toast::Kind::Error, c.toast));
+        EXPECT_EQ(screen->getVideoHandle(), -1);
+        EXPECT_EQ(screen->playerController(), nullptr);
+    }
+}
+
+TEST_F(FeedInfomationVCVideoTest, ALiveVideoPlaysWithServedAddresses)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    screen->setVideoData(feedVideoRecord(QJsonObject{{"id", "3004"}}));
+    ASSERT_TRUE(playAndWait(screen));
+    const std::shared_ptr<KXVideoDatas> &played = screen->playerController()->videoData();
+    EXPECT_EQ(played->is_live, "1");
+    // The server answers "1" for it.
+    EXPECT_EQ(played->parse_type, "0");
+}
+
+TEST_F(FeedInfomationVCVideoTest, StoppingKeepsThePositionInTheLocalTableButNeverZero)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    ASSERT_TRUE(playAndWait(screen));
+    PlayerController *player = screen->playerController();
+    const std::shared_ptr<KXVideoDatas> record = player->videoData();
+
+    const struct {
+        int position;
+        qint64 stored; // what the table holds afterwards
+    } steps[] = {{0, 0}, {42, 42}, {0, 42}, {7, 7}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.position);
+        player->setCurrentPlaybackTime(step.position);
+        screen->stopPlayer();
+        EXPECT_EQ(record->playbackTime, QString::number(step.position));
+        EXPECT_EQ(KXDBManager().getPlayBackTimeWith(*record), step.stored);
+        EXPECT_EQ(screen->playerController(), player) << "stopping keeps the player";
+        EXPECT_EQ(player->moviePlayer(), nullptr);
+    }
+}
+
+TEST_F(FeedInfomationVCVideoTest, ClosingMovesTheArticleBackUnderTheBarOrToTheTop)
+{
+    const struct {
+        bool barShown;
+        double top;
+    } cases[] = {{true, 30}, {false, 0}};
+    FeedInfomationVC *screen = openVideoNews();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.barShown);
+        ASSERT_TRUE(playAndWait(screen));
+        QPointer<ui::View> playerView = screen->playerController()->verticalPlayerView();
+        screen->enterVideoDownloadBtn()->setHidden(!c.barShown);
+        ui::test::tap(screen->playerController()->closeButton());
+        ASSERT_TRUE(ui::test::runUntil([screen] { return !screen->playerController(); }, kFeedInfoWaitMs));
+        EXPECT_DOUBLE_EQ(screen->articleTop(), c.top);
+        EXPECT_TRUE(!playerView || !playerView->superview());
+    }
+}
+
+TEST_F(FeedInfomationVCVideoTest, LeavingTheScreenClosesAnInlinePlayerOnly)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    ASSERT_TRUE(playAndWait(screen));
+    navigation->pushViewController(new ui::ViewController, false);
+    ASSERT_TRUE(ui::test::runUntil([screen] { return !screen->playerController(); }, kFeedInfoWaitMs));
+
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(ui::test::runUntil([screen] { return screen->appearance() == ui::ViewController::Appearance::Appeared; }));
+    ASSERT_TRUE(playAndWait(screen));
+    PlayerController *player = screen->playerController();
+    player->setPlayerType(PlayerController::FullScreen);
+    navigation->pushViewController(new ui::ViewController, false);
+    ui::test::runFor(400);
+    EXPECT_EQ(screen->playerController(), player);
+}
+
+TEST_F(FeedInfomationVCVideoTest, NothingToPlayOffersTheWebPageAndCancelRemovesThePlayer)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    // A record without addresses: the player reports the failure.
+    answerVideo(QJsonObject{{"id", "3001"}, {"parse_type", "1"}, {"source_url", server().baseUrl() + "/x"}});
+    ASSERT_TRUE(playAndWait(screen));
+    ASSERT_TRUE(ui::test::runUntil([this] { return shownAlert() != nullptr; }, kFeedInfoWaitMs));
+    KXAlertView *alert = shownAlert();
+    EXPECT_EQ(alert->titleLabel()->text(), "提醒");
+    EXPECT_EQ(alert->messageLabel()->text(), "视频源地址已经失效，是否打开网页播放");
+    ASSERT_EQ(alert->buttons().size(), 2);
+    EXPECT_EQ(alert->buttons()[1]->title(ui::ControlStateNormal), "打开");
+    ASSERT_TRUE(tapAlertButton(alert, "取消"));
+    ASSERT_TRUE(ui::test::runUntil([screen] { return !screen->playerController(); }, kFeedInfoWaitMs));
+}
+
+TEST_F(FeedInfomationVCVideoTest, DownloadQueuesTheVideoShowsTheBarAndTheBarOpensTheList)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    EXPECT_TRUE(screen->enterVideoDownloadBtn()->isHidden());
+    server().reset();
+
+    // Offline: said, nothing asked.
+    fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::NotReachable);
+    screen->startDownloadVideo();
+    EXPECT_TRUE(toastIs(ui::Toast::Kind::Error, "网络已断开，请连接后重试"));
+    EXPECT_TRUE(server().requestsFor("video.get").isEmpty());
+    fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+
+    // "video.get" failing: the detail's record (its sizes) is offered all the same.
+    server().setReply("video.get", 200, businessFailure("视频不存在"));
+    screen->startDownloadVideo();
+    ASSERT_TRUE(waitForSheet());
+    ui::ActionSheet *sheet = shownSheet();
+    EXPECT_EQ(sheet->title(), "请选择清晰度：");
+    EXPECT_EQ(sheetChoices(sheet), QStringList({OfflineVideoManager::choiceTitle(KXVideoResolution::SD, 10485760),
+                                                OfflineVideoManager::choiceTitle(KXVideoResolution::HD, 31457280)}));
+    tapSheet(sheet, sheet->cancelButtonIndex());
+    EXPECT_EQ(OfflineVideoManager::shareInstance().getVideoItemWithItemID(3001), nullptr);
+    EXPECT_TRUE(screen->enterVideoDownloadBtn()->isHidden());
+
+    // Queued from the server's record.
+    server().reset();
+    screen->startDownloadVideo();
+    ASSERT_TRUE(waitForSheet());
+    sheet = shownSheet();
+    const int sd = sheetIndex(sheet, OfflineVideoManager::choiceTitle(KXVideoResolution::SD, 10485760));
+    ASSERT_GE(sd, 0);
+    tapSheet(sheet, sd);
+    ASSERT_TRUE(waitForToast(ui::Toast::Kind::Success, "已成功添加至下载列表"));
+    EXPECT_NE(OfflineVideoManager::shareInstance().getVideoItemWithItemID(3001), nullptr);
+    EXPECT_TRUE(screen->isDownloadedVideo());
+    EXPECT_FALSE(screen->enterVideoDownloadBtn()->isHidden());
+    EXPECT_EQ(screen->enterVideoDownloadBtn()->title(ui::ControlStateNormal), "视频已下载,点击查看离线视频");
+    EXPECT_DOUBLE_EQ(screen->articleTop(), 30);
+
+    // Already queued: said, nothing asked.
+    server().reset();
+    screen->startDownloadVideo();
+    EXPECT_TRUE(toastIs(ui::Toast::Kind::Info, "该视频已经在下载任务中"));
+    ui::test::runFor(100);
+    EXPECT_TRUE(server().requestsFor("video.get").isEmpty());
+
+    ui::test::tap(screen->enterVideoDownloadBtn());
+    ASSERT_TRUE(ui::test::runUntil(
+        [this] { return dynamic_cast<KXDownloadList *>(navigation->topViewController()) != nullptr; }));
+}
+
+TEST_F(FeedInfomationVCVideoTest, ADeviceResolvedVideoThatFailsIsNotQueued)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    // Nothing to resolve: no address, no source page.
+    answerVideo(QJsonObject{{"id", "3098"}, {"parse_type", "2"}});
+    screen->setVideoData(feedVideoRecord(QJsonObject{{"id", "3098"}}));
+    screen->startDownloadVideo();
+    ASSERT_TRUE(waitForToast(ui::Toast::Kind::Error, "视频获取失败,请稍后重试"));
+    EXPECT_EQ(screen->getVideoHandle(), -1);
+    ui::test::runFor(100);
+    EXPECT_EQ(shownSheet(), nullptr);
+    EXPECT_EQ(OfflineVideoManager::shareInstance().getVideoItemWithItemID(3098), nullptr);
+}
+
+TEST_F(FeedInfomationVCVideoTest, ThePlayerShowsInDayAndNight)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    ASSERT_TRUE(playAndWait(screen));
+    ui::View *playerView = screen->playerController()->verticalPlayerView();
+    const ui::Rect shown = playerView->convertRectToView(playerView->bounds(), nullptr);
+    const QPoint below(int(shown.origin.x + 5), int(shown.origin.y + shown.size.height + 20));
+    QColor belowColor[2];
+    for (int night = 0; night < 2; ++night) {
+        manager->switchToTheme(night ? KXThemeTypeNight : KXThemeTypeDay);
+        ui::test::runFor(50);
+        const QImage shot = AccountScreenChecks::saveShot(&host, sandbox.root(),
+                                                          night ? "news-video-night" : "news-video-day");
+        ASSERT_FALSE(shot.isNull());
+        belowColor[night] = shot.pixelColor(below);
+    }
+    // The page under the player follows the theme.
+    EXPECT_NE(belowColor[0], belowColor[1]);
+}
+
+} // namespace
