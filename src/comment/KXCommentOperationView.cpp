@@ -1,5 +1,7 @@
 #include "comment/KXCommentOperationView.h"
 
+#include "comment/FeedTopicCommendCell.h"
+
 #include "news/NewsHotCommentModelData.h"
 #include "news/NewsHotCommentModelDataParent.h"
 #include "post/VZFeedDetailData.h"
@@ -45,6 +47,26 @@ KXCommentOperationView::KXCommentOperationView(int type)
     setTag(ViewTag);
     if (const auto theme = KXAppEngine::themeManager())
         theme->addThemeObserver(this);
+}
+
+KXCommentOperationView *KXCommentOperationView::newsCommentSheet(const std::shared_ptr<KBaseContent> &record,
+                                                                FeedTopicCommendCell *cell,
+                                                                ui::ViewController *controller, HideBlock hidden)
+{
+    auto *sheet = new KXCommentOperationView(0);
+    sheet->setInController(controller);
+    const QPointer<FeedTopicCommendCell> touched(cell);
+    sheet->setHide([touched, hidden = std::move(hidden)] {
+        if (touched)
+            touched->clearHighlightStatus();
+        if (hidden)
+            hidden();
+    });
+    if (const auto comment = std::dynamic_pointer_cast<NewsHotCommentModelData>(record))
+        sheet->setHotCommentData(comment);
+    else if (const auto quoted = std::dynamic_pointer_cast<NewsHotCommentModelDataParent>(record))
+        sheet->setHotParentCommntData(quoted);
+    return sheet;
 }
 
 KXCommentOperationView::~KXCommentOperationView() = default;

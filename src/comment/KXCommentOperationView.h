@@ -19,6 +19,8 @@ class NewsHotCommentModelData;
 class NewsHotCommentModelDataParent;
 class VZFeedDetailData;
 class VZFeedDetailDataComments;
+class FeedTopicCommendCell;
+class KBaseContent;
 
 namespace ui {
 class Button;
@@ -42,6 +44,12 @@ public:
 
     // initWithType: the main screen's bounds at 0,0, clear, tagged ViewTag.
     explicit KXCommentOperationView(int type);
+    // The sheet of a news comment or of the comment it quotes (type 0: never
+    // "删除"), reporting from the controller; hiding clears the touched
+    // cell's highlight, then runs `hidden`. Not shown yet.
+    static KXCommentOperationView *newsCommentSheet(const std::shared_ptr<KBaseContent> &record,
+                                                    FeedTopicCommendCell *cell, ui::ViewController *controller,
+                                                    HideBlock hidden);
     ~KXCommentOperationView() override;
 
     int operationType() const { return m_operationType; }

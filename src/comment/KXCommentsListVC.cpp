@@ -548,21 +548,11 @@ void KXCommentsListVC::showOperationViewWithCell(FeedTopicCommendCell *cell,
     if (!cell || !m_tableView)
         return;
     const ui::Point shown = cell->convertPointToView(point, view());
-    // Type 0: news comments are never deleted from here.
-    auto *sheet = new KXCommentOperationView(0);
     const QPointer<KXCommentsListVC> screen(this);
-    const QPointer<FeedTopicCommendCell> touched(cell);
-    sheet->setHide([screen, touched] {
-        if (touched)
-            touched->clearHighlightStatus();
+    auto *sheet = KXCommentOperationView::newsCommentSheet(record, cell, this, [screen] {
         if (screen)
             screen->m_isOperationViewShow = false;
     });
-    if (const auto comment = std::dynamic_pointer_cast<NewsHotCommentModelData>(record))
-        sheet->setHotCommentData(comment);
-    else if (const auto quoted = std::dynamic_pointer_cast<NewsHotCommentModelDataParent>(record))
-        sheet->setHotParentCommntData(quoted);
-    sheet->setInController(this);
 
     // The sheet is nobody's until it shows; one that does not show goes here.
     const auto present = [screen, sheet](ui::Point at) {

@@ -507,21 +507,11 @@ void FeedInfomationVC::showOperationViewWithCell(FeedTopicCommendCell *cell,
     if (!cell)
         return;
     const ui::Point shown = cell->convertPointToView(point, view());
-    // Type 0: a news comment is never deleted from here.
-    auto *sheet = new KXCommentOperationView(0);
-    sheet->setInController(this);
     const QPointer<FeedInfomationVC> screen(this);
-    const QPointer<FeedTopicCommendCell> touched(cell);
-    sheet->setHide([screen, touched] {
-        if (touched)
-            touched->clearHighlightStatus();
+    auto *sheet = KXCommentOperationView::newsCommentSheet(record, cell, this, [screen] {
         if (screen)
             screen->m_isOperationViewShow = false;
     });
-    if (const auto comment = std::dynamic_pointer_cast<NewsHotCommentModelData>(record))
-        sheet->setHotCommentData(comment);
-    else if (const auto quoted = std::dynamic_pointer_cast<NewsHotCommentModelDataParent>(record))
-        sheet->setHotParentCommntData(quoted);
     sheet->showAtPoint(shown, view());
     m_isOperationViewShow = true;
 }

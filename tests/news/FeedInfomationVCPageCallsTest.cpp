@@ -46,6 +46,11 @@
 // item, making bridge calls, older "forClient.getData" calls and links as
 // the servers' pages do. Every call goes through the engine, the article
 // view's navigation decision and the screen.
+// What one call should have opened; null for nothing.
+using PageCallsCheck = std::function<void(ui::ViewController *opened)>;
+
+enum class PageCallsWhere { Pushed, Presented, VideoRequest, Nothing };
+
 class FeedInfomationPageCallsTest : public FeedInfomationVCFixture {
 protected:
     static constexpr int kPageCallsLoadMs = 20000;
@@ -174,6 +179,30 @@ protected:
     {
         return int(testsupport::DevServer::shared().requestsFor("video.get").size());
     }
+    // Checks that the call opened what it should, or nothing at all.
+    void expectOpened(FeedInfomationVC *screen, PageCallsWhere where, const PageCallsCheck &check, int videoBefore)
+    {
+        switch (where) {
+        case PageCallsWhere::Pushed:
+            ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() != screen; }));
+            check(navigation->topViewController());
+            break;
+        case PageCallsWhere::Presented:
+            ASSERT_TRUE(ui::test::runUntil([&] { return presented(screen) != nullptr; }));
+            check(presented(screen));
+            break;
+        case PageCallsWhere::VideoRequest:
+            EXPECT_TRUE(ui::test::runUntil([&] { return videoRequests() > videoBefore; }, kPageCallsScriptMs));
+            break;
+        case PageCallsWhere::Nothing:
+            ui::test::runFor(200);
+            EXPECT_EQ(navigation->topViewController(), screen);
+            EXPECT_EQ(presented(screen), nullptr);
+            EXPECT_EQ(shownViewer(), nullptr);
+            EXPECT_EQ(videoRequests(), videoBefore);
+            break;
+        }
+    }
 
     QStringList pictures;
     QList<QUrl> openedOutside;
@@ -181,11 +210,6 @@ protected:
 private:
     ui::UrlOpener::Handler m_previousOpener;
 };
-
-// What one call should have opened; null for nothing.
-using PageCallsCheck = std::function<void(ui::ViewController *opened)>;
-
-enum class PageCallsWhere { Pushed, Presented, VideoRequest, Nothing };
 
 struct PageCallsCase {
     const char *name;
@@ -274,26 +298,7 @@ TEST_F(FeedInfomationPageCallsTest, BridgeActionsOpenTheirScreensAndTheRestNothi
         SCOPED_TRACE(c.name);
         const int videoBefore = videoRequests();
         bridgeAndWait(screen, c.script);
-        switch (c.where) {
-        case PageCallsWhere::Pushed:
-            ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() != screen; }));
-            c.check(navigation->topViewController());
-            break;
-        case PageCallsWhere::Presented:
-            ASSERT_TRUE(ui::test::runUntil([&] { return presented(screen) != nullptr; }));
-            c.check(presented(screen));
-            break;
-        case PageCallsWhere::VideoRequest:
-            EXPECT_TRUE(ui::test::runUntil([&] { return videoRequests() > videoBefore; }, kPageCallsScriptMs));
-            break;
-        case PageCallsWhere::Nothing:
-            ui::test::runFor(200);
-            EXPECT_EQ(navigation->topViewController(), screen);
-            EXPECT_EQ(presented(screen), nullptr);
-            EXPECT_EQ(shownViewer(), nullptr);
-            EXPECT_EQ(videoRequests(), videoBefore);
-            break;
-        }
+        expectOpened(screen, c.where, c.check, videoBefore);
         ui::test::runUntil([&] { return screen->getVideoHandle() == -1; }, kPageCallsScriptMs);
         ui::Toast::dismiss();
         backTo(screen);
@@ -378,25 +383,7 @@ TEST_F(FeedInfomationPageCallsTest, OlderCallsActByTheirDataType)
             screen->setPlayerController(std::make_shared<PlayerController>(std::make_shared<KXVideoDatas>()));
         const int videoBefore = videoRequests();
         callAndSettle(screen, c.script);
-        switch (c.where) {
-        case PageCallsWhere::Pushed:
-            ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() != screen; }));
-            c.check(navigation->topViewController());
-            break;
-        case PageCallsWhere::Presented:
-            ASSERT_TRUE(ui::test::runUntil([&] { return presented(screen) != nullptr; }));
-            c.check(presented(screen));
-            break;
-        case PageCallsWhere::VideoRequest:
-            EXPECT_TRUE(ui::test::runUntil([&] { return videoRequests() > videoBefore; }, kPageCallsScriptMs));
-            break;
-        case PageCallsWhere::Nothing:
-            ui::test::runFor(200);
-            EXPECT_EQ(navigation->topViewController(), screen);
-            EXPECT_EQ(presented(screen), nullptr);
-            EXPECT_EQ(videoRequests(), videoBefore);
-            break;
-        }
+        expectOpened(screen, c.where, c.check, videoBefore);
         ui::test::runUntil([&] { return screen->getVideoHandle() == -1; }, kPageCallsScriptMs);
         if (c.withPlayer)
             screen->setPlayerController(nullptr);
