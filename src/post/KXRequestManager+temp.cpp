@@ -59,4 +59,14 @@ int useractionAddWithTargetType(QString targetType, QString targetID, QString ac
                                             std::move(success), std::move(failure));
 }
 
+int postDeleteWithID(QString commentId, KXSuccess success, KXFailure failure)
+{
+    QString end = KXRequestManager::parmEndSymbol();
+    KXRequestManager::checkParms({commentId, end});
+    QVariantMap params;
+    KXParamProtocol::setString(params, commentId, "commentId");
+    return KXRequestManager::POST_API_Param(KXRequestManager::makePostData(params, "dynamic.deletecomment"),
+                                            std::move(success), std::move(failure));
+}
+
 } // namespace KXRequestManagerTemp

@@ -28,4 +28,8 @@ int attachmentAddWithAttachmentType(QString attachmentType, QString total, const
 int useractionAddWithTargetType(QString targetType, QString targetID, QString action, KXSuccess success,
                                 KXFailure failure);
 
+// "dynamic.deletecomment" with commentId: a floor's or a sub-comment's id.
+// Success gets the reply map. Answers the request handle.
+int postDeleteWithID(QString commentId, KXSuccess success, KXFailure failure);
+
 } // namespace KXRequestManagerTemp

@@ -9,11 +9,27 @@
 //                              dynamicId, parentId, toUserId, toPostId; every
 //                              id in imageIds must be an uploaded attachment
 //   devserver.comments         the kept comments, oldest first
+//
+// The floors of post 6001, with their sub-comments: floor 7001 has 45
+// (sort 1 to 45), 7002 three, 7003 none. A comment whose parentId is one of
+// them joins that floor's sub-comments at the end; deletions are kept too:
+//
+//   dynamic.getchildrencommentslist  commentId (the floor), sort, getBefore,
+//                              pageSize (20 when missing): without a sort the
+//                              floor's first page; getBefore "1" the page
+//                              starting at that sort, "0" the page after it.
+//                              data: the floor (comment_count, its first four
+//                              sub-comments), the page, before_size (how many
+//                              lie before the page); list_size the page size
+//   dynamic.deletecomment      commentId: a floor or a sub-comment
 #include "ActionRegistry.h"
 #include "State.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
+
+#include <algorithm>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -26,7 +42,207 @@ const QStringList kCommentTextFields = {QStringLiteral("content"),  QStringLiter
                                         QStringLiteral("parentId"), QStringLiteral("toUserId"),
                                         QStringLiteral("toPostId")};
 
+const QString kCommentAddedSubsKey = QStringLiteral("comment.floorComments");
+const QString kCommentDeletedKey = QStringLiteral("comment.deleted");
+constexpr int kCommentDefaultPageSize = 20;
+constexpr int kCommentFloorHeadComments = 4;
+
 QString commentParam(const Request &request, const QString &name) { return request.param(name).toString(); }
+
+struct CommentFloorSeed {
+    const char *id;
+    const char *userId;
+    const char *userName;
+    const char *content;
+    int subCount;
+};
+
+const CommentFloorSeed kCommentFloorSeeds[] = {
+    {"7001", "20001", "风行者", "新版本的天赋改动大家怎么看？[微笑]", 45},
+    {"7002", "20002", "小鱼", "今晚开黑，缺一个辅助", 3},
+    {"7003", "20003", "路人甲", "沙发", 0},
+};
+const QString kCommentFloorTopic = QStringLiteral("6001");
+// 2026-01-01 00:00 UTC; every sub-comment a minute after the one before.
+constexpr qint64 kCommentFloorTime = 1767225600;
+
+const CommentFloorSeed *commentFloorSeed(const QString &id)
+{
+    for (const CommentFloorSeed &seed : kCommentFloorSeeds) {
+        if (id == QLatin1String(seed.id))
+            return &seed;
+    }
+    return nullptr;
+}
+
+// The seeded sub-comments answer in turn: the floor's author, then two others.
+QVariantMap commentSeededSub(const CommentFloorSeed &floor, int sort)
+{
+    static const char *const names[][2] = {{"20011", "阿狸"}, {"20012", "老王"}};
+    const bool byOwner = sort % 3 == 0;
+    const auto *other = names[sort % 2];
+    const QString floorId = QString::fromLatin1(floor.id);
+    return {{"id", QStringLiteral("%1%2").arg(floorId).arg(sort, 3, 10, QLatin1Char('0'))},
+            {"floorId", floorId},
+            {"user_id", QString::fromLatin1(byOwner ? floor.userId : other[0])},
+            {"user_name", QString::fromUtf8(byOwner ? floor.userName : other[1])},
+            {"to_user_id", "0"},
+            {"to_user_name", ""},
+            {"is_lz", byOwner ? "1" : "0"},
+            {"to_user_is_lz", "0"},
+            {"content", QStringLiteral("第%1条回复").arg(sort)},
+            {"publish_time", QString::number(kCommentFloorTime + 60 * sort)},
+            {"sort", QString::number(sort)}};
+}
+
+QSet<QString> commentDeletedIds(const State &state)
+{
+    const QStringList ids = state.value(kCommentDeletedKey).toStringList();
+    return QSet<QString>(ids.cbegin(), ids.cend());
+}
+
+// Every sub-comment the floor ever had, deleted or not, by sort.
+QVariantList commentFloorAllSubs(const CommentFloorSeed &floor, const State &state)
+{
+    QVariantList subs;
+    for (int sort = 1; sort <= floor.subCount; ++sort)
+        subs.append(commentSeededSub(floor, sort));
+    for (const QVariant &added : state.value(kCommentAddedSubsKey).toList()) {
+        if (added.toMap().value("floorId").toString() == QLatin1String(floor.id))
+            subs.append(added);
+    }
+    return subs;
+}
+
+QVariantList commentFloorSubs(const CommentFloorSeed &floor, const State &state)
+{
+    const QSet<QString> deleted = commentDeletedIds(state);
+    QVariantList alive;
+    for (const QVariant &sub : commentFloorAllSubs(floor, state)) {
+        if (!deleted.contains(sub.toMap().value("id").toString()))
+            alive.append(sub);
+    }
+    return alive;
+}
+
+bool commentFloorAlive(const CommentFloorSeed *floor, const State &state)
+{
+    return floor && !commentDeletedIds(state).contains(QString::fromLatin1(floor->id));
+}
+
+QJsonObject commentSubJson(const QVariant &sub)
+{
+    QVariantMap map = sub.toMap();
+    map.remove("floorId");
+    return QJsonObject::fromVariantMap(map);
+}
+
+QJsonObject commentFloorJson(const CommentFloorSeed &floor, const QVariantList &subs)
+{
+    QJsonArray head;
+    for (qsizetype i = 0; i < std::min<qsizetype>(subs.size(), kCommentFloorHeadComments); ++i)
+        head.append(commentSubJson(subs.at(i)));
+    return QJsonObject{{"id", QString::fromLatin1(floor.id)},
+                       {"topic_id", kCommentFloorTopic},
+                       {"user_id", QString::fromLatin1(floor.userId)},
+                       {"user_name", QString::fromUtf8(floor.userName)},
+                       {"avatar_url", ""},
+                       {"publish_time", QString::number(kCommentFloorTime)},
+                       {"is_lz", "1"},
+                       {"content", QString::fromUtf8(floor.content)},
+                       {"comment_count", QString::number(subs.size())},
+                       {"comments", head},
+                       {"images", QJsonArray()},
+                       {"image_count", "0"}};
+}
+
+Reply childrenCommentsList(const Request &request, State &state)
+{
+    const CommentFloorSeed *floor = commentFloorSeed(commentParam(request, "commentId"));
+    if (!commentFloorAlive(floor, state))
+        return Reply::businessError(404, QStringLiteral("该楼层已被删除"));
+    bool sized = false;
+    int pageSize = commentParam(request, "pageSize").toInt(&sized);
+    if (!sized || pageSize <= 0)
+        pageSize = kCommentDefaultPageSize;
+    pageSize = std::min(pageSize, 100);
+
+    const QVariantList subs = commentFloorSubs(*floor, state);
+    const QString sortText = commentParam(request, "sort");
+    const bool around = commentParam(request, "getBefore") == QLatin1String("1");
+    qsizetype start = 0;
+    if (!sortText.isEmpty()) {
+        const qint64 sort = sortText.toLongLong();
+        start = subs.size();
+        for (qsizetype i = 0; i < subs.size(); ++i) {
+            const qint64 at = subs.at(i).toMap().value("sort").toLongLong();
+            if (around ? at >= sort : at > sort) {
+                start = i;
+                break;
+            }
+        }
+    }
+    QJsonArray page;
+    for (qsizetype i = start; i < std::min<qsizetype>(subs.size(), start + pageSize); ++i)
+        page.append(commentSubJson(subs.at(i)));
+    const QJsonObject data{{"post", commentFloorJson(*floor, subs)},
+                           {"comments", page},
+                           {"before_size", QString::number(start)}};
+    return Reply::envelope(data, pageSize);
+}
+
+Reply deleteComment(const Request &request, State &state)
+{
+    const QString id = commentParam(request, "commentId");
+    bool found = false;
+    if (const CommentFloorSeed *floor = commentFloorSeed(id))
+        found = commentFloorAlive(floor, state);
+    for (const CommentFloorSeed &floor : kCommentFloorSeeds) {
+        if (found || !commentFloorAlive(&floor, state))
+            continue;
+        for (const QVariant &sub : commentFloorSubs(floor, state))
+            found = found || sub.toMap().value("id").toString() == id;
+    }
+    if (!found)
+        return Reply::businessError(404, QStringLiteral("评论不存在"));
+    QStringList deleted = state.value(kCommentDeletedKey).toStringList();
+    deleted.append(id);
+    state.setValue(kCommentDeletedKey, deleted);
+    return Reply::envelope(QJsonObject{{"id", id}});
+}
+
+// A comment on one of the floors joins its sub-comments after the last one.
+void commentJoinFloor(const QVariantMap &comment, State &state)
+{
+    const CommentFloorSeed *floor = commentFloorSeed(comment.value("parentId").toString());
+    if (!commentFloorAlive(floor, state))
+        return;
+    const QVariantList all = commentFloorAllSubs(*floor, state);
+    qint64 sort = 0;
+    for (const QVariant &sub : all)
+        sort = std::max(sort, sub.toMap().value("sort").toLongLong());
+    const QString userId = comment.value("userId").toString();
+    const QString toUserId = comment.value("toUserId").toString();
+    QString toUserName;
+    for (const QVariant &sub : all) {
+        if (!toUserId.isEmpty() && sub.toMap().value("user_id").toString() == toUserId)
+            toUserName = sub.toMap().value("user_name").toString();
+    }
+    QVariantMap sub{{"id", QStringLiteral("9%1").arg(comment.value("id").toString().toLongLong(), 5, 10, QLatin1Char('0'))},
+                    {"floorId", QString::fromLatin1(floor->id)},
+                    {"user_id", userId},
+                    {"user_name", QStringLiteral("用户%1").arg(userId)},
+                    {"to_user_id", toUserId.isEmpty() ? QStringLiteral("0") : toUserId},
+                    {"to_user_name", toUserName},
+                    {"is_lz", userId == QLatin1String(floor->userId) ? "1" : "0"},
+                    {"to_user_is_lz", !toUserId.isEmpty() && toUserId == QLatin1String(floor->userId) ? "1" : "0"},
+                    {"content", comment.value("content")},
+                    {"publish_time", QString::number(kCommentFloorTime + 60 * (sort + 1))},
+                    {"sort", QString::number(sort + 1)}};
+    QVariantList added = state.value(kCommentAddedSubsKey).toList();
+    added.append(sub);
+    state.setValue(kCommentAddedSubsKey, added);
+}
 
 // The form's list; a lone value (a client that sends one id plainly) is a list of one.
 QStringList commentImageIds(const Request &request)
@@ -90,6 +306,7 @@ Reply commentAdd(const Request &request, State &state)
     QVariantList comments = state.value(kCommentCommentsKey).toList();
     comments.append(comment);
     state.setValue(kCommentCommentsKey, comments);
+    commentJoinFloor(comment, state);
     return Reply::envelope(QJsonObject::fromVariantMap(comment));
 }
 
@@ -105,4 +322,6 @@ KX_DEVSERVER_ACTIONS(comment)
     registry.add("file.uploadwithattachment", &uploadWithAttachment);
     registry.add("dynamic.commentadd", &commentAdd);
     registry.add("devserver.comments", &keptComments);
+    registry.add("dynamic.getchildrencommentslist", &childrenCommentsList);
+    registry.add("dynamic.deletecomment", &deleteComment);
 }
