@@ -5,6 +5,7 @@
 #include "comment/KXEmoji.h"
 #include "comment/KXFrameView.h"
 
+#include "core/kxscan.h"
 #include "core/KXCommons.h"
 #include "core/kxconfig.h"
 #include "core/kxdate.h"
@@ -106,39 +107,6 @@ const QString kFeedTopicCommendCellUserName = QStringLiteral("userName");
 double feedTopicCommendCellW()
 {
     return ui::Screen::bounds().width();
-}
-
-// A record's number text as the platform's integer reading takes it: blanks,
-// a sign, then digits; 0 without digits; held at the limits.
-qint64 feedTopicCommendCellInteger(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    qint64 value = 0;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        const int digit = text.at(i).unicode() - u'0';
-        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-// The leading number of a time text; 0 when it has none.
-double feedTopicCommendCellDouble(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    int end = 0;
-    while (end < trimmed.size() && (trimmed.at(end).isDigit() || trimmed.at(end) == u'.' ||
-                                    (end == 0 && (trimmed.at(0) == u'-' || trimmed.at(0) == u'+'))))
-        ++end;
-    bool ok = false;
-    const double value = trimmed.left(end).toDouble(&ok);
-    return ok ? value : 0;
 }
 
 void feedTopicCommendCellFitWidth(ui::Label *label)
@@ -299,11 +267,11 @@ void FeedTopicCommendCell::setData(const Record &record)
     keep->htmlParse();
 
     m_avatarButton->setAvatarUrl(keep->avatar_url, kxplaceholder::imageWithType(KXPlaceholderTypeSmallAvatar));
-    m_avatarButton->setAvatarCover(feedTopicCommendCellInteger(keep->userLogoFrameId));
+    m_avatarButton->setAvatarCover(kxscan::leadingInteger<qint64>(keep->userLogoFrameId));
 
     m_nameLbl->setText(keep->user_name);
     feedTopicCommendCellFitWidth(m_nameLbl);
-    m_timeLabel->setText(kxdate::formatteStringSince1970(feedTopicCommendCellDouble(keep->publish_time)));
+    m_timeLabel->setText(kxdate::formatteStringSince1970(kxscan::leadingDouble(keep->publish_time)));
     feedTopicCommendCellFitWidth(m_timeLabel);
     ui::Rect head = m_headBtn->frame();
     head.size.width = std::max(m_nameLbl->frame().maxX(), m_timeLabel->frame().maxX());
@@ -362,7 +330,7 @@ void FeedTopicCommendCell::layoutGoodCount(bool selectByRecord)
     const double rightEdge = contentView()->frame().width() - feedTopicCommendCellW() * kFeedTopicCommendCellMargin;
     const QString count = m_hotCommendData ? m_hotCommendData->good_count : QString();
     ui::Rect countFrame = m_goodsNumberLabel->frame();
-    if (feedTopicCommendCellInteger(count) < 1) {
+    if (kxscan::leadingInteger<qint64>(count) < 1) {
         m_goodsNumberLabel->setText(QString());
         placeGoodIcon(rightEdge, false);
     } else {
@@ -390,7 +358,7 @@ void FeedTopicCommendCell::praiseCommend()
         return;
     // The count as a number, whatever its text: "01" shows as 1.
     const double rightEdge = contentView()->frame().width() - feedTopicCommendCellW() * kFeedTopicCommendCellMargin;
-    m_goodsNumberLabel->setText(QString::number(feedTopicCommendCellInteger(m_hotCommendData->good_count)));
+    m_goodsNumberLabel->setText(QString::number(kxscan::leadingInteger<qint64>(m_hotCommendData->good_count)));
     feedTopicCommendCellFitWidth(m_goodsNumberLabel);
     ui::Rect countFrame = m_goodsNumberLabel->frame();
     countFrame.origin.x = rightEdge - countFrame.width();

@@ -5,6 +5,7 @@
 #include "comment/KXFrameView.h"
 #include "comment/VZFeedCommentCellDelegate.h"
 
+#include "core/kxscan.h"
 #include "core/kxconfig.h"
 #include "core/kxdate.h"
 #include "core/kxplaceholder.h"
@@ -124,33 +125,6 @@ const QString kVZFeedCommentCellZero = QStringLiteral("0");
 double vzFeedCommentCellW()
 {
     return ui::Screen::bounds().width();
-}
-
-// A record's number text read leniently: leading blanks, a sign, digits; 0
-// without digits.
-qint64 vzFeedCommentCellInteger(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    qint64 value = 0;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        const int digit = text.at(i).unicode() - u'0';
-        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-double vzFeedCommentCellSeconds(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : double(vzFeedCommentCellInteger(text));
 }
 
 ui::Size vzFeedCommentCellMoreTitleSize(const QString &title)
@@ -361,7 +335,7 @@ void VZFeedCommentCell::setData(const Floor &floor)
     contentView()->addSubview(m_coreTextView);
 
     const int pictures = int(keep->images.size());
-    if (pictures > 0 && vzFeedCommentCellInteger(keep->image_count) != 0) {
+    if (pictures > 0 && kxscan::leadingInteger<qint64>(keep->image_count) != 0) {
         sizePictureBand(pictures);
     } else {
         for (int i = 0; i < PictureCount; ++i) {
@@ -381,7 +355,7 @@ void VZFeedCommentCell::setData(const Floor &floor)
     m_coreTextView->layoutIfNeeded();
 
     m_avatarButton->setAvatarUrl(keep->avatar_url, kxplaceholder::imageWithType(KXPlaceholderTypeSmallAvatar));
-    m_avatarButton->setAvatarCover(vzFeedCommentCellInteger(keep->userLogoFrameId));
+    m_avatarButton->setAvatarCover(kxscan::leadingInteger<qint64>(keep->userLogoFrameId));
 
     m_headline->setHidden(true);
     placeHline();
@@ -447,7 +421,7 @@ void VZFeedCommentCell::layoutHead()
     m_lzImageView->setHidden(floor->is_lz != kVZFeedCommentCellOne);
     m_timeLbl->setFrame(ui::Rect(contentOriginX, nameFrame.maxY() + kVZFeedCommentCellTimeGap,
                                  w - kVZFeedCommentCellTimeRightInset, kVZFeedCommentCellTimeHeight));
-    m_timeLbl->setText(kxdate::formatteStringSince1970(vzFeedCommentCellSeconds(floor->publish_time)));
+    m_timeLbl->setText(kxdate::formatteStringSince1970(kxscan::leadingDouble(floor->publish_time)));
 }
 
 double VZFeedCommentCell::cellHeight(const VZFeedDetailData &floor)
@@ -588,7 +562,7 @@ qint64 VZFeedCommentCell::moreCount() const
 {
     if (!m_saveData)
         return 0;
-    const qint64 all = vzFeedCommentCellInteger(m_saveData->comment_count);
+    const qint64 all = kxscan::leadingInteger<qint64>(m_saveData->comment_count);
     if (m_saveData->isexPand == kVZFeedCommentCellZero)
         return all - kVZFeedCommentCellCollapsedShown;
     return std::max<qint64>(0, all - qint64(m_saveData->comments.size()));
@@ -722,7 +696,7 @@ void VZFeedCommentCell::tapAtPoint(ui::Point point)
     const int index = m_coreTextView->closestCursorIndexToPoint(inText);
     const auto shown = floor->comments.records();
     const int n = int(shown.size());
-    const int e = vzFeedCommentCellInteger(floor->comment_count) > kVZFeedCommentCellCollapsedShown ? 1 : 0;
+    const int e = kxscan::leadingInteger<qint64>(floor->comment_count) > kVZFeedCommentCellCollapsedShown ? 1 : 0;
     const std::vector<ui::TextRange> ranges = m_coreTextView->layoutFrame().paragraphRanges();
     int k = -1;
     if (int(ranges.size()) >= n + e && n + e > 0) {
@@ -868,7 +842,7 @@ void VZFeedCommentCell::stopTimer()
         m_infoTimer->pause();
     if (!m_saveData || !m_moreLink)
         return;
-    const qint64 all = vzFeedCommentCellInteger(m_saveData->comment_count);
+    const qint64 all = kxscan::leadingInteger<qint64>(m_saveData->comment_count);
     const QString title = kVZFeedCommentCellMoreTitle.arg(all - kVZFeedCommentCellCollapsedShown);
     m_moreLink->setTitle(title, ui::ControlStateNormal);
     ui::Rect frame = m_moreLink->frame();
