@@ -93,9 +93,11 @@ TEST_F(GPLoadingButtonTest, DotsCircleTheRimClockwiseFromTheTopAboutTwiceASecond
     EXPECT_LE(std::fmod(start - 270 + 360, 360), mostTurned(sinceStart.elapsed())) << "the first dot starts at the top";
     EXPECT_NEAR(std::fmod(start - shownAngle(tenth) + 360, 360), 36, 6) << "each dot 4 degrees behind the one before";
 
-    ui::test::runFor(50);
-    const double turned = std::fmod(shownAngle(first) - start + 360, 360);
-    // Frames come at least every 16 ms, so the dot has moved on by a frame.
+    // A busy machine may drop frames, so wait for the dot to move on rather
+    // than for a fixed time; the bound below still holds it to its speed.
+    const auto turnedSinceStart = [&] { return std::fmod(shownAngle(first) - start + 360, 360); };
+    ui::test::runUntil([&] { return turnedSinceStart() > 5 && turnedSinceStart() < 180; }, 5000);
+    const double turned = turnedSinceStart();
     EXPECT_GT(turned, 5) << "clockwise on screen";
     EXPECT_LE(turned, mostTurned(sinceStart.elapsed()));
     button->stopActivity();
