@@ -64,8 +64,8 @@ public:
 
     // "0k", or the user cache plus the picture cache in megabytes followed by "M".
     static QString getCacheSize();
-    // Empties the user cache except "guide", "attentionMoxs" and "user.me",
-    // then the picture cache's files.
+    // Empties the user cache except "guide", "attentionMoxs", "user.me" and
+    // "inscription", then the picture cache's files.
     static void clearCache();
     static bool addSkipBackupAttributeToItemAtPath(const QString &path);
 

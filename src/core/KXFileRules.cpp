@@ -25,8 +25,10 @@ bool isUnsafeName(const QString &name)
 
 void clearUserCacheEntries(const QString &userCache)
 {
+    // "inscription" holds the user's saved inscription plans, which exist
+    // nowhere else: clearing a cache must not take them.
     static const QStringList kept = {QStringLiteral("guide"), QStringLiteral("attentionMoxs"),
-                                     QStringLiteral("user.me")};
+                                     QStringLiteral("user.me"), QStringLiteral("inscription")};
     const QDir dir(userCache);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -15,7 +15,7 @@ bool isUnsafeName(const QString &name);
 bool moveItem(const QString &from, const QString &to, QString *error);
 QString cannotCreate(const QString &path);
 // Empties the user cache except what must survive: the data pack's guide
-// folder, the followed list and the logged-in user.
+// folder, the followed list, the logged-in user and the saved inscription plans.
 void clearUserCacheEntries(const QString &userCache);
 // A trailing "gif" becomes "jpg" ("gifts.gif" -> "gifts.jpg").
 QString stillPictureName(const QString &fileName);

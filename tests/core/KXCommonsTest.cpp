@@ -272,16 +272,17 @@ TEST_F(KXCommonsTest, CacheSizeText)
     EXPECT_EQ(KXCommons::getCacheSize(), "0k") << "no picture cache hooked in";
 }
 
-TEST_F(KXCommonsTest, ClearingKeepsTheGuideTheFollowedListAndTheUser)
+TEST_F(KXCommonsTest, ClearingKeepsTheGuideTheFollowedListTheUserAndTheSavedPlans)
 {
-    for (const char *name : {"guide/hero.xml", "attentionMoxs", "user.me", "urlCache/a.data", "plan.plist", ".hidden"})
+    for (const char *name : {"guide/hero.xml", "attentionMoxs", "user.me", "inscription", "urlCache/a.data",
+                             "plan.plist", ".hidden"})
         m_sandbox.writeFile(QString("Library/Caches/userCache/") + name, "x");
     int picturesCleared = 0;
     KXCommons::setImageCacheHooks([] { return qint64(0); }, [&picturesCleared] { ++picturesCleared; });
 
     KXCommons::clearCache();
 
-    EXPECT_EQ(entriesOf(caches("userCache")), QStringList({"attentionMoxs", "guide", "user.me"}));
+    EXPECT_EQ(entriesOf(caches("userCache")), QStringList({"attentionMoxs", "guide", "inscription", "user.me"}));
     EXPECT_TRUE(QFile::exists(caches("userCache/guide/hero.xml")));
     EXPECT_EQ(picturesCleared, 1);
 }

@@ -141,7 +141,7 @@ TEST_F(KXSandboxTest, UserCacheClearingLeavesThePictureCache)
     EXPECT_EQ(KXSandbox::userCachePath(), caches("userCache"));
     EXPECT_TRUE(QFileInfo(caches("userCache")).isDir());
     EXPECT_FALSE(isMarkedExcluded(caches("userCache")));
-    for (const char *name : {"guide/a", "attentionMoxs", "user.me", "urlCache/x", "other"})
+    for (const char *name : {"guide/a", "attentionMoxs", "user.me", "inscription", "urlCache/x", "other"})
         m_sandbox.writeFile(QString("Library/Caches/userCache/") + name, "x");
     int picturesCleared = 0;
     KXCommons::setImageCacheHooks({}, [&picturesCleared] { ++picturesCleared; });
@@ -150,7 +150,7 @@ TEST_F(KXSandboxTest, UserCacheClearingLeavesThePictureCache)
     KXCommons::setImageCacheHooks({}, {});
 
     EXPECT_EQ(QDir(caches("userCache")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
-              QStringList({"attentionMoxs", "guide", "user.me"}));
+              QStringList({"attentionMoxs", "guide", "inscription", "user.me"}));
     EXPECT_EQ(picturesCleared, 0);
     EXPECT_EQ(KXSandbox::filePathInUserCacheByFileName("user.me"), caches("userCache/user.me"));
 }
