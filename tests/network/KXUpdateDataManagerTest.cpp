@@ -78,7 +78,7 @@ TEST_F(KXUpdateDataManagerTest, TheBundlesPackIsUsedWhileNoNewerOneIsInPlace)
     for (const QString &path : {KXUpdateDataManager::viewTempPath(), KXUpdateDataManager::searchConfigPath(),
                                 KXUpdateDataManager::bindTempPath(), KXUpdateDataManager::getUserGameBindPath("tblbindserver")})
         EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
-    EXPECT_EQ(heroNames().size(), 3);
+    EXPECT_EQ(heroNames().size(), 12);
 
     // A downloaded pack no newer than the bundle's is ignored.
     writeDownloadedPack("\"packdata_version\": 12,");
@@ -213,7 +213,7 @@ TEST_F(KXUpdateDataManagerTest, AConfirmedOfferDownloadsWithABarThenSwitchesAndA
     EXPECT_EQ(announced.versionSeen, "13") << "observers already read the new pack";
 
     EXPECT_TRUE(KXUpdateDataManager::useDownloadedPack());
-    EXPECT_EQ(heroNames().size(), 4);
+    EXPECT_EQ(heroNames().size(), 13);
     EXPECT_TRUE(heroNames().contains("霜翼·塞琳"));
     EXPECT_EQ(readAll(KXDataPackInstaller::packFolder() + "/version.json"), "\"packdata_version\": 13,");
     EXPECT_TRUE(QFileInfo::exists(KXDataPackInstaller::archivePath()));
@@ -243,7 +243,7 @@ TEST_F(KXUpdateDataManagerTest, ASilentOfferInstallsWithoutQuestionBarOrUnpackin
     EXPECT_NE(toastWhileUnpacking, "解压中...");
     EXPECT_EQ(ui::Toast::status(), "解压完成");
     EXPECT_EQ(KXUpdateDataManager::versionString(), "13");
-    EXPECT_EQ(heroNames().size(), 4);
+    EXPECT_EQ(heroNames().size(), 13);
 }
 
 TEST_F(KXUpdateDataManagerTest, TheQuestionOffersLaterUnlessForcedAndLaterDropsTheOffer)
@@ -371,7 +371,7 @@ TEST_F(KXUpdateDataManagerTest, ABadArchiveKeepsTheGoodDownloadedPack)
         EXPECT_EQ(ui::Toast::status(), "before") << archive << ": a failure is not shown as done";
         EXPECT_EQ(KXUpdateDataManager::versionString(), "13") << archive;
         EXPECT_EQ(filesUnder(KXDataPackInstaller::packFolder()), whole) << archive;
-        EXPECT_EQ(heroNames().size(), 4) << archive;
+        EXPECT_EQ(heroNames().size(), 13) << archive;
         EXPECT_FALSE(QFileInfo::exists(updateFolder() + "/escaped.json")) << archive;
     }
 }
@@ -385,7 +385,7 @@ TEST_F(KXUpdateDataManagerTest, ABadArchiveWithoutADownloadedPackLeavesTheBundle
     EXPECT_EQ(announced.count, 0);
     EXPECT_FALSE(QFileInfo::exists(KXDataPackInstaller::packFolder()));
     EXPECT_FALSE(KXUpdateDataManager::useDownloadedPack());
-    EXPECT_EQ(heroNames().size(), 3);
+    EXPECT_EQ(heroNames().size(), 12);
 }
 
 TEST_F(KXUpdateDataManagerTest, AnOfferWithoutVersionInstallsAPackThatCountsAsZero)
@@ -453,7 +453,7 @@ TEST_F(KXUpdateDataManagerTest, CancellingFreesThePendingCheck)
 TEST_F(KXUpdateDataManagerTest, PackFilesReadIntoRecordsOnlyWhenTheyHoldADictionary)
 {
     auto table = KBaseContentStrategy::initWithViewDataFileName<PackHeroTable>(kHeroTable);
-    EXPECT_EQ(table->data.size(), 3);
+    EXPECT_EQ(table->data.size(), 12);
 
     writeDownloadedPack("\"packdata_version\": 13,");
     writeFile(KXDataPackInstaller::packFolder() + "/guide/list.json", "[{\"id\": \"1\"}]");
