@@ -1,5 +1,7 @@
 #include "herodb/KXViewDataParse+krov.h"
 
+#include "inscription/HeroInscriptionVC.h"
+
 #include <array>
 #include <utility>
 
@@ -11,6 +13,10 @@ constexpr std::array<std::pair<const char *, const char *>, 4> kActivityScreens 
     {"com.mirevato.krov.ui.activity.MingwenActivity", "HeroInscriptionVC"},
     {"com.mirevato.krov.ui.activity.ZhaohuanActivity", "HeroSummonerDetailVC"},
 }};
+
+// The screens the names lead to are made by class name; the router is what
+// the application surely links of these libraries.
+[[maybe_unused]] const bool kActivityScreensRegistered = HeroInscriptionVC::registerByName();
 
 } // namespace
 
