@@ -29,16 +29,11 @@ public:
 
     void SetUp() override
     {
-        ASSERT_TRUE(server().isRunning());
-        server().reset();
-        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        ASSERT_NO_FATAL_FAILURE(m_requests.setUp());
     }
     void TearDown() override
     {
-        KXRequestObject::cancelall();
-        QTest::qWait(20);
-        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
+        m_requests.tearDown();
     }
 
 public:
@@ -60,7 +55,7 @@ public:
     }
 
 private:
-    std::optional<fnd::Reachability::Status> m_previousNetwork;
+    testsupport::RequestEnvironment m_requests;
 };
 
 } // namespace accounttest

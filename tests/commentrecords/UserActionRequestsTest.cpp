@@ -56,16 +56,11 @@ class UserActionRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(DevServer::shared().isRunning());
-        DevServer::shared().reset();
-        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        ASSERT_NO_FATAL_FAILURE(m_requests.setUp());
     }
     void TearDown() override
     {
-        KXRequestObject::cancelall();
-        QTest::qWait(20);
-        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
+        m_requests.tearDown();
     }
 
     static void logIn(const QString &userId)
@@ -82,7 +77,7 @@ protected:
 
 private:
     testsupport::TempSandbox m_sandbox; // a fresh, logged-out user per test
-    std::optional<fnd::Reachability::Status> m_previousNetwork;
+    testsupport::RequestEnvironment m_requests;
 };
 
 } // namespace

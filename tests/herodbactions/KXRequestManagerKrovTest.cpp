@@ -85,16 +85,11 @@ class KXRequestManagerKrovTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(DevServer::shared().isRunning());
-        DevServer::shared().reset();
-        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        ASSERT_NO_FATAL_FAILURE(m_requests.setUp());
     }
     void TearDown() override
     {
-        KXRequestObject::cancelall();
-        QTest::qWait(20);
-        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
+        m_requests.tearDown();
     }
 
     static void logIn(const QString &userId)
@@ -108,7 +103,7 @@ protected:
 
 private:
     testsupport::TempSandbox m_sandbox; // a fresh, signed-out user per test
-    std::optional<fnd::Reachability::Status> m_previousNetwork;
+    testsupport::RequestEnvironment m_requests;
 };
 
 TEST_F(KXRequestManagerKrovTest, EachActionSendsTextParametersAndAnswersItsReplyClass)

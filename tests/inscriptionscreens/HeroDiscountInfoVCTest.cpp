@@ -37,17 +37,12 @@ protected:
     void SetUp() override
     {
         ThemeFixture::SetUp();
-        ASSERT_TRUE(DevServer::shared().isRunning());
-        DevServer::shared().reset();
-        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        ASSERT_NO_FATAL_FAILURE(m_requests.setUp());
     }
     void TearDown() override
     {
-        KXRequestObject::cancelall();
-        QTest::qWait(20);
+        m_requests.tearDown();
         DevServer::shared().reset();
-        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
         ThemeFixture::TearDown();
     }
 
@@ -69,7 +64,7 @@ protected:
     }
 
 private:
-    std::optional<fnd::Reachability::Status> m_previousNetwork;
+    testsupport::RequestEnvironment m_requests;
 };
 
 TEST_F(HeroDiscountInfoVCTest, ShowsEachReplysRecordCountOrItsFailure)

@@ -44,16 +44,11 @@ protected:
     void SetUp() override
     {
         NewsRecordFixture::SetUp();
-        ASSERT_TRUE(DevServer::shared().isRunning());
-        DevServer::shared().reset();
-        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        ASSERT_NO_FATAL_FAILURE(m_requests.setUp());
     }
     void TearDown() override
     {
-        KXRequestObject::cancelall();
-        QTest::qWait(20);
-        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
+        m_requests.tearDown();
         NewsRecordFixture::TearDown();
     }
 
@@ -68,7 +63,7 @@ protected:
     }
 
 private:
-    std::optional<fnd::Reachability::Status> m_previousNetwork;
+    testsupport::RequestEnvironment m_requests;
 };
 
 template <class R>

@@ -6,7 +6,11 @@
 #include "network/KXRequestBlocks.h"
 #include "network/KXResponse.h"
 
+#include "network/KXRequestObject.h"
+
 #include "foundation/Error.h"
+#include "foundation/Reachability.h"
+#include "support/DevServer.h"
 
 #include <QTest>
 #include <QVariantMap>
@@ -15,8 +19,33 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace testsupport {
+
+// What a test that sends requests needs around it: the development server
+// reset and the network forced reachable; afterwards every request still
+// running is cancelled and the network status put back. Call setUp() under
+// ASSERT_NO_FATAL_FAILURE from the fixture's SetUp, tearDown() from its TearDown.
+class RequestEnvironment {
+public:
+    void setUp()
+    {
+        ASSERT_TRUE(DevServer::shared().isRunning());
+        DevServer::shared().reset();
+        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
+        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+    }
+    void tearDown()
+    {
+        KXRequestObject::cancelall();
+        QTest::qWait(20);
+        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
+    }
+
+private:
+    std::optional<fnd::Reachability::Status> m_previousNetwork;
+};
 
 // What one request's callbacks reported.
 struct RequestOutcome {

@@ -32,15 +32,11 @@ class KXRequestManagerVideoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(DevServer::shared().isRunning());
-        DevServer::shared().reset();
-        m_previousNetwork = fnd::Reachability::shared().forcedStatus();
-        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        ASSERT_NO_FATAL_FAILURE(m_requests.setUp());
     }
     void TearDown() override
     {
-        KXRequestObject::cancelall();
-        fnd::Reachability::shared().setForcedStatus(m_previousNetwork);
+        m_requests.tearDown();
     }
 
     // Sends "video.get" for the id and runs it to its end, and a moment more
@@ -55,7 +51,7 @@ protected:
     testsupport::TempSandbox sandbox;
 
 private:
-    std::optional<fnd::Reachability::Status> m_previousNetwork;
+    testsupport::RequestEnvironment m_requests;
 };
 
 } // namespace
