@@ -32,13 +32,14 @@ QUrl KXCommentPictures::urlAt(int index) const
     return kxwebimage::urlWithString(m_urls.at(index));
 }
 
-ui::Image KXCommentPictures::placeholderAt(int index) const
+ui::Image KXCommentPictures::placeholderFor(const QUrl &url)
 {
-    const QUrl url = urlAt(index);
     if (url.isValid()) {
-        const img::WebImage cached = img::ImageLoader::shared()->cachedImage(img::ImageLoader::cacheKey(url));
-        if (!cached.isNull())
-            return cached;
+        if (const std::shared_ptr<img::ImageLoader> loader = img::ImageLoader::shared()) {
+            const img::WebImage cached = loader->cachedImage(img::ImageLoader::cacheKey(url));
+            if (!cached.isNull())
+                return cached;
+        }
     }
     return ui::imageNamed(kCommentPicturesStandIn);
 }

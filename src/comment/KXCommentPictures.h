@@ -23,7 +23,9 @@ public:
     // An empty address outside the list.
     QUrl urlAt(int index) const;
     // The loaded picture while it is cached, else the bundle's stand-in.
-    ui::Image placeholderAt(int index) const;
+    ui::Image placeholderAt(int index) const { return placeholderFor(urlAt(index)); }
+    // The same for any picture address (the viewer's placeholder).
+    static ui::Image placeholderFor(const QUrl &url);
     void clear();
 
     // Pictures must be larger than this on both sides.

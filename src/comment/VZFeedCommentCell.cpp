@@ -1,6 +1,7 @@
 #include "comment/VZFeedCommentCell.h"
 
 #include "comment/ImageViewZKFacebookImageViewer.h"
+#include "comment/KXCommentPictures.h"
 #include "comment/KXEmoji.h"
 #include "comment/KXFrameView.h"
 #include "comment/VZFeedCommentCellDelegate.h"
@@ -18,7 +19,6 @@
 #include "widgets/LineView.h"
 
 #include "foundation/Timer.h"
-#include "image/ImageLoader.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
@@ -629,13 +629,7 @@ QUrl VZFeedCommentCell::imageURLAtIndex(int index, ZKFacebookImageViewer &)
 
 ui::Image VZFeedCommentCell::imageDefaultAtIndex(int index, ZKFacebookImageViewer &viewer)
 {
-    const QUrl url = imageURLAtIndex(index, viewer);
-    if (url.isValid()) {
-        const img::WebImage cached = img::ImageLoader::shared()->cachedImage(img::ImageLoader::cacheKey(url));
-        if (!cached.isNull())
-            return cached;
-    }
-    return ui::imageNamed(QStringLiteral("default.jpg"));
+    return KXCommentPictures::placeholderFor(imageURLAtIndex(index, viewer));
 }
 
 bool VZFeedCommentCell::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer &, const ui::Touch &touch)

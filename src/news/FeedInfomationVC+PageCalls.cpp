@@ -6,6 +6,7 @@
 
 #include "account/KXUser+Brel.h"
 #include "account/KXUser.h"
+#include "comment/KXCommentPictures.h"
 #include "comment/ZKFacebookImageViewer.h"
 #include "community/FeedDynamicTopicData.h"
 #include "core/BZInteractiveNavigationController.h"
@@ -16,7 +17,6 @@
 #include "post/VZFeedDetailVC.h"
 
 #include "foundation/ClassRegistry.h"
-#include "image/ImageLoader.h"
 #include "ui/Pasteboard.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/ImageNamed.h"
@@ -298,13 +298,5 @@ QUrl FeedInfomationVC::imageURLAtIndex(int index, ZKFacebookImageViewer &)
 
 ui::Image FeedInfomationVC::imageDefaultAtIndex(int index, ZKFacebookImageViewer &imageViewer)
 {
-    const QUrl url = imageURLAtIndex(index, imageViewer);
-    if (url.isValid()) {
-        if (const std::shared_ptr<img::ImageLoader> loader = img::ImageLoader::shared()) {
-            const img::WebImage cached = loader->cachedImage(img::ImageLoader::cacheKey(url));
-            if (!cached.isNull())
-                return cached;
-        }
-    }
-    return ui::imageNamed(DefaultPicture);
+    return KXCommentPictures::placeholderFor(imageURLAtIndex(index, imageViewer));
 }

@@ -188,7 +188,7 @@ public:
     void setImagesArray(const KXArrayOf<QString> &images) { m_imagesArray = images; }
     int numberImagesForImageViewer(ZKFacebookImageViewer &imageViewer) override;
     QUrl imageURLAtIndex(int index, ZKFacebookImageViewer &imageViewer) override;
-    // The remote-image cache's picture for the address, else DefaultPicture.
+    // The remote-image cache's picture for the address, else "default.jpg".
     ui::Image imageDefaultAtIndex(int index, ZKFacebookImageViewer &imageViewer) override;
 
     // Older calls of a kind the screen does not know go here with the whole
@@ -201,7 +201,6 @@ public:
 
     static inline const QString InnerPageTitle = QStringLiteral("Voxabo");
     static inline const QString CopiedText = QStringLiteral("复制成功");
-    static inline const QString DefaultPicture = QStringLiteral("default.jpg");
     static constexpr int LinkShareType = 2;
     // PAGECALLS-PUBLIC
 
