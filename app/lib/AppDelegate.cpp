@@ -2,6 +2,7 @@
 
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
+#include "herodb/HeroScreens.h"
 #include "im/KXIMManager.h"
 #include "news/KXWebSupportManager.h"
 #include "push/KXGeTuiManager.h"
@@ -75,6 +76,7 @@ void AppDelegate::initialize()
     std::call_once(once, [] {
         kxgif::install();
         installWebUserAgent();
+        HeroScreens::registerAll();
         for (const ManagerFactory &factory : managerOrder()) {
             if (factory)
                 KXAppEngine::registerManager(factory());

@@ -1,6 +1,6 @@
 #include "herodb/KXViewDataParse+krov.h"
 
-#include "inscription/HeroInscriptionVC.h"
+#include "herodb/HeroScreens.h"
 
 #include <array>
 #include <utility>
@@ -16,7 +16,7 @@ constexpr std::array<std::pair<const char *, const char *>, 4> kActivityScreens 
 
 // The screens the names lead to are made by class name; the router is what
 // the application surely links of these libraries.
-[[maybe_unused]] const bool kActivityScreensRegistered = HeroInscriptionVC::registerByName();
+[[maybe_unused]] const bool kActivityScreensRegistered = HeroScreens::registerAll();
 
 } // namespace
 

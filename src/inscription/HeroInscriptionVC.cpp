@@ -2,12 +2,6 @@
 
 #include "foundation/ClassRegistry.h"
 
-namespace {
-
-[[maybe_unused]] const bool kHeroInscriptionRegistered = HeroInscriptionVC::registerByName();
-
-} // namespace
-
 HeroInscriptionVC::HeroInscriptionVC() = default;
 
 HeroInscriptionVC::~HeroInscriptionVC() = default;

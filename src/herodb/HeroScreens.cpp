@@ -1,0 +1,15 @@
+#include "herodb/HeroScreens.h"
+
+#include "herodb/HeroDetailVC.h"
+#include "inscription/HeroInscriptionVC.h"
+
+// Each screen's registerByName keeps its own once-only flag, so this list may
+// run again (tests, the router) without registering twice.
+bool HeroScreens::registerAll()
+{
+    bool registered = true;
+    registered &= HeroInscriptionVC::registerByName();
+    registered &= HeroDetailVC::registerByName();
+    // screens registered by name: add below
+    return registered;
+}
