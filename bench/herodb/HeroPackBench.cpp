@@ -8,10 +8,14 @@
 // from. The offline lookups the screens make (heroes of each type, every
 // hero's relation and build lists, its recommended points and summoner
 // skills) run against plain hash lookups of the same ids over the same
-// records. The report ends with each as a multiple of its floor; before the
-// runs, both sides of the lookups are checked to give the same records.
+// records. The hero grid's filter (every type and sort, the list the screen
+// shows) runs against std::stable_sort of the same 150 integer keys as many
+// times. The report ends with each as a multiple of its floor; before the
+// runs, both sides of the lookups are checked to give the same records, and
+// the filter's order to be the sorted keys'.
 #include "../network/FloorRatioReporter.h"
 
+#include "herodb/HeroListVC.h"
 #include "herodb/ModelDataManager.h"
 
 #include "network/KXDataPackInstaller.h"
@@ -31,6 +35,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -531,6 +539,97 @@ void BM_LookupsReader(benchmark::State &state)
 }
 BENCHMARK(BM_LookupsReader)->Unit(benchmark::kMicrosecond);
 
+// --- The hero grid's filter ---------------------------------------------------------------
+
+const QStringList kPackBenchSorts = {HeroListFilter::SortByLaunch, HeroListFilter::SortByGold,
+                                     HeroListFilter::SortByDiamond, HeroListFilter::SortByCoupon};
+
+int packBenchSortKey(const HeroInfoData &hero, const QString &sort)
+{
+    if (sort == HeroListFilter::SortByGold)
+        return HeroListFilter::integerValue(hero.price_gold);
+    if (sort == HeroListFilter::SortByDiamond)
+        return HeroListFilter::integerValue(hero.price_diamond);
+    if (sort == HeroListFilter::SortByCoupon)
+        return HeroListFilter::integerValue(hero.price_countout);
+    return HeroListFilter::integerValue(hero.born_time);
+}
+
+QStringList packBenchFilterTypes(ModelDataManager &m)
+{
+    QStringList types = m.getAllheroTypes();
+    types.prepend(HeroListFilter::AllTypes);
+    return types;
+}
+
+// Each sort's keys of every hero, in the reader's order.
+std::vector<std::vector<int>> packBenchFilterKeys(ModelDataManager &m)
+{
+    std::vector<std::vector<int>> keys;
+    for (const QString &sort : kPackBenchSorts) {
+        std::vector<int> column;
+        for (const auto &hero : m.getAllHerosInfo())
+            column.push_back(packBenchSortKey(*hero, sort));
+        keys.push_back(std::move(column));
+    }
+    return keys;
+}
+
+// Every price of the generated pack is positive or "0", so each sort's order
+// is exactly its keys sorted greatest first; the filter must give that.
+void packBenchCheckFilter()
+{
+    ModelDataManager &m = ModelDataManager::shareManager();
+    const auto keys = packBenchFilterKeys(m);
+    for (qsizetype s = 0; s < kPackBenchSorts.size(); ++s) {
+        const ModelDataManager::HeroList list = HeroListFilter::filteredHeroes(m, HeroListFilter::AllTypes, kPackBenchSorts.at(s));
+        std::vector<int> got;
+        for (const auto &hero : list)
+            got.push_back(packBenchSortKey(*hero, kPackBenchSorts.at(s)));
+        std::vector<int> wanted = keys.at(size_t(s));
+        std::stable_sort(wanted.begin(), wanted.end(), std::greater<int>());
+        if (list.size() != kPackBenchHeroes || got != wanted) {
+            std::fprintf(stderr, "the filter's order for %s differs from the sorted keys\n", qPrintable(kPackBenchSorts.at(s)));
+            std::abort();
+        }
+    }
+}
+
+void BM_FilterKeysStableSortOnly(benchmark::State &state)
+{
+    ModelDataManager &m = ModelDataManager::shareManager();
+    const auto keys = packBenchFilterKeys(m);
+    const qsizetype types = packBenchFilterTypes(m).size();
+    std::vector<int> work;
+    for (auto _ : state) {
+        for (qsizetype t = 0; t < types; ++t) {
+            for (const auto &column : keys) {
+                work.assign(column.begin(), column.end());
+                std::stable_sort(work.begin(), work.end(), std::greater<int>());
+                benchmark::DoNotOptimize(work.data());
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * types * qsizetype(keys.size()));
+}
+BENCHMARK(BM_FilterKeysStableSortOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_FilterEveryTypeAndSort(benchmark::State &state)
+{
+    ModelDataManager &m = ModelDataManager::shareManager();
+    const QStringList types = packBenchFilterTypes(m);
+    for (auto _ : state) {
+        for (const QString &type : types) {
+            for (const QString &sort : kPackBenchSorts) {
+                const ModelDataManager::HeroList list = HeroListFilter::filteredHeroes(m, type, sort);
+                benchmark::DoNotOptimize(list.constData());
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * types.size() * kPackBenchSorts.size());
+}
+BENCHMARK(BM_FilterEveryTypeAndSort)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -540,6 +639,7 @@ int main(int argc, char **argv)
     fnd::Sandbox::setRoot(sandbox.path());
     g_packBenchRoot = packBenchInstall();
     packBenchCheckLookups();
+    packBenchCheckFilter();
     ModelDataManager::resetSharedManagerForTests();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -547,6 +647,7 @@ int main(int argc, char **argv)
     FloorRatioReporter reporter({
         {"BM_PackLoadToRecords", "BM_PackLoadJsonDocumentOnly", "pack load to records"},
         {"BM_LookupsReader", "BM_LookupsHashOnly", "offline lookups of every hero"},
+        {"BM_FilterEveryTypeAndSort", "BM_FilterKeysStableSortOnly", "hero grid filter, every type x sort"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 #include "herodb/HeroScreens.h"
 
+#include "herodb/HeroController.h"
 #include "herodb/HeroDetailVC.h"
 #include "inscription/HeroInscriptionVC.h"
 
@@ -11,5 +12,6 @@ bool HeroScreens::registerAll()
     registered &= HeroInscriptionVC::registerByName();
     registered &= HeroDetailVC::registerByName();
     // screens registered by name: add below
+    registered &= HeroController::registerByName();
     return registered;
 }

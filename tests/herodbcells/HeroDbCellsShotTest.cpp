@@ -7,6 +7,11 @@
 #include "herodb/HeroListCell.h"
 #include "herodb/JVSelector.h"
 #include "herodb/ModelDataManager.h"
+#include "herodb/VeskoFeedListData.h"
+#include "herodb/VeskoRecommendCell.h"
+
+#include "core/kxplaceholder.h"
+#include "support/DevServer.h"
 
 #include "../widgets/ThemeShotFixture.h"
 
@@ -25,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
 
 namespace {
@@ -105,4 +111,84 @@ TEST_P(HeroDbCellsShotTest, TheFilterBarWithTheTypePanelOpen)
         shot.pixelColor(int(second.minX() + 4) * 2, int(35.5 + second.minY() + 4) * 2), QColor("#dfe0e1")))
         << "an option not chosen";
     EXPECT_TRUE(widgetshots::drawnAs(shot.pixelColor(4, 295 * 2), color("B14"), 10)) << "the cover";
+}
+
+TEST_P(HeroDbCellsShotTest, ACellForEachPriceCase)
+{
+    ModelDataManager::resetSharedManagerForTests();
+    ModelDataManager::shareManager().setAllHeroTypes(ModelDataManager::HeroTypeMap{});
+    const QColor goldInk("#f2b632");
+    const QColor diamondInk("#4fa3ec");
+    const QColor couponInk("#e0574a");
+    const struct {
+        const char *name;
+        const char *gold, *diamond, *coupon, *text;
+        QColor line1, line2; // invalid: the line is hidden
+        bool word;
+    } cases[] = {
+        {"price-text", "18888", "588", "0", "限时免费", {}, {}, true},
+        {"gold-and-diamonds", "13888", "588", "0", "", goldInk, diamondInk, false},
+        {"gold-and-coupons", "8888", "0", "388", "", goldInk, couponInk, false},
+        {"all-three", "18888", "688", "588", "", goldInk, couponInk, false},
+        {"coupons-alone", "0", "0", "588", "", couponInk, {}, false},
+        {"no-price", "0", "0", "0", "", {}, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hero = std::make_shared<HeroInfoData>();
+        hero->name = QStringLiteral("貂蝉");
+        hero->herotype = QStringLiteral("2");
+        hero->price_gold = c.gold;
+        hero->price_diamond = c.diamond;
+        hero->price_countout = c.coupon;
+        hero->price_text = c.text;
+        auto *cell = new HeroListCell();
+        window->addSubview(cell);
+        cell->setData(hero, QStringLiteral("全部"));
+        window->layoutIfNeeded();
+        const QImage shot = keep(ui::test::render(cell, kHeroDbCellsShotScale), QStringLiteral("hero-list-cell-") + c.name);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(widgetshots::drawnAs(shot.pixelColor(2, int(96 * 2)), color("B5"))) << "the cell in B5";
+        EXPECT_GT(count(shot, cell->heroName()->frame(), color("T6"), 30), 20) << "the name in T6";
+        const auto anyCurrency = [&](const ui::Rect &area) {
+            return count(shot, area, goldInk, 30) + count(shot, area, diamondInk, 30) + count(shot, area, couponInk, 30);
+        };
+        for (const auto &[picture, ink] : {std::pair{cell->goldImage(), c.line1}, {cell->diamondImage(), c.line2}}) {
+            if (ink.isValid())
+                EXPECT_GT(count(shot, picture->frame(), ink, 30), 20) << "the line's currency";
+            else
+                EXPECT_EQ(anyCurrency(picture->frame()), 0) << "a hidden line draws nothing";
+        }
+        if (c.word)
+            EXPECT_GT(count(shot, cell->word()->frame(), QColor("#888888"), 40), 10) << "the price text";
+        else if (!c.line1.isValid()) // the price lines share the text's band, so only an empty cell shows none
+            EXPECT_EQ(count(shot, cell->word()->frame(), QColor("#888888"), 20), 0) << "nothing under the name";
+        cell->removeFromSuperview();
+    }
+}
+
+TEST_P(HeroDbCellsShotTest, AVideoStrategyRowWithItsCoverAndPlayMark)
+{
+    auto *cell = new VeskoRecommendCell("VeskoRecommendCell");
+    window->addSubview(cell);
+    const QString cover = testsupport::DevServer::shared().baseUrl() + "/files/images/green.jpg?shot=" +
+                          QString::number(GetParam());
+    cell->setData(std::any(VeskoFeedListData::createWithDictionary(
+        QVariantMap{{"title", "团战视频：河道争夺"}, {"publish_time", "1500000000"}, {"comment_count", "12"},
+                    {"good_count", "3"}, {"media_type", "2"}, {"cover_image_url", cover}})));
+    const ui::Image placeholder = kxplaceholder::imageWithType(5);
+    ASSERT_TRUE(ui::test::runUntil([&] { return cell->recommendImage()->image() != placeholder; }, 5000));
+    ASSERT_TRUE(ui::test::runUntil([&] { return !cell->videoImage()->isHidden(); }, 2000));
+    window->layoutIfNeeded();
+    const QImage shot = keep(ui::test::render(cell, kHeroDbCellsShotScale), "vesko-recommend-cell-video");
+    ASSERT_FALSE(shot.isNull());
+    const ui::Rect picture = cell->recommendImage()->frame();
+    const QColor corner = shot.pixelColor(int((picture.minX() + 3) * 2), int((picture.minY() + 3) * 2));
+    // Beside the mark's white triangle, inside its half-black disc.
+    const QColor centre = shot.pixelColor(int((picture.center().x - 7) * 2), int(picture.center().y * 2));
+    EXPECT_GT(corner.green(), corner.red() + 40) << "the green cover, " << corner.name().toStdString();
+    EXPECT_GT(corner.green(), corner.blue() + 40) << corner.name().toStdString();
+    EXPECT_LT(centre.green(), corner.green() * 0.75) << "the half-black play mark over the cover's centre, "
+                                                     << centre.name().toStdString();
+    EXPECT_GT(count(shot, cell->titleLbl()->frame(), color("T3"), 30), 20) << "the title in T3";
 }
