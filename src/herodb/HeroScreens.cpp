@@ -2,6 +2,7 @@
 
 #include "herodb/HeroController.h"
 #include "herodb/HeroDetailVC.h"
+#include "herodb/HeroSummonerDetailVC.h"
 #include "inscription/HeroInscriptionVC.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
@@ -12,6 +13,7 @@ bool HeroScreens::registerAll()
     registered &= HeroInscriptionVC::registerByName();
     registered &= HeroDetailVC::registerByName();
     // screens registered by name: add below
+    registered &= HeroSummonerDetailVC::registerByName();
     registered &= HeroController::registerByName();
     return registered;
 }
