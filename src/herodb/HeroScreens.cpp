@@ -1,5 +1,6 @@
 #include "herodb/HeroScreens.h"
 
+#include "herodb/EquipmentListVC.h"
 #include "herodb/HeroController.h"
 #include "herodb/HeroDetailVC.h"
 #include "herodb/HeroSummonerDetailVC.h"
@@ -15,5 +16,6 @@ bool HeroScreens::registerAll()
     // screens registered by name: add below
     registered &= HeroSummonerDetailVC::registerByName();
     registered &= HeroController::registerByName();
+    registered &= EquipmentListVC::registerByName();
     return registered;
 }
