@@ -134,12 +134,34 @@ void PageViewController::layoutPages()
         m_slots.emplace_back(page);
     }
     m_scroll->setContentSize({width * double(m_slots.size()), height});
-    m_scroll->setContentOffset({before ? width : 0, 0});
+    m_restOffsetX = before ? width : 0;
+    m_scroll->setContentOffset({m_restOffsetX, 0});
 }
 
 void PageViewController::scrollViewWillBeginDragging(ScrollView &)
 {
     m_swiping = true;
+    m_swipeAnnounced = false;
+}
+
+void PageViewController::scrollViewDidScroll(ScrollView &)
+{
+    if (!m_swiping || m_swipeAnnounced || !m_current)
+        return;
+    const double moved = m_scroll->contentOffset().x - m_restOffsetX;
+    if (moved == 0)
+        return;
+    // The slot beside the current one on the side the finger pulls towards;
+    // pulling towards a side without a page announces nothing (yet).
+    const auto at = std::find(m_slots.begin(), m_slots.end(), m_current);
+    if (at == m_slots.end())
+        return;
+    const long index = long(at - m_slots.begin()) + (moved > 0 ? 1 : -1);
+    if (index < 0 || size_t(index) >= m_slots.size() || !m_slots[size_t(index)])
+        return;
+    m_swipeAnnounced = true;
+    if (m_delegate)
+        m_delegate->pageViewControllerWillTransitionTo(*this, {m_slots[size_t(index)].data()});
 }
 
 void PageViewController::scrollViewDidEndDragging(ScrollView &, bool willDecelerate)
@@ -158,6 +180,7 @@ void PageViewController::swipeSettled()
     if (!m_swiping)
         return;
     m_swiping = false;
+    m_swipeAnnounced = false;
     const double width = m_scroll->bounds().width();
     const size_t slot =
         width > 0 ? size_t(std::clamp(std::lround(m_scroll->contentOffset().x / width), 0L, long(m_slots.size()) - 1))

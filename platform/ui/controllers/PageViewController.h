@@ -36,7 +36,8 @@ public:
     void setDelegate(PageViewControllerDelegate *delegate) { m_delegate = delegate; }
 
     // The page shown (the first of the list). Animated, the new page slides
-    // in from the side of the direction.
+    // in from the side of the direction; unanimated it shows at once, in
+    // either direction.
     void setViewControllers(const std::vector<ViewController *> &controllers,
                             PageViewControllerNavigationDirection direction, bool animated,
                             SetCompletion completion = {});
@@ -46,6 +47,7 @@ public:
 
     void loadView() override;
 
+    void scrollViewDidScroll(ScrollView &scrollView) override;
     void scrollViewWillBeginDragging(ScrollView &scrollView) override;
     void scrollViewDidEndDragging(ScrollView &scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(ScrollView &scrollView) override;
@@ -64,6 +66,8 @@ private:
     QPointer<ViewController> m_current;
     std::vector<QPointer<ViewController>> m_slots; // before (optional), current, after (optional)
     bool m_swiping = false;
+    bool m_swipeAnnounced = false; // the delegate heard where this swipe heads
+    double m_restOffsetX = 0;      // the offset that shows the current page
     double m_pageWidth = -1;
 };
 
