@@ -1,6 +1,7 @@
 #include "herodb/EquipmentButton.h"
 
 #include "herodb/EquipmentInfoData.h"
+#include "herodb/EquipmentPictures.h"
 #include "herodb/JVTool.h"
 
 #include "core/KXAppEngine.h"
@@ -8,7 +9,6 @@
 #include "core/kxwebimage.h"
 
 #include "ui/controls/Button.h"
-#include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
@@ -17,8 +17,6 @@ namespace {
 
 const QString kEquipmentButtonNameKey = QStringLiteral("T6");
 const QString kEquipmentButtonBackgroundKey = QStringLiteral("B5");
-const QString kEquipmentButtonFrameImage = QStringLiteral("装备列表默认");
-const QString kEquipmentButtonFramePressedImage = QStringLiteral("装备列表选中");
 constexpr double kEquipmentButtonNameFontSize = 14;
 constexpr double kEquipmentButtonIconSide = 60;
 constexpr double kEquipmentButtonNameTop = 64;
@@ -64,8 +62,7 @@ void EquipmentButton::awakeFromNib()
 {
     kxconfig::setConfigText(m_equipName, kEquipmentButtonNameKey);
     m_equipName->setFont(ui::Font::systemFont(kEquipmentButtonNameFontSize));
-    m_equipIcon->setImage(ui::imageNamed(kEquipmentButtonFrameImage), ui::ControlStateNormal);
-    m_equipIcon->setImage(ui::imageNamed(kEquipmentButtonFramePressedImage), ui::ControlStateHighlighted);
+    herodbequipment::setEquipmentFrame(m_equipIcon);
     kxconfig::setConfigBackground(this, kEquipmentButtonBackgroundKey);
     if (const auto theme = KXAppEngine::themeManager())
         theme->addThemeObserver(this);
@@ -95,8 +92,7 @@ QString EquipmentButton::encodeURL(const QString &text)
 void EquipmentButton::viewSwitchTheme()
 {
     kxconfig::setConfigText(m_equipName, kxconfig::configText(m_equipName));
-    m_equipIcon->setImage(ui::imageNamed(kEquipmentButtonFrameImage), ui::ControlStateNormal);
-    m_equipIcon->setImage(ui::imageNamed(kEquipmentButtonFramePressedImage), ui::ControlStateHighlighted);
+    herodbequipment::setEquipmentFrame(m_equipIcon);
     const QString background = kxconfig::configBackground(this);
     if (!background.isEmpty())
         kxconfig::setConfigBackground(this, background);

@@ -1,6 +1,7 @@
 #include "herodb/EquipmentListCell.h"
 
 #include "herodb/EquipmentInfoData.h"
+#include "herodb/EquipmentPictures.h"
 #include "herodb/JVTool.h"
 
 #include "core/KXAppEngine.h"
@@ -20,8 +21,6 @@ const QString kEquipmentListCellBackgroundKey = QStringLiteral("B5");
 const QString kEquipmentListCellNameKey = QStringLiteral("T6");
 const QString kEquipmentListCellPriceKey = QStringLiteral("T3");
 const QString kEquipmentListCellCoinImage = QStringLiteral("装备列表-金币");
-const QString kEquipmentListCellFrameImage = QStringLiteral("装备列表默认");
-const QString kEquipmentListCellFramePressedImage = QStringLiteral("装备列表选中");
 constexpr double kEquipmentListCellNameFontSize = 12;
 constexpr double kEquipmentListCellPriceFontSize = 10;
 constexpr double kEquipmentListCellCoinSide = 10;
@@ -68,8 +67,7 @@ void EquipmentListCell::awakeFromNib()
     kxconfig::setConfigText(m_euipName, kEquipmentListCellNameKey);
     kxconfig::setConfigText(m_priceLabel, kEquipmentListCellPriceKey);
     m_gold->setImage(ui::imageNamed(kEquipmentListCellCoinImage));
-    m_equipentImage->setImage(ui::imageNamed(kEquipmentListCellFrameImage), ui::ControlStateNormal);
-    m_equipentImage->setImage(ui::imageNamed(kEquipmentListCellFramePressedImage), ui::ControlStateHighlighted);
+    herodbequipment::setEquipmentFrame(m_equipentImage);
     m_equipentImage->setUserInteractionEnabled(true);
     if (const auto theme = KXAppEngine::themeManager())
         theme->addThemeObserver(this);
@@ -131,8 +129,7 @@ void EquipmentListCell::viewSwitchTheme()
     kxconfig::setConfigText(m_euipName, kxconfig::configText(m_euipName));
     kxconfig::setConfigText(m_priceLabel, kxconfig::configText(m_priceLabel));
     m_gold->setImage(ui::imageNamed(kEquipmentListCellCoinImage));
-    m_equipentImage->setImage(ui::imageNamed(kEquipmentListCellFrameImage), ui::ControlStateNormal);
-    m_equipentImage->setImage(ui::imageNamed(kEquipmentListCellFramePressedImage), ui::ControlStateHighlighted);
+    herodbequipment::setEquipmentFrame(m_equipentImage);
     const QString background = kxconfig::configBackground(this);
     if (!background.isEmpty())
         kxconfig::setConfigBackground(this, background);

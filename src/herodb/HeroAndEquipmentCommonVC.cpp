@@ -5,13 +5,13 @@
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
+#include "core/kxscan.h"
 #include "core/kxviewlayout.h"
 
 #include "ui/Screen.h"
 #include "ui/collection/CollectionViewCell.h"
 
 #include <algorithm>
-#include <limits>
 #include <typeinfo>
 
 namespace {
@@ -23,28 +23,6 @@ constexpr double kHeroAndEquipmentDesignHeight = 667;
 // The navigation and status bars above the screen's area.
 constexpr double kHeroAndEquipmentBarsHeight = 64;
 constexpr int kHeroAndEquipmentKindEquipment = 1;
-
-// The decimal number a text starts with (leading spaces and a sign allowed), 0 without one.
-long long heroAndEquipmentLeadingInteger(const QString &text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    long long value = 0;
-    for (; i < n && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
-        // Saturates rather than overflowing on absurdly long digit runs.
-        if (value > (std::numeric_limits<long long>::max() - 9) / 10)
-            break;
-        value = value * 10 + (text.at(i).unicode() - '0');
-    }
-    return negative ? -value : value;
-}
 
 } // namespace
 
@@ -74,12 +52,12 @@ void HeroAndEquipmentCommonVC::setDataArray(QList<Item> items)
     if (m_type != kHeroAndEquipmentKindEquipment)
         return;
     std::stable_sort(m_dataArray.begin(), m_dataArray.end(), [](const Item &a, const Item &b) {
-        const long long goldA = a ? heroAndEquipmentLeadingInteger(a->gold) : 0;
-        const long long goldB = b ? heroAndEquipmentLeadingInteger(b->gold) : 0;
+        const long long goldA = a ? kxscan::leadingInteger<long long>(a->gold) : 0;
+        const long long goldB = b ? kxscan::leadingInteger<long long>(b->gold) : 0;
         if (goldA != goldB)
             return goldA < goldB;
-        const long long idA = a ? heroAndEquipmentLeadingInteger(a->id) : 0;
-        const long long idB = b ? heroAndEquipmentLeadingInteger(b->id) : 0;
+        const long long idA = a ? kxscan::leadingInteger<long long>(a->id) : 0;
+        const long long idB = b ? kxscan::leadingInteger<long long>(b->id) : 0;
         return idA < idB;
     });
 }
@@ -94,7 +72,7 @@ QHash<QString, QList<HeroAndEquipmentCommonVC::Item>> HeroAndEquipmentCommonVC::
         for (const Item &item : m_dataArray) {
             if (!item)
                 continue;
-            const long long k = heroAndEquipmentLeadingInteger(item->equip_type) - 1;
+            const long long k = kxscan::leadingInteger<long long>(item->equip_type) - 1;
             if (k >= 0 && k < m_segmentTitles.size() && m_segmentTitles.at(qsizetype(k)) == title)
                 items.append(item);
         }

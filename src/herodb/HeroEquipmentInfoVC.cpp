@@ -1,8 +1,8 @@
 #include "herodb/HeroEquipmentInfoVC.h"
 
 #include "herodb/EquipmentDetailVC.h"
+#include "herodb/EquipmentPictures.h"
 #include "herodb/EquipmentInfoData.h"
-#include "herodb/JVTool.h"
 #include "herodb/LegendEquipitem.h"
 #include "herodb/ModelDataManager.h"
 #include "inscription/HeroInscriptionVC.h"
@@ -12,7 +12,6 @@
 #include "core/KXCommons.h"
 #include "core/kxconfig.h"
 #include "core/kxviewlayout.h"
-#include "core/kxwebbutton.h"
 
 #include "analytics/AnalyticsClient.h"
 #include "layout/Constraints.h"
@@ -20,6 +19,7 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/Image.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/scroll/ScrollView.h"
@@ -338,16 +338,7 @@ void HeroEquipmentInfoVC::setContentWithEuqipmentTimeType(int timeType)
         return;
     }
     const ModelDataManager::EquipmentList items = ModelDataManager::shareManager().getAssociatedEquipmentsByIds(*list);
-    for (qsizetype i = 0; i < buttons->size(); ++i) {
-        ui::Button *button = buttons->at(i);
-        if (i >= items.size()) {
-            button->setHidden(true);
-            continue;
-        }
-        kxviewlayout::setCustomObj(button, items.at(i));
-        kxwebbutton::kx_setImageWithURL(button, JVTool::encodeURL(items.at(i)->icon_ossdata), ui::ControlStateNormal,
-                                        ui::Image());
-    }
+    herodbequipment::showEquipmentsOnButtons(*buttons, items, ui::Image());
 }
 
 const HeroEquipmentInfoVC::BestBuilds &HeroEquipmentInfoVC::bestEquipmentInfoDic()

@@ -10,6 +10,7 @@
 #include "core/KXAppEngine.h"
 #include "core/kxcolor.h"
 #include "core/kxconfig.h"
+#include "core/kxscan.h"
 #include "network/KXResponse.h"
 
 #include "foundation/Error.h"
@@ -28,7 +29,6 @@
 #include <QVariantList>
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 #include <vector>
 
@@ -64,24 +64,7 @@ ModelDataManager::HeroList heroListDearestFirst(HeroListKeyed keyed)
 
 int HeroListFilter::integerValue(const QString &text)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    long long value = 0;
-    for (; i < n && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
-        value = value * 10 + (text.at(i).unicode() - u'0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1; // saturates; more digits change nothing
-    }
-    if (negative)
-        return int(std::max(-value, static_cast<long long>(INT_MIN)));
-    return int(std::min(value, static_cast<long long>(INT_MAX)));
+    return kxscan::leadingInteger<int>(text);
 }
 
 ModelDataManager::HeroList HeroListFilter::sortedHeroes(const ModelDataManager::HeroList &source, const QString &sort)

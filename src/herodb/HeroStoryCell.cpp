@@ -1,15 +1,15 @@
 #include "herodb/HeroStoryCell.h"
 
+#include "herodb/SpacedText.h"
+
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
 #include "widgets/LineView.h"
 
 #include "layout/Constraints.h"
 #include "ui/Screen.h"
-#include "ui/text/AttributedString.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
-#include "ui/text/ParagraphStyle.h"
 
 namespace {
 
@@ -75,10 +75,7 @@ void HeroStoryCell::setCellWithStory(const QString &story)
 {
     QString text = story;
     text.replace(kHeroStoryCellEscapedBreak, QStringLiteral("\n"));
-    ui::ParagraphStyle paragraph;
-    paragraph.lineSpacing = kHeroStoryCellLineSpacing;
-    paragraph.lineBreakMode = ui::LineBreakMode::CharWrap;
-    m_heroStory->setAttributedText(ui::AttributedString(text, {.paragraphStyle = paragraph}));
+    herodbtext::setSpacedText(m_heroStory, text, kHeroStoryCellLineSpacing);
 }
 
 double HeroStoryCell::getCellHeight()

@@ -2,6 +2,7 @@
 
 #include "herodb/HeroDetailVC.h"
 #include "herodb/ModelDataManager.h"
+#include "herodb/SpacedText.h"
 #include "herodb/UtilityTrickCell.h"
 
 #include "core/KXAppEngine.h"
@@ -16,7 +17,6 @@
 #include "layout/Constraints.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/Button.h"
-#include "ui/text/AttributedString.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
@@ -352,12 +352,7 @@ QStringList HeroTrickVC::recombinationStringWithData(const QString &text)
 
 void HeroTrickVC::setCellWithStory(const QString &text, ui::Label *label)
 {
-    if (!label)
-        return;
-    ui::ParagraphStyle style;
-    style.lineSpacing = kHeroTrickStoryLineSpacing;
-    style.lineBreakMode = ui::LineBreakMode::CharWrap;
-    label->setAttributedText(ui::AttributedString(text, ui::TextAttributes{.paragraphStyle = style}));
+    herodbtext::setSpacedText(label, text, kHeroTrickStoryLineSpacing);
 }
 
 HeroTrickVC::ComboList HeroTrickVC::retureUtilityDicWithKey(const QString &key, const QString &value)

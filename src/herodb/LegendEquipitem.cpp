@@ -1,14 +1,12 @@
 #include "herodb/LegendEquipitem.h"
 
-#include "herodb/EquipmentInfoData.h"
-#include "herodb/JVTool.h"
+#include "herodb/EquipmentPictures.h"
 #include "herodb/ModelDataManager.h"
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
 #include "core/kxplaceholder.h"
 #include "core/kxviewlayout.h"
-#include "core/kxwebbutton.h"
 
 #include "layout/Constraints.h"
 #include "ui/controls/Button.h"
@@ -88,16 +86,8 @@ void LegendEquipitem::setRecommendEquipInfoWith(const QString &equipIds, const Q
     m_containerView->setClipsToBounds(true);
     const ModelDataManager::EquipmentList items =
         ModelDataManager::shareManager().getAssociatedEquipmentsByIds(equipIds);
-    for (qsizetype i = 0; i < m_equips.size(); ++i) {
-        ui::Button *button = m_equips.at(i);
-        if (i >= items.size()) {
-            button->setHidden(true);
-            continue;
-        }
-        kxviewlayout::setCustomObj(button, items.at(i));
-        kxwebbutton::kx_setImageWithURL(button, JVTool::encodeURL(items.at(i)->icon_ossdata), ui::ControlStateNormal,
-                                        kxplaceholder::imageWithType(KXPlaceholderTypePictureSmall));
-    }
+    herodbequipment::showEquipmentsOnButtons(m_equips, items,
+                                             kxplaceholder::imageWithType(KXPlaceholderTypePictureSmall));
     m_name->setText(title);
 }
 

@@ -3,6 +3,7 @@
 #include "network/KXUpdateDataManager.h"
 
 #include "core/KXCommons.h"
+#include "core/kxscan.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QJsonValue>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -46,27 +46,6 @@ std::shared_ptr<R> modelDataRow(const QJsonValue &row)
     return record;
 }
 
-// The pack's integer reading of a text: its leading decimal number after
-// optional blanks and a sign, 0 without one; huge numbers saturate.
-qint64 modelDataLeadingInteger(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-    qint64 value = 0;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        const int digit = text.at(i).unicode() - u'0';
-        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
 // Records ordered by the integer value of their id, ties in their first order.
 template <class R>
 QList<std::shared_ptr<R>> modelDataSortedById(QList<std::shared_ptr<R>> records, bool largerFirst)
@@ -74,7 +53,7 @@ QList<std::shared_ptr<R>> modelDataSortedById(QList<std::shared_ptr<R>> records,
     std::vector<std::pair<qint64, std::shared_ptr<R>>> keyed;
     keyed.reserve(size_t(records.size()));
     for (auto &record : records)
-        keyed.emplace_back(modelDataLeadingInteger(record->id), std::move(record));
+        keyed.emplace_back(kxscan::leadingInteger<qint64>(record->id), std::move(record));
     std::stable_sort(keyed.begin(), keyed.end(), [largerFirst](const auto &a, const auto &b) {
         return largerFirst ? a.first > b.first : a.first < b.first;
     });

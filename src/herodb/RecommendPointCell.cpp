@@ -4,6 +4,7 @@
 #include "herodb/ModelDataManager.h"
 #include "herodb/RecommendPointItem.h"
 #include "herodb/SkillInfoData.h"
+#include "herodb/SpacedText.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManagerProtocol.h"
@@ -11,10 +12,8 @@
 
 #include "layout/Constraints.h"
 #include "ui/Screen.h"
-#include "ui/text/AttributedString.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
-#include "ui/text/ParagraphStyle.h"
 
 namespace {
 
@@ -123,12 +122,7 @@ void RecommendPointCell::setData(const std::shared_ptr<HeroInfoData> &hero)
 
 void RecommendPointCell::setCellWithStory(const QString &text, ui::Label *label)
 {
-    if (!label)
-        return;
-    ui::ParagraphStyle paragraph;
-    paragraph.lineSpacing = TextLineSpacing;
-    paragraph.lineBreakMode = ui::LineBreakMode::CharWrap;
-    label->setAttributedText(ui::AttributedString(text, {.paragraphStyle = paragraph}));
+    herodbtext::setSpacedText(label, text, TextLineSpacing);
 }
 
 void RecommendPointCell::viewSwitchTheme()

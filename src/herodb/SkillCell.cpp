@@ -1,6 +1,7 @@
 #include "herodb/SkillCell.h"
 
 #include "herodb/SkillInfoData.h"
+#include "herodb/SpacedText.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"
@@ -12,10 +13,8 @@
 #include "layout/Constraints.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageView.h"
-#include "ui/text/AttributedString.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
-#include "ui/text/ParagraphStyle.h"
 
 #include <QStringList>
 
@@ -179,12 +178,7 @@ std::optional<QString> SkillCell::colorWithKey(const QString &key)
 
 void SkillCell::setCellWithStory(const QString &text, ui::Label *label)
 {
-    if (!label)
-        return;
-    ui::ParagraphStyle paragraph;
-    paragraph.lineSpacing = TextLineSpacing;
-    paragraph.lineBreakMode = ui::LineBreakMode::CharWrap;
-    label->setAttributedText(ui::AttributedString(text, {.paragraphStyle = paragraph}));
+    herodbtext::setSpacedText(label, text, TextLineSpacing);
 }
 
 void SkillCell::setData(const std::shared_ptr<SkillInfoData> &skill)
