@@ -6,6 +6,7 @@
 // and the table reader started afresh for each test. A test may put its own
 // equipment tables in the reader in place of the pack's.
 
+#include "../account/AccountScreenChecks.h"
 #include "../account/AppWindowHost.h"
 
 #include "herodb/EquipmentInfoData.h"
@@ -15,9 +16,6 @@
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXAppEngine.h"
 #include "core/KXThemeWindow.h"
-#include "core/kxcolor.h"
-#include "foundation/Bundle.h"
-#include "foundation/PropertyList.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/View.h"
@@ -127,14 +125,7 @@ protected:
     }
 
     // The first colour of a key as the bundle's day or night table writes it.
-    static QColor tableColor(bool night, const QString &key)
-    {
-        const QString file = night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist";
-        const auto table = fnd::PropertyList::readFile(fnd::Bundle::resource(file));
-        if (!table)
-            return {};
-        return kxcolor::kx_colorWithHexString(table->toMap().value(key).toString().section('-', 0, 0));
-    }
+    static QColor tableColor(bool night, const QString &key) { return AccountScreenChecks::tableColor(night, key); }
 
     BZInteractiveNavigationController *navigation = nullptr;
 };

@@ -8,10 +8,9 @@
 #include "herodb/HeroTypeData.h"
 #include "herodb/ModelDataManager.h"
 
-#include "../widgets/ThemedWindowFixture.h"
+#include "HeroCellFixture.h"
 
 #include "core/kxconfig.h"
-#include "image/ImageLoader.h"
 #include "support/DevServer.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
@@ -49,28 +48,18 @@ std::shared_ptr<HeroTypeData> heroListCellType(const QString &id, const QString 
     return type;
 }
 
-class HeroListCellTest : public ThemedWindowFixture {
+class HeroListCellTest : public HeroCellFixture {
 protected:
     void SetUp() override
     {
-        ThemedWindowFixture::SetUp();
-        ModelDataManager::resetSharedManagerForTests();
+        HeroCellFixture::SetUp();
         const QString images = testsupport::DevServer::shared().baseUrl() + "/files/images/";
         ModelDataManager::shareManager().setAllHeroTypes(ModelDataManager::HeroTypeMap{
             {"3", heroListCellType("3", "坦克", images + "green.jpg")},
             {"5", heroListCellType("5", "法师", images + "halves.png")},
         });
-        loader = std::make_shared<img::ImageLoader>(img::ImageLoader::defaultDiskCachePath());
-        img::ImageLoader::setShared(loader);
         cell = new HeroListCell();
         window->addSubview(cell);
-    }
-    void TearDown() override
-    {
-        img::ImageLoader::setShared(nullptr);
-        loader.reset();
-        ModelDataManager::resetSharedManagerForTests();
-        ThemedWindowFixture::TearDown();
     }
     // The colour at the middle of the type icon once a picture has come; invalid when none comes.
     QColor typeIconAfterLoad()
@@ -81,7 +70,6 @@ protected:
         return pixels.isNull() ? QColor() : pixels.pixelColor(pixels.width() / 4, pixels.height() / 2);
     }
 
-    std::shared_ptr<img::ImageLoader> loader;
     HeroListCell *cell = nullptr;
 };
 

@@ -1,16 +1,13 @@
 // The pager's announcement of where a swipe heads, and pages set without
 // animation in either direction.
+#include "../platform/ui/PageViewControllerFixture.h"
+
 #include "ui/Animation.h"
-#include "ui/HostWindow.h"
-#include "ui/Window.h"
 #include "ui/controllers/PageScrollView.h"
 #include "ui/controllers/PageViewController.h"
-#include "ui/testing/EventLoop.h"
-#include "ui/testing/TouchInput.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -18,23 +15,12 @@ namespace {
 constexpr double kGrowthPagerW = 375;
 
 // Three pages in a row; records what the pager announces and when.
-class GrowthPagerPages : public ui::PageViewControllerDataSource, public ui::PageViewControllerDelegate {
+class GrowthPagerPages : public pagertest::PagesInARow {
 public:
-    std::vector<ui::ViewController *> pages;
     std::vector<ui::ViewController *> pending; // one entry per announcement
     std::vector<int> finishesAtAnnouncement;
     int finishes = 0;
 
-    ui::ViewController *pageViewControllerBefore(ui::PageViewController &, ui::ViewController *page) override
-    {
-        const long at = indexOf(page);
-        return at > 0 ? pages[size_t(at - 1)] : nullptr;
-    }
-    ui::ViewController *pageViewControllerAfter(ui::PageViewController &, ui::ViewController *page) override
-    {
-        const long at = indexOf(page);
-        return at >= 0 && size_t(at + 1) < pages.size() ? pages[size_t(at + 1)] : nullptr;
-    }
     void pageViewControllerWillTransitionTo(ui::PageViewController &,
                                             const std::vector<ui::ViewController *> &next) override
     {
@@ -47,51 +33,9 @@ public:
     {
         ++finishes;
     }
-
-private:
-    long indexOf(ui::ViewController *page) const
-    {
-        const auto it = std::find(pages.begin(), pages.end(), page);
-        return it == pages.end() ? -1 : long(it - pages.begin());
-    }
 };
 
-class PageViewControllerGrowthTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ui::Animation::setCompleteImmediately(true);
-        host.show();
-        window.makeKeyAndVisible();
-        for (int i = 0; i < 3; ++i)
-            source.pages.push_back(new ui::ViewController());
-        pager = new ui::PageViewController();
-        pager->setDataSource(&source);
-        pager->setDelegate(&source);
-        window.setRootViewController(pager);
-        pager->setViewControllers({source.pages[0]}, ui::PageViewControllerNavigationDirection::Forward, false);
-        window.layoutIfNeeded();
-    }
-    void TearDown() override { ui::Animation::setCompleteImmediately(false); }
-
-    ui::ViewController *shown() const
-    {
-        const auto pages = pager->viewControllers();
-        return pages.empty() ? nullptr : pages.front();
-    }
-    void swipe(double fromX, double toX, double seconds)
-    {
-        ui::test::pan(&window, {fromX, 200}, {toX, 200}, seconds);
-        ui::test::runUntil(
-            [&] { return !pager->scrollView()->isDecelerating() && !pager->scrollView()->isScrollAnimating(); });
-        window.layoutIfNeeded();
-    }
-
-    ui::HostWindow host;
-    ui::Window window{&host};
-    GrowthPagerPages source;
-    ui::PageViewController *pager = nullptr;
-};
+class PageViewControllerGrowthTest : public pagertest::PagerFixture<GrowthPagerPages> {};
 
 } // namespace
 

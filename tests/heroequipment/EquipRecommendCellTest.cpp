@@ -4,8 +4,6 @@
 
 #include "herodb/EquipRecommendCell.h"
 
-#include "../core/ThemeFixture.h"
-
 #include "core/kxconfig.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
@@ -19,22 +17,7 @@
 
 namespace {
 
-class EquipRecommendCellTest : public ThemeFixture {
-protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        ASSERT_TRUE(testsupport::DevServer::shared().isRunning());
-        testsupport::DevServer::shared().reset();
-        heroequipment::installPack();
-    }
-    void TearDown() override
-    {
-        ui::View::deleteUnclaimedViews();
-        ModelDataManager::resetSharedManagerForTests();
-        ThemeFixture::TearDown();
-    }
-};
+class EquipRecommendCellTest : public heroequipment::HeroEquipmentPackFixture {};
 
 } // namespace
 

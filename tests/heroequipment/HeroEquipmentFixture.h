@@ -9,6 +9,8 @@
 #include "herodb/HeroInfoData.h"
 #include "herodb/ModelDataManager.h"
 
+#include "../core/ThemeFixture.h"
+
 #include "core/kxviewlayout.h"
 #include "network/KXDataPackInstaller.h"
 #include "network/KXUpdateDataManager.h"
@@ -82,6 +84,32 @@ inline void installPack()
     KXUpdateDataManager::updateLocalData();
     ModelDataManager::resetSharedManagerForTests();
 }
+
+// The development server reset and the test pack installed; call under
+// ASSERT_NO_FATAL_FAILURE.
+inline void startPack()
+{
+    ASSERT_TRUE(testsupport::DevServer::shared().isRunning());
+    testsupport::DevServer::shared().reset();
+    installPack();
+}
+
+// The theme fixture over the test pack; the views nobody claimed and the
+// reader's records go before the theme is put back.
+class HeroEquipmentPackFixture : public ThemeFixture {
+protected:
+    void SetUp() override
+    {
+        ThemeFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startPack());
+    }
+    void TearDown() override
+    {
+        ui::View::deleteUnclaimedViews();
+        ModelDataManager::resetSharedManagerForTests();
+        ThemeFixture::TearDown();
+    }
+};
 
 // The record a button or view carries; none when it carries none.
 inline std::shared_ptr<EquipmentInfoData> recordOn(const ui::View *view)

@@ -10,7 +10,6 @@
 #include "inscription/InscriptionItem.h"
 
 #include "../account/AccountScreenChecks.h"
-#include "../core/ThemeFixture.h"
 
 #include "analytics/AnalyticsClient.h"
 #include "layout/LayoutConstraint.h"
@@ -36,22 +35,18 @@
 
 namespace {
 
-class HeroEquipmentInfoVCTest : public ThemeFixture {
+class HeroEquipmentInfoVCTest : public heroequipment::HeroEquipmentPackFixture {
 protected:
     void SetUp() override
     {
-        ThemeFixture::SetUp();
-        ASSERT_TRUE(testsupport::DevServer::shared().isRunning());
-        testsupport::DevServer::shared().reset();
-        heroequipment::installPack();
+        ASSERT_NO_FATAL_FAILURE(HeroEquipmentPackFixture::SetUp());
         analytics::AnalyticsClient::shared().startWithAppKey(QStringLiteral("heroequipment-test"), 0,
                                                             QStringLiteral("test"));
     }
     void TearDown() override
     {
         close();
-        ModelDataManager::resetSharedManagerForTests();
-        ThemeFixture::TearDown();
+        HeroEquipmentPackFixture::TearDown();
     }
 
     // The page as the detail screen shows it, on a navigation stack.

@@ -31,8 +31,7 @@ protected:
     void SetUp() override
     {
         ThemeShotFixture::SetUp();
-        ASSERT_TRUE(testsupport::DevServer::shared().isRunning());
-        heroequipment::installPack();
+        ASSERT_NO_FATAL_FAILURE(heroequipment::startPack());
     }
     void TearDown() override
     {

@@ -4,8 +4,6 @@
 
 #include "inscription/InscriptionItem.h"
 
-#include "../core/ThemeFixture.h"
-
 #include "layout/LayoutConstraint.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
@@ -18,21 +16,7 @@
 
 namespace {
 
-class InscriptionItemTest : public ThemeFixture {
-protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        ASSERT_TRUE(testsupport::DevServer::shared().isRunning());
-        heroequipment::installPack();
-    }
-    void TearDown() override
-    {
-        ui::View::deleteUnclaimedViews();
-        ModelDataManager::resetSharedManagerForTests();
-        ThemeFixture::TearDown();
-    }
-};
+class InscriptionItemTest : public heroequipment::HeroEquipmentPackFixture {};
 
 } // namespace
 

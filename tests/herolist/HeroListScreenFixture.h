@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../account/AccountScreenChecks.h"
-#include "../account/AppWindowHost.h"
+#include "../account/ScreenFixtureHost.h"
 
 #include "account/KXUser.h"
 #include "core/BZInteractiveNavigationController.h"
@@ -14,7 +14,6 @@
 
 #include "foundation/Error.h"
 #include "foundation/Sandbox.h"
-#include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/View.h"
 #include "ui/controllers/ViewController.h"
@@ -35,16 +34,11 @@
 // it), the development server reset, the network reachable, animations at
 // once, nobody logged in, and a new table reader on the bundle's pack (twelve
 // heroes 101 to 112, born in id order, six types).
-class HeroListScreenFixture : public accounttest::AppWindowHost, protected AccountScreenChecks {
+class HeroListScreenFixture : public accounttest::ScreenFixtureHost, protected AccountScreenChecks {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server().isRunning());
-        server().reset();
-        takeOverEngine();
-        ui::Animation::setCompleteImmediately(true);
-        ui::Toast::setMinimumDisplayTime(0);
-        KXAppEngine::loadColorConfigDic();
+        ASSERT_NO_FATAL_FAILURE(takeOverForScreens());
         KXAppEngine::loadUCMConfigDic();
         KXUser::clear();
         ModelDataManager::resetSharedManagerForTests();
@@ -55,25 +49,16 @@ protected:
     {
         closePhone();
         ui::Toast::dismiss();
-        ui::Toast::resetDefaults();
-        ui::Animation::setCompleteImmediately(false);
         KXUser::clear();
         ModelDataManager::resetSharedManagerForTests();
-        restoreApplication();
-        KXAppEngine::loadColorConfigDic();
+        restoreAfterScreens();
     }
 
     // A phone of this width (667 high) in place of the current one.
     void openPhone(double width)
     {
         closePhone();
-        host = std::make_unique<ui::HostWindow>(ui::Size(width, 667));
-        theme->switchToTheme(KXThemeTypeDay);
-        showRoot(KXThemeWindow::shareInstance());
-        navigation = new BZInteractiveNavigationController(root);
-        window->setRootViewController(navigation);
-        host->show();
-        ASSERT_TRUE(ui::test::runUntil([this] { return root->appearance() == ui::ViewController::Appearance::Appeared; }));
+        openNavigatedHost(ui::Size(width, 667), navigation);
     }
     void closePhone()
     {

@@ -10,6 +10,7 @@
 
 #include "HeroSkillsPageFixture.h"
 
+#include "../account/AccountScreenChecks.h"
 #include "../widgets/ThemedWindowFixture.h"
 
 #include "core/kxconfig.h"
@@ -130,7 +131,7 @@ TEST_F(HeroDetailSkillVCTest, RecordsItsEventOnceAndAsksTheServerNothing)
     p->view()->layoutIfNeeded();
     p->bgScrollView();
     ui::test::runFor(300);
-    EXPECT_EQ(heroskills::recordedEvents(), QStringList{"heroWay_skill"});
+    EXPECT_EQ(AccountScreenChecks::recordedEvents(), QStringList{"heroWay_skill"});
     for (const QJsonValue &request : testsupport::DevServer::shared().requests()) {
         const QString path = request.toObject().value("path").toString();
         EXPECT_TRUE(path.startsWith("/files/images/")) << "only pictures: " << path.toStdString();

@@ -6,11 +6,10 @@
 
 #include "HeroSkillsRecords.h"
 
-#include "../widgets/ThemedWindowFixture.h"
+#include "../herodbcells/HeroCellFixture.h"
 
 #include "core/kxconfig.h"
 #include "core/kxviewlayout.h"
-#include "image/ImageLoader.h"
 #include "ui/Screen.h"
 #include "ui/controls/Button.h"
 #include "ui/testing/EventLoop.h"
@@ -28,23 +27,13 @@
 
 namespace {
 
-class HeroSkillCellTest : public ThemedWindowFixture {
+class HeroSkillCellTest : public HeroCellFixture {
 protected:
     void SetUp() override
     {
-        ThemedWindowFixture::SetUp();
-        ModelDataManager::resetSharedManagerForTests();
-        loader = std::make_shared<img::ImageLoader>(img::ImageLoader::defaultDiskCachePath());
-        img::ImageLoader::setShared(loader);
+        HeroCellFixture::SetUp();
         cell = new HeroSkillCell();
         window->addSubview(cell);
-    }
-    void TearDown() override
-    {
-        img::ImageLoader::setShared(nullptr);
-        loader.reset();
-        ModelDataManager::resetSharedManagerForTests();
-        ThemedWindowFixture::TearDown();
     }
 
     // Waits until every shown button has its normal picture from the server
@@ -74,7 +63,6 @@ protected:
                && std::abs(c.green() - c.blue()) <= 1;
     }
 
-    std::shared_ptr<img::ImageLoader> loader;
     HeroSkillCell *cell = nullptr;
 };
 

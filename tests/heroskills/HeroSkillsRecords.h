@@ -8,13 +8,9 @@
 #include "herodb/ModelDataManager.h"
 #include "herodb/SkillInfoData.h"
 
-#include "analytics/AnalyticsClient.h"
 #include "image/ImageLoader.h"
 #include "support/DevServer.h"
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -73,22 +69,6 @@ inline std::shared_ptr<HeroInfoData> hero(const QString &id)
     h->recommend_point_des = QStringLiteral("主一副二，有大点大。");
     h->recommend_summoner_skill = QStringLiteral("801,802");
     return h;
-}
-
-// The analytics events recorded so far in the sandbox, by name.
-inline QStringList recordedEvents()
-{
-    analytics::AnalyticsClient::shared().flush();
-    QFile file(analytics::AnalyticsClient::eventFilePath());
-    QStringList names;
-    if (!file.open(QIODevice::ReadOnly))
-        return names;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QJsonObject record = QJsonDocument::fromJson(line).object();
-        if (record.value("type") == "event")
-            names << record.value("event").toString();
-    }
-    return names;
 }
 
 } // namespace heroskills

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../account/AppWindowHost.h"
+#include "../account/ScreenFixtureHost.h"
 
 #include "herodb/HeroInfoData.h"
 #include "herodb/ModelDataManager.h"
@@ -12,7 +12,6 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "support/DevServer.h"
-#include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/ViewController.h"
@@ -35,29 +34,17 @@ constexpr int kHeroTipsWaitMs = 10000;
 // of a phone-sized host as the delegate's window with a navigation
 // controller at its root, analytics recording into the sandbox, and the
 // development server reset.
-class HeroTipsFixture : public accounttest::AppWindowHost {
+class HeroTipsFixture : public accounttest::ScreenFixtureHost {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server().isRunning());
-        server().reset();
-        takeOverEngine();
-        ui::Animation::setCompleteImmediately(true);
-        ui::Toast::setMinimumDisplayTime(0);
-        KXAppEngine::loadColorConfigDic();
+        ASSERT_NO_FATAL_FAILURE(takeOverForScreens());
         takeOverDelegate();
         ModelDataManager::resetSharedManagerForTests();
         analytics::AnalyticsClient::shared().reset();
         analytics::AnalyticsClient::shared().startWithAppKey(QStringLiteral("heroTipsTestKey"), 0,
                                                              QStringLiteral("develop"));
-        host = std::make_unique<ui::HostWindow>(ui::HostWindow::defaultSize());
-        theme->switchToTheme(KXThemeTypeDay);
-        showRoot(KXThemeWindow::shareInstance());
-        navigation = new ui::NavigationController(root);
-        window->setRootViewController(navigation);
-        host->show();
-        ASSERT_TRUE(ui::test::runUntil(
-            [this] { return root->appearance() == ui::ViewController::Appearance::Appeared; }));
+        ASSERT_NO_FATAL_FAILURE(openNavigatedHost(ui::HostWindow::defaultSize(), navigation));
     }
     void TearDown() override
     {
@@ -68,12 +55,9 @@ protected:
         ui::Toast::dismiss();
         theme->switchToTheme(KXThemeTypeDay);
         dropHost();
-        ui::Toast::resetDefaults();
-        ui::Animation::setCompleteImmediately(false);
         analytics::AnalyticsClient::shared().reset();
         ModelDataManager::resetSharedManagerForTests();
-        restoreApplication();
-        KXAppEngine::loadColorConfigDic();
+        restoreAfterScreens();
         server().reset();
     }
 

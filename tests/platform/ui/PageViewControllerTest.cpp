@@ -1,17 +1,11 @@
-#include "ui/Animation.h"
-#include "ui/HostWindow.h"
-#include "ui/Window.h"
+#include "PageViewControllerFixture.h"
+
 #include "ui/controllers/PageScrollView.h"
 #include "ui/controllers/PageViewController.h"
 #include "ui/testing/EventLoop.h"
-#include "ui/testing/TouchInput.h"
 
 #include <gtest/gtest.h>
 
-#include <QPointer>
-
-#include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -21,25 +15,14 @@ constexpr double kPagerW = 375;
 constexpr double kPagerH = 667;
 
 // Three pages in a row; records what the pager reports.
-class PagerPages : public ui::PageViewControllerDataSource, public ui::PageViewControllerDelegate {
+class PagerPages : public pagertest::PagesInARow {
 public:
-    std::vector<ui::ViewController *> pages;
     struct Finish {
         ui::ViewController *previous;
         bool completed;
     };
     std::vector<Finish> finishes;
 
-    ui::ViewController *pageViewControllerBefore(ui::PageViewController &, ui::ViewController *page) override
-    {
-        const long at = indexOf(page);
-        return at > 0 ? pages[size_t(at - 1)] : nullptr;
-    }
-    ui::ViewController *pageViewControllerAfter(ui::PageViewController &, ui::ViewController *page) override
-    {
-        const long at = indexOf(page);
-        return at >= 0 && size_t(at + 1) < pages.size() ? pages[size_t(at + 1)] : nullptr;
-    }
     int presentationCountForPageViewController(ui::PageViewController &) override { return int(pages.size()); }
     void pageViewControllerDidFinishAnimating(ui::PageViewController &, bool finished,
                                               const std::vector<ui::ViewController *> &previous,
@@ -48,52 +31,9 @@ public:
         EXPECT_TRUE(finished);
         finishes.push_back({previous.empty() ? nullptr : previous.front(), completed});
     }
-
-private:
-    long indexOf(ui::ViewController *page) const
-    {
-        const auto it = std::find(pages.begin(), pages.end(), page);
-        return it == pages.end() ? -1 : long(it - pages.begin());
-    }
 };
 
-class PageViewControllerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ui::Animation::setCompleteImmediately(true);
-        host.show();
-        window.makeKeyAndVisible();
-        for (int i = 0; i < 3; ++i)
-            source.pages.push_back(new ui::ViewController());
-        pager = new ui::PageViewController();
-        pager->setDataSource(&source);
-        pager->setDelegate(&source);
-        window.setRootViewController(pager);
-        pager->setViewControllers({source.pages[0]}, ui::PageViewControllerNavigationDirection::Forward, false);
-        window.layoutIfNeeded();
-    }
-    void TearDown() override { ui::Animation::setCompleteImmediately(false); }
-
-    ui::ViewController *shown() const
-    {
-        const auto pages = pager->viewControllers();
-        return pages.empty() ? nullptr : pages.front();
-    }
-    // A swipe across the window; the page shown is under the finger's end.
-    void swipe(double fromX, double toX, double seconds)
-    {
-        ui::test::pan(&window, {fromX, 200}, {toX, 200}, seconds);
-        ui::test::runUntil(
-            [&] { return !pager->scrollView()->isDecelerating() && !pager->scrollView()->isScrollAnimating(); });
-        window.layoutIfNeeded();
-    }
-
-    ui::HostWindow host;
-    ui::Window window{&host};
-    PagerPages source;
-    ui::PageViewController *pager = nullptr;
-};
+class PageViewControllerTest : public pagertest::PagerFixture<PagerPages> {};
 
 } // namespace
 
