@@ -6,6 +6,7 @@
 #include "core/kxconfig.h"
 #include "core/kxdate.h"
 #include "core/kxplaceholder.h"
+#include "core/kxscan.h"
 #include "core/kxstring.h"
 #include "core/kxwebimage.h"
 #include "widgets/LineView.h"
@@ -94,6 +95,13 @@ bool veskoCellBoolText(const QString &text)
     if (c == 'Y' || c == 'T')
         return true;
     return t.toLongLong() != 0;
+}
+
+// Counts and times by their leading digits, as the server's numbers are read
+// everywhere: "99+" is 99 comments, not none.
+long long veskoCellInteger(const QString &text)
+{
+    return kxscan::leadingInteger<long long>(text);
 }
 
 double veskoCellTitleWidth(const QString &title)
@@ -240,7 +248,7 @@ void VeskoRecommendCell::setData(const Record &record)
     if (record->good_count.isEmpty())
         record->good_count = kVeskoCellZero;
 
-    m_timeLbl->setText(kxdate::formatteStringSince1970(double(record->publish_time.toLongLong())));
+    m_timeLbl->setText(kxdate::formatteStringSince1970(double(veskoCellInteger(record->publish_time))));
     addDataToImages(record);
     m_titleLbl->setText(record->title);
 
@@ -263,7 +271,7 @@ void VeskoRecommendCell::setData(const Record &record)
 
     const double countY = veskoCellScaled(w, kVeskoCellCountY);
     const double countGap = veskoCellScaled(w, kVeskoCellCountGap);
-    const bool comments = record->comment_count.toLongLong() > 0;
+    const bool comments = veskoCellInteger(record->comment_count) > 0;
     if (!comments) {
         m_argugmentBtn->setHidden(true);
         m_argugmentBtn->setFrame(ui::Rect());
@@ -274,7 +282,7 @@ void VeskoRecommendCell::setData(const Record &record)
         m_argugmentBtn->setTitle(title, ui::ControlStateNormal);
         m_argugmentBtn->setFrame(ui::Rect(w - t - countGap, countY, t + kVeskoCellCountExtra, kVeskoCellCountHeight));
     }
-    if (record->good_count.toLongLong() <= 0) {
+    if (veskoCellInteger(record->good_count) <= 0) {
         m_goodBtn->setFrame(ui::Rect());
         m_goodBtn->setHidden(true);
     } else {

@@ -202,6 +202,43 @@ TEST_F(VeskoRecommendCellTest, EmptyCountsAndTimesAheadOfNow)
     }
 }
 
+// Counts and times are read by their leading digits, as the server writes
+// them ("99+"), not refused for what follows.
+TEST_F(VeskoRecommendCellTest, CountsAndTimesAreReadByTheirLeadingDigits)
+{
+    host.setScreenSize(ui::Size(375, 667));
+    auto cell = std::make_unique<VeskoRecommendCell>();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const struct {
+        const char *comments, *likes;
+        bool commentShown, likeShown;
+        qint64 age;
+        const char *timeTail; // after the digits of the publishing time
+        const char *text;
+    } cases[] = {
+        {"99+", " 12", true, true, 120, ".7", "2分钟前"},
+        {"-3", "0x5", false, false, 7200, "", "2小时前"},
+        {"7条", "abc", true, false, 3 * 86400 + 60, "秒", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.comments);
+        const qint64 published = now - c.age;
+        cell->setData(veskoCellTestRecord({{"comment_count", c.comments},
+                                           {"good_count", c.likes},
+                                           {"publish_time", QString::number(published) + c.timeTail}}));
+        EXPECT_EQ(!cell->argugmentBtn()->isHidden(), c.commentShown);
+        EXPECT_EQ(!cell->goodBtn()->isHidden(), c.likeShown);
+        if (c.commentShown)
+            EXPECT_EQ(cell->argugmentBtn()->title(ui::ControlStateNormal), QStringLiteral("评论  %1").arg(c.comments));
+        if (c.likeShown)
+            EXPECT_EQ(cell->goodBtn()->title(ui::ControlStateNormal), QStringLiteral("赞  %1").arg(c.likes));
+        // Past three days the date; a time not read would show 1970.
+        const QString wanted = *c.text ? QString::fromUtf8(c.text)
+                                       : QDateTime::fromSecsSinceEpoch(published).toString("yyyy-MM-dd");
+        EXPECT_EQ(cell->timeLbl()->text(), wanted);
+    }
+}
+
 TEST_F(VeskoRecommendCellTest, TheHighlightCoversTheRowOnlyWhileHighlighted)
 {
     host.setScreenSize(ui::Size(375, 667));

@@ -27,7 +27,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -102,7 +101,9 @@ Reply herodbStrategyList(const Request &request, State &state)
     const int total = hero == kHerodbStrategyHero ? kHerodbStrategyCount : 0;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     QJsonArray page;
-    for (int i = from; i < std::min(total, from + kHerodbStrategyPageSize); ++i)
+    // Counted from `from` rather than up to from + page size: a lastSort near
+    // the int limit would overflow that sum.
+    for (int i = from; i < total && i - from < kHerodbStrategyPageSize; ++i)
         page.append(herodbStrategyItem(i, state.baseUrl(), now));
     return Reply::envelope(page);
 }
