@@ -353,7 +353,12 @@ void HeroDetailVC::setUpPropertyView()
     double captionWidth = 0;
     for (int i = 0; i < m_allPropertyViews.size(); ++i) {
         PropertyView *bar = m_allPropertyViews[i];
-        bar->setNumber(int(getConstantByString(values[i])));
+        // Past a track's width either way a bar already shows full or empty:
+        // a value far off the scale must not make an inset that overflows
+        // the integer or a fill millions of points wide.
+        const double inset =
+            std::clamp(getConstantByString(values[i]), -kHeroDetailVCBarTrack, 2 * kHeroDetailVCBarTrack);
+        bar->setNumber(int(inset));
         bar->setTitle(propertyTitles().value(i));
         captionWidth = std::max(captionWidth, bar->label()->intrinsicContentSize().width);
     }

@@ -141,6 +141,10 @@ void HeroSummonerDetailVC::viewDidLoad()
 
 void HeroSummonerDetailVC::dealImageBorder()
 {
+    // The outlets exist once the view has loaded; before that there is
+    // nothing to dress (viewDidLoad does it).
+    if (!m_icon)
+        return;
     m_icon->setBorderColor(kxcolor::kx_colorWithHexString(kSummonerDetailIconBorder));
     m_icon->setBorderWidth(kSummonerDetailIconBorderWidth);
     m_icon->setCornerRadius(kSummonerDetailIconRadius);
@@ -211,6 +215,8 @@ void HeroSummonerDetailVC::reloadData(ui::Button *sender)
 
 void HeroSummonerDetailVC::setContentUsingData(const Record &skill)
 {
+    if (!m_backgroundImageView)
+        return;
     const ui::Image placeholder = ui::Image::filled(kxcolor::kx_colorWithHexString(kSummonerDetailPicturePlaceholder),
                                                     m_backgroundImageView->bounds().size);
     img::ImageViewLoading::setImageWithURL(

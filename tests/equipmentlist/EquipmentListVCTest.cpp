@@ -121,6 +121,21 @@ TEST_F(EquipmentListVCTest, AnItemShowsOnThePagesWhoseTitleSitsAtItsTypesPositio
     EXPECT_EQ(equipmentListIds(attack.value("攻击")), QStringList({"100", "101"}));
 }
 
+TEST_F(EquipmentListVCTest, AnotherKindKeepsTheGivenOrderAndShowsEveryItemOnEveryPage)
+{
+    HeroAndEquipmentCommonVC grid;
+    grid.setType(0);
+    grid.setSegmentTitles({"攻击", "法术"});
+    grid.setDataArray({item("30", "2", "900"), item("1", "9", "10"), item("12", "", "abc")});
+    const QStringList given({"30", "1", "12"});
+    EXPECT_EQ(equipmentListIds(grid.dataArray()), given) << "not sorted";
+    for (const QString &title : {QStringLiteral("攻击"), QStringLiteral("法术"), QStringLiteral("无")}) {
+        const auto page = grid.rangeArrayWithTitle(title);
+        ASSERT_EQ(page.size(), 1) << title.toStdString();
+        EXPECT_EQ(equipmentListIds(page.value(title)), given) << title.toStdString() << ": no type filter";
+    }
+}
+
 TEST_F(EquipmentListVCTest, NoTypesNoPagesAndATypeWithoutItemsAnEmptyPage)
 {
     equipmenttest::useTables({}, {item("1", "1", "10")});

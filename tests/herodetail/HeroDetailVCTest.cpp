@@ -124,6 +124,8 @@ TEST_F(HeroDetailVCTest, PropertyBarsTurnValuesOnTheTenScaleIntoFillInsets)
     } cases[] = {
         {"10", "0", "", "abc", {0, 85, 85, 85}, {85, 0, 0, 0}},
         {"5", "11", "3", "8", {42, -8, 59, 17}, {43, 85, 26, 68}},
+        // Far off the scale either way: held a track's width past either end, full or empty.
+        {"999999999", "-999999999", "-1", "2", {-85, 170, 93, 68}, {85, 0, 0, 17}},
     };
     for (const auto &c : cases) {
         auto hero = packHero("102");
@@ -337,4 +339,34 @@ TEST_F(HeroDetailVCTest, APagedScrollViewReportingToTheScreenSelectsTheSegmentUn
     }
     EXPECT_EQ(screen->selectedIndex(), 0) << "only the bar follows";
     EXPECT_EQ(shownPage(screen), screen->allControllersInPageVC()[0]);
+}
+
+// A screen pushed before any record reached it shows an empty header and
+// pages without failing, and its buttons still lead where they lead.
+TEST_F(HeroDetailVCTest, AScreenWithoutARecordShowsAnEmptyHeaderAndItsPages)
+{
+    auto *screen = new HeroDetailVC();
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(ui::test::runUntil([screen] { return screen->appearance() == ui::ViewController::Appearance::Appeared; }));
+    window->layoutIfNeeded();
+    EXPECT_TRUE(screen->images().isEmpty());
+    EXPECT_EQ(screen->nameLabel()->text(), "");
+    for (ui::ImageView *image : screen->priceImageViews())
+        EXPECT_TRUE(image->isHidden());
+    for (PropertyView *bar : screen->allPropertyViews())
+        EXPECT_EQ(bar->number(), 85) << "no value: an empty bar";
+    for (int i = 0; i < 4; ++i) {
+        screen->segmentClicked(i);
+        window->layoutIfNeeded();
+        EXPECT_EQ(shownPage(screen), screen->allControllersInPageVC()[size_t(i)]);
+    }
+    ui::test::runFor(300);
+    logIn();
+    ui::test::tap(screen->savebtn());
+    ui::test::runFor(100);
+    EXPECT_TRUE(server().requestsFor("itemfav.add").isEmpty()) << "no hero to add";
+    EXPECT_FALSE(screen->savebtn()->isSelected());
+    ui::test::tap(screen->skinButton());
+    ASSERT_TRUE(ui::test::runUntil([&] { return dynamic_cast<HeroSkinVC *>(navigation->topViewController()); }));
+    EXPECT_EQ(dynamic_cast<HeroSkinVC *>(navigation->topViewController())->heroId(), "");
 }

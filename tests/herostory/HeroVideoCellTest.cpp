@@ -157,6 +157,31 @@ TEST_F(HeroVideoCellTest, AStallShowsTheLoadingViewAndPlayingOnHidesIt)
     EXPECT_FALSE(cell->indicator()->isAnimating());
 }
 
+TEST_F(HeroVideoCellTest, PlayerPauseEndsAStallAtThePlayButtonAndIsHarmlessWithoutAPlayer)
+{
+    ASSERT_TRUE(holdClip(clipSize() / 2));
+    HeroVideoCell *cell = makeCell();
+    cell->playerPause();
+    EXPECT_EQ(cell->player(), nullptr) << "no player is made";
+    EXPECT_FALSE(cell->playButton()->isHidden());
+
+    ui::test::tap(cell->playButton());
+    ASSERT_NE(cell->player(), nullptr);
+    ASSERT_TRUE(ui::test::runUntil([&] { return !cell->loadBackgroundView()->isHidden(); },
+                                   herostorytest::kHeroStoryMovieWaitMs));
+    ASSERT_TRUE(cell->indicator()->isAnimating());
+    ASSERT_TRUE(cell->playButton()->isHidden());
+
+    cell->playerPause();
+    ASSERT_NE(cell->player(), nullptr) << "paused, not dropped";
+    EXPECT_EQ(cell->player()->playbackState(), media::PlaybackState::Paused);
+    EXPECT_FALSE(cell->playButton()->isHidden());
+    EXPECT_TRUE(cell->loadBackgroundView()->isHidden());
+    EXPECT_FALSE(cell->indicator()->isAnimating());
+    cell->destroyPlayer();
+    delete cell;
+}
+
 TEST_F(HeroVideoCellTest, TheEndShowsThePlayButtonAndTheNextTapPlaysAnewInANewPlayer)
 {
     HeroVideoCell *cell = makeCell();

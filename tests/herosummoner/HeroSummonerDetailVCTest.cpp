@@ -209,3 +209,19 @@ TEST_F(HeroSummonerDetailVCTest, AThemeSwitchRecoloursTheMarks)
     EXPECT_EQ(screen->allLables().at(0)->textColor(), tableColor(true, "T6"));
     EXPECT_EQ(summonerMarks(*screen), marksAt(1));
 }
+
+TEST_F(HeroSummonerDetailVCTest, ItsStepsCalledBeforeTheViewLoadsChangeNothingAndTheScreenStillOpens)
+{
+    auto *screen = new HeroSummonerDetailVC();
+    screen->setData(summoner("803", "惩戒"));
+    // Nothing is built yet: each step leaves the screen as it was.
+    screen->dealImageBorder();
+    screen->setContentUsingData(summoner("802", "治疗"));
+    screen->reloadData(nullptr);
+    EXPECT_EQ(screen->icon(), nullptr);
+    EXPECT_TRUE(screen->allButtons().isEmpty());
+    ASSERT_EQ(pushed(screen), screen);
+    EXPECT_EQ(summonerMarks(*screen), marksAt(2));
+    EXPECT_EQ(screen->name()->text(), QStringLiteral("惩戒"));
+    EXPECT_EQ(screen->icon()->borderWidth(), 2);
+}
