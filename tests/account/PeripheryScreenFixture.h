@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AccountScreenChecks.h"
-#include "AppWindowHost.h"
+#include "ScreenFixtureHost.h"
 #include "account/KXUser.h"
 
 #include "core/BZInteractiveNavigationController.h"
@@ -19,7 +19,6 @@
 #include "foundation/Sandbox.h"
 #include "support/DevServer.h"
 #include "support/TempSandbox.h"
-#include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/controls/TextField.h"
@@ -49,17 +48,12 @@ namespace accounttest {
 // window of a phone-sized host as the delegate's window (where toasts and
 // alerts go), the development server reset and the network reachable. A
 // screen is presented modally over a plain root screen.
-class PeripheryScreenFixture : public AppWindowHost, protected AccountScreenChecks {
+class PeripheryScreenFixture : public ScreenFixtureHost, protected AccountScreenChecks {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server().isRunning());
-        server().reset();
-        takeOverEngine();
-        ui::Animation::setCompleteImmediately(true);
-        // A dismissed toast goes at once, so each step sees only its own.
-        ui::Toast::setMinimumDisplayTime(0);
-        KXAppEngine::loadColorConfigDic();
+        // Toasts too: a dismissed one goes at once, so each step sees only its own.
+        ASSERT_NO_FATAL_FAILURE(takeOverForScreens());
         KXAppEngine::loadUCMConfigDic();
         analytics::AnalyticsClient::shared().startWithAppKey("periphery-test", 0, "test");
         takeOverDelegate();
@@ -71,11 +65,8 @@ protected:
         analytics::AnalyticsClient::shared().reset();
         closeHost();
         ui::Toast::dismiss();
-        ui::Toast::resetDefaults();
-        ui::Animation::setCompleteImmediately(false);
-        restoreApplication();
+        restoreAfterScreens();
         QFile::remove(fnd::Sandbox::caches() + "/ucm.plist");
-        KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
     }
 

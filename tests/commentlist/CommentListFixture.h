@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../account/AccountScreenChecks.h"
-#include "../account/AppWindowHost.h"
+#include "../account/ScreenFixtureHost.h"
 
 #include "account/KXUser.h"
 #include "core/BZInteractiveNavigationController.h"
@@ -14,7 +14,6 @@
 
 #include "foundation/Sandbox.h"
 #include "foundation/UserDefaults.h"
-#include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/View.h"
 #include "ui/controllers/ViewController.h"
@@ -35,33 +34,22 @@
 // the application's navigation controller, the development server reset,
 // the network reachable, animations at once, no user logged in, no remote
 // limits and the clock pinned.
-class CommentListFixture : public accounttest::AppWindowHost, protected AccountScreenChecks {
+class CommentListFixture : public accounttest::ScreenFixtureHost, protected AccountScreenChecks {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server().isRunning());
-        server().reset();
-        takeOverEngine();
-        ui::Animation::setCompleteImmediately(true);
-        ui::Toast::setMinimumDisplayTime(0);
-        KXAppEngine::loadColorConfigDic();
+        ASSERT_NO_FATAL_FAILURE(takeOverForScreens());
         QFile::remove(fnd::Sandbox::caches() + "/ucm.plist");
         KXAppEngine::loadUCMConfigDic();
         KXClock::setNowProvider([this] { return QDateTime::fromSecsSinceEpoch(now); });
         KXUser::clear();
         takeOverDelegate();
-        host = std::make_unique<ui::HostWindow>(ui::HostWindow::defaultSize());
-        theme->switchToTheme(KXThemeTypeDay);
-        showRoot(KXThemeWindow::shareInstance());
-        navigation = new BZInteractiveNavigationController(root);
-        window->setRootViewController(navigation);
-        host->show();
+        ASSERT_NO_FATAL_FAILURE(openNavigatedHost(ui::HostWindow::defaultSize(), navigation));
         // The desktop focuses the first text input of a window it activates;
-        // activated now, before any screen, the comment bar's input keeps
-        // waiting for a tap as on the phone.
+        // activated now, before any screen is pushed, the comment bar's input
+        // keeps waiting for a tap as on the phone.
         ui::test::runUntil([this] { return host->isActiveWindow(); }, 1000);
         ui::Keyboard::install();
-        ASSERT_TRUE(ui::test::runUntil([this] { return root->appearance() == ui::ViewController::Appearance::Appeared; }));
     }
     void TearDown() override
     {
@@ -73,14 +61,11 @@ protected:
         }
         ui::Keyboard::uninstall();
         ui::Toast::dismiss();
-        ui::Toast::resetDefaults();
         dropHost();
-        ui::Animation::setCompleteImmediately(false);
         KXUser::clear();
         KXClock::setNowProvider({});
-        restoreApplication();
+        restoreAfterScreens();
         QFile::remove(fnd::Sandbox::caches() + "/ucm.plist");
-        KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
     }
 

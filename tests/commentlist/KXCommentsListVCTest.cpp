@@ -22,6 +22,7 @@
 #include "ui/controllers/NavigationBar.h"
 #include "ui/controllers/NavigationItem.h"
 #include "ui/controls/Button.h"
+#include "ui/Screen.h"
 #include "ui/richtext/RichTextView.h"
 #include "ui/table/TableView.h"
 #include "ui/testing/TouchInput.h"

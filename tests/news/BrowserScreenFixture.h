@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../account/AccountScreenChecks.h"
-#include "../account/AppWindowHost.h"
+#include "../account/ScreenFixtureHost.h"
 
 #include "account/KXLoginVC.h"
 #include "account/KXUser.h"
@@ -15,7 +15,6 @@
 #include "foundation/Sandbox.h"
 #include "network/KXRequestObject.h"
 #include "support/DevServer.h"
-#include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/ViewController.h"
@@ -52,7 +51,7 @@ namespace browsertest {
 // logged in and the system browser replaced by a list of what it was asked
 // to open. The browser is pushed on a navigation controller over an opener
 // screen, or presented at the root of its own.
-class BrowserScreenFixture : public accounttest::AppWindowHost, protected AccountScreenChecks {
+class BrowserScreenFixture : public accounttest::ScreenFixtureHost, protected AccountScreenChecks {
 protected:
     // The first page starts the engine, which takes long on a cold machine.
     static constexpr int LoadTimeoutMs = 20000;
@@ -60,12 +59,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(server().isRunning());
-        server().reset();
-        takeOverEngine();
-        ui::Animation::setCompleteImmediately(true);
-        ui::Toast::setMinimumDisplayTime(0);
-        KXAppEngine::loadColorConfigDic();
+        ASSERT_NO_FATAL_FAILURE(takeOverForScreens());
         KXAppEngine::loadUCMConfigDic();
         analytics::AnalyticsClient::shared().startWithAppKey("browser-test", 0, "test");
         KXUser::clear();
@@ -92,13 +86,10 @@ protected:
             alert->dismissWithClickedButtonIndex(0, false);
         delete window;
         dropHost();
-        ui::Toast::resetDefaults();
         ui::UrlOpener::setHandler(m_previousOpener);
-        ui::Animation::setCompleteImmediately(false);
         KXUser::clear();
-        restoreApplication();
+        restoreAfterScreens();
         QFile::remove(fnd::Sandbox::caches() + "/ucm.plist");
-        KXAppEngine::loadColorConfigDic();
         KXAppEngine::loadUCMConfigDic();
     }
 

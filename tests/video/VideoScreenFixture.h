@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../account/AppWindowHost.h"
+#include "../account/ScreenFixtureHost.h"
 
 #include "video/KXVideoDatas.h"
 
@@ -11,7 +11,6 @@
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
-#include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/controls/Button.h"
 #include "ui/overlays/ActionSheet.h"
@@ -33,16 +32,11 @@ namespace videotest {
 // theme, the theme window of a phone-sized host as the delegate's window
 // (where alerts go) with a plain root screen, the development server reset
 // and the network on WiFi unless a test says otherwise.
-class VideoScreenFixture : public accounttest::AppWindowHost {
+class VideoScreenFixture : public accounttest::ScreenFixtureHost {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server().isRunning());
-        server().reset();
-        takeOverEngine();
-        ui::Animation::setCompleteImmediately(true);
-        ui::Toast::setMinimumDisplayTime(0);
-        KXAppEngine::loadColorConfigDic();
+        ASSERT_NO_FATAL_FAILURE(takeOverForScreens());
         takeOverDelegate();
         host = std::make_unique<ui::HostWindow>(ui::HostWindow::defaultSize());
         theme->switchToTheme(KXThemeTypeDay);
@@ -54,10 +48,7 @@ protected:
         KXRequestObject::cancelall();
         ui::Toast::dismiss();
         dropHost();
-        ui::Toast::resetDefaults();
-        ui::Animation::setCompleteImmediately(false);
-        restoreApplication();
-        KXAppEngine::loadColorConfigDic();
+        restoreAfterScreens();
     }
 
     static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
