@@ -165,7 +165,15 @@ void WebView::loadHTMLString(const QString &html, const QUrl &baseURL)
 
 QUrl WebView::url() const
 {
-    return m_page ? m_page->url() : QUrl();
+    if (!m_page)
+        return QUrl();
+    // The engine names a document made from HTML text by its base address
+    // or, at times (after a refused navigation, on a busy machine), by the
+    // text's data address; the view's address is the base either way.
+    const QUrl current = m_page->url();
+    if (m_showsLoadedHTML && current.scheme() == QLatin1String("data") && current == m_loadedHTMLAddress)
+        return m_loadedHTMLBase;
+    return current;
 }
 
 QString WebView::title() const
@@ -223,6 +231,7 @@ bool WebView::decideNavigation(const QUrl &url, WebNavigationType type, bool isM
     if (isMainFrame && m_htmlBase && url.scheme() == QLatin1String("data")) {
         offered = *m_htmlBase;
         type = WebNavigationType::Other;
+        m_loadedHTMLBase = *m_htmlBase;
         m_htmlBase.reset();
         m_loadedHTMLAddress = url;
     }

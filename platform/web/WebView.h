@@ -165,6 +165,7 @@ private:
     // The engine's data address of the HTML text last given to
     // loadHTMLString: a document of that address is that text.
     QUrl m_loadedHTMLAddress;
+    QUrl m_loadedHTMLBase; // the base address that text was given with
     // What the main frame's next document and the shown one are.
     bool m_nextShowsLoadedHTML = false;
     bool m_showsLoadedHTML = false;

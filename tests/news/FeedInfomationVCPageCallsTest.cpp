@@ -304,7 +304,7 @@ TEST_F(FeedInfomationPageCallsTest, BridgeActionsOpenTheirScreensAndTheRestNothi
         backTo(screen);
     }
     EXPECT_TRUE(openedOutside.isEmpty());
-    EXPECT_EQ(web(screen)->url(), QUrl("about:blank")) << "the news page stayed";
+    EXPECT_EQ(web(screen)->url(), QUrl("about:blank")) << "the news page stayed: " << web(screen)->url().toString().toStdString();
 }
 
 TEST_F(FeedInfomationPageCallsTest, OlderCallsActByTheirDataType)
@@ -429,7 +429,7 @@ TEST_F(FeedInfomationPageCallsTest, UnusableOlderCallsAreRefusedWithoutEffect)
         callAndSettle(screen, "newsCalls.go('" + address + "')");
         EXPECT_EQ(navigation->topViewController(), screen);
         EXPECT_EQ(presented(screen), nullptr);
-        EXPECT_EQ(web(screen)->url(), QUrl("about:blank"));
+        EXPECT_EQ(web(screen)->url(), QUrl("about:blank")) << web(screen)->url().toString().toStdString();
         EXPECT_EQ(evaluate(screen, "document.getElementById('marker').textContent").toString(), "news-calls");
     }
     EXPECT_EQ(ui::Pasteboard::general().string(), "kept");
@@ -490,7 +490,7 @@ TEST_F(FeedInfomationPageCallsTest, WebLinksOpenTheBrowserAndOtherAddressesLoadI
         EXPECT_TRUE(browser->isShowTool());
         backTo(screen);
         // The news page is where it was.
-        EXPECT_EQ(web(screen)->url(), QUrl("about:blank"));
+        EXPECT_EQ(web(screen)->url(), QUrl("about:blank")) << web(screen)->url().toString().toStdString();
         EXPECT_EQ(evaluate(screen, "document.getElementById('marker').textContent").toString(), "news-calls");
     }
 
