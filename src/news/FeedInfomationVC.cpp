@@ -10,6 +10,7 @@
 #include "comment/YJCommentView.h"
 #include "community/VZFeedListData.h"
 #include "core/KXAppEngine.h"
+#include "core/KXDBManager.h"
 #include "core/KXCommons.h"
 #include "core/kxconfig.h"
 #include "network/KXResponse.h"
