@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -110,24 +111,19 @@ WebView::~WebView()
 {
     // The engine calls back pending scripts and may report a stopped load
     // while its page goes; none of that reaches the callers any more.
-    m_delegate = nullptr;
-    m_delegateObject = nullptr;
+    m_delegate.set(nullptr);
     m_scripts->dropAll();
     m_page.reset();
 }
 
 WebViewDelegate *WebView::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void WebView::setDelegate(WebViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 // --- Loading ------------------------------------------------------------------------------------

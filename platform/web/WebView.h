@@ -1,12 +1,12 @@
 #pragma once
 
+#include "foundation/WeakDelegate.h"
 #include "ui/View.h"
 #include "web/WebViewDelegate.h"
 #include "web/WebViewError.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 
@@ -149,9 +149,7 @@ private:
     // shows nothing and answers every load and script with an error.
     std::unique_ptr<WebPageBackend> m_page;
     WebScriptRunner *m_scripts = nullptr;
-    WebViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<WebViewDelegate> m_delegate;
 
     bool m_loading = false;
     double m_progress = 0;

@@ -407,16 +407,12 @@ void CommentKeyBoard::awakeFromNib()
 
 CommentKeyBoardDelegate *CommentKeyBoard::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void CommentKeyBoard::setDelegate(CommentKeyBoardDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void CommentKeyBoard::setType(int type)

@@ -5,6 +5,7 @@
 #include "comment/KeyBoardImgPickViewDelegate.h"
 #include "core/KXThemeProtocol.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/WeakDelegate.h"
 #include "photos/AssetList.h"
 #include "ui/View.h"
 #include "ui/controls/GrowingTextViewDelegate.h"
@@ -198,9 +199,7 @@ private:
     bool m_dismissing = false;
     photos::SharedAssetList m_imgsArray;
     QColor m_coverColor;
-    CommentKeyBoardDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<CommentKeyBoardDelegate> m_delegate;
     // Colour keys the theme switch applies again.
     QString m_backgroundKey;
     QString m_textColorKey;

@@ -35,6 +35,7 @@
 #include "ui/text/TextMeasure.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 
@@ -227,16 +228,12 @@ double FeedTopicCommendCell::contentWidth()
 
 FeedTopicCommendCellDelegate *FeedTopicCommendCell::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void FeedTopicCommendCell::setDelegate(FeedTopicCommendCellDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 template <class Interface>

@@ -4,12 +4,12 @@
 #include "comment/ZKFacebookImageViewerDatasource.h"
 #include "core/BaseTableViewCell.h"
 
+#include "foundation/WeakDelegate.h"
 #include "ui/Geometry.h"
 #include "ui/richtext/RichTextViewDelegate.h"
 #include "ui/table/IndexPath.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -145,9 +145,7 @@ private:
     LineView *m_separatorLine = nullptr;
 
     ui::IndexPath m_indexPath;
-    FeedTopicCommendCellDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<FeedTopicCommendCellDelegate> m_delegate;
     KXCommentPictures m_pictures;
     Record m_hotCommendData;
 };

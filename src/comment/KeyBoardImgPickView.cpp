@@ -148,16 +148,12 @@ DynamicsImageView *KeyBoardImgPickView::tile(int index) const
 
 KeyBoardImgPickViewDelegate *KeyBoardImgPickView::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void KeyBoardImgPickView::setDelegate(KeyBoardImgPickViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void KeyBoardImgPickView::setPhotoArray(photos::SharedAssetList photoArray)

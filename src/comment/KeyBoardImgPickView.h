@@ -2,6 +2,7 @@
 
 #include "comment/KeyBoardImgPickViewDelegate.h"
 #include "core/KXThemeProtocol.h"
+#include "foundation/WeakDelegate.h"
 #include "photos/AssetList.h"
 #include "ui/View.h"
 
@@ -79,9 +80,7 @@ private:
     void applyTilePictures();
 
     photos::SharedAssetList m_photoArray;
-    KeyBoardImgPickViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<KeyBoardImgPickViewDelegate> m_delegate;
     QPointer<ui::Label> m_imgCountLbl;
     ui::ScrollView *m_bgScrollView = nullptr;
     ui::View *m_bottomView = nullptr;

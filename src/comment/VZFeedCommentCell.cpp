@@ -250,16 +250,12 @@ void VZFeedCommentCell::initUI()
 
 VZFeedCommentCellDelegate *VZFeedCommentCell::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void VZFeedCommentCell::setDelegate(VZFeedCommentCellDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 template <class Interface>

@@ -3,6 +3,7 @@
 #include "comment/ZKFacebookImageViewerDatasource.h"
 #include "core/BaseTableViewCell.h"
 
+#include "foundation/WeakDelegate.h"
 #include "ui/Geometry.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/richtext/RichTextViewDelegate.h"
@@ -197,7 +198,5 @@ private:
     bool m_ishighlighted = false;
     bool m_tapInstalled = false;
 
-    VZFeedCommentCellDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<VZFeedCommentCellDelegate> m_delegate;
 };

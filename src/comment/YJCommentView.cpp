@@ -577,16 +577,12 @@ void YJCommentView::setCommentCnt(const QString &count)
 
 YJCommentViewDelegate *YJCommentView::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void YJCommentView::setDelegate(YJCommentViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void YJCommentView::tellDelegate(int code)

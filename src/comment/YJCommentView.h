@@ -3,6 +3,7 @@
 #include "comment/YJCommentViewCell.h"
 #include "comment/YJCommentViewCellDelegate.h"
 #include "core/KXThemeProtocol.h"
+#include "foundation/WeakDelegate.h"
 #include "ui/View.h"
 #include "ui/controls/Button.h"
 #include "widgets/LineView.h"
@@ -137,7 +138,5 @@ private:
     QString m_likeCnt;
     QString m_unlikeCnt;
     QString m_commentCnt;
-    YJCommentViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<YJCommentViewDelegate> m_delegate;
 };

@@ -133,16 +133,12 @@ void YJCommentViewCell::awakeFromNib()
 
 YJCommentViewCellDelegate *YJCommentViewCell::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void YJCommentViewCell::setDelegate(YJCommentViewCellDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void YJCommentViewCell::setInfoString(const QVariant &text)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/WeakDelegate.h"
 #include "ui/View.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -95,7 +95,5 @@ private:
     int m_cellBtnType = 0;
     bool m_needUpdateBtn = false;
     bool m_infoLabelTiedToBadge = false;
-    YJCommentViewCellDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<YJCommentViewCellDelegate> m_delegate;
 };

@@ -58,17 +58,12 @@ ZKFacebookImageViewer::~ZKFacebookImageViewer()
 
 ZKFacebookImageViewerDatasource *ZKFacebookImageViewer::imageDatasource() const
 {
-    if (m_datasourceIsObject && !m_datasourceObject)
-        return nullptr;
-    return m_datasource;
+    return m_datasource.get();
 }
 
 void ZKFacebookImageViewer::setImageDatasource(ZKFacebookImageViewerDatasource *datasource)
 {
-    m_datasource = datasource;
-    QObject *object = dynamic_cast<QObject *>(datasource);
-    m_datasourceIsObject = object != nullptr;
-    m_datasourceObject = object;
+    m_datasource.set(datasource);
 }
 
 void ZKFacebookImageViewer::presentFromRootViewController()

@@ -2,6 +2,7 @@
 
 #include "comment/ZKFacebookImageViewerDatasource.h"
 #include "core/BaseViewController.h"
+#include "foundation/WeakDelegate.h"
 #include "ui/Geometry.h"
 #include "ui/controllers/ControllerTypes.h"
 #include "ui/controls/Button.h"
@@ -99,9 +100,7 @@ private:
 
     QUrl m_imageURL;
     QPointer<ui::ImageView> m_senderView;
-    ZKFacebookImageViewerDatasource *m_datasource = nullptr;
-    QPointer<QObject> m_datasourceObject;
-    bool m_datasourceIsObject = false;
+    fnd::WeakDelegate<ZKFacebookImageViewerDatasource> m_datasource;
     int m_initialIndex = 0;
     Block m_openingBlock;
     Block m_closingBlock;

@@ -1,7 +1,5 @@
 #include "comment/ZKFacebookImageViewerTapGestureRecognizer.h"
 
-#include <QObject>
-
 ZKFacebookImageViewerTapGestureRecognizer::ZKFacebookImageViewerTapGestureRecognizer(Action action)
     : ui::TapGestureRecognizer(std::move(action))
 {
@@ -11,15 +9,10 @@ ZKFacebookImageViewerTapGestureRecognizer::~ZKFacebookImageViewerTapGestureRecog
 
 ZKFacebookImageViewerDatasource *ZKFacebookImageViewerTapGestureRecognizer::imageDatasource() const
 {
-    if (m_datasourceIsObject && !m_datasourceObject)
-        return nullptr;
-    return m_datasource;
+    return m_datasource.get();
 }
 
 void ZKFacebookImageViewerTapGestureRecognizer::setImageDatasource(ZKFacebookImageViewerDatasource *datasource)
 {
-    m_datasource = datasource;
-    QObject *object = dynamic_cast<QObject *>(datasource);
-    m_datasourceIsObject = object != nullptr;
-    m_datasourceObject = object;
+    m_datasource.set(datasource);
 }

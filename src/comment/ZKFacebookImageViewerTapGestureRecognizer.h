@@ -1,9 +1,9 @@
 #pragma once
 
 #include "comment/ZKFacebookImageViewerDatasource.h"
+#include "foundation/WeakDelegate.h"
 #include "ui/TapGestureRecognizer.h"
 
-#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -35,8 +35,6 @@ private:
     QUrl m_imageURL;
     Block m_openingBlock;
     Block m_closingBlock;
-    ZKFacebookImageViewerDatasource *m_datasource = nullptr;
-    QPointer<QObject> m_datasourceObject;
-    bool m_datasourceIsObject = false;
+    fnd::WeakDelegate<ZKFacebookImageViewerDatasource> m_datasource;
     int m_initialIndex = 0;
 };

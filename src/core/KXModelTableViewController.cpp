@@ -75,16 +75,12 @@ UCGetMoreCell *KXModelTableViewController::moreCell() const
 
 KXModelTableViewControllerDelegate *KXModelTableViewController::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void KXModelTableViewController::setDelegate(KXModelTableViewControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void KXModelTableViewController::setCellClass(const KXCellClass &cellClass)

@@ -3,6 +3,7 @@
 #include "core/KXCellClass.h"
 #include "core/KXModelTableViewControllerDelegate.h"
 
+#include "foundation/WeakDelegate.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/table/TableView.h"
 
@@ -167,8 +168,6 @@ private:
     KXCellClass m_cellClass;
     std::vector<std::any> m_dataArray;
     QString m_listSize;
-    KXModelTableViewControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<KXModelTableViewControllerDelegate> m_delegate;
     QString m_headerRefreshVersion;
 };

@@ -30,6 +30,7 @@
 #include "web/WebView.h"
 #include "web/WebViewDelegate.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 
@@ -353,16 +354,12 @@ void FeedInfomationWebView::buildHotCommentTable()
 
 ui::WebViewDelegate *FeedInfomationWebView::webDelegate() const
 {
-    if (m_webDelegateIsObject && !m_webDelegateObject)
-        return nullptr;
-    return m_webDelegate;
+    return m_webDelegate.get();
 }
 
 void FeedInfomationWebView::setWebDelegate(ui::WebViewDelegate *delegate)
 {
-    m_webDelegate = delegate;
-    m_webDelegateObject = dynamic_cast<QObject *>(delegate);
-    m_webDelegateIsObject = m_webDelegateObject != nullptr;
+    m_webDelegate.set(delegate);
 }
 
 void FeedInfomationWebView::loadHTMLString(const QString &html, const QUrl &baseURL)
@@ -439,16 +436,12 @@ void FeedInfomationWebView::setHotCommentArray(const KXArrayOf<NewsHotCommentMod
 
 FeedInfomationWebViewDelegate *FeedInfomationWebView::feedDelegate() const
 {
-    if (m_feedDelegateIsObject && !m_feedDelegateObject)
-        return nullptr;
-    return m_feedDelegate;
+    return m_feedDelegate.get();
 }
 
 void FeedInfomationWebView::setFeedDelegate(FeedInfomationWebViewDelegate *delegate)
 {
-    m_feedDelegate = delegate;
-    m_feedDelegateObject = dynamic_cast<QObject *>(delegate);
-    m_feedDelegateIsObject = m_feedDelegateObject != nullptr;
+    m_feedDelegate.set(delegate);
 }
 
 // --- Taps -------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KXThemeProtocol.h"
+#include "foundation/WeakDelegate.h"
 #include "network/KXArray.h"
 #include "news/NewsHotCommentModelData.h"
 #include "news/NewsRecommendData.h"
@@ -8,7 +9,6 @@
 #include "ui/table/TableViewDataSource.h"
 #include "ui/table/TableViewDelegate.h"
 
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -156,13 +156,9 @@ private:
     ui::Button *m_hotCommentFooterButton = nullptr;
 
     std::unique_ptr<Navigation> m_navigation;
-    ui::WebViewDelegate *m_webDelegate = nullptr;
-    QPointer<QObject> m_webDelegateObject;
-    bool m_webDelegateIsObject = false;
+    fnd::WeakDelegate<ui::WebViewDelegate> m_webDelegate;
 
-    FeedInfomationWebViewDelegate *m_feedDelegate = nullptr;
-    QPointer<QObject> m_feedDelegateObject;
-    bool m_feedDelegateIsObject = false;
+    fnd::WeakDelegate<FeedInfomationWebViewDelegate> m_feedDelegate;
 
     std::shared_ptr<NewsDetailData> m_newsDetailData;
     KXArrayOf<NewsRecommendData> m_recommendArray;

@@ -27,16 +27,12 @@ KXRefreshCollectionView::~KXRefreshCollectionView() = default;
 KXRefreshCollectionViewDelegate *KXRefreshCollectionView::refreshDelegate() const
 {
     // A QObject delegate that has gone is no delegate.
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void KXRefreshCollectionView::setRefreshDelegate(KXRefreshCollectionViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
     if (dynamic_cast<KXRefreshCollectionViewPageSource *>(delegate))
         addRefreshHeader();
 }

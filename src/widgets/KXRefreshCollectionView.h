@@ -3,9 +3,8 @@
 #include "widgets/KXRefreshCollectionViewDelegate.h"
 #include "widgets/KXRefreshPager.h"
 
+#include "foundation/WeakDelegate.h"
 #include "ui/collection/CollectionView.h"
-
-#include <QPointer>
 
 // A grid that pages itself: a pull-to-refresh header that loads page 0, a
 // load-more footer that loads the next page when it scrolls into view, the
@@ -50,7 +49,5 @@ private:
     bool askPage(unsigned pageSize, unsigned pageIndex, KXRefreshPageSuccess success, KXRefreshPageFailure failure);
 
     KXRefreshPager m_pager;
-    KXRefreshCollectionViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<KXRefreshCollectionViewDelegate> m_delegate;
 };

@@ -24,16 +24,12 @@ KXRefreshTableView::~KXRefreshTableView() = default;
 KXRefreshTableViewDelegate *KXRefreshTableView::refreshDelegate() const
 {
     // A QObject delegate that has gone is no delegate.
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void KXRefreshTableView::setRefreshDelegate(KXRefreshTableViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
     if (dynamic_cast<KXRefreshTableViewPageSource *>(delegate))
         addRefreshHeader();
 }

@@ -3,9 +3,8 @@
 #include "widgets/KXRefreshPager.h"
 #include "widgets/KXRefreshTableViewDelegate.h"
 
+#include "foundation/WeakDelegate.h"
 #include "ui/table/TableView.h"
-
-#include <QPointer>
 
 // A table that pages itself: a pull-to-refresh header that loads page 0, a
 // load-more footer that loads the next page when it scrolls into view, the
@@ -49,7 +48,5 @@ private:
     bool askPage(unsigned pageSize, unsigned pageIndex, KXRefreshPageSuccess success, KXRefreshPageFailure failure);
 
     KXRefreshPager m_pager;
-    KXRefreshTableViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<KXRefreshTableViewDelegate> m_delegate;
 };

@@ -80,16 +80,12 @@ GrowingTextView::~GrowingTextView() = default;
 
 GrowingTextViewDelegate *GrowingTextView::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void GrowingTextView::setDelegate(GrowingTextViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 // --- Text --------------------------------------------------------------------------------------

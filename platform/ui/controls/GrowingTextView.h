@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/WeakDelegate.h"
 #include "ui/View.h"
 #include "ui/controls/TextInputTraits.h"
 #include "ui/text/TextRange.h"
@@ -7,7 +8,6 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 namespace ui {
@@ -100,9 +100,7 @@ private:
 
     TextView *m_textView = nullptr;
     Label *m_placeholderLabel = nullptr;
-    GrowingTextViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<GrowingTextViewDelegate> m_delegate;
     QString m_placeholder;
     QColor m_placeholderColor;
     double m_minHeight = DefaultMinHeight;
