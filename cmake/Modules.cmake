@@ -4,6 +4,7 @@ set(KX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Precompile.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 # Adds every direct subfolder of DIR that has a CMakeLists.txt (except those
 # already handled by the caller, such as tests/support).
@@ -38,14 +39,32 @@ function(kx_automoc_follows_sources target)
   endif()
 endfunction()
 
-# kx_library(NAME name [INCLUDE_ROOT dir] [DEPS ...] [PRIVATE_DEPS ...])
-# A static library built from every .cpp/.h in the current folder (recursively).
+# kx_library(NAME name [INCLUDE_ROOT dir] [DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE regex...])
+# A static library built from every .cpp/.h in the current folder (recursively),
+# except those of a subfolder with a CMakeLists.txt of its own: that subfolder
+# is another library (src/news/model is kx_news_model), added by the caller.
 # INCLUDE_ROOT is the folder callers include from ("platform" or "src"), so a
-# header is reached as "foundation/Dispatch.h" or "core/KXAppEngine.h".
+# header is reached as "foundation/Dispatch.h" or "core/KXAppEngine.h". Every
+# library of the project named in DEPS or PRIVATE_DEPS must sit on a lower
+# level of cmake/Layers.cmake; configuring stops otherwise, naming both.
 function(kx_library)
   cmake_parse_arguments(A "" "NAME;INCLUDE_ROOT" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  kx_check_layers(${A_NAME} ${A_DEPS} ${A_PRIVATE_DEPS})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE nested LIST_DIRECTORIES false RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file ${nested})
+    get_filename_component(sub ${list_file} DIRECTORY)
+    set(kept "")
+    foreach(src ${srcs})
+      string(FIND "${src}" "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/" at)
+      if(NOT at EQUAL 0)
+        list(APPEND kept ${src})
+      endif()
+    endforeach()
+    set(srcs ${kept})
+  endforeach()
   foreach(ex ${A_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()

@@ -11,7 +11,7 @@
 // surrogates included, which no UTF-8 text gives); any other as UTF-8.
 #include "support/FuzzSupport.h"
 
-#include "comment/KXEmoji.h"
+#include "comment/model/KXEmoji.h"
 
 #include <QList>
 

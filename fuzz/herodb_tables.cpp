@@ -8,7 +8,7 @@
 // the per-hero folders never show, whatever id or path names them.
 #include "support/FuzzSupport.h"
 
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 #include "network/KBaseContent.h"
 #include "network/KXDataPackInstaller.h"
 #include "network/KXUpdateDataManager.h"

@@ -24,7 +24,7 @@
 #include "im/MyFriendModelData.h"
 #include "push/KXMessageStateModel.h"
 #include "push/VZNotifyList.h"
-#include "usercenter/ServerListDataChildren.h"
+#include "widgets/ServerListDataChildren.h"
 #include "video/KXVideoDatas.h"
 
 #include "net/JSONSerialization.h"

@@ -2,9 +2,15 @@
 
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
+#include "guide/VZSubjectsDetailVC.h"
 #include "herodb/HeroScreens.h"
 #include "im/KXIMManager.h"
+#include "inscription/InscriptionScreens.h"
+#include "match/GameEventDetailVC.h"
 #include "news/KXWebSupportManager.h"
+#include "news/NewsScreens.h"
+#include "post/PostScreens.h"
+#include "push/KXAppEngine+SystemMessage.h"
 #include "push/KXGeTuiManager.h"
 #include "push/KXGeTuiPushClient.h"
 #include "script/KXHotPatchManager.h"
@@ -76,7 +82,15 @@ void AppDelegate::initialize()
     std::call_once(once, [] {
         kxgif::install();
         installWebUserAgent();
+        // Every screen one subsystem opens in another, made by class name.
         HeroScreens::registerAll();
+        InscriptionScreens::registerAll();
+        NewsScreens::registerAll();
+        PostScreens::registerAll();
+        VZSubjectsDetailVC::registerByName();
+        GameEventDetailVC::registerByName();
+        // What the engine runs of the subsystems above it.
+        KXAppEngineSystemMessage::registerRefresh();
         for (const ManagerFactory &factory : managerOrder()) {
             if (factory)
                 KXAppEngine::registerManager(factory());

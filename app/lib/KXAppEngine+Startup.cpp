@@ -9,7 +9,7 @@
 
 #include "advert/SplashViewController.h"
 #include "advert/kxwindowad.h"
-#include "comment/KXEmoji.h"
+#include "comment/model/KXEmoji.h"
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXAppDelegateWindow.h"
 #include "core/KXClock.h"

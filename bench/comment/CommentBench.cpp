@@ -9,9 +9,9 @@
 // QTextDocument::setHtml and its size at that width on the same HTML.
 #include "../network/FloorRatioReporter.h"
 
-#include "comment/KXEmoji.h"
-#include "post/VZFeedDetailDataComments.h"
-#include "post/VZFeedHtmlParse.h"
+#include "comment/model/KXEmoji.h"
+#include "post/model/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedHtmlParse.h"
 
 #include "ui/richtext/HtmlRichTextReader.h"
 #include "ui/richtext/RichTextView.h"

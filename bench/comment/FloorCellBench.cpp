@@ -7,12 +7,12 @@
 #include "../network/FloorRatioReporter.h"
 
 #include "comment/VZFeedCommentCell.h"
-#include "post/VZFeedDetailData.h"
-#include "post/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
 
 #include "ui/Screen.h"
 #include "ui/richtext/RichTextView.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include <QCoreApplication>
 #include <QEvent>

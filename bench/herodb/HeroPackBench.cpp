@@ -16,7 +16,7 @@
 #include "../network/FloorRatioReporter.h"
 
 #include "herodb/HeroListVC.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "network/KXDataPackInstaller.h"
 #include "network/KXUpdateDataManager.h"

@@ -8,8 +8,8 @@
 // may beat it on long texts: below 1 means it does).
 #include "../network/FloorRatioReporter.h"
 
-#include "news/NewsDetail.h"
-#include "news/NewsHotCommentModel.h"
+#include "news/model/NewsDetail.h"
+#include "news/model/NewsHotCommentModel.h"
 
 #include "network/KXJSONReply.h"
 

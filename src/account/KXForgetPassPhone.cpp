@@ -7,6 +7,7 @@
 #include "account/KXUser.h"
 #include "account/UserLoginView.h"
 
+#include "core/KXNamedScreen.h"
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"
@@ -29,15 +30,14 @@
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
-#ifdef KX_WITH_WEB
-#include "news/WebVC.h"
-#include "web/WebView.h"
-#endif
-
 #include <QTimer>
 #include <QUrl>
 
 namespace {
+
+// The agreement opens in the in-application browser, made by its class name
+// (nothing opens where the web engine is not built).
+const QString kForgetPassPhoneBrowserClass = QStringLiteral("WebVC");
 
 [[maybe_unused]] const bool kForgetPassPhoneRegistered =
     fnd::ClassRegistry::registerClass<KXForgetPassPhone, ui::ViewController>(QStringLiteral("KXForgetPassPhone"));
@@ -664,12 +664,11 @@ QUrl KXForgetPassPhone::agreementUrl()
 
 void KXForgetPassPhone::argumentsFunc()
 {
-#ifdef KX_WITH_WEB
-    auto *browser = new WebVC(agreementUrl());
-    browser->setIsShowTool(false);
-    browser->setTitle(AgreementTitle);
-    presentViewController(new BZInteractiveNavigationController(browser), true);
-#endif
+    std::unique_ptr<ui::ViewController> browser = KXNamedScreen::make(
+        kForgetPassPhoneBrowserClass,
+        {{QStringLiteral("url"), agreementUrl()}, {QStringLiteral("isShowTool"), false}, {QStringLiteral("title"), AgreementTitle}});
+    if (browser)
+        presentViewController(new BZInteractiveNavigationController(browser.release()), true);
 }
 
 void KXForgetPassPhone::showFailure(const fnd::Error &error) { ui::Toast::showError(error.localizedDescription()); }

@@ -4,6 +4,7 @@
 #include "account/KXForgetPassPhone.h"
 #include "account/KXUser.h"
 
+#include "core/KXNamedScreen.h"
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
@@ -28,14 +29,13 @@
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
-#ifdef KX_WITH_WEB
-#include "news/WebVC.h"
-#include "web/WebView.h"
-#endif
-
 #include <utility>
 
 namespace {
+
+// The agreement opens in the in-application browser, made by its class name
+// (nothing opens where the web engine is not built).
+const QString kRegistBrowserClass = QStringLiteral("WebVC");
 
 [[maybe_unused]] const bool kRegistVCRegistered =
     fnd::ClassRegistry::registerClass<KXRegistVC, ui::ViewController>(QStringLiteral("KXRegistVC"));
@@ -495,15 +495,10 @@ void KXRegistVC::sexButtonClick(ui::Button *sender)
 
 void KXRegistVC::agreementBtnClick()
 {
-#ifdef KX_WITH_WEB
-    auto *browser = new WebVC(KXForgetPassPhone::agreementUrl());
-    browser->setIsShowTool(false);
-    browser->setTitle(kRegistAgreementPageTitle);
-    if (navigationController())
-        navigationController()->pushViewController(browser, true);
-    else
-        delete browser;
-#endif
+    KXNamedScreen::push(navigationController(), kRegistBrowserClass,
+                        {{QStringLiteral("url"), KXForgetPassPhone::agreementUrl()},
+                         {QStringLiteral("isShowTool"), false},
+                         {QStringLiteral("title"), kRegistAgreementPageTitle}});
 }
 
 void KXRegistVC::onCancel()

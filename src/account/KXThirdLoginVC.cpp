@@ -12,7 +12,7 @@
 #include "core/kxthemeimage.h"
 #include "network/KXResponse.h"
 #include "widgets/KXAlertView.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "analytics/AnalyticsClient.h"
 #include "foundation/ClassRegistry.h"

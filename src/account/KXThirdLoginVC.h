@@ -6,7 +6,7 @@
 #include "ui/controls/TextField.h"
 #include "ui/scroll/ScrollView.h"
 #include "ui/text/Label.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include <QPointer>
 #include <QVariantMap>

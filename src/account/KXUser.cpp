@@ -4,6 +4,7 @@
 #include "core/KXCommons.h"
 #include "core/KXSandbox.h"
 #include "core/kxdate.h"
+#include "network/KXRequestUser.h"
 
 #include "foundation/Log.h"
 #include "foundation/Sandbox.h"
@@ -55,6 +56,16 @@ void makeUserFileOwnerOnly(const QString &path)
     if (!info.exists() && file.open(QIODevice::WriteOnly, kUserFileOwnerOnly))
         file.close();
 }
+
+// The request stacks read the signed-in user through this source; it is
+// registered wherever this file is linked, before main() runs.
+KXRequestUser userRequestFields()
+{
+    const std::shared_ptr<KXUser> user = KXUser::me();
+    return KXRequestUser{KXUser::isLogin(), user->user_id, user->userid, user->token};
+}
+
+[[maybe_unused]] const bool kUserRequestSourceRegistered = (KXRequestUser::setSource(&userRequestFields), true);
 
 } // namespace
 

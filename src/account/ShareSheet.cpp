@@ -13,8 +13,8 @@
 #include "core/kxobject.h"
 #include "core/kxthemecolor.h"
 #include "core/kxviewlayout.h"
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 #include "share/ShareService.h"
 

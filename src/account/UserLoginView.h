@@ -3,8 +3,8 @@
 #include "ui/View.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageView.h"
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -4,11 +4,11 @@
 #include "comment/CommentKeyBoard.h"
 #include "comment/KXPickedPhoto.h"
 #include "comment/YJCommentView.h"
-#include "post/KXRequestManager+temp.h"
-#include "post/VZDynamicPublish.h"
+#include "post/model/KXRequestManager+temp.h"
 
 #include "account/KXUser+Brel.h"
 #include "account/KXUser.h"
+#include "core/KXNamedScreen.h"
 #include "core/KXAppEngine.h"
 #include "core/KXClock.h"
 #include "core/KXCommons.h"
@@ -33,6 +33,8 @@
 
 namespace {
 
+// The full-screen editor, made by its class name.
+const QString kBaseKeyboardEditorClass = QStringLiteral("VZDynamicPublish");
 const QString kBaseKeyboardTooSoon = QStringLiteral("喔噢，火箭级的发表速度！请稍等一下再试试~");
 const QString kBaseKeyboardEmpty = QStringLiteral("内容不能为空");
 const QString kBaseKeyboardSystemEmoji = QStringLiteral("内容不能包含系统表情");
@@ -356,14 +358,17 @@ void BaseKeyboardViewController::commentKeyboard_fullScreenButtonClickInKeyboard
         return;
     const CommentViewModel &record = *m_commentViewdata;
     const photos::SharedAssetList &pictures = keyBoard->imgsArray();
-    auto *editor = new VZDynamicPublish(baseKeyboardText(record.parentID), baseKeyboardText(record.topicID),
-                                        baseKeyboardText(record.toUserID), keyBoard->text(),
-                                        pictures ? *pictures : photos::AssetList());
-    editor->setSendSuccessBlock([screen = QPointer<BaseKeyboardViewController>(this)] {
+    const std::function<void()> sent = [screen = QPointer<BaseKeyboardViewController>(this)] {
         if (screen)
             screen->refreashDataOnSendFinish();
-    });
-    navigation->pushViewController(editor, true);
+    };
+    KXNamedScreen::push(navigation, kBaseKeyboardEditorClass,
+                        {{QStringLiteral("parentID"), baseKeyboardText(record.parentID)},
+                         {QStringLiteral("topicID"), baseKeyboardText(record.topicID)},
+                         {QStringLiteral("toUserID"), baseKeyboardText(record.toUserID)},
+                         {QStringLiteral("content"), keyBoard->text()},
+                         {QStringLiteral("imageArray"), QVariant::fromValue(pictures ? *pictures : photos::AssetList())},
+                         {QStringLiteral("sendSuccessBlock"), QVariant::fromValue(sent)}});
 }
 
 // ---- sending --------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "core/kxcolor.h"
 #include "core/kxconfig.h"
 #include "core/kxthemecolor.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "foundation/Notification.h"
 #include "ui/Animation.h"

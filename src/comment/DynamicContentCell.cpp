@@ -1,14 +1,14 @@
 #include "comment/DynamicContentCell.h"
 
 #include "comment/ImageViewZKFacebookImageViewer.h"
-#include "comment/KXEmoji.h"
+#include "comment/model/KXEmoji.h"
 #include "comment/KXFrameView.h"
 #include "comment/ZKFacebookImageViewer.h"
 #include "core/KXCommons.h"
 #include "core/kxconfig.h"
 #include "core/kxplaceholder.h"
 #include "core/kxwebimage.h"
-#include "post/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedDetailDataComments.h"
 #include "widgets/KXAlertView.h"
 
 #include "ui/LongPressGestureRecognizer.h"

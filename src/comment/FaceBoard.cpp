@@ -2,7 +2,7 @@
 
 #include "comment/FaceBoardDelegate.h"
 #include "comment/FaceButton.h"
-#include "comment/KXEmoji.h"
+#include "comment/model/KXEmoji.h"
 
 #include "core/KXAppEngine.h"
 #include "core/kxviewlayout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comment/KXEmoji.h"
+#include "comment/model/KXEmoji.h"
 
 #include "ui/View.h"
 #include "ui/scroll/ScrollViewDelegate.h"

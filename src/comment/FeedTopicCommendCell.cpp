@@ -2,7 +2,7 @@
 
 #include "comment/FeedTopicCommendCellDelegate.h"
 #include "comment/ImageViewZKFacebookImageViewer.h"
-#include "comment/KXEmoji.h"
+#include "comment/model/KXEmoji.h"
 #include "comment/KXFrameView.h"
 
 #include "core/kxscan.h"
@@ -11,11 +11,11 @@
 #include "core/kxdate.h"
 #include "core/kxplaceholder.h"
 #include "core/kxwebimage.h"
-#include "news/NewsHotCommentModelData.h"
-#include "news/NewsHotCommentModelDataParent.h"
+#include "news/model/NewsHotCommentModelData.h"
+#include "news/model/NewsHotCommentModelDataParent.h"
 #include "widgets/AvatarButton.h"
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 #include "foundation/Reachability.h"
 #include "ui/GestureRecognizer.h"

@@ -2,13 +2,13 @@
 
 #include "comment/FeedTopicCommendCell.h"
 
-#include "news/NewsHotCommentModelData.h"
-#include "news/NewsHotCommentModelDataParent.h"
-#include "post/VZFeedDetailData.h"
-#include "post/VZFeedDetailDataComments.h"
-#include "post/VZReportVC.h"
+#include "news/model/NewsHotCommentModelData.h"
+#include "news/model/NewsHotCommentModelDataParent.h"
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
 
 #include "account/KXUser.h"
+#include "core/KXNamedScreen.h"
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"
@@ -30,6 +30,8 @@
 
 namespace {
 
+// The report screen, made by its class name.
+const QString kOperationReportClass = QStringLiteral("VZReportVC");
 const QString kOperationTitleKey = QStringLiteral("T10");
 const QString kOperationPrivilegedUser = QStringLiteral("1");
 constexpr double kOperationTitleFontSize = 16;
@@ -245,15 +247,15 @@ void KXCommentOperationView::report()
         ui::Toast::showError(OfflineText);
     } else {
         // Hosts hand over one record; with both it is unclear what is reported.
-        VZReportVC *screen = nullptr;
+        std::unique_ptr<ui::ViewController> screen;
         if (m_feedData && !m_feedCommentData)
-            screen = new VZReportVC(m_feedData, m_feedData->content);
+            screen = KXNamedScreen::make(kOperationReportClass, {{QStringLiteral("floor"), QVariant::fromValue(m_feedData)},
+                                                                 {QStringLiteral("content"), m_feedData->content}});
         else if (m_feedCommentData && !m_feedData)
-            screen = new VZReportVC(m_feedCommentData);
+            screen = KXNamedScreen::make(kOperationReportClass,
+                                         {{QStringLiteral("comment"), QVariant::fromValue(m_feedCommentData)}});
         if (screen && m_inController)
-            m_inController->presentViewController(new BZInteractiveNavigationController(screen), true);
-        else
-            delete screen;
+            m_inController->presentViewController(new BZInteractiveNavigationController(screen.release()), true);
     }
     hiden();
 }

@@ -4,21 +4,21 @@
 #include "comment/CommentViewModel.h"
 #include "comment/FeedTopicCommendCell.h"
 #include "comment/KXCommentOperationView.h"
-#include "comment/KXCommentsDataList.h"
+#include "comment/model/KXCommentsDataList.h"
 #include "comment/YJCommentView.h"
-#include "news/FeedInfomationVC.h"
-#include "news/KXInformationData.h"
-#include "news/KXRequestManager+News.h"
-#include "news/NewsDetail.h"
-#include "news/NewsHotCommentModel.h"
-#include "news/NewsHotCommentModelData.h"
-#include "news/NewsHotCommentModelDataParent.h"
-#include "post/KXRequestManager+temp.h"
-#include "post/VZPostListData.h"
+#include "news/model/KXInformationData.h"
+#include "news/model/KXRequestManager+News.h"
+#include "news/model/NewsDetail.h"
+#include "news/model/NewsHotCommentModel.h"
+#include "news/model/NewsHotCommentModelData.h"
+#include "news/model/NewsHotCommentModelDataParent.h"
+#include "post/model/KXRequestManager+temp.h"
+#include "post/model/VZPostListData.h"
 #include "push/VZNotificationListData.h"
 
 #include "account/KXUser+Brel.h"
 #include "account/KXUser.h"
+#include "core/KXNamedScreen.h"
 #include "core/KXAppEngine.h"
 #include "core/KXClock.h"
 #include "core/kxconfig.h"
@@ -27,10 +27,10 @@
 #include "core/kxscan.h"
 #include "core/kxstring.h"
 #include "network/KXResponse.h"
-#include "widgets/KXFadeColorButton.h"
-#include "widgets/KXLineView.h"
-#include "widgets/UCGetMoreCell.h"
-#include "widgets/kxrefresh.h"
+#include "core/KXFadeColorButton.h"
+#include "core/KXLineView.h"
+#include "core/UCGetMoreCell.h"
+#include "core/kxrefresh.h"
 
 #include "foundation/ClassRegistry.h"
 #include "foundation/Dispatch.h"
@@ -59,6 +59,8 @@ const QString kCommentsListLikeAction = QStringLiteral("0");
 const QString kCommentsListLiked = QStringLiteral("1");
 const QString kCommentsListProfileClass = QStringLiteral("UserDetailInfoVC");
 const QString kCommentsListMatchClass = QStringLiteral("GameEventDetailVC");
+const QString kCommentsListNewsClass = QStringLiteral("FeedInfomationVC");
+const QString kCommentsListNewsKey = QStringLiteral("feedId");
 const char *const kCommentsListMatchKey = "matchID";
 const QString kCommentsListMoreTextKey = QStringLiteral("T6");
 const QString kCommentsListStripKey = QStringLiteral("B2");
@@ -517,7 +519,12 @@ void KXCommentsListVC::feedTopicCommendCellSeeSubCommendUserInfo(FeedTopicCommen
 
 // ---- other screens ---------------------------------------------------------------------------
 
-void KXCommentsListVC::getOrigionalContent() { pushScreen(new FeedInfomationVC(m_feedId)); }
+void KXCommentsListVC::getOrigionalContent()
+{
+    if (std::unique_ptr<ui::ViewController> news =
+            KXNamedScreen::make(kCommentsListNewsClass, {{kCommentsListNewsKey, m_feedId}}))
+        pushScreen(news.release());
+}
 
 void KXCommentsListVC::goMatchDetail()
 {

@@ -4,7 +4,7 @@
 #include "comment/BaseKeyboardViewControllerHooks.h"
 #include "comment/FeedTopicCommendCellDelegate.h"
 
-#include "widgets/UCGetMoreCell.h"
+#include "core/UCGetMoreCell.h"
 
 #include "ui/Geometry.h"
 #include "ui/controls/Button.h"

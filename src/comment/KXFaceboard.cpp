@@ -8,7 +8,7 @@
 #include "core/KXThemeManagerProtocol.h"
 #include "core/kxconfig.h"
 #include "core/kximage.h"
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include "ui/Screen.h"
 #include "ui/controls/Button.h"

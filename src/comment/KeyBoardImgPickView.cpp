@@ -9,7 +9,7 @@
 #include "core/kxcolor.h"
 #include "core/kxconfig.h"
 #include "core/kximage.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "ui/Screen.h"
 #include "ui/controllers/NavigationBar.h"

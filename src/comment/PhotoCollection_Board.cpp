@@ -8,7 +8,7 @@
 #include "core/kxconfig.h"
 #include "core/kximage.h"
 #include "core/kxleftbarbuttonitem.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/KXCollectionTableView.h"
 
 #include "foundation/AtomicFile.h"

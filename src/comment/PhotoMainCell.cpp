@@ -2,8 +2,8 @@
 
 #include "core/KXCommons.h"
 #include "core/kxconfig.h"
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"

@@ -5,7 +5,7 @@
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
 #include "core/kxleftbarbuttonitem.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "foundation/Log.h"
 #include "photos/AssetsLibrary.h"

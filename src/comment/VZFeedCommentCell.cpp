@@ -2,7 +2,7 @@
 
 #include "comment/ImageViewZKFacebookImageViewer.h"
 #include "comment/KXCommentPictures.h"
-#include "comment/KXEmoji.h"
+#include "comment/model/KXEmoji.h"
 #include "comment/KXFrameView.h"
 #include "comment/VZFeedCommentCellDelegate.h"
 
@@ -11,12 +11,12 @@
 #include "core/kxdate.h"
 #include "core/kxplaceholder.h"
 #include "core/kxwebimage.h"
-#include "post/VZFeedDetailData.h"
-#include "post/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
 #include "widgets/AvatarButton.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/KXAlertView.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "foundation/Timer.h"
 #include "ui/LongPressGestureRecognizer.h"

@@ -5,14 +5,14 @@
 #include "comment/DynamicContentCell.h"
 #include "comment/KXCommentOperationView.h"
 #include "comment/VZFeedCommentCell.h"
-#include "community/KXRequestManager+Community.h"
-#include "post/KXRequestManager+temp.h"
-#include "post/VZFeedDetailData.h"
-#include "post/VZFeedDetailDataComments.h"
-#include "post/VZFeedDetailPostsCommentsList.h"
-#include "post/VZFeedDetailVC.h"
+#include "community/model/KXRequestManager+Community.h"
+#include "post/model/KXRequestManager+temp.h"
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedDetailPostsCommentsList.h"
 
 #include "account/KXUser.h"
+#include "core/KXNamedScreen.h"
 #include "core/KXAppEngine.h"
 #include "core/KXModelTableViewController.h"
 #include "core/kxconfig.h"
@@ -42,6 +42,9 @@
 
 namespace {
 
+// The post's own page, made by its class name.
+const QString kCommentDetailPostClass = QStringLiteral("VZFeedDetailVC");
+const QString kCommentDetailPostKey = QStringLiteral("feedID");
 const QString kCommentDetailMoreTextKey = QStringLiteral("T2");
 const QString kCommentDetailTableKey = QStringLiteral("B2");
 const QString kCommentDetailLoadBeforeKey = QStringLiteral("T1");
@@ -486,8 +489,7 @@ void VZFeedCommentDetail::pushProfile(const QString &userId)
 
 void VZFeedCommentDetail::pushFeedDetail()
 {
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->pushViewController(new VZFeedDetailVC(m_post->topic_id), true);
+    KXNamedScreen::push(navigationController(), kCommentDetailPostClass, {{kCommentDetailPostKey, m_post->topic_id}});
 }
 
 void VZFeedCommentDetail::refreashDataOnSendFinish()

@@ -9,8 +9,8 @@
 #include "core/KXThemeManagerProtocol.h"
 #include "core/kxcolor.h"
 #include "core/kxconfig.h"
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 #include "foundation/Reachability.h"
 #include "ui/Screen.h"

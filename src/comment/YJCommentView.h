@@ -6,7 +6,7 @@
 #include "foundation/WeakDelegate.h"
 #include "ui/View.h"
 #include "ui/controls/Button.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include <QObject>
 #include <QPointer>

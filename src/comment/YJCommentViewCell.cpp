@@ -4,7 +4,7 @@
 
 #include "core/KXCommons.h"
 #include "core/kxconfig.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "ui/Animation.h"
 #include "ui/controls/Button.h"

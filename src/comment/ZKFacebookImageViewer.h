@@ -10,7 +10,7 @@
 #include "ui/table/TableView.h"
 #include "ui/table/TableViewDataSource.h"
 #include "ui/table/TableViewDelegate.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -2,7 +2,7 @@
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"

@@ -3,7 +3,7 @@
 #include "core/KXThemeProtocol.h"
 #include "ui/controls/ImageView.h"
 #include "ui/table/TableViewCell.h"
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "core/kxconfig.h"
 #include "core/kxl3.h"
 #include "core/kxviewlayout.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "ui/Screen.h"
 #include "ui/controllers/NavigationController.h"

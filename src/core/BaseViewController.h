@@ -5,7 +5,7 @@
 #include "ui/View.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/controls/ImageView.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include <QPointer>
 

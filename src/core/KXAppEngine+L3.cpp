@@ -13,6 +13,8 @@
 
 #include <QHash>
 
+#include <atomic>
+
 namespace {
 
 // Screen sizes in whole points; the 320 x 568 screen shares the 375 x 667 picture.
@@ -23,7 +25,21 @@ const QHash<QString, QString> kLaunchImageBySize = {
     {QStringLiteral("414x736"), QStringLiteral("LaunchImage-800-Portrait-736h")},
 };
 
+// Constant-initialised, so no static initialiser of another file can run before it.
+constinit std::atomic<KXAppEngine::SystemMessageRefresh> kSystemMessageRefresh{nullptr};
+
 } // namespace
+
+void KXAppEngine::refreshSystemMessage()
+{
+    if (const SystemMessageRefresh refresh = kSystemMessageRefresh.load(std::memory_order_acquire))
+        refresh(*this);
+}
+
+void KXAppEngine::setSystemMessageRefresh(SystemMessageRefresh refresh)
+{
+    kSystemMessageRefresh.store(refresh, std::memory_order_release);
+}
 
 KXAppDelegateWindow *KXAppDelegateWindow::current()
 {

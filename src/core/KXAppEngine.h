@@ -152,7 +152,8 @@ public:
     // Building the first screen reaches every subsystem, so it is the
     // application's own code (app/lib/KXAppEngine+Startup.cpp); the answers other
     // code asks for are here (KXAppEngine+L3.cpp), and the system-message
-    // refresh is the push subsystem's (push/KXAppEngine+SystemMessage.cpp).
+    // refresh is the push subsystem's, which registers it at start-up
+    // (push/KXAppEngine+SystemMessage.h).
     //
     // After the managers' launch: the toast defaults, the emoji pictures, the
     // splash screen (either splash switch on) or the main screen, the web user
@@ -196,7 +197,11 @@ public:
     // marks; the answer sets systemMsgArray, systemMsgGetDone and the unread
     // count, is stored per user, and is announced by
     // SystemMessageRefreshDownNotification (with the list, or the error).
+    // The push subsystem, above this library, does the work; until it has
+    // registered its refresh nothing is asked.
     void refreshSystemMessage();
+    using SystemMessageRefresh = void (*)(KXAppEngine &engine);
+    static void setSystemMessageRefresh(SystemMessageRefresh refresh);
     static inline const QString SystemMessageRefreshDownNotification =
         QStringLiteral("SystemMessageRefreshDownNotification");
 

@@ -4,8 +4,6 @@
 #include "core/KXSandbox.h"
 #include "core/kxobject.h"
 
-#include "network/KBaseContent.h"
-
 #include "foundation/Bundle.h"
 #include "foundation/Log.h"
 
@@ -151,12 +149,11 @@ bool KXDBManager::ensureTable(const Table &table, const QStringList &columns)
     return true;
 }
 
-bool KXDBManager::insertOrReplace(const Table &table, const QStringList &columns, const KBaseContent &record,
+bool KXDBManager::insertOrReplace(const Table &table, const QStringList &columns, const QVariantMap &values,
                                   const QString &userPart)
 {
     if (!ensureTable(table, columns))
         return false;
-    const QVariantMap values = record.jsonDictionary();
     QStringList names;
     QStringList placeholders;
     QVariantList bound;

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-class KBaseContent;
 class KXMessageStateModel;
 class KXVideoDatas;
 class MyFriendModelData;
@@ -24,9 +23,11 @@ class VZNotifyListData;
 // order and a replaced row counts as new. Each operation opens the file, runs
 // its statements and closes it; nothing is kept in memory. Main queue only.
 //
-// The records it stores live in their subsystems (im, push, video), which
-// themselves build on core: kx_core and those libraries link each other, a
-// cycle CMake allows among static libraries. Keep it to this class.
+// The records it stores live in their subsystems (im, push, video), above
+// this library: each subsystem defines its group of operations below
+// (im/KXDBManager+IM.cpp, push/KXDBManager+SocialLib.cpp,
+// video/KXDBManager+Video.cpp) on the table helpers here, which see a record
+// only as its jsonDictionary.
 class KXDBManager {
 public:
     // Copies the bundle's seed file first when the caches folder has none (a
@@ -91,9 +92,9 @@ private:
     static Table videoTable();
 
     bool ensureTable(const Table &table, const QStringList &columns);
-    // "insert OR replace" of the record's values under `columns`, then the
-    // user part under "UserId" for the marks table.
-    bool insertOrReplace(const Table &table, const QStringList &columns, const KBaseContent &record,
+    // "insert OR replace" of a record's values (its jsonDictionary) under
+    // `columns`, then the user part under "UserId" for the marks table.
+    bool insertOrReplace(const Table &table, const QStringList &columns, const QVariantMap &values,
                          const QString &userPart = {});
     // Rows in key order; every row when `column` is empty.
     QList<QVariantMap> rowsWhere(const Table &table, const QString &column, const QString &value);

@@ -4,8 +4,8 @@
 #include "core/KXCommons.h"
 #include "core/kxscan.h"
 
-#include "widgets/UCGetMoreCell.h"
-#include "widgets/kxrefresh.h"
+#include "core/UCGetMoreCell.h"
+#include "core/kxrefresh.h"
 
 #include "ui/Screen.h"
 #include "ui/View.h"

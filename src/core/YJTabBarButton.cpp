@@ -1,7 +1,7 @@
 #include "core/YJTabBarButton.h"
 
 #include "core/YJTabBarButtonDelegate.h"
-#include "widgets/KXFadeColorButton.h"
+#include "core/KXFadeColorButton.h"
 
 #include "ui/TapGestureRecognizer.h"
 #include "ui/controls/ImageNamed.h"

@@ -1,7 +1,7 @@
 #include "core/kxleftbarbuttonitem.h"
 
 #include "core/KXAppEngine.h"
-#include "widgets/KXFadeColorButton.h"
+#include "core/KXFadeColorButton.h"
 
 #include "foundation/UserDefaults.h"
 #include "ui/View.h"

@@ -1,5 +1,7 @@
 #include "guide/VZSubjectsDetailVC.h"
 
+#include "foundation/ClassRegistry.h"
+
 #include <utility>
 
 VZSubjectsDetailVC::VZSubjectsDetailVC(QString subjectID, QString subjectTitle,
@@ -9,6 +11,13 @@ VZSubjectsDetailVC::VZSubjectsDetailVC(QString subjectID, QString subjectTitle,
 }
 
 VZSubjectsDetailVC::~VZSubjectsDetailVC() = default;
+
+bool VZSubjectsDetailVC::registerByName()
+{
+    static const bool registered = fnd::ClassRegistry::registerClass<VZSubjectsDetailVC, ui::ViewController>(
+        QStringLiteral("VZSubjectsDetailVC"));
+    return registered;
+}
 
 void VZSubjectsDetailVC::viewDidLoad()
 {

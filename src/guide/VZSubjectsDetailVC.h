@@ -12,11 +12,13 @@
 // title and the view template that lists it; the caller pushes it. The
 // news page's album call gives only the id. So far the screen shows the
 // title and keeps what it was opened with; the list joins with the guide
-// pages.
+// pages. Other subsystems make it by its class name, "VZSubjectsDetailVC"
+// (KXNamedScreen), with nothing to hand over.
 class VZSubjectsDetailVC : public BaseViewController {
     Q_OBJECT
 
 public:
+    VZSubjectsDetailVC() = default;
     // initWithID:title:tempData:
     VZSubjectsDetailVC(QString subjectID, QString subjectTitle, std::shared_ptr<KXViewTempleteData> tempData);
     ~VZSubjectsDetailVC() override;
@@ -24,6 +26,9 @@ public:
     const QString &subjectID() const { return m_subjectID; }
     const QString &subjectTitle() const { return m_subjectTitle; }
     const std::shared_ptr<KXViewTempleteData> &tempData() const { return m_tempData; }
+
+    // Registers the class under its name; harmless to repeat.
+    static bool registerByName();
 
 protected:
     void viewDidLoad() override;

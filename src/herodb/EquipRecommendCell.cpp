@@ -1,9 +1,9 @@
 #include "herodb/EquipRecommendCell.h"
 
-#include "herodb/EquipmentInfoData.h"
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/EquipmentInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 #include "herodb/JVTool.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/kxconfig.h"
 #include "core/kxviewlayout.h"

@@ -1,6 +1,6 @@
 #include "herodb/EquipmentButton.h"
 
-#include "herodb/EquipmentInfoData.h"
+#include "herodb/model/EquipmentInfoData.h"
 #include "herodb/EquipmentPictures.h"
 #include "herodb/JVTool.h"
 

@@ -1,6 +1,6 @@
 #include "herodb/EquipmentDetailVC.h"
 
-#include "herodb/EquipmentInfoData.h"
+#include "herodb/model/EquipmentInfoData.h"
 #include "herodb/EquipmentListVC.h"
 #include "herodb/EquipmentRelationshipCell.h"
 #include "herodb/HeroDetailVC.h"

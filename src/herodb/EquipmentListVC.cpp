@@ -1,9 +1,9 @@
 #include "herodb/EquipmentListVC.h"
 
 #include "herodb/EquipmentDetailVC.h"
-#include "herodb/EquipmentInfoData.h"
+#include "herodb/model/EquipmentInfoData.h"
 #include "herodb/EquipmentListCell.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "foundation/ClassRegistry.h"
 

@@ -1,6 +1,6 @@
 #include "herodb/EquipmentPictures.h"
 
-#include "herodb/EquipmentInfoData.h"
+#include "herodb/model/EquipmentInfoData.h"
 #include "herodb/JVTool.h"
 
 #include "core/kxviewlayout.h"

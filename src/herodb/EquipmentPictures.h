@@ -1,6 +1,6 @@
 #pragma once
 
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include <QList>
 

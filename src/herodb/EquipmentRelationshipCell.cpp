@@ -1,8 +1,8 @@
 #include "herodb/EquipmentRelationshipCell.h"
 
 #include "herodb/EquipmentButton.h"
-#include "herodb/EquipmentInfoData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/EquipmentInfoData.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/kxconfig.h"
 #include "core/kxviewlayout.h"

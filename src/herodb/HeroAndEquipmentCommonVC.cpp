@@ -1,6 +1,6 @@
 #include "herodb/HeroAndEquipmentCommonVC.h"
 
-#include "herodb/EquipmentInfoData.h"
+#include "herodb/model/EquipmentInfoData.h"
 #include "herodb/EquipmentListCell.h"
 
 #include "core/KXAppEngine.h"

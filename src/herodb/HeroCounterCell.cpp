@@ -1,12 +1,12 @@
 #include "herodb/HeroCounterCell.h"
 
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
 #include "core/kxviewlayout.h"
 #include "core/kxwebimage.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "image/ButtonLoading.h"
 #include "layout/Constraints.h"

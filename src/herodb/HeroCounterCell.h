@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseTableViewCell.h"
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "herodb/HeroDetailSkillVC.h"
 
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 #include "herodb/RecommendPointCell.h"
 #include "herodb/RecommendSummoner.h"
 #include "herodb/SkillCell.h"

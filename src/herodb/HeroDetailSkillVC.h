@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/KXThemeProtocol.h"
-#include "herodb/HeroInfoData.h"
-#include "herodb/SkillInfoData.h"
+#include "herodb/model/HeroInfoData.h"
+#include "herodb/model/SkillInfoData.h"
 
 #include "ui/controllers/ViewController.h"
 

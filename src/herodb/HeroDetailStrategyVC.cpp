@@ -1,14 +1,14 @@
 #include "herodb/HeroDetailStrategyVC.h"
 
-#include "herodb/KXRequestManager+krov.h"
-#include "herodb/VeskoFeedList.h"
+#include "herodb/model/KXRequestManager+krov.h"
+#include "herodb/model/VeskoFeedList.h"
 #include "herodb/VeskoRecommendCell.h"
 
+#include "core/KXNamedScreen.h"
 #include "core/KXAppEngine.h"
 #include "core/kxcolor.h"
 #include "core/kxconfig.h"
-#include "news/FeedInfomationVC.h"
-#include "widgets/kxrefresh.h"
+#include "core/kxrefresh.h"
 
 #include "analytics/AnalyticsClient.h"
 #include "layout/Constraints.h"
@@ -22,6 +22,10 @@
 #include "ui/text/Label.h"
 
 namespace {
+
+// A strategy row opens its news page, made by its class name.
+const QString kHeroDetailStrategyNewsClass = QStringLiteral("FeedInfomationVC");
+const QString kHeroDetailStrategyNewsKey = QStringLiteral("feedId");
 
 const QString kHeroDetailStrategyFirstPage = QStringLiteral("0");
 const QString kHeroDetailStrategyBackgroundKey = QStringLiteral("B3");
@@ -236,10 +240,8 @@ void HeroDetailStrategyVC::didSelectRow(ui::TableView &tableView, const ui::Inde
 {
     tableView.deselectRow(indexPath, false);
     const Record record = m_infos.value(indexPath.row);
-    ui::NavigationController *navigation = navigationController();
-    if (!record || !navigation)
-        return;
-    navigation->pushViewController(new FeedInfomationVC(record->id), true);
+    if (record)
+        KXNamedScreen::push(navigationController(), kHeroDetailStrategyNewsClass, {{kHeroDetailStrategyNewsKey, record->id}});
 }
 
 void HeroDetailStrategyVC::willDisplayCell(ui::TableView &, ui::TableViewCell &, const ui::IndexPath &indexPath)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/KXThemeProtocol.h"
-#include "herodb/HeroInfoData.h"
-#include "herodb/VeskoFeedListData.h"
+#include "herodb/model/HeroInfoData.h"
+#include "herodb/model/VeskoFeedListData.h"
 
 #include "ui/controllers/ViewController.h"
 #include "ui/text/Label.h"

@@ -5,14 +5,14 @@
 #include "herodb/HeroEquipmentInfoVC.h"
 #include "herodb/HeroStoryVC.h"
 #include "herodb/HeroTrickVC.h"
-#include "herodb/KXRequestManager+krov.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/KXRequestManager+krov.h"
+#include "herodb/model/ModelDataManager.h"
 #include "herodb/PropertyView.h"
 #include "herodb/SegmentView.h"
-#include "inscription/HeroSkinVC.h"
 
 #include "account/KXUser+Brel.h"
 #include "account/KXUser.h"
+#include "core/KXNamedScreen.h"
 #include "core/KXCommons.h"
 #include "core/kxcolor.h"
 #include "core/kxconfig.h"
@@ -44,6 +44,10 @@
 #include <cmath>
 
 namespace {
+
+// A hero's skins, made by their screen's class name.
+const QString kHeroDetailSkinsClass = QStringLiteral("HeroSkinVC");
+const QString kHeroDetailSkinsKey = QStringLiteral("heroId");
 
 const QString kHeroDetailVCNoPrice = QStringLiteral("0");
 const QString kHeroDetailVCSegmentKey = QStringLiteral("S1");
@@ -555,10 +559,6 @@ void HeroDetailVC::gotoBackground()
 
 void HeroDetailVC::gotoSkine()
 {
-    auto *skins = new HeroSkinVC();
-    skins->setData(m_data ? m_data->id : QString());
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->pushViewController(skins, true);
-    else
-        delete skins;
+    KXNamedScreen::push(navigationController(), kHeroDetailSkinsClass,
+                        {{kHeroDetailSkinsKey, m_data ? m_data->id : QString()}});
 }

@@ -2,12 +2,12 @@
 
 #include "herodb/EquipmentDetailVC.h"
 #include "herodb/EquipmentPictures.h"
-#include "herodb/EquipmentInfoData.h"
+#include "herodb/model/EquipmentInfoData.h"
 #include "herodb/LegendEquipitem.h"
-#include "herodb/ModelDataManager.h"
-#include "inscription/HeroInscriptionVC.h"
+#include "herodb/model/ModelDataManager.h"
 #include "inscription/InscriptionItem.h"
 
+#include "core/KXNamedScreen.h"
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"
 #include "core/kxconfig.h"
@@ -33,6 +33,9 @@
 #include <functional>
 
 namespace {
+
+// The inscription simulator, made by its class name.
+const QString kHeroEquipmentInfoSimulatorClass = QStringLiteral("HeroInscriptionVC");
 
 const QString kHeroEquipEvent = QStringLiteral("heroWay_equipment");
 const QString kHeroEquipAheadPicture = QStringLiteral("出装顺风");
@@ -529,9 +532,7 @@ void HeroEquipmentInfoVC::openEquipmentDetail(const Record &record)
 
 void HeroEquipmentInfoVC::goToInscriptionSmulator()
 {
-    auto *simulator = new HeroInscriptionVC();
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->pushViewController(simulator, true);
+    KXNamedScreen::push(navigationController(), kHeroEquipmentInfoSimulatorClass);
 }
 
 void HeroEquipmentInfoVC::layoutContent()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/KXThemeProtocol.h"
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 
 #include "ui/controllers/ViewController.h"
 

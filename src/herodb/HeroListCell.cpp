@@ -1,8 +1,8 @@
 #include "herodb/HeroListCell.h"
 
-#include "herodb/HeroInfoData.h"
-#include "herodb/HeroTypeData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/HeroInfoData.h"
+#include "herodb/model/HeroTypeData.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"

@@ -3,7 +3,7 @@
 #include "herodb/HeroDetailVC.h"
 #include "herodb/HeroListCell.h"
 #include "herodb/JVSelector.h"
-#include "herodb/KXRequestManager+krov.h"
+#include "herodb/model/KXRequestManager+krov.h"
 
 #include "account/KXUser+Brel.h"
 #include "account/KXUser.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "ui/collection/CollectionViewDataSource.h"
 #include "ui/collection/CollectionViewFlowLayout.h"

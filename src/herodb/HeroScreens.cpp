@@ -4,14 +4,16 @@
 #include "herodb/HeroController.h"
 #include "herodb/HeroDetailVC.h"
 #include "herodb/HeroSummonerDetailVC.h"
-#include "inscription/HeroInscriptionVC.h"
+#include "herodb/KXViewDataParse+krov.h"
+
+#include "network/KXViewDataParse.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
-// run again (tests, the router) without registering twice.
+// run again (tests) without registering twice.
 bool HeroScreens::registerAll()
 {
+    KXViewDataParse::setEditionViews(&KXViewDataParseKrov::parseView);
     bool registered = true;
-    registered &= HeroInscriptionVC::registerByName();
     registered &= HeroDetailVC::registerByName();
     // screens registered by name: add below
     registered &= HeroSummonerDetailVC::registerByName();

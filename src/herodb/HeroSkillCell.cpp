@@ -1,6 +1,6 @@
 #include "herodb/HeroSkillCell.h"
 
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/kxconfig.h"
 #include "core/kxplaceholder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseTableViewCell.h"
-#include "herodb/SkillInfoData.h"
+#include "herodb/model/SkillInfoData.h"
 
 #include "ui/controls/Image.h"
 

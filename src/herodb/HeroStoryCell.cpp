@@ -4,7 +4,7 @@
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "layout/Constraints.h"
 #include "ui/Screen.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 
 #include "ui/table/TableView.h"
 #include "ui/table/TableViewDataSource.h"

@@ -1,6 +1,6 @@
 #include "herodb/HeroSummonerDetailVC.h"
 
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/kxcolor.h"
 #include "core/kxconfig.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
-#include "herodb/HeroSummonerInfoData.h"
+#include "herodb/model/HeroSummonerInfoData.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "herodb/HeroTrickVC.h"
 
 #include "herodb/HeroDetailVC.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 #include "herodb/SpacedText.h"
 #include "herodb/UtilityTrickCell.h"
 
@@ -10,7 +10,7 @@
 #include "core/kxconfig.h"
 #include "core/kxviewlayout.h"
 #include "core/kxwebimage.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "analytics/AnalyticsClient.h"
 #include "image/ButtonLoading.h"

@@ -4,7 +4,7 @@
 #include "core/kxconfig.h"
 #include "core/kxthemeimage.h"
 #include "core/kxwebimage.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "foundation/Log.h"
 #include "foundation/Dispatch.h"

@@ -1,7 +1,5 @@
 #include "herodb/KXViewDataParse+krov.h"
 
-#include "herodb/HeroScreens.h"
-
 #include <array>
 #include <utility>
 
@@ -13,10 +11,6 @@ constexpr std::array<std::pair<const char *, const char *>, 4> kActivityScreens 
     {"com.mirevato.krov.ui.activity.MingwenActivity", "HeroInscriptionVC"},
     {"com.mirevato.krov.ui.activity.ZhaohuanActivity", "HeroSummonerDetailVC"},
 }};
-
-// The screens the names lead to are made by class name; the router is what
-// the application surely links of these libraries.
-[[maybe_unused]] const bool kActivityScreensRegistered = HeroScreens::registerAll();
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "herodb/LegendEquipitem.h"
 
 #include "herodb/EquipmentPictures.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"

@@ -1,9 +1,9 @@
 #include "herodb/RecommendPointCell.h"
 
-#include "herodb/HeroInfoData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/HeroInfoData.h"
+#include "herodb/model/ModelDataManager.h"
 #include "herodb/RecommendPointItem.h"
-#include "herodb/SkillInfoData.h"
+#include "herodb/model/SkillInfoData.h"
 #include "herodb/SpacedText.h"
 
 #include "core/KXAppEngine.h"

@@ -1,8 +1,8 @@
 #include "herodb/RecommendSummoner.h"
 
 #include "herodb/HeroSummonerDetailVC.h"
-#include "herodb/HeroSummonerInfoData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/HeroSummonerInfoData.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManagerProtocol.h"

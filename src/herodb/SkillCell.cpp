@@ -1,6 +1,6 @@
 #include "herodb/SkillCell.h"
 
-#include "herodb/SkillInfoData.h"
+#include "herodb/model/SkillInfoData.h"
 #include "herodb/SpacedText.h"
 
 #include "core/KXAppEngine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "herodb/SkillInfoData.h"
+#include "herodb/model/SkillInfoData.h"
 
 #include "ui/View.h"
 

@@ -1,6 +1,6 @@
 #include "herodb/VeskoRecommendCell.h"
 
-#include "herodb/VeskoFeedListData.h"
+#include "herodb/model/VeskoFeedListData.h"
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
@@ -9,7 +9,7 @@
 #include "core/kxscan.h"
 #include "core/kxstring.h"
 #include "core/kxwebimage.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "ui/Screen.h"
 #include "ui/controls/Button.h"

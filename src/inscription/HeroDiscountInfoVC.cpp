@@ -1,15 +1,15 @@
 #include "inscription/HeroDiscountInfoVC.h"
 
-#include "inscription/HeroDiscountList.h"
-#include "inscription/HeroFreeInfo.h"
-#include "inscription/SkinDiscountList.h"
+#include "inscription/model/HeroDiscountList.h"
+#include "inscription/model/HeroFreeInfo.h"
+#include "inscription/model/SkinDiscountList.h"
 
-#include "herodb/KXRequestManager+krov.h"
+#include "herodb/model/KXRequestManager+krov.h"
 
 #include "core/kxconfig.h"
 #include "network/KXRequestManager.h"
 #include "network/KXResponse.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "foundation/Error.h"
 #include "ui/text/Font.h"

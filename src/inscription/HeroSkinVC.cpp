@@ -1,10 +1,11 @@
 #include "inscription/HeroSkinVC.h"
 
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/kxconfig.h"
 
 #include "analytics/AnalyticsClient.h"
+#include "foundation/ClassRegistry.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
@@ -21,6 +22,13 @@ constexpr double kHeroSkinFontSize = 14;
 HeroSkinVC::HeroSkinVC() = default;
 
 HeroSkinVC::~HeroSkinVC() = default;
+
+bool HeroSkinVC::registerByName()
+{
+    static const bool registered =
+        fnd::ClassRegistry::registerClass<HeroSkinVC, ui::ViewController>(QStringLiteral("HeroSkinVC"));
+    return registered;
+}
 
 void HeroSkinVC::setData(const QString &heroId)
 {

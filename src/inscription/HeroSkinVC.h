@@ -11,9 +11,11 @@ class Label;
 
 // One hero's skins, pushed from the hero detail header. So far it lists the
 // skin names of the pack's skin file for the hero; the first skin's name is
-// what the gallery opens on.
+// what the gallery opens on. Other subsystems make it by its class name,
+// "HeroSkinVC" (KXNamedScreen), with the hero's id under "heroId".
 class HeroSkinVC : public BaseViewController {
     Q_OBJECT
+    Q_PROPERTY(QString heroId READ heroId WRITE setData)
 
 public:
     HeroSkinVC();
@@ -28,6 +30,9 @@ public:
     const QStringList &skinNames() const { return m_skinNames; }
     // One label per skin name once the view is loaded.
     const QList<ui::Label *> &nameLabels() const { return m_nameLabels; }
+
+    // Registers the class under its name; harmless to repeat.
+    static bool registerByName();
 
     static inline const QString EventName = QStringLiteral("heroWay_skin");
 

@@ -1,7 +1,7 @@
 #include "inscription/InscriptionItem.h"
 
-#include "herodb/ModelDataManager.h"
-#include "inscription/HeroInscriptionInfoData.h"
+#include "herodb/model/ModelDataManager.h"
+#include "inscription/model/HeroInscriptionInfoData.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"

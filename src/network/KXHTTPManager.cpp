@@ -6,7 +6,7 @@
 #include "network/KXRequestSign.h"
 #include "network/KXResponseEnvelope.h"
 
-#include "account/KXUser.h"
+#include "network/KXRequestUser.h"
 #include "core/KXAppEngine.h"
 #include "core/KXClock.h"
 #include "core/KXDevice.h"
@@ -57,7 +57,7 @@ KXHTTP &KXHTTPManager::downloadHttp()
 QVariantMap KXHTTPManager::envelope(const QString &action, int version)
 {
     using namespace KXParamProtocol;
-    const std::shared_ptr<KXUser> user = KXUser::me();
+    const KXRequestUser user = KXRequestUser::current();
     QVariantMap map;
     setString(map, action, "api");
     setString(map, KXRequestSign::value(), "sign");
@@ -66,8 +66,8 @@ QVariantMap KXHTTPManager::envelope(const QString &action, int version)
     setString(map, KXAppEngine::stringForSystemKey("APP_FULL_NAME"), "platform");
     setString(map, KXDevice::osVersion(), "osVersion");
     setString(map, KXDevice::appBuild(), "platformVersion");
-    setString(map, user->user_id, "userId");
-    setString(map, user->token, "userToken");
+    setString(map, user.user_id, "userId");
+    setString(map, user.token, "userToken");
     setInteger(map, KXClock::now().toMSecsSinceEpoch(), "time");
     if (version == 0)
         setString(map, "v1", "apiVersion");

@@ -5,7 +5,7 @@
 #include "network/KXRequestObject.h"
 #include "network/KXRequestSign.h"
 
-#include "account/KXUser.h"
+#include "network/KXRequestUser.h"
 #include "core/KXAppEngine.h"
 #include "core/KXClock.h"
 #include "core/KXCommons.h"
@@ -25,13 +25,17 @@ QString text(const QString &value) { return value.isNull() ? QStringLiteral("") 
 // The user fields of the envelopes: the logged-in user's id and token, "" otherwise.
 QString envelopeUserId()
 {
-    if (!KXUser::isLogin())
+    const KXRequestUser user = KXRequestUser::current();
+    if (!user.isLogin)
         return QStringLiteral("");
-    const std::shared_ptr<KXUser> user = KXUser::me();
-    return text(KXCommons::judgeNil(user->user_id) ? user->userid : user->user_id);
+    return text(KXCommons::judgeNil(user.user_id) ? user.userid : user.user_id);
 }
 
-QString envelopeToken() { return KXUser::isLogin() ? text(KXUser::me()->token) : QStringLiteral(""); }
+QString envelopeToken()
+{
+    const KXRequestUser user = KXRequestUser::current();
+    return user.isLogin ? text(user.token) : QStringLiteral("");
+}
 
 QString storedDeviceId() { return fnd::UserDefaults::standard().stringForKey(QStringLiteral("device_id")); }
 
@@ -101,8 +105,10 @@ std::optional<QVariantMap> KXRequestManager::makePostData(const std::optional<QV
     QVariantMap envelope;
     setSignedFields(envelope, api);
     QString deviceId = storedDeviceId();
-    if (KXCommons::judgeNil(deviceId))
-        deviceId = KXCommons::judgeNil(KXUser::me()->userid) ? QString() : KXUser::me()->userid;
+    if (KXCommons::judgeNil(deviceId)) {
+        const QString userid = KXRequestUser::current().userid;
+        deviceId = KXCommons::judgeNil(userid) ? QString() : userid;
+    }
     setText(envelope, "deviceId", deviceId);
     if (params)
         envelope.insert("params", *params);
@@ -137,7 +143,7 @@ std::optional<QVariantMap> KXRequestManager::makeFeedbackPostData(const std::opt
 
 bool KXRequestManager::checkLogin(const KXFailure &failure)
 {
-    if (KXUser::isLogin())
+    if (KXRequestUser::current().isLogin)
         return true;
     if (failure)
         failure(fnd::Error(QStringLiteral("not login"), -1001), -1);

@@ -2,7 +2,7 @@
 // with a check number the servers recompute from the time.
 #include "network/KXRequestObject.h"
 
-#include "account/KXUser.h"
+#include "network/KXRequestUser.h"
 #include "core/KXAppEngine.h"
 #include "core/KXClock.h"
 #include "core/KXCommons.h"
@@ -31,9 +31,9 @@ QString KXRequestObject::makeupReqUrlWithRootUrl(const QString &rootUrl, const Q
     const QString system = KXDevice::osVersion();
     const qint32 t = qint32(KXClock::now().toSecsSinceEpoch());
     const int p = legacyCheckNumber(t);
-    const std::shared_ptr<KXUser> user = KXUser::me();
-    const QString userid = orEmpty(user->userid);
-    const QString token = orEmpty(user->token);
+    const KXRequestUser user = KXRequestUser::current();
+    const QString userid = orEmpty(user.userid);
+    const QString token = orEmpty(user.token);
     const QString game = KXAppEngine::stringForSystemKey(QStringLiteral("GAME"));
     const QString build = KXDevice::appBuild();
 

@@ -1,8 +1,7 @@
 #include "network/KXViewDataParse.h"
 
-#include "herodb/KXViewDataParse+krov.h"
-
 #include <array>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -54,14 +53,19 @@ const char *lookUp(const std::array<Mapping, N> &table, const QString &name)
 
 const QString kAlbumScreen = QStringLiteral("StrategyModelVC");
 
+constinit std::atomic<KXViewDataParse::EditionViews> kEditionViews{nullptr};
+
 } // namespace
 
 QString KXViewDataParse::changeNativeView(const QString &name)
 {
     if (const char *className = lookUp(nativeViews(), name))
         return QString::fromLatin1(className);
-    return KXViewDataParseKrov::parseView(name);
+    const EditionViews edition = kEditionViews.load(std::memory_order_acquire);
+    return edition ? edition(name) : name;
 }
+
+void KXViewDataParse::setEditionViews(EditionViews table) { kEditionViews.store(table, std::memory_order_release); }
 
 QString KXViewDataParse::changeTempleteView(const QString &name)
 {

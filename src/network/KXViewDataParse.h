@@ -14,8 +14,16 @@
 class KXViewDataParse : public KBaseContent {
 public:
     // A native-view name: the shared activities by table, then this edition's
-    // own (herodb); any other name, a class name included, comes back as it is.
+    // own (the table the edition registers); any other name, a class name
+    // included, comes back as it is.
     static QString changeNativeView(const QString &name);
+
+    // This edition's activity names lead to screens of libraries above this
+    // one (the hero database's): the edition registers its table at start-up
+    // (HeroScreens::registerAll). The table answers a class name, or the name
+    // unchanged when it is not one of its own. Null removes it.
+    using EditionViews = QString (*)(const QString &name);
+    static void setEditionViews(EditionViews table);
     // A template name of the view-template configuration.
     static QString changeTempleteView(const QString &name);
 

@@ -3,8 +3,8 @@
 #include "core/kxconfig.h"
 #include "core/kxstring.h"
 #include "ui/text/Font.h"
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "news/FeedInfomationVC.h"
 
-#include "news/KXRequestManager+News.h"
-#include "news/NewsDetailData.h"
-#include "news/NewsHotCommentModelData.h"
-#include "news/NewsHotCommentModelDataParent.h"
+#include "news/model/KXRequestManager+News.h"
+#include "news/model/NewsDetailData.h"
+#include "news/model/NewsHotCommentModelData.h"
+#include "news/model/NewsHotCommentModelDataParent.h"
 
 #include "account/KXUser+Brel.h"
 #include "account/KXUser.h"
@@ -13,7 +13,7 @@
 #include "comment/FeedTopicCommendCell.h"
 #include "comment/KXCommentOperationView.h"
 #include "comment/KXCommentsListVC.h"
-#include "community/KXRequestManager+Community.h"
+#include "community/model/KXRequestManager+Community.h"
 #include "core/KXAppEngine.h"
 #include "core/KXClock.h"
 #include "core/KXCommons.h"
@@ -22,8 +22,7 @@
 #include "core/kxstring.h"
 #include "network/KXResponse.h"
 #include "network/KXURLCache.h"
-#include "post/KXRequestManager+temp.h"
-#include "post/VZFeedDetailVC.h"
+#include "post/model/KXRequestManager+temp.h"
 #include "wallet/KXRequestManager+Task.h"
 #include "widgets/KXPopupMenu.h"
 #include "widgets/KXPopupMenuItem.h"
@@ -520,7 +519,7 @@ void FeedInfomationVC::showOperationViewWithCell(FeedTopicCommendCell *cell,
 
 void FeedInfomationVC::webViewDidSelectedTopic(FeedInfomationWebView *, const QString &topicId)
 {
-    pushScreen(new VZFeedDetailVC(topicId));
+    pushPost(topicId);
 }
 
 void FeedInfomationVC::webViewDidSelectedNews(FeedInfomationWebView *, const QString &newsId)

@@ -1,6 +1,6 @@
 #include "news/FeedInfomationVC.h"
 
-#include "news/NewsDetailData.h"
+#include "news/model/NewsDetailData.h"
 #include "news/WebBridgeCall.h"
 #include "news/WebSupportList.h"
 
@@ -8,13 +8,9 @@
 #include "account/KXUser.h"
 #include "comment/KXCommentPictures.h"
 #include "comment/ZKFacebookImageViewer.h"
-#include "community/FeedDynamicTopicData.h"
 #include "core/BZInteractiveNavigationController.h"
+#include "core/KXNamedScreen.h"
 #include "core/kxwebimage.h"
-#include "guide/VZSubjectsDetailVC.h"
-#include "match/GameEventDetailVC.h"
-#include "post/NewFeedDetailVC.h"
-#include "post/VZFeedDetailVC.h"
 
 #include "foundation/ClassRegistry.h"
 #include "ui/Pasteboard.h"
@@ -51,6 +47,13 @@ const QString kPageCallsDataId = QStringLiteral("dataId");
 const QString kPageCallsUrl = QStringLiteral("url");
 const QString kPageCallsContent = QStringLiteral("content");
 const QString kPageCallsMatchKey = QStringLiteral("matchID");
+// Screens of other subsystems, made by their class names.
+const QString kPageCallsMatchClass = QStringLiteral("GameEventDetailVC");
+const QString kPageCallsPostClass = QStringLiteral("VZFeedDetailVC");
+const QString kPageCallsPostKey = QStringLiteral("feedID");
+const QString kPageCallsTopicClass = QStringLiteral("NewFeedDetailVC");
+const QString kPageCallsTopicKey = QStringLiteral("topicDictionary");
+const QString kPageCallsAlbumClass = QStringLiteral("VZSubjectsDetailVC");
 // The user centre registers its profile page; the news screen knows it by name.
 const QString kPageCallsProfileClass = QStringLiteral("UserDetailInfoVC");
 
@@ -151,9 +154,7 @@ void FeedInfomationVC::handleBridgeAction(int action, const QVariantMap &paramDi
         startDownloadVideo();
         break;
     case KXWebBridgeActionOpenCompetitionDetail: {
-        auto *match = new GameEventDetailVC();
-        match->setValueForKey(kPageCallsMatchKey, dataId);
-        pushScreen(match);
+        pushNamedScreen(kPageCallsMatchClass, {{kPageCallsMatchKey, dataId}});
         break;
     }
     case KXWebBridgeActionOpenInner: {
@@ -172,14 +173,11 @@ void FeedInfomationVC::handleBridgeAction(int action, const QVariantMap &paramDi
         pushScreen(new FeedInfomationVC(dataId));
         break;
     case KXWebBridgeActionOpenTopic:
-        pushScreen(new VZFeedDetailVC(dataId));
+        pushPost(dataId);
         break;
-    case KXWebBridgeActionOpenDynamicTopic: {
-        auto topic = std::make_shared<FeedDynamicTopicData>();
-        topic->setId(dataId);
-        pushScreen(new NewFeedDetailVC(topic));
+    case KXWebBridgeActionOpenDynamicTopic:
+        pushTopic(dataId);
         break;
-    }
     case KXWebBridgeActionOpenVideoSource:
         goVoRedPlay();
         break;
@@ -215,21 +213,19 @@ bool FeedInfomationVC::handleDataCall(const QVariantMap &paramList)
     } else if (dataType == QLatin1String("outer") || dataType == QLatin1String("app")) {
         ui::UrlOpener::openUrl(QUrl(url));
     } else if (dataType == QLatin1String("topic")) {
-        pushScreen(new VZFeedDetailVC(dataId));
+        pushPost(dataId);
     } else if (dataType == QLatin1String("news")) {
         pushScreen(new FeedInfomationVC(dataId));
     } else if (dataType == QLatin1String("album")) {
         // The page protocol names no subject for an album.
-        pushScreen(new VZSubjectsDetailVC(QString(), QString(), nullptr));
+        pushNamedScreen(kPageCallsAlbumClass, {});
     } else if (dataType == QLatin1String("user")) {
         pushUserCenter(dataId);
     } else if (dataType == QLatin1String("copy")) {
         ui::Pasteboard::general().setString(paramList.value(kPageCallsContent).toString());
         ui::Toast::showSuccess(CopiedText);
     } else if (dataType == QLatin1String("dynamicTopic")) {
-        auto topic = std::make_shared<FeedDynamicTopicData>();
-        topic->setId(dataId);
-        pushScreen(new NewFeedDetailVC(topic));
+        pushTopic(dataId);
     } else {
         return false;
     }
@@ -244,6 +240,20 @@ void FeedInfomationVC::pushScreen(ui::ViewController *screen)
         return;
     }
     navigation->pushViewController(screen, true);
+}
+
+void FeedInfomationVC::pushNamedScreen(const QString &className, const QVariantMap &properties)
+{
+    if (std::unique_ptr<ui::ViewController> screen = KXNamedScreen::make(className, properties))
+        pushScreen(screen.release());
+}
+
+void FeedInfomationVC::pushPost(const QString &postId) { pushNamedScreen(kPageCallsPostClass, {{kPageCallsPostKey, postId}}); }
+
+// The topic page is opened with a topic record holding only its id.
+void FeedInfomationVC::pushTopic(const QString &topicId)
+{
+    pushNamedScreen(kPageCallsTopicClass, {{kPageCallsTopicKey, QVariantMap{{QStringLiteral("id"), topicId}}}});
 }
 
 void FeedInfomationVC::pushUserCenter(const QString &userId)

@@ -1,6 +1,6 @@
 #include "news/FeedInfomationVC.h"
 
-#include "news/NewsDetailDataVideos.h"
+#include "news/model/NewsDetailDataVideos.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"

@@ -1,14 +1,14 @@
 #include "news/FeedInfomationVC.h"
 
-#include "news/KXRequestManager+News.h"
-#include "news/NewsDetail.h"
-#include "news/NewsDynamic.h"
-#include "news/NewsDynamicData.h"
-#include "news/NewsHotCommentModel.h"
-#include "news/NewsRecommend.h"
+#include "news/model/KXRequestManager+News.h"
+#include "news/model/NewsDetail.h"
+#include "news/model/NewsDynamic.h"
+#include "news/model/NewsDynamicData.h"
+#include "news/model/NewsHotCommentModel.h"
+#include "news/model/NewsRecommend.h"
 
 #include "comment/YJCommentView.h"
-#include "community/VZFeedListData.h"
+#include "community/model/VZFeedListData.h"
 #include "core/KXAppEngine.h"
 #include "core/KXDBManager.h"
 #include "core/KXCommons.h"
@@ -72,6 +72,8 @@ private:
 #else
 class FeedInfomationVC::PageLink {};
 #endif
+
+FeedInfomationVC::FeedInfomationVC() = default;
 
 FeedInfomationVC::FeedInfomationVC(const QString &feedId)
     : m_feedId(feedId)

@@ -4,7 +4,7 @@
 #include "comment/BaseKeyboardViewControllerHooks.h"
 #include "comment/ZKFacebookImageViewerDatasource.h"
 #include "news/FeedInfomationWebViewDelegate.h"
-#include "news/NewsDetailData.h"
+#include "news/model/NewsDetailData.h"
 #include "video/KXPlayerVCDelegate.h"
 #include "video/KXVideoDatas.h"
 
@@ -64,12 +64,18 @@ class FeedInfomationVC : public BaseKeyboardViewController,
                          public KXPlayerVCDelegate,
                          public ZKFacebookImageViewerDatasource {
     Q_OBJECT
+    // Other subsystems make the news page by its class name,
+    // "FeedInfomationVC" (KXNamedScreen), with the news id under "feedId".
+    Q_PROPERTY(QString feedId READ feedId WRITE setFeedId)
 
 public:
+    FeedInfomationVC();
     explicit FeedInfomationVC(const QString &feedId);
     ~FeedInfomationVC() override;
 
     QString feedId() const { return m_feedId; }
+    // Before the view loads.
+    void setFeedId(const QString &feedId) { m_feedId = feedId; }
     // Whether the screen's menu offers the day and night switch (shown by default).
     bool showThemeSwitch() const { return m_showThemeSwitch; }
     void setShowThemeSwitch(bool show) { m_showThemeSwitch = show; }
@@ -334,6 +340,11 @@ private:
     // not one the screen handles.
     bool handleDataCall(const QVariantMap &paramList);
     void pushScreen(ui::ViewController *screen);
+    // A screen of another subsystem by its registered class name
+    // (KXNamedScreen); nothing when it is not registered.
+    void pushNamedScreen(const QString &className, const QVariantMap &properties);
+    void pushPost(const QString &postId);
+    void pushTopic(const QString &topicId);
     void pushUserCenter(const QString &userId);
 
     KXArrayOf<QString> m_imagesArray;

@@ -1,8 +1,8 @@
 #include "news/FeedInfomationWebView.h"
 
 #include "news/FeedInfomationWebViewDelegate.h"
-#include "news/NewsDetailData.h"
-#include "news/NewsDetailDataVideos.h"
+#include "news/model/NewsDetailData.h"
+#include "news/model/NewsDetailDataVideos.h"
 
 #include "account/ShareSheet.h"
 #include "comment/FeedTopicCommendCell.h"
@@ -12,7 +12,7 @@
 #include "core/kxconfig.h"
 #include "core/kxdate.h"
 #include "wallet/KXRequestManager+Task.h"
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include "foundation/Log.h"
 #include "foundation/Reachability.h"

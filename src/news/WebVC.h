@@ -29,6 +29,10 @@ struct WebRequest;
 // through the older page calls.
 class WebVC : public BaseViewController, public ui::WebViewDelegate, public ZKFacebookImageViewerDatasource {
     Q_OBJECT
+    // Other subsystems make the browser by its class name, "WebVC"
+    // (KXNamedScreen), with these and the title.
+    Q_PROPERTY(QUrl url READ url WRITE setUrl)
+    Q_PROPERTY(bool isShowTool READ isShowTool WRITE setIsShowTool)
 
 public:
     // For the customData form: the address comes later.
@@ -41,6 +45,8 @@ public:
     // The address given at creation: loaded when there is no localData, and
     // what "使用Safari打开" opens whatever page is shown now.
     QUrl url() const { return m_url; }
+    // The address to load when the view loads; set before it is shown.
+    void setUrl(const QUrl &url) { m_url = url; }
     // An address as text: becomes url and loads at once (when the view loads
     // if it has not yet).
     QString customData() const { return m_customData; }

@@ -2,6 +2,7 @@
 
 #include "core/KXAppEngine.h"
 
+#include "foundation/ClassRegistry.h"
 #include "ui/controls/TextView.h"
 #include "ui/text/Font.h"
 
@@ -22,6 +23,13 @@ VZDynamicPublish::VZDynamicPublish(QString parentID, QString topicID, QString to
 }
 
 VZDynamicPublish::~VZDynamicPublish() = default;
+
+bool VZDynamicPublish::registerByName()
+{
+    static const bool registered =
+        fnd::ClassRegistry::registerClass<VZDynamicPublish, ui::ViewController>(QStringLiteral("VZDynamicPublish"));
+    return registered;
+}
 
 QString VZDynamicPublish::content() const { return m_textView ? m_textView->text() : m_content; }
 

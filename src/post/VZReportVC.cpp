@@ -1,13 +1,14 @@
 #include "post/VZReportVC.h"
 
-#include "post/VZFeedDetailData.h"
-#include "post/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
 
 #include "core/KXCommons.h"
 #include "core/kxconfig.h"
 #include "core/kxleftbarbuttonitem.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
+#include "foundation/ClassRegistry.h"
 #include "ui/controllers/NavigationItem.h"
 #include "ui/text/Font.h"
 
@@ -34,6 +35,25 @@ VZReportVC::VZReportVC(std::shared_ptr<VZFeedDetailDataComments> comment)
 }
 
 VZReportVC::~VZReportVC() = default;
+
+void VZReportVC::setFloor(const std::shared_ptr<VZFeedDetailData> &floor)
+{
+    m_floor = floor;
+    m_reportType = FloorReportType;
+}
+
+void VZReportVC::setComment(const std::shared_ptr<VZFeedDetailDataComments> &comment)
+{
+    m_comment = comment;
+    m_reportType = CommentReportType;
+}
+
+bool VZReportVC::registerByName()
+{
+    static const bool registered =
+        fnd::ClassRegistry::registerClass<VZReportVC, ui::ViewController>(QStringLiteral("VZReportVC"));
+    return registered;
+}
 
 void VZReportVC::viewDidLoad()
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
+
 #include "core/BaseViewController.h"
 
 #include <QPointer>
@@ -8,17 +11,22 @@
 #include <memory>
 
 class BaseLabel;
-class VZFeedDetailData;
-class VZFeedDetailDataComments;
 
 // The report screen for a floor of a post or for one of its sub-comments,
 // presented in its own navigation controller. So far it keeps what is
 // reported and of which kind, and quotes the floor's text under its title;
-// the reasons and the sending join with the post pages.
+// the reasons and the sending join with the post pages. Other subsystems
+// make it by its class name, "VZReportVC" (KXNamedScreen), with the floor
+// under "floor" and the quoted text under "content", or the sub-comment
+// under "comment".
 class VZReportVC : public BaseViewController {
     Q_OBJECT
+    Q_PROPERTY(std::shared_ptr<VZFeedDetailData> floor READ floor WRITE setFloor)
+    Q_PROPERTY(std::shared_ptr<VZFeedDetailDataComments> comment READ comment WRITE setComment)
+    Q_PROPERTY(QString content READ content WRITE setContent)
 
 public:
+    VZReportVC() = default;
     // initWithFloor:content: a floor, quoting the text when it is not empty.
     VZReportVC(std::shared_ptr<VZFeedDetailData> floor, QString content);
     // initWithComment: a sub-comment of a floor.
@@ -28,6 +36,13 @@ public:
     const std::shared_ptr<VZFeedDetailData> &floor() const { return m_floor; }
     const std::shared_ptr<VZFeedDetailDataComments> &comment() const { return m_comment; }
     const QString &content() const { return m_content; }
+    // Each makes the screen report that record, of its kind.
+    void setFloor(const std::shared_ptr<VZFeedDetailData> &floor);
+    void setComment(const std::shared_ptr<VZFeedDetailDataComments> &comment);
+    void setContent(const QString &content) { m_content = content; }
+
+    // Registers the class under its name; harmless to repeat.
+    static bool registerByName();
     // FloorReportType or CommentReportType.
     const QString &reportType() const { return m_reportType; }
     // The quoted text; null while the view is not loaded or there is no text.

@@ -1,12 +1,13 @@
 // The system-message refresh the engine carries for the message centre, so
 // that launch, push routes, login and logout can run it without a screen.
-#include "core/KXAppEngine.h"
+#include "push/KXAppEngine+SystemMessage.h"
 
 #include "push/KXMessageRequests.h"
 #include "push/KXMessageStateModel.h"
 #include "push/VZNotifyList.h"
 
 #include "account/KXUser.h"
+#include "core/KXAppEngine.h"
 #include "core/KXDBManager.h"
 
 #include "foundation/NotificationCenter.h"
@@ -40,36 +41,38 @@ int unreadSum(const QList<std::shared_ptr<VZNotifyListData>> &groups)
 
 } // namespace
 
-void KXAppEngine::refreshSystemMessage()
+void KXAppEngineSystemMessage::registerRefresh() { KXAppEngine::setSystemMessageRefresh(&refresh); }
+
+void KXAppEngineSystemMessage::refresh(KXAppEngine &engine)
 {
-    setSystemMsgGetDone(false);
+    engine.setSystemMsgGetDone(false);
     const QString userId = currentUserId();
     // The marks are read again for whoever is logged in now.
     std::shared_ptr<KXMessageStateModel> state = KXDBManager().getMessageStatByUserId(userId);
     if (!state)
         state = std::make_shared<KXMessageStateModel>();
-    setMessageStat(state);
+    engine.setMessageStat(state);
     KXMessageRequests::messagegroupListWithMaxAnnouncementId(
         markText(state->maxReadId), markText(state->maxDeleteId),
-        [this, userId](const KXResponse &response, int) {
+        [engine = &engine, userId](const KXResponse &response, int) {
             const auto reply = response.as<VZNotifyList>();
             QList<std::shared_ptr<VZNotifyListData>> groups;
             if (reply) {
                 for (auto &group : reply->data.records())
                     groups << std::move(group);
             }
-            setSystemMsgArray(groups);
-            setSystemMsgGetDone(true);
-            setUnreadSystemMessageCount(unreadSum(groups));
+            engine->setSystemMsgArray(groups);
+            engine->setSystemMsgGetDone(true);
+            engine->setUnreadSystemMessageCount(unreadSum(groups));
             KXDBManager db;
             for (const auto &group : std::as_const(groups))
                 db.insertMessageListWith(*group, userId);
-            fnd::NotificationCenter::defaultCenter().post(SystemMessageRefreshDownNotification,
+            fnd::NotificationCenter::defaultCenter().post(KXAppEngine::SystemMessageRefreshDownNotification,
                                                           QVariant::fromValue(groups));
         },
-        [this](const fnd::Error &error, int) {
-            setSystemMsgGetDone(false);
-            fnd::NotificationCenter::defaultCenter().post(SystemMessageRefreshDownNotification,
+        [engine = &engine](const fnd::Error &error, int) {
+            engine->setSystemMsgGetDone(false);
+            fnd::NotificationCenter::defaultCenter().post(KXAppEngine::SystemMessageRefreshDownNotification,
                                                           QVariant::fromValue(error));
         });
 }

@@ -2,7 +2,7 @@
 
 #include "account/KXUser.h"
 #include "core/kxconfig.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "foundation/ClassRegistry.h"
 #include "ui/text/Font.h"

@@ -1,7 +1,7 @@
 #include "widgets/CustomButton.h"
 
 #include "core/KXCommons.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 namespace {
 

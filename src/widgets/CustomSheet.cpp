@@ -1,6 +1,6 @@
 #include "widgets/CustomSheet.h"
 
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "core/KXThemeWindow.h"
 #include "core/kxcolor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // BaseViewController.h holds guarded pointers to these two.
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "ui/controls/ImageView.h"
 
 #include "core/BaseViewController.h"

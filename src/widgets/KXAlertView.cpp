@@ -1,6 +1,6 @@
 #include "widgets/KXAlertView.h"
 
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 #include "widgets/KXTextField.h"
 
 #include "core/kxconfig.h"

@@ -1,6 +1,6 @@
 #include "widgets/KXCascadeFilterItemCell.h"
 
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include "core/kxconfig.h"
 

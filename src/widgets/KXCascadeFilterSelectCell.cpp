@@ -1,6 +1,6 @@
 #include "widgets/KXCascadeFilterSelectCell.h"
 
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include "layout/Constraints.h"
 #include "ui/controls/ImageNamed.h"

@@ -4,7 +4,7 @@
 #include "widgets/KXCascadeFilterSectionCell.h"
 #include "widgets/KXCascadeFilterSelectCell.h"
 #include "widgets/KXCascadeFilterTableView.h"
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include "core/kxconfig.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/KXNormalCell.h"
 
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"

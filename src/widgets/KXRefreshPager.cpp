@@ -1,7 +1,7 @@
 #include "widgets/KXRefreshPager.h"
 
-#include "widgets/KXRefreshFooter.h"
-#include "widgets/KXRefreshHeader.h"
+#include "core/KXRefreshFooter.h"
+#include "core/KXRefreshHeader.h"
 #include "widgets/kxblank.h"
 
 #include "ui/controls/ImageNamed.h"

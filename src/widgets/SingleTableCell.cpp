@@ -1,12 +1,12 @@
 #include "widgets/SingleTableCell.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "core/kxconfig.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
-#include "usercenter/ServerListDataChildren.h"
+#include "widgets/ServerListDataChildren.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
 #include "widgets/StarLevelView.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "ui/Screen.h"
 

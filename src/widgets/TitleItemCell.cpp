@@ -1,6 +1,6 @@
 #include "widgets/TitleItemCell.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/FantasyView.h"
 
-#include "advert/VZAdList.h"
+#include "advert/model/VZAdList.h"
 
 #include "core/kxplaceholder.h"
 #include "core/kxviewlayout.h"

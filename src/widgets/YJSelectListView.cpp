@@ -1,8 +1,8 @@
 #include "widgets/YJSelectListView.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/CustomButton.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"

@@ -2,7 +2,7 @@
 
 #include "core/KXAppEngine.h"
 #include "core/kxviewlayout.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "ui/Screen.h"
 #include "ui/controls/ImageNamed.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
-#include "support/RequestOutcome.h"
+#include "../network/RequestOutcome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,6 @@
 #include "LoginScreenFixture.h"
 
+#include "push/KXAppEngine+SystemMessage.h"
 #include "account/KXForgetPassPhone.h"
 #include "account/KXUser+Brel.h"
 #include "account/UserLoginView.h"
@@ -21,6 +22,13 @@ const QString kLoginTestPassword = QStringLiteral("kx123456");
 
 class KXLoginVCTest : public LoginScreenFixture {
 protected:
+    // Login asks for the system messages through the engine, which runs the
+    // push library's refresh once it is registered, as at start-up.
+    void SetUp() override
+    {
+        LoginScreenFixture::SetUp();
+        KXAppEngineSystemMessage::registerRefresh();
+    }
     // The bar button's view of the text in the item list.
     static ui::View *barButton(const ui::BarButtonItems &items, const QString &title)
     {

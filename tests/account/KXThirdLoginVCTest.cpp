@@ -1,5 +1,6 @@
 #include "PhoneFlowFixture.h"
 
+#include "push/KXAppEngine+SystemMessage.h"
 #include "account/KXThirdLoginVC.h"
 
 #include "core/kxconfig.h"
@@ -20,6 +21,13 @@ const QString kCompletionTestLongName = QStringLiteral("一二三四五六七八
 
 class KXThirdLoginVCTest : public phoneflowtest::PhoneFlowFixture {
 protected:
+    // Login asks for the system messages through the engine, which runs the
+    // push library's refresh once it is registered, as at start-up.
+    void SetUp() override
+    {
+        PhoneFlowFixture::SetUp();
+        KXAppEngineSystemMessage::registerRefresh();
+    }
     // The completion screen as the phone screen opens it, on a phone whose
     // code the server really sent; results are counted.
     KXThirdLoginVC *open(bool social, const QVariantMap &info = {})

@@ -2,8 +2,8 @@
 
 #include "account/ShareSheet.h"
 
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 #include "ui/Pasteboard.h"
 #include "ui/controls/ImageView.h"

@@ -1,4 +1,4 @@
-#include "advert/VZAdList.h"
+#include "advert/model/VZAdList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "BaseKeyboardScreenFixture.h"
 
+#include "post/PostScreens.h"
 #include "post/VZDynamicPublish.h"
 
 #include "ui/Screen.h"
@@ -323,6 +324,8 @@ TEST_F(BaseKeyboardViewControllerTest, TheFullScreenEditorIsPushedWithTheTargetT
     const photos::AssetPtr first = pickedPhoto("a.jpg", Qt::red), second = pickedPhoto("b.jpg", Qt::blue);
     keyboard->setImgsArray(photos::makeAssetList({first, second}));
 
+    // The editor is the post library's, made by the name it registers.
+    ASSERT_TRUE(PostScreens::registerAll());
     screen->commentKeyboard_fullScreenButtonClickInKeyboard(keyboard);
     auto *editor = dynamic_cast<VZDynamicPublish *>(navigation->topViewController());
     ASSERT_NE(editor, nullptr);

@@ -9,8 +9,8 @@
 #include "comment/PhotoTableViewController.h"
 #include "core/KXThemeManager.h"
 #include "core/kxconfig.h"
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 #include "foundation/NotificationCenter.h"
 #include "photos/Asset.h"

@@ -1,6 +1,6 @@
 #include "BaseKeyboardScreenFixture.h"
 
-#include "comment/EmojHelper.h"
+#include "comment/model/EmojHelper.h"
 #include "core/BZInteractiveNavigationController.h"
 #include "account/KXLoginVC.h"
 #include "network/KXRequestManager.h"

@@ -2,7 +2,7 @@
 
 #include "../widgets/ThemeShotFixture.h"
 
-#include "post/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedDetailDataComments.h"
 
 #include "ui/Geometry.h"
 #include "ui/Screen.h"

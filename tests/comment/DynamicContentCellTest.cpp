@@ -6,7 +6,7 @@
 #include "comment/ZKFacebookImageViewerTapGestureRecognizer.h"
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
-#include "post/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedDetailDataComments.h"
 #include "widgets/KXAlertView.h"
 
 #include "ui/GestureRecognizer.h"

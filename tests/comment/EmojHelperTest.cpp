@@ -1,4 +1,4 @@
-#include "comment/EmojHelper.h"
+#include "comment/model/EmojHelper.h"
 
 #include "foundation/ClassRegistry.h"
 

@@ -7,7 +7,7 @@
 
 #include "../widgets/ThemeShotFixture.h"
 
-#include "news/NewsHotCommentModelData.h"
+#include "news/model/NewsHotCommentModelData.h"
 
 #include "ui/Geometry.h"
 #include "ui/controls/Button.h"

@@ -1,4 +1,4 @@
-#include "comment/KXEmoji.h"
+#include "comment/model/KXEmoji.h"
 
 #include "foundation/Bundle.h"
 #include "ui/controls/ImageNamed.h"

@@ -8,7 +8,7 @@
 
 #include "core/KXThemeManager.h"
 #include "core/kxconfig.h"
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include "ui/Window.h"
 #include "ui/controls/Button.h"

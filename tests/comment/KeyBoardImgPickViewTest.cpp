@@ -8,7 +8,7 @@
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXThemeManager.h"
 #include "core/kxconfig.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "photos/Asset.h"
 #include "photos/AssetList.h"

@@ -1,7 +1,7 @@
 #include "../widgets/ThemeShotFixture.h"
 #include "PhotoPickerFixture.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"

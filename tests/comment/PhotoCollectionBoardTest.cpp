@@ -3,7 +3,7 @@
 #include "core/KXCommons.h"
 #include "core/LogCapture.h"
 #include "usercenter/KXPersonPhotoViewController.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "foundation/Error.h"
 #include "ui/Screen.h"

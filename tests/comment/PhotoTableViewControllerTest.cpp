@@ -3,7 +3,7 @@
 #include "comment/PhotoMainCell.h"
 #include "core/KXAppEngine.h"
 #include "core/LogCapture.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "ui/controllers/NavigationItem.h"
 #include "ui/text/AttributedString.h"

@@ -4,8 +4,8 @@
 #include "../widgets/ThemeShotFixture.h"
 
 #include "core/kxcolor.h"
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 #include "ui/Geometry.h"
 #include "ui/controls/Button.h"

@@ -2,7 +2,7 @@
 
 #include "comment/FeedTopicCommendCell.h"
 #include "comment/KXFrameView.h"
-#include "news/NewsHotCommentModelData.h"
+#include "news/model/NewsHotCommentModelData.h"
 
 #include "support/DevServer.h"
 #include "ui/Screen.h"

@@ -7,8 +7,8 @@
 #include "comment/VZFeedCommentCell.h"
 #include "comment/VZFeedCommentDetail.h"
 #include "core/KXModelTableViewController.h"
-#include "post/VZFeedDetailData.h"
-#include "post/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
 
 #include "foundation/Timer.h"
 #include "ui/Screen.h"

@@ -1,12 +1,12 @@
 #include "CommentListFixture.h"
 
 #include "comment/KXCommentOperationView.h"
-#include "news/NewsHotCommentModelData.h"
-#include "news/NewsHotCommentModelDataParent.h"
-#include "post/VZFeedDetailData.h"
-#include "post/VZFeedDetailDataComments.h"
+#include "news/model/NewsHotCommentModelData.h"
+#include "news/model/NewsHotCommentModelDataParent.h"
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
 #include "post/VZReportVC.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/KXAlertView.h"
 
 #include "foundation/Reachability.h"
@@ -16,6 +16,7 @@
 #include "ui/controls/ImageView.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
+#include "post/PostScreens.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -85,6 +86,12 @@ QStringList operationTestTitles(const KXCommentOperationView *sheet)
 
 class KXCommentOperationViewTest : public CommentListFixture {
 protected:
+    // The report screen is the post library's, made by the name it registers.
+    void SetUp() override
+    {
+        CommentListFixture::SetUp();
+        ASSERT_TRUE(PostScreens::registerAll());
+    }
     // A new sheet of the type over the root screen's view at the point, its
     // `hide` counted.
     KXCommentOperationView *show(int type, const OperationTestRecords &records, ui::Point at = {120, 200})

@@ -7,14 +7,14 @@
 #include "comment/KXCommentsListVC.h"
 #include "match/GameEventDetailVC.h"
 #include "news/FeedInfomationVC.h"
-#include "news/NewsHotCommentModelData.h"
-#include "post/VZPostListData.h"
+#include "news/model/NewsHotCommentModelData.h"
+#include "post/model/VZPostListData.h"
 #include "push/VZNotificationListData.h"
 #include "usercenter/UserDetailInfoVC.h"
-#include "widgets/BaseLabel.h"
-#include "widgets/KXFadeColorButton.h"
-#include "widgets/UCGetMoreCell.h"
-#include "widgets/kxrefresh.h"
+#include "core/BaseLabel.h"
+#include "core/KXFadeColorButton.h"
+#include "core/UCGetMoreCell.h"
+#include "core/kxrefresh.h"
 
 #include "core/kxl3.h"
 
@@ -27,6 +27,7 @@
 #include "ui/table/TableView.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
+#include "news/NewsScreens.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -67,6 +68,12 @@ double listTestLuminance(const QImage &image)
 
 class KXCommentsListVCTest : public CommentListFixture {
 protected:
+    // The news page is the news library's, made by the name it registers.
+    void SetUp() override
+    {
+        CommentListFixture::SetUp();
+        ASSERT_TRUE(NewsScreens::registerAll());
+    }
     KXCommentsListVC *push(KXCommentsListVC *screen)
     {
         navigation->pushViewController(screen, false);

@@ -1,9 +1,9 @@
 // The comment records: a comment, the comment it answers, and a page of them.
 #include "CommentRecordReaders.h"
 
-#include "comment/KXCommentsData.h"
-#include "comment/KXCommentsDataList.h"
-#include "comment/KXToCommentsData.h"
+#include "comment/model/KXCommentsData.h"
+#include "comment/model/KXCommentsDataList.h"
+#include "comment/model/KXToCommentsData.h"
 
 #include "network/KXJSONReply.h"
 

@@ -2,12 +2,12 @@
 // keyed-archive form of a row.
 #include "CommentRecordReaders.h"
 
-#include "news/KXInformationCompParam.h"
-#include "news/KXInformationData.h"
-#include "news/KXInformationList.h"
+#include "news/model/KXInformationCompParam.h"
+#include "news/model/KXInformationData.h"
+#include "news/model/KXInformationList.h"
 
-#include "advert/AdvertModel.h"
-#include "advert/SelfAdvert.h"
+#include "advert/model/AdvertModel.h"
+#include "advert/model/SelfAdvert.h"
 
 #include "foundation/KeyedArchive.h"
 

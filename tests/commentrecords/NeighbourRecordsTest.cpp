@@ -2,10 +2,10 @@
 // the keys each one reads, as text.
 #include "CommentRecordReaders.h"
 
-#include "post/VZPostListData.h"
+#include "post/model/VZPostListData.h"
 #include "push/VZNotificationListData.h"
 
-#include "advert/SelfAdvert.h"
+#include "advert/model/SelfAdvert.h"
 
 #include "core/QStringPrinter.h"
 

@@ -1,8 +1,8 @@
 // The like and favourite requests against the development server: what each
 // one sends, and what the server keeps of it.
-#include "post/KXRequestManager+temp.h"
+#include "post/model/KXRequestManager+temp.h"
 
-#include "community/KXRequestManager+Community.h"
+#include "community/model/KXRequestManager+Community.h"
 
 #include "account/KXUser.h"
 
@@ -13,7 +13,7 @@
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
-#include "support/RequestOutcome.h"
+#include "../network/RequestOutcome.h"
 #include "support/TempSandbox.h"
 
 #include <QJsonArray>

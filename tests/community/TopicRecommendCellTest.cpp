@@ -1,5 +1,5 @@
 #include "community/TopicRecommendCell.h"
-#include "community/VZFeedList.h"
+#include "community/model/VZFeedList.h"
 
 #include "core/KXAppEngine.h"
 #include "support/TempSandbox.h"

@@ -5,7 +5,7 @@
 #include "core/kxl3.h"
 #include "core/kxleftbarbuttonitem.h"
 #include "core/kxyjtabbar.h"
-#include "widgets/KXFadeColorButton.h"
+#include "core/KXFadeColorButton.h"
 
 #include "foundation/UserDefaults.h"
 #include "ui/Window.h"

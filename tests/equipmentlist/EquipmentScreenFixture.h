@@ -9,9 +9,9 @@
 #include "../account/AccountScreenChecks.h"
 #include "../account/AppWindowHost.h"
 
-#include "herodb/EquipmentInfoData.h"
-#include "herodb/EquipmentTypeData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/EquipmentInfoData.h"
+#include "herodb/model/EquipmentTypeData.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXAppEngine.h"

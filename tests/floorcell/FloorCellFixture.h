@@ -8,8 +8,8 @@
 
 #include "comment/VZFeedCommentCell.h"
 #include "comment/VZFeedCommentCellDelegate.h"
-#include "post/VZFeedDetailData.h"
-#include "post/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
 
 #include "ui/Geometry.h"
 #include "ui/Screen.h"

@@ -2,8 +2,8 @@
 
 #include "../widgets/ThemeShotFixture.h"
 
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 #include "ui/controls/ImageView.h"
 #include "ui/richtext/RichTextView.h"

@@ -5,9 +5,9 @@
 #include "comment/ZKFacebookImageViewerTapGestureRecognizer.h"
 #include "core/kxconfig.h"
 #include "widgets/AvatarButton.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/KXAlertView.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "foundation/Timer.h"
 #include "ui/GestureRecognizer.h"

@@ -2,7 +2,7 @@
 
 #include "comment/KXFrameView.h"
 #include "comment/VZFeedCommentCell.h"
-#include "post/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailData.h"
 
 #include "support/DevServer.h"
 #include "ui/Screen.h"

@@ -1,4 +1,7 @@
+#include "herodb/HeroScreens.h"
 #include "herodb/KXViewDataParse+krov.h"
+
+#include "network/KXViewDataParse.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,19 @@ TEST(KXViewDataParseKrovTest, ActivityNamesOfTheDatabaseBecomeThisEditionsScreen
     };
     for (const Case &c : cases)
         EXPECT_EQ(KXViewDataParseKrov::parseView(c.name).toStdString(), c.expected.toStdString()) << c.desc;
+}
+
+// The router reaches this table once the hero screens are registered, as
+// the application does at start-up; the shared table still comes first.
+TEST(KXViewDataParseKrovTest, TheRouterAsksThisTableOnceTheHeroScreensAreRegistered)
+{
+    ASSERT_TRUE(HeroScreens::registerAll());
+    EXPECT_EQ(KXViewDataParse::changeNativeView("com.mirevato.krov.ui.activity.EquipListActivity").toStdString(),
+              "EquipmentListVC");
+    EXPECT_EQ(KXViewDataParse::changeNativeView("com.mirevato.krov.ui.activity.MingwenActivity").toStdString(),
+              "HeroInscriptionVC");
+    EXPECT_EQ(KXViewDataParse::changeNativeView("com.mirevato.video.activity.VideoActivity").toStdString(),
+              "KXVideoList");
 }
 
 TEST(KXViewDataParseKrovTest, ANullNameStaysNull)

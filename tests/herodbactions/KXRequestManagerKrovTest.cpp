@@ -1,12 +1,12 @@
 // The hero database's server actions against the development server: what
 // each one sends, the reply class it answers, the failures it passes on,
 // and the favourites the server keeps for each user.
-#include "herodb/KXRequestManager+krov.h"
-#include "herodb/VeskoFeedList.h"
+#include "herodb/model/KXRequestManager+krov.h"
+#include "herodb/model/VeskoFeedList.h"
 
-#include "inscription/HeroDiscountList.h"
-#include "inscription/HeroFreeInfo.h"
-#include "inscription/SkinDiscountList.h"
+#include "inscription/model/HeroDiscountList.h"
+#include "inscription/model/HeroFreeInfo.h"
+#include "inscription/model/SkinDiscountList.h"
 
 #include "account/KXUser.h"
 
@@ -17,7 +17,7 @@
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
-#include "support/RequestOutcome.h"
+#include "../network/RequestOutcome.h"
 #include "support/TempSandbox.h"
 
 #include <QDateTime>

@@ -3,11 +3,11 @@
 // checked on the cell's background, the name's ink, the bar's buttons, the
 // pre-selected option and the dimming cover.
 
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 #include "herodb/HeroListCell.h"
 #include "herodb/JVSelector.h"
-#include "herodb/ModelDataManager.h"
-#include "herodb/VeskoFeedListData.h"
+#include "herodb/model/ModelDataManager.h"
+#include "herodb/model/VeskoFeedListData.h"
 #include "herodb/VeskoRecommendCell.h"
 
 #include "core/kxplaceholder.h"

@@ -3,10 +3,10 @@
 // the development server), and that a reused cell keeps nothing of the hero
 // before.
 
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 #include "herodb/HeroListCell.h"
-#include "herodb/HeroTypeData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/HeroTypeData.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "HeroCellFixture.h"
 

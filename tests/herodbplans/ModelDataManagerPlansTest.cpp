@@ -1,4 +1,4 @@
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/KXCommons.h"
 #include "core/KXSandbox.h"

@@ -1,6 +1,6 @@
 // The table reader over packs written into the sandbox's update folder, with
 // a version above the bundle's so that the reader takes them.
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "network/KXDataPackInstaller.h"
 #include "network/KXUpdateDataManager.h"

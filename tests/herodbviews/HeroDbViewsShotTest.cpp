@@ -3,7 +3,7 @@
 // background, the title's ink, the bar's selected title and its bottom line.
 
 #include "herodb/SegmentView.h"
-#include "herodb/VeskoFeedListData.h"
+#include "herodb/model/VeskoFeedListData.h"
 #include "herodb/VeskoRecommendCell.h"
 
 #include "../widgets/ThemeShotFixture.h"

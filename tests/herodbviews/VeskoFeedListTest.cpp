@@ -1,5 +1,5 @@
-#include "herodb/VeskoFeedList.h"
-#include "herodb/VeskoFeedListData.h"
+#include "herodb/model/VeskoFeedList.h"
+#include "herodb/model/VeskoFeedListData.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

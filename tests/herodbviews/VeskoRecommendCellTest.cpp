@@ -1,5 +1,5 @@
 #include "herodb/VeskoRecommendCell.h"
-#include "herodb/VeskoFeedListData.h"
+#include "herodb/model/VeskoFeedListData.h"
 
 #include "../core/ThemeFixture.h"
 
@@ -7,7 +7,7 @@
 #include "core/kxplaceholder.h"
 #include "core/kxstring.h"
 #include "support/DevServer.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "foundation/Bundle.h"
 #include "foundation/PropertyList.h"

@@ -3,7 +3,7 @@
 // while a request runs.
 #include "HeroDetailFixture.h"
 
-#include "herodb/KXRequestManager+krov.h"
+#include "herodb/model/KXRequestManager+krov.h"
 
 #include "account/KXLoginVC.h"
 #include "ui/controls/Button.h"

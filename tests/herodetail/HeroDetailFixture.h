@@ -3,13 +3,14 @@
 #include "../commentlist/CommentListFixture.h"
 
 #include "herodb/HeroDetailVC.h"
-#include "herodb/HeroInfoData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/HeroInfoData.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "analytics/AnalyticsClient.h"
 #include "foundation/UserDefaults.h"
 #include "ui/controllers/PageViewController.h"
 #include "ui/testing/EventLoop.h"
+#include "inscription/InscriptionScreens.h"
 
 #include <QString>
 
@@ -22,6 +23,8 @@ protected:
     void SetUp() override
     {
         CommentListFixture::SetUp();
+        // The skins screen is the inscription library's, made by its name.
+        ASSERT_TRUE(InscriptionScreens::registerAll());
         ModelDataManager::resetSharedManagerForTests();
         fnd::UserDefaults::standard().removeObjectForKey(HeroDetailVC::FirstFavouriteKey);
         analytics::AnalyticsClient::shared().startWithAppKey("herodetail-test", 0, "test");

@@ -5,9 +5,9 @@
 // takes it): items and inscriptions whose pictures are the development
 // server's, and heroes made in the test.
 
-#include "herodb/EquipmentInfoData.h"
-#include "herodb/HeroInfoData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/EquipmentInfoData.h"
+#include "herodb/model/HeroInfoData.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "../core/ThemeFixture.h"
 

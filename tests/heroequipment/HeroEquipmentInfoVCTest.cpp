@@ -3,7 +3,7 @@
 #include "HeroEquipmentFixture.h"
 
 #include "herodb/EquipmentDetailVC.h"
-#include "herodb/EquipmentInfoData.h"
+#include "herodb/model/EquipmentInfoData.h"
 #include "herodb/HeroEquipmentInfoVC.h"
 #include "herodb/LegendEquipitem.h"
 #include "inscription/HeroInscriptionVC.h"
@@ -22,6 +22,7 @@
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
 #include "ui/text/Label.h"
+#include "inscription/InscriptionScreens.h"
 
 #include <QStringList>
 
@@ -40,6 +41,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(HeroEquipmentPackFixture::SetUp());
+        // The simulator is the inscription library's, made by its name.
+        ASSERT_TRUE(InscriptionScreens::registerAll());
         analytics::AnalyticsClient::shared().startWithAppKey(QStringLiteral("heroequipment-test"), 0,
                                                             QStringLiteral("test"));
     }

@@ -3,10 +3,10 @@
 // or coupon price is one worth 0), equal values in source order, and the
 // reader's lists left as they were.
 
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 #include "herodb/HeroListVC.h"
-#include "herodb/HeroTypeData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/HeroTypeData.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/QStringPrinter.h"
 

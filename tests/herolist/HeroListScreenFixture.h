@@ -8,8 +8,8 @@
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
 #include "core/KXThemeWindow.h"
-#include "herodb/KXRequestManager+krov.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/KXRequestManager+krov.h"
+#include "herodb/model/ModelDataManager.h"
 #include "network/KXRequestObject.h"
 
 #include "foundation/Error.h"

@@ -6,11 +6,11 @@
 #include "HeroListScreenFixture.h"
 
 #include "herodb/HeroDetailVC.h"
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 #include "herodb/HeroListCell.h"
 #include "herodb/HeroListVC.h"
 #include "herodb/JVSelector.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "account/KXLoginVC.h"
 #include "core/QStringPrinter.h"

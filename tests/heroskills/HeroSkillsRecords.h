@@ -4,9 +4,9 @@
 // their icons on the development server, put into the table reader's cache
 // so every view reads them as it would the pack's.
 
-#include "herodb/HeroInfoData.h"
-#include "herodb/ModelDataManager.h"
-#include "herodb/SkillInfoData.h"
+#include "herodb/model/HeroInfoData.h"
+#include "herodb/model/ModelDataManager.h"
+#include "herodb/model/SkillInfoData.h"
 
 #include "image/ImageLoader.h"
 #include "support/DevServer.h"

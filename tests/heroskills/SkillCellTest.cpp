@@ -3,7 +3,7 @@
 // with nothing but their paragraph style.
 
 #include "herodb/SkillCell.h"
-#include "herodb/SkillInfoData.h"
+#include "herodb/model/SkillInfoData.h"
 
 #include "HeroSkillsRecords.h"
 

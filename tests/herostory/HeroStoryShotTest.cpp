@@ -1,7 +1,7 @@
 // The story page in the day and the night theme, saved and read back: the
 // page's background between the sections, the story row's background and
 // ink, the header's title and the video row's play button.
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 #include "herodb/HeroStoryCell.h"
 #include "herodb/HeroStoryVC.h"
 #include "herodb/HeroVideoCell.h"

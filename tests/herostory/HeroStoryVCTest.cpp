@@ -2,7 +2,7 @@
 // footers, the story text, and the player going with the page.
 #include "HeroStoryFixture.h"
 
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 #include "herodb/HeroStoryCell.h"
 #include "herodb/HeroStoryVC.h"
 #include "herodb/HeroVideoCell.h"

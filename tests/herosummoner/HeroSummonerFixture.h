@@ -8,11 +8,11 @@
 
 #include "../core/ThemeFixture.h"
 
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 #include "herodb/HeroScreens.h"
-#include "herodb/HeroSummonerInfoData.h"
-#include "herodb/ModelDataManager.h"
-#include "herodb/SkillInfoData.h"
+#include "herodb/model/HeroSummonerInfoData.h"
+#include "herodb/model/ModelDataManager.h"
+#include "herodb/model/SkillInfoData.h"
 
 #include "core/KXThemeWindow.h"
 #include "layout/Constraints.h"

@@ -3,11 +3,11 @@
 // the badge squares at each point row's first item, the block's and the
 // text's colours, the screen's icon border, the picture's placeholder and
 // the marked item's ring and name.
-#include "herodb/HeroInfoData.h"
+#include "herodb/model/HeroInfoData.h"
 #include "herodb/HeroScreens.h"
 #include "herodb/HeroSummonerDetailVC.h"
-#include "herodb/HeroSummonerInfoData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/HeroSummonerInfoData.h"
+#include "herodb/model/ModelDataManager.h"
 #include "herodb/RecommendPointCell.h"
 #include "herodb/RecommendPointItem.h"
 #include "herodb/RecommendSummoner.h"

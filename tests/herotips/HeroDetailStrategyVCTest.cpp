@@ -9,7 +9,7 @@
 #include "herodb/VeskoRecommendCell.h"
 
 #include "news/FeedInfomationVC.h"
-#include "widgets/kxrefresh.h"
+#include "core/kxrefresh.h"
 
 #include "core/kxconfig.h"
 

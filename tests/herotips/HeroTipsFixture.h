@@ -2,8 +2,8 @@
 
 #include "../account/ScreenFixtureHost.h"
 
-#include "herodb/HeroInfoData.h"
-#include "herodb/ModelDataManager.h"
+#include "herodb/model/HeroInfoData.h"
+#include "herodb/model/ModelDataManager.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
@@ -17,6 +17,7 @@
 #include "ui/controllers/ViewController.h"
 #include "ui/overlays/Toast.h"
 #include "ui/testing/EventLoop.h"
+#include "news/NewsScreens.h"
 
 #include <QFile>
 #include <QString>
@@ -39,6 +40,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(takeOverForScreens());
+        // A strategy row opens the news library's page, made by its name.
+        ASSERT_TRUE(NewsScreens::registerAll());
         takeOverDelegate();
         ModelDataManager::resetSharedManagerForTests();
         analytics::AnalyticsClient::shared().reset();

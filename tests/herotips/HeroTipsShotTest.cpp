@@ -11,7 +11,7 @@
 #include "herodb/HeroTrickVC.h"
 #include "herodb/UtilityTrickCell.h"
 
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "ui/table/TableView.h"
 #include "ui/testing/Rendering.h"

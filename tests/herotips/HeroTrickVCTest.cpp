@@ -11,7 +11,7 @@
 
 #include "core/kxconfig.h"
 #include "core/kxviewlayout.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "layout/Constraints.h"
 #include "ui/controls/Button.h"

@@ -6,14 +6,14 @@
 
 #include "inscription/HeroDiscountInfoVC.h"
 
-#include "herodb/KXRequestManager+krov.h"
+#include "herodb/model/KXRequestManager+krov.h"
 
 #include "network/KXRequestObject.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
-#include "support/RequestOutcome.h"
+#include "../network/RequestOutcome.h"
 
 #include <QByteArray>
 #include <QString>

@@ -11,7 +11,34 @@ struct Mapping {
     QString className;
 };
 
-TEST(KXViewDataParseTest, NativeViewNamesMapByTheirTableThenByTheEditionsOwn)
+// An edition's table as the edition registers it: its own activity names,
+// everything else unchanged.
+QString editionTable(const QString &name)
+{
+    if (name == QLatin1String("com.mirevato.edition.ui.activity.ListActivity"))
+        return QStringLiteral("EditionListVC");
+    // Asked only for names outside the shared table.
+    if (name == QLatin1String("com.mirevato.video.activity.VideoActivity"))
+        return QStringLiteral("NotTheSharedScreen");
+    return name;
+}
+
+// Registers the test's edition table for one test and takes it back.
+class KXViewDataParseEditionTest : public ::testing::Test {
+protected:
+    void SetUp() override { KXViewDataParse::setEditionViews(&editionTable); }
+    void TearDown() override { KXViewDataParse::setEditionViews(nullptr); }
+};
+
+TEST(KXViewDataParseTest, WithoutAnEditionTableItsActivityNamesPassThrough)
+{
+    KXViewDataParse::setEditionViews(nullptr);
+    EXPECT_EQ(KXViewDataParse::changeNativeView("com.mirevato.edition.ui.activity.ListActivity"),
+              "com.mirevato.edition.ui.activity.ListActivity");
+    EXPECT_EQ(KXViewDataParse::changeNativeView("com.mirevato.video.activity.VideoActivity"), "KXVideoList");
+}
+
+TEST_F(KXViewDataParseEditionTest, NativeViewNamesMapByTheirTableThenByTheEditionsOwn)
 {
     const QString sibling = "com.mirevato." + KXViewDataParse::SiblingPackageCode;
     const Mapping cases[] = {
@@ -21,11 +48,8 @@ TEST(KXViewDataParseTest, NativeViewNamesMapByTheirTableThenByTheEditionsOwn)
         {sibling + ".ui.game.RaidersActivity", "RoleStrategyViewController"},
         {sibling + ".ui.game.CardsFiledGuideActivity", "CardSelectVC"},
         {"com.mirevato.module.sns.match.MatchListActivity", "GameEventMatchListVC"},
-        // the edition's own activities (herodb)
-        {"com.mirevato.krov.ui.activity.EquipListActivity", "EquipmentListVC"},
-        {"com.mirevato.krov.ui.activity.HeroAllActivity", "HeroController"},
-        {"com.mirevato.krov.ui.activity.MingwenActivity", "HeroInscriptionVC"},
-        {"com.mirevato.krov.ui.activity.ZhaohuanActivity", "HeroSummonerDetailVC"},
+        // the edition's own activities, from the table it registered
+        {"com.mirevato.edition.ui.activity.ListActivity", "EditionListVC"},
         // passing through
         {"VZFeedDetailVC", "VZFeedDetailVC"},
         {"com.mirevato.video.activity.videoactivity", "com.mirevato.video.activity.videoactivity"},

@@ -48,9 +48,9 @@ TEST(KXViewTempleteDataTest, EveryKeyIsReadAsTextAndTheNativeViewIsTranslated)
     auto record = KXViewTempleteData::createWithDictionary(json(R"({
         "id": 12, "nextTemplet": "13", "localDataPath": "strategy/entries.json", "viewTempletName": "AGridViewFour",
         "itemView": "Grid_Adapter01", "dataFlag": "1", "flag": 2, "colume": "3", "game": "krov", "api": "guide.list",
-        "webUrl": "http://127.0.0.1/", "nativeView": "com.mirevato.krov.ui.activity.HeroAllActivity", "parentId": "0"})"));
+        "webUrl": "http://127.0.0.1/", "nativeView": "com.mirevato.video.activity.VideoActivity", "parentId": "0"})"));
     const QStringList expected = {"12", "13", "strategy/entries.json", "KXStrategyTable1", "Grid_Adapter01", "1",
-                                  "2", "3", "krov", "guide.list", "http://127.0.0.1/", "HeroController", "0"};
+                                  "2", "3", "krov", "guide.list", "http://127.0.0.1/", "KXVideoList", "0"};
     const QStringList read = {record->id, record->nextTemplet, record->localDataPath, record->viewTempletName,
                               record->itemView, record->dataFlag, record->flag, record->colume, record->game,
                               record->api, record->webUrl, record->nativeView, record->parentId};

@@ -10,8 +10,8 @@
 #include "ui/HostWindow.h"
 #include "ui/Window.h"
 #include "ui/text/Font.h"
-#include "widgets/BaseLabel.h"
-#include "widgets/LineView.h"
+#include "core/BaseLabel.h"
+#include "core/LineView.h"
 
 #include "foundation/PropertyList.h"
 #include "support/TempSandbox.h"

@@ -5,8 +5,8 @@
 #include "../newsscreen/FeedInfomationVCFixture.h"
 
 #include "news/FeedInfomationWebView.h"
-#include "news/NewsHotCommentModelData.h"
-#include "news/NewsHotCommentModelDataParent.h"
+#include "news/model/NewsHotCommentModelData.h"
+#include "news/model/NewsHotCommentModelDataParent.h"
 
 #include "comment/FeedTopicCommendCell.h"
 #include "usercenter/UserDetailInfoVC.h"

@@ -2,17 +2,19 @@
 
 #include "news/FeedInfomationVC.h"
 #include "news/FeedInfomationWebView.h"
-#include "news/NewsDetailData.h"
+#include "news/NewsScreens.h"
+#include "news/model/NewsDetailData.h"
 #include "news/WebSupportList.h"
 #include "news/WebVC.h"
 
 #include "account/KXUser.h"
 #include "comment/ZKFacebookImageViewer.h"
-#include "community/FeedDynamicTopicData.h"
+#include "community/model/FeedDynamicTopicData.h"
 #include "core/BZInteractiveNavigationController.h"
 #include "guide/VZSubjectsDetailVC.h"
 #include "match/GameEventDetailVC.h"
 #include "post/NewFeedDetailVC.h"
+#include "post/PostScreens.h"
 #include "post/VZFeedDetailVC.h"
 #include "usercenter/UserDetailInfoVC.h"
 #include "video/PlayerController.h"
@@ -59,6 +61,12 @@ protected:
     void SetUp() override
     {
         FeedInfomationVCFixture::SetUp();
+        // The screens the page opens are other libraries', made by the names
+        // they register at start-up.
+        ASSERT_TRUE(NewsScreens::registerAll());
+        ASSERT_TRUE(PostScreens::registerAll());
+        ASSERT_TRUE(VZSubjectsDetailVC::registerByName());
+        ASSERT_TRUE(GameEventDetailVC::registerByName());
         ui::Animation::setCompleteImmediately(true);
         m_previousOpener = ui::UrlOpener::setHandler([this](const QUrl &url) {
             openedOutside << url;

@@ -2,7 +2,7 @@
 #include "../account/AccountScreenChecks.h"
 
 #include "news/FeedInfomationWebView.h"
-#include "news/NewsDetailData.h"
+#include "news/model/NewsDetailData.h"
 
 #include "comment/YJCommentView.h"
 #include "core/KXThemeManager.h"

@@ -1,8 +1,8 @@
 #include "news/FeedInfomationWebView.h"
 #include "news/FeedInfomationWebViewDelegate.h"
-#include "news/NewsDetailData.h"
-#include "news/NewsHotCommentModel.h"
-#include "news/NewsRecommend.h"
+#include "news/model/NewsDetailData.h"
+#include "news/model/NewsHotCommentModel.h"
+#include "news/model/NewsRecommend.h"
 
 #include "account/ShareSheet.h"
 #include "core/KXAppDelegateWindow.h"

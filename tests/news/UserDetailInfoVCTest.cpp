@@ -2,7 +2,7 @@
 
 #include "account/KXUser.h"
 #include "usercenter/UserDetailInfoVC.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "foundation/ClassRegistry.h"
 #include "ui/testing/EventLoop.h"

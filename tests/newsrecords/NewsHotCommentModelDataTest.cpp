@@ -3,11 +3,11 @@
 
 #include "NewsRecordFixture.h"
 
-#include "news/NewsHotCommentModel.h"
-#include "news/NewsHotCommentModelData.h"
-#include "news/NewsHotCommentModelDataParent.h"
+#include "news/model/NewsHotCommentModel.h"
+#include "news/model/NewsHotCommentModelData.h"
+#include "news/model/NewsHotCommentModelDataParent.h"
 
-#include "post/VZFeedHtmlParse.h"
+#include "post/model/VZFeedHtmlParse.h"
 
 #include "ui/richtext/RichText.h"
 

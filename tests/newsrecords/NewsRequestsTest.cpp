@@ -2,14 +2,14 @@
 // what each one sends, the record it answers, and the failures it passes on.
 #include "NewsRecordFixture.h"
 
-#include "news/KXRequestManager+News.h"
-#include "news/NewsDetail.h"
-#include "news/NewsDynamic.h"
-#include "news/NewsHotCommend.h"
-#include "news/NewsHotCommentModel.h"
-#include "news/NewsRecommend.h"
+#include "news/model/KXRequestManager+News.h"
+#include "news/model/NewsDetail.h"
+#include "news/model/NewsDynamic.h"
+#include "news/model/NewsHotCommend.h"
+#include "news/model/NewsHotCommentModel.h"
+#include "news/model/NewsRecommend.h"
 
-#include "community/VZFeedList.h"
+#include "community/model/VZFeedList.h"
 #include "wallet/KXRequestManager+Task.h"
 
 #include "network/KXRequestBlocks.h"
@@ -19,7 +19,7 @@
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
-#include "support/RequestOutcome.h"
+#include "../network/RequestOutcome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,9 +6,9 @@
 #include "FeedInfomationVCFixture.h"
 #include "../account/AccountScreenChecks.h"
 
-#include "news/NewsDetailData.h"
-#include "news/NewsHotCommentModelData.h"
-#include "news/NewsHotCommentModelDataParent.h"
+#include "news/model/NewsDetailData.h"
+#include "news/model/NewsHotCommentModelData.h"
+#include "news/model/NewsHotCommentModelDataParent.h"
 
 #include "account/ShareSheet.h"
 #include "comment/CommentKeyBoard.h"
@@ -18,6 +18,7 @@
 #include "comment/KXCommentsListVC.h"
 #include "comment/YJCommentView.h"
 #include "core/KXThemeManager.h"
+#include "post/PostScreens.h"
 #include "post/VZFeedDetailVC.h"
 #include "widgets/KXPopupMenu.h"
 #include "widgets/KXPopupMenuItem.h"
@@ -457,6 +458,8 @@ TEST_F(FeedInfomationVCActionsTest, TheCommentCountOpensTheListWhoseCommentsRais
 
 TEST_F(FeedInfomationVCActionsTest, RecommendationsOpenThePostOrTheNewsItem)
 {
+    // The post page is the post library's, made by the name it registers.
+    ASSERT_TRUE(PostScreens::registerAll());
     FeedInfomationVC *screen = openLoaded(kPlainNews);
     screen->webViewDidSelectedTopic(nullptr, "5001");
     auto *post = dynamic_cast<VZFeedDetailVC *>(navigation->topViewController());

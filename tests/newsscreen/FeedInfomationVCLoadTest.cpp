@@ -1,11 +1,11 @@
 #include "FeedInfomationVCFixture.h"
 
-#include "news/NewsDetailData.h"
+#include "news/model/NewsDetailData.h"
 
 #include "comment/CommentKeyBoard.h"
 #include "comment/CommentViewModel.h"
 #include "comment/YJCommentView.h"
-#include "community/VZFeedListData.h"
+#include "community/model/VZFeedListData.h"
 #include "network/KXURLCache.h"
 
 #include "ui/controls/Button.h"

@@ -4,10 +4,10 @@
 
 #include "../core/ThemeFixture.h"
 
-#include "post/VZFeedDetailData.h"
-#include "post/VZFeedDetailDataComments.h"
-#include "post/VZFeedHtmlParse.h"
-#include "post/VZHotCommentRecord.h"
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedHtmlParse.h"
+#include "post/model/VZHotCommentRecord.h"
 
 #include "account/KXUser.h"
 #include "core/kxdate.h"

@@ -1,5 +1,6 @@
 #include "core/KXAppEngine.h"
 
+#include "push/KXAppEngine+SystemMessage.h"
 #include "push/KXMessageStateModel.h"
 #include "push/VZNotifyListData.h"
 
@@ -30,6 +31,7 @@ protected:
     {
         ASSERT_TRUE(server().isRunning());
         server().reset();
+        KXAppEngineSystemMessage::registerRefresh();
         engine().setSystemMsgArray({});
         engine().setSystemMsgGetDone(false);
         engine().setUnreadSystemMessageCount(0);

@@ -5,6 +5,7 @@
 #include "account/KXAccountRequests.h"
 #include "account/KXShareManager.h"
 #include "im/KXIMManager.h"
+#include "push/KXAppEngine+SystemMessage.h"
 #include "push/KXGeTuiManager.h"
 #include "push/KXPushClient.h"
 
@@ -39,6 +40,8 @@ protected:
     void SetUp() override
     {
         AccountServerFixture::SetUp();
+        // Logout refreshes the system messages through the push library's refresh.
+        KXAppEngineSystemMessage::registerRefresh();
         m_saved = KXAppEngine::shareEngine().managerArray();
         for (const auto &manager : m_saved)
             KXAppEngine::unregisterManager(manager);

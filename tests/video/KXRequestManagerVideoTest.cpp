@@ -10,7 +10,7 @@
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
-#include "support/RequestOutcome.h"
+#include "../network/RequestOutcome.h"
 #include "support/TempSandbox.h"
 
 #include <QJsonObject>

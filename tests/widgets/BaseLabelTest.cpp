@@ -1,7 +1,7 @@
 #include "../core/ThemeFixture.h"
 
 #include "core/kxconfig.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "ui/testing/Rendering.h"
 

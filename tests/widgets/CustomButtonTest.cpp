@@ -1,4 +1,4 @@
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/CustomButton.h"
 
 #include "../core/QStringPrinter.h"

@@ -1,7 +1,7 @@
 #include "../core/ThemeFixture.h"
 
 #include "widgets/CustomSheet.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "core/KXThemeWindow.h"
 #include "core/kxcolor.h"

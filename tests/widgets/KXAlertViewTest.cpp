@@ -1,7 +1,7 @@
 #include "DelegateWindowFixture.h"
 
 #include "widgets/KXAlertView.h"
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 #include "widgets/KXTextField.h"
 
 #include "core/kxconfig.h"

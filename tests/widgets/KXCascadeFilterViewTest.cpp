@@ -5,7 +5,7 @@
 #include "widgets/KXCascadeFilterSelectCell.h"
 #include "widgets/KXCascadeFilterTableView.h"
 #include "widgets/KXCascadeFilterView.h"
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"

@@ -1,6 +1,6 @@
 #include "../core/ThemeFixture.h"
 
-#include "widgets/KXFadeColorButton.h"
+#include "core/KXFadeColorButton.h"
 
 #include "core/kxconfig.h"
 

@@ -1,6 +1,6 @@
 #include "../core/ThemeFixture.h"
 
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 
 #include "ui/testing/Rendering.h"
 

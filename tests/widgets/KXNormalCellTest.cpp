@@ -1,6 +1,6 @@
 #include "ThemedWindowFixture.h"
 
-#include "widgets/KXLineView.h"
+#include "core/KXLineView.h"
 #include "widgets/KXNormalCell.h"
 
 #include "core/kxconfig.h"

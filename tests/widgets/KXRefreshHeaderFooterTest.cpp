@@ -1,7 +1,7 @@
 #include "../core/ThemeFixture.h"
 
-#include "widgets/KXRefreshFooter.h"
-#include "widgets/KXRefreshHeader.h"
+#include "core/KXRefreshFooter.h"
+#include "core/KXRefreshHeader.h"
 
 #include "core/kxconfig.h"
 

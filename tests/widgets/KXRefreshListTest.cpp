@@ -6,8 +6,8 @@
 
 #include "widgets/KXBlankView.h"
 #include "widgets/KXRefreshCollectionView.h"
-#include "widgets/KXRefreshFooter.h"
-#include "widgets/KXRefreshHeader.h"
+#include "core/KXRefreshFooter.h"
+#include "core/KXRefreshHeader.h"
 #include "widgets/KXRefreshTableView.h"
 #include "widgets/kxblank.h"
 

@@ -1,6 +1,6 @@
 #include "../core/ThemeFixture.h"
 
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 
 #include "ui/testing/Rendering.h"
 

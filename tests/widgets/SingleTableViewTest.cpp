@@ -1,6 +1,6 @@
 #include "ThemedWindowFixture.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/SingleTableCell.h"
 #include "widgets/SingleTableView.h"
 
@@ -8,7 +8,7 @@
 #include "ui/controls/ImageView.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/text/Font.h"
-#include "usercenter/ServerListDataChildren.h"
+#include "widgets/ServerListDataChildren.h"
 
 #include <QVariantList>
 #include <QVariantMap>

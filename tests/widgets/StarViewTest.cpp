@@ -1,7 +1,7 @@
 #include "widgets/StarLevelView.h"
 #include "widgets/StarView.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "ui/HostWindow.h"
 #include "ui/Window.h"

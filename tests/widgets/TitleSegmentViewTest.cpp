@@ -1,6 +1,6 @@
 #include "ThemedWindowFixture.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/TitleItemCell.h"
 #include "widgets/TitleSegmentView.h"
 #include "widgets/TitleSegmentViewDelegate.h"

@@ -1,6 +1,6 @@
-#include "widgets/UCGetMoreCell.h"
+#include "core/UCGetMoreCell.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 
 #include "core/KXAppEngine.h"
 

@@ -6,7 +6,7 @@
 #include "ThemeShotFixture.h"
 
 #include "widgets/AvatarButton.h"
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/CusAlertView.h"
 #include "widgets/CusAlertViewNib.h"
 #include "widgets/CustomSheet.h"
@@ -15,7 +15,7 @@
 #include "widgets/GPLoadingButton.h"
 #include "widgets/GPLoadingView.h"
 #include "widgets/KXAlertView.h"
-#include "widgets/KXFadeColorButton.h"
+#include "core/KXFadeColorButton.h"
 #include "widgets/KXNormalCell.h"
 #include "widgets/KXPopupMenu.h"
 #include "widgets/OneNoPicItemCell.h"

@@ -4,7 +4,7 @@
 #include "widgets/FantasyView.h"
 #include "widgets/YJBannerView.h"
 
-#include "advert/VZAdList.h"
+#include "advert/model/VZAdList.h"
 
 #include "core/kxplaceholder.h"
 #include "core/kxwebimage.h"

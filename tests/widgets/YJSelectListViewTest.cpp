@@ -2,9 +2,9 @@
 #include "ThemeShotFixture.h"
 #include "ThemedWindowFixture.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/CustomButton.h"
-#include "widgets/LineView.h"
+#include "core/LineView.h"
 #include "widgets/YJSelectListView.h"
 
 #include "core/KXThemeWindow.h"

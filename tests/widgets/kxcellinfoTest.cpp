@@ -1,6 +1,6 @@
 #include "../core/ThemeFixture.h"
 
-#include "widgets/BaseLabel.h"
+#include "core/BaseLabel.h"
 #include "widgets/kxcellinfo.h"
 
 #include "ui/controls/ImageNamed.h"

@@ -1,8 +1,8 @@
-#include "widgets/kxrefresh.h"
+#include "core/kxrefresh.h"
 
-#include "widgets/KXRefreshFooter.h"
-#include "widgets/KXRefreshHeader.h"
-#include "widgets/ZIdovuvRefreshGifHeader.h"
+#include "core/KXRefreshFooter.h"
+#include "core/KXRefreshHeader.h"
+#include "core/ZIdovuvRefreshGifHeader.h"
 
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"

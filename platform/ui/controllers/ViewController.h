@@ -42,6 +42,8 @@ class Window;
 // are inside its view (containers choose: the top or selected child).
 class ViewController : public QObject, public Responder {
     Q_OBJECT
+    // So a screen made by class name can be given its title with its other properties.
+    Q_PROPERTY(QString title READ title WRITE setTitle)
 
 public:
     using Completion = std::function<void()>;

@@ -1,0 +1,123 @@
+#include "core/KXRefreshHeader.h"
+
+#include "core/KXAppEngine.h"
+#include "core/KXThemeManager.h"
+
+#include "ui/controls/ImageNamed.h"
+#include "ui/controls/ImageView.h"
+#include "ui/scroll/ScrollView.h"
+#include "ui/text/Label.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kRefreshHeaderTextColorKey = QStringLiteral("T1");
+const QString kPullPicture = QStringLiteral("下拉刷新");
+const QString kRefreshHeaderIdleText = QStringLiteral("下拉即可刷新...");
+const QString kRefreshHeaderPullingText = QStringLiteral("释放即可刷新...");
+const QString kRefreshHeaderRefreshingText = QStringLiteral("正在刷新...");
+
+} // namespace
+
+KXRefreshHeader::KXRefreshHeader(Action action)
+    : ui::RefreshHeader(std::move(action))
+{
+}
+
+KXRefreshHeader::~KXRefreshHeader()
+{
+    if (const auto theme = KXAppEngine::themeManager())
+        theme->removeThemeObserver(this);
+}
+
+KXRefreshHeader *KXRefreshHeader::headerWithRefreshingTarget(QObject *context, Action action)
+{
+    auto *header = new KXRefreshHeader();
+    header->setRefreshingTarget(context, std::move(action));
+    return header;
+}
+
+KXRefreshHeader *KXRefreshHeader::headerWithRefreshingBlock(Action action)
+{
+    return new KXRefreshHeader(std::move(action));
+}
+
+ui::Label *KXRefreshHeader::stateLabel()
+{
+    ensurePrepared();
+    return m_stateViews.label();
+}
+
+ui::ImageView *KXRefreshHeader::pullingView()
+{
+    ensurePrepared();
+    return m_pullingView;
+}
+
+ui::ActivityIndicator *KXRefreshHeader::loadingView()
+{
+    ensurePrepared();
+    return m_stateViews.spinner();
+}
+
+void KXRefreshHeader::prepare()
+{
+    ui::RefreshHeader::prepare();
+    ui::Rect f = frame();
+    setFrame(ui::Rect(f.x(), f.y(), f.width(), Height));
+    setAutomaticallyChangesAlpha(true);
+    m_stateViews.build(this, kRefreshHeaderIdleText, ui::ActivityIndicator::Style::White);
+    m_pullingView = new ui::ImageView(ui::imageNamed(kPullPicture));
+    addSubview(m_pullingView);
+    viewSwitchTheme();
+    if (const auto theme = KXAppEngine::themeManager())
+        theme->addThemeObserver(this);
+}
+
+void KXRefreshHeader::placeSubviews()
+{
+    ui::RefreshHeader::placeSubviews();
+    const ui::Rect b = bounds();
+    m_stateViews.label()->setFrame(b);
+    const ui::Point spot(b.width() * 0.5 - IndicatorLeftOfCentre, b.height() * 0.5);
+    m_stateViews.spinner()->setCenter(spot);
+    m_pullingView->setCenter(spot);
+}
+
+void KXRefreshHeader::scrollViewContentOffsetDidChange()
+{
+    ui::RefreshHeader::scrollViewContentOffsetDidChange();
+    const ui::ScrollView *sv = scrollView();
+    if (sv && sv->isDragging())
+        m_pullingView->setTransform(ui::AffineTransform::rotation(std::abs(sv->contentOffset().y) * TurnPerPoint));
+}
+
+void KXRefreshHeader::setState(State next)
+{
+    if (next == state())
+        return;
+    ui::RefreshHeader::setState(next);
+    switch (next) {
+    case State::Idle:
+    case State::Pulling:
+        m_stateViews.label()->setText(next == State::Idle ? kRefreshHeaderIdleText : kRefreshHeaderPullingText);
+        m_pullingView->setHidden(false);
+        m_stateViews.spinner()->stopAnimating();
+        break;
+    case State::Refreshing:
+        m_stateViews.label()->setText(kRefreshHeaderRefreshingText);
+        m_pullingView->setHidden(true);
+        m_stateViews.spinner()->startAnimating();
+        break;
+    default:
+        break;
+    }
+}
+
+void KXRefreshHeader::viewSwitchTheme()
+{
+    ensurePrepared();
+    m_stateViews.switchTheme(kRefreshHeaderTextColorKey);
+    m_pullingView->setImage(ui::imageNamed(kPullPicture));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/KXThemeProtocol.h"
+#include "ui/scroll/RefreshHeader.h"
+#include "core/KXRefreshStateViews.h"
+
+namespace ui {
+class ActivityIndicator;
+class ImageView;
+class Label;
+}
+
+// The application's one pull-to-refresh header: a centred state text, and
+// 60 points left of the middle a pull picture that turns as the list is
+// pulled, replaced by a spinner while refreshing. Follows the theme.
+class KXRefreshHeader : public ui::RefreshHeader, public KXThemeProtocol {
+    Q_OBJECT
+
+public:
+    explicit KXRefreshHeader(Action action = {});
+    ~KXRefreshHeader() override;
+
+    // Calls the action (bound to the context's lifetime) when the user lets
+    // go after pulling far enough.
+    static KXRefreshHeader *headerWithRefreshingTarget(QObject *context, Action action);
+    static KXRefreshHeader *headerWithRefreshingBlock(Action action);
+
+    ui::Label *stateLabel();
+    ui::ImageView *pullingView();
+    ui::ActivityIndicator *loadingView();
+
+    // Same state again: nothing.
+    void setState(State state) override;
+    void viewSwitchTheme() override;
+
+    static constexpr double Height = 50;
+    static constexpr double FontSize = KXRefreshStateViews::FontSize;
+    // The picture and the spinner share a spot this far left of the middle.
+    static constexpr double IndicatorLeftOfCentre = 60;
+    // Radians the pull picture turns per point pulled (4 degrees).
+    static constexpr double TurnPerPoint = 3.14159265358979323846 / 45;
+
+protected:
+    void prepare() override;
+    void placeSubviews() override;
+    void scrollViewContentOffsetDidChange() override;
+
+private:
+    KXRefreshStateViews m_stateViews;
+    ui::ImageView *m_pullingView = nullptr;
+};

@@ -1,7 +1,0 @@
-#include "news/NewsDetailData.h"
-
-NewsDetailData::NewsDetailData()
-{
-    image_urls.setEmpty();
-    videos.setEmpty();
-}

@@ -1,7 +1,0 @@
-#include "news/NewsHotCommentModelDataParent.h"
-
-void NewsHotCommentModelDataParent::parse(const QVariant &source)
-{
-    KBaseContent::parse(source);
-    baseContent = content;
-}

@@ -1,0 +1,7 @@
+#include "news/model/NewsDetailData.h"
+
+NewsDetailData::NewsDetailData()
+{
+    image_urls.setEmpty();
+    videos.setEmpty();
+}

@@ -1,0 +1,17 @@
+#include "post/PostScreens.h"
+
+#include "post/NewFeedDetailVC.h"
+#include "post/VZDynamicPublish.h"
+#include "post/VZFeedDetailVC.h"
+#include "post/VZReportVC.h"
+
+// Each screen's registerByName keeps its own once-only flag.
+bool PostScreens::registerAll()
+{
+    bool registered = true;
+    registered &= VZFeedDetailVC::registerByName();
+    registered &= NewFeedDetailVC::registerByName();
+    registered &= VZReportVC::registerByName();
+    registered &= VZDynamicPublish::registerByName();
+    return registered;
+}

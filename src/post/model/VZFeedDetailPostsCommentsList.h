@@ -1,0 +1,19 @@
+#pragma once
+
+#include "post/model/VZFeedDetailPostsCommentsListData.h"
+
+#include "network/KBaseContent.h"
+
+#include <memory>
+
+// The reply of "dynamic.getchildrencommentslist": one page of a floor's
+// sub-comments; `list_size` is the page size asked for.
+class VZFeedDetailPostsCommentsList : public KBaseContent {
+public:
+    QString code;
+    QString list_size;
+    // Never null after parsing.
+    std::shared_ptr<VZFeedDetailPostsCommentsListData> data;
+
+    KX_RECORD(VZFeedDetailPostsCommentsList, KBaseContent, code, list_size, data)
+};

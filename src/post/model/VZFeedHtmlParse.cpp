@@ -1,0 +1,230 @@
+#include "post/model/VZFeedHtmlParse.h"
+
+#include "post/model/VZFeedDetailData.h"
+#include "post/model/VZFeedDetailDataComments.h"
+#include "post/model/VZHotCommentRecord.h"
+
+#include "account/KXUser.h"
+#include "comment/model/KXEmoji.h"
+#include "core/KXAppEngine.h"
+#include "core/kxdate.h"
+
+#include "foundation/Bundle.h"
+#include "ui/richtext/HtmlRichTextReader.h"
+#include "ui/richtext/RichTextLayout.h"
+#include "ui/Screen.h"
+
+#include <QFile>
+
+namespace {
+
+QString feedHtmlColor(const QString &key) { return KXAppEngine::stringForColorKey(key); }
+
+double feedScreenWidth() { return ui::Screen::bounds().size.width; }
+
+// "%@" in order, as the templates are written.
+QString feedFill(QString format, const QStringList &values)
+{
+    QString out;
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = format.indexOf(QLatin1String("%@"), from);
+        if (at < 0)
+            break;
+        out += QStringView(format).mid(from, at - from);
+        out += value;
+        from = at + 2;
+    }
+    out += QStringView(format).mid(from);
+    return out;
+}
+
+QString feedReplyTime(const VZFeedDetailDataComments &comment)
+{
+    if (comment.hasTime == QLatin1String("0"))
+        return {};
+    return kxdate::formatteStringSince1970(comment.publish_time.toDouble());
+}
+
+const QString kFeedPosterMark = QStringLiteral(" [动态-楼主]");
+
+// One reply as a paragraph; `extraStyle` lands at the end of its style (a
+// long-press background in a floor).
+QString feedReplyParagraph(const VZFeedDetailDataComments &comment, const QString &extraStyle)
+{
+    static const QString open = QStringLiteral(
+        "<p style=\"color:#%@; line-height:1.5;font-size:13px;padding:0;margin:0 0 10 0;font-family:Helvetica Neue;%@\">");
+    static const QString link = QStringLiteral("<a href=\"%@\" style=\"color:#%@;text-decoration:none;%@\">%@</a>");
+    static const QString rest = QStringLiteral(" ：%@<span style=\"color:#%@;font-size:12px;\">    %@</span></p>");
+    const bool answersFloor = comment.to_user_id.isEmpty() || comment.to_user_id == QLatin1String("0");
+    const bool authorMarked = comment.is_lz == QLatin1String("1");
+    const bool targetMarked = !authorMarked && comment.to_user_is_lz == QLatin1String("1");
+    const QString t5 = feedHtmlColor("T5");
+    QString html = feedFill(open, {feedHtmlColor("T6"), extraStyle});
+    html += feedFill(link, {comment.user_id, t5, "userA", comment.user_name + (authorMarked ? kFeedPosterMark : QString())});
+    if (!answersFloor) {
+        html += QStringLiteral(" 回复 ");
+        html += feedFill(link, {comment.to_user_id, t5, "userB",
+                                comment.to_user_name + (targetMarked ? kFeedPosterMark : QString())});
+    }
+    html += feedFill(rest, {comment.content, feedHtmlColor("T2"), feedReplyTime(comment)});
+    return html;
+}
+
+QString feedLongPressBackground(bool pressed)
+{
+    return pressed ? QStringLiteral("background-color:#%1;").arg(feedHtmlColor("B8")) : QString();
+}
+
+// A paragraph holding nothing but one object, which the floor cell turns
+// into a view of its own.
+QString feedObjectParagraph(const QString &type, double width, double height, const QString &extra = {})
+{
+    return QStringLiteral("<p style=\"padding:0;margin:0;\"><object style=\"display:inline;\" type=\"%1\"%2 "
+                          "width=%3 height=%4></object></p>")
+        .arg(type, extra, QString::number(width, 'f', 2), QString::number(height, 'f', 2));
+}
+
+QString feedFloorTemplate()
+{
+    static const QString fallback = QStringLiteral(
+        "<body style=\"padding:0;margin:0;font-family:'Helvetica Neue';font-size:15px;line-height:1.5;\">%@</body>");
+    QFile file(fnd::Bundle::path() + '/' + VZFeedHtmlParse::FloorTemplateName + ".html");
+    if (!file.open(QIODevice::ReadOnly))
+        return fallback;
+    const QString text = QString::fromUtf8(file.readAll());
+    return text.contains(QLatin1String("%@")) ? text : fallback;
+}
+
+struct FeedRendered {
+    ui::RichText text;
+    ui::Size size;
+};
+
+// The rich text of the HTML and the size a view of `width` with no line
+// limit needs for it.
+FeedRendered feedRender(const QString &html, double width, double largestPictureWidth = 0)
+{
+    ui::HtmlRichTextOptions options;
+    if (largestPictureWidth > 0)
+        options.maximumImageSize.width = largestPictureWidth;
+    FeedRendered out;
+    out.text = ui::HtmlRichTextReader::read(html.toUtf8(), options);
+    out.size = ui::RichTextLayout(out.text, width).size();
+    return out;
+}
+
+} // namespace
+
+double VZFeedHtmlParse::commentWidth(const VZFeedDetailDataComments &comment)
+{
+    const auto me = KXUser::me();
+    const QString privilege = me ? me->privilege : QString();
+    const bool own = me && !me->user_id.isEmpty() && me->user_id == comment.user_id;
+    const bool wide = (own && privilege == QLatin1String("0")) || privilege == QLatin1String("1");
+    return feedScreenWidth() - (wide ? 55 : 65);
+}
+
+ui::Size VZFeedHtmlParse::hotCommentLargestPictureSize()
+{
+    const double w = feedScreenWidth();
+    return {w - 2 * 0.04 * w - 30 - w * 0.02666666666666667, 0};
+}
+
+double VZFeedHtmlParse::floorPictureSide() { return feedScreenWidth() * 94 / 375; }
+
+bool VZFeedHtmlParse::floorShowsMore(const VZFeedDetailData &floor)
+{
+    const int count = floor.comment_count.toInt();
+    if (count <= 4)
+        return false;
+    if (floor.isexPand != QLatin1String("1"))
+        return true;
+    return floor.comments.size() < count && count - 14 >= 1;
+}
+
+QString VZFeedHtmlParse::commentHtml(const VZFeedDetailDataComments &comment)
+{
+    const QString html = QStringLiteral("<div style=\"padding:0px 10px 3px 0px;margin: 5px 0px 0px 5px;position:relative;\">")
+                         + feedReplyParagraph(comment, {}) + QStringLiteral("</div>");
+    return KXEmoji::replaceEmojiToHtml(html);
+}
+
+QString VZFeedHtmlParse::hotCommentHtml(const VZHotCommentRecord &record)
+{
+    const QString t6 = feedHtmlColor("T6");
+    const auto background = [](bool pressed) { return pressed ? feedHtmlColor("B8") : QStringLiteral("transparent"); };
+    QString html = feedFill(QStringLiteral("<body style =\"padding:0 0 0 0;font-family: 'Helvetica Neue';font-size:16px;"
+                                           "color:#%@;line-height:1.5;\"><p style=\"background-color:#%@;padding:0px;"
+                                           "margin:0px;\">%@</p>"),
+                            {t6, background(record.hotCommentIsLongPress()),
+                             KXEmoji::replaceEmojiToHtml(record.hotCommentContent())});
+    const auto parent = record.hotCommentParent();
+    if (parent && !parent->id.isEmpty()) {
+        const QColor box = KXAppEngine::colorForColorKey("B5");
+        html += QString::asprintf("<div style=\"background:rgba(%f,%f,%f,%f); padding:10px;margin:0px;position:relative;\">",
+                                  box.redF() * 255, box.greenF() * 255, box.blueF() * 255, box.alphaF());
+        if (parent->status == QLatin1String("1")) {
+            static const QString mark = QStringLiteral(
+                "<object style=\"display:inline;\" tag=\"778\" someColorParameter=\"#A6A6A6\" origin=\"0\" count=\"0\" "
+                "imgname=\"%1\" type=\"%2\" width=%3 height=12></object>");
+            const QString name = feedFill(QStringLiteral("<a href=\"123\" style=\"color:#%@;font-size:13px;"
+                                                         "text-decoration:none;\">%@</a>"),
+                                          {feedHtmlColor("T5"), parent->user_name + QStringLiteral("：")});
+            html += feedFill(QStringLiteral("<p style=\"color:#%@; line-height:1.5;font-size:13px;padding:0;"
+                                            "margin:0 0 0 0;font-family:Helvetica Neue;\">%@%@%@</p>"),
+                             {t6, mark.arg("image1", "firstColon", "22"), name, mark.arg("image2", "lastColon", "12")});
+        }
+        html += feedFill(QStringLiteral("<p style=\"color:#%@;background-color:#%@;line-height:1.5;font-size:13px;"
+                                        "padding:0;margin:0 0 10 22;font-family:Helvetica Neue;\">%@</p>"),
+                         {t6, background(parent->isLongPress), KXEmoji::replaceEmojiToHtml(parent->content)});
+        html += QStringLiteral("</div>");
+    }
+    return html + QStringLiteral("</body>");
+}
+
+QString VZFeedHtmlParse::floorHtml(const VZFeedDetailData &floor)
+{
+    const double width = feedScreenWidth() - 55;
+    QString body = feedFill(QStringLiteral("<p style=\"color:#%@;%@line-height:1.5;font-size:15px;padding:0;"
+                                           "margin:0 0 5 0;font-family:Helvetica Neue;\">%@</p>"),
+                            {feedHtmlColor("T6"), feedLongPressBackground(floor.longPressIndex == VZFeedDetailData::FloorLongPress),
+                             KXEmoji::replaceEmojiToHtml(floor.content)});
+    const qsizetype pictures = floor.images.size();
+    if (pictures > 0 && floor.image_count != QLatin1String("0")) {
+        const double side = floorPictureSide();
+        body += feedObjectParagraph("imageView", width, pictures <= 3 ? side : 2 * side + 5);
+    }
+    const auto shown = floor.comments.records();
+    if (!shown.empty()) {
+        body += feedObjectParagraph("good", width, 20);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const QString reply = feedReplyParagraph(*shown[i], feedLongPressBackground(floor.longPressIndex == int(i)));
+            body += KXEmoji::replaceEmojiToHtml(reply);
+        }
+    }
+    if (floorShowsMore(floor))
+        body += feedObjectParagraph("moreInfomation", width, 25, QStringLiteral(" tag=\"778\""));
+    return feedFill(feedFloorTemplate(), {body});
+}
+
+void VZFeedHtmlParse::VZFeedDetailDataCommentsParse(VZFeedDetailDataComments &comment)
+{
+    const auto rendered = feedRender(commentHtml(comment), commentWidth(comment));
+    comment.attString = rendered.text;
+    comment.contentSize = rendered.size;
+}
+
+void VZFeedHtmlParse::VZHotCommentDataParse(VZHotCommentRecord &record)
+{
+    const ui::Size largest = hotCommentLargestPictureSize();
+    const auto rendered = feedRender(hotCommentHtml(record), largest.width, largest.width);
+    record.setHotCommentText(rendered.text, rendered.size);
+}
+
+void VZFeedHtmlParse::VZFeedDetailDataParse(VZFeedDetailData &floor)
+{
+    const auto rendered = feedRender(floorHtml(floor), feedScreenWidth() - 55);
+    floor.attString = rendered.text;
+    floor.contentSize = rendered.size;
+}
