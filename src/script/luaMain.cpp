@@ -20,6 +20,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringDecoder>
 
 #include <lua.hpp>
@@ -267,7 +269,12 @@ KXResponse luaMain::answerFor(const KXObjectClass &modelClass, const QString &te
 {
     if (modelClass.isNull())
         return KXResponse(QVariant(text));
-    return KXResponse(modelClass.createWithDictionary(lua::parseJsonFragment(text.toUtf8())));
+    // Straight from the JSON value into the fields, as replies are read; a
+    // text that is no JSON gives a record with no field set.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson("[" + text.toUtf8() + "]", &error);
+    const bool one = error.error == QJsonParseError::NoError && document.isArray() && document.array().size() == 1;
+    return KXResponse(modelClass.createWithJSON(one ? document.array().at(0) : QJsonValue(QJsonValue::Undefined)));
 }
 
 void luaMain::deliver(const QString &handleText, const KXResponse &answer)
@@ -335,8 +342,10 @@ qint64 luaMain::callFunction(const QString &name, const QStringList &params, Cal
     lock.unlock();
 
     if (!text.isNull() && !KXCommons::judgeNil(text)) {
-        fnd::log::debug(QStringLiteral("returnStr = %1").arg(text));
-        fnd::log::debug(QStringLiteral("--modelClass %1").arg(modelClass.name()));
+        if (fnd::log::isEnabled(fnd::log::Level::Debug)) { // answers run to kilobytes
+            fnd::log::debug(QStringLiteral("returnStr = %1").arg(text));
+            fnd::log::debug(QStringLiteral("--modelClass %1").arg(modelClass.name()));
+        }
         deliver(handleText, answerFor(modelClass, text));
     }
     // Without text the script answers later through lhc.
