@@ -33,7 +33,8 @@ public:
     using ScriptRunner = std::function<void(const QString &path)>;
     struct Options {
         // Unset: patch scripts are chosen and logged but not run. The
-        // application installs the script facade's runner at start-up.
+        // application installs the script facade's runner at start-up
+        // (luaMain's loadLuaWithPath with encryption on).
         ScriptRunner runScript;
         // The raw 32-byte Ed25519 key packages are signed with; empty reads
         // the hexadecimal setting ScriptPackagePublicKey of the system configuration.
