@@ -173,10 +173,12 @@ TEST_F(KXHotPatchInstallKillTest, AKillAtAnyMomentLeavesTheOldPackageTheNewOneOr
         }
         // What the steps guarantee: up to the staged set the old one stays;
         // once the new set is ready it goes in.
-        if (step >= 0 && step <= int(KXHotPatchManager::InstallStep::Staged))
+        if (step >= 0 && step <= int(KXHotPatchManager::InstallStep::Staged)) {
             EXPECT_EQ(stamp, oldPackage.updateTime) << "step " << step;
-        if (step > int(KXHotPatchManager::InstallStep::Staged))
+        }
+        if (step > int(KXHotPatchManager::InstallStep::Staged)) {
             EXPECT_EQ(stamp, newPackage.updateTime) << "step " << step;
+        }
         for (const QString &leftover : QDir(patchRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
             EXPECT_TRUE(leftover == "user" || leftover == "super") << leftover.toStdString();
         EXPECT_EQ(QDir(patchRoot() + "/user").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), hasOld || hasNew ? 1 : 0);
