@@ -5,6 +5,7 @@
 #include "ActionRegistry.h"
 #include "State.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -25,10 +26,19 @@ QString text(const QJsonValue &value)
 }
 
 // The whole configuration when the client's version differs from ours; no
-// data otherwise (the client then keeps what it has).
+// data otherwise (the client then keeps what it has). The user patch set's
+// descriptor is the one the build's script packer wrote beside the package
+// (devserver.patch), as JSON text; the sample's switches decide whether it runs.
 Reply compareVersion(const ActionRegistry &registry, const Request &request)
 {
-    const QJsonObject current = registry.sampleJson("ucm.compareversion").toObject();
+    QJsonObject current = registry.sampleJson("ucm.compareversion").toObject();
+    const QJsonValue patch = registry.sampleJson("devserver.patch");
+    if (patch.isObject()) {
+        QJsonObject config = current.value("config").toObject();
+        config.insert("f_ios_patch_configer",
+                      QString::fromUtf8(QJsonDocument(patch.toObject()).toJson(QJsonDocument::Compact)));
+        current.insert("config", config);
+    }
     if (request.param("localConfVersion").toString() == text(current.value("version")))
         return Reply::envelope(QJsonValue::Null);
     return Reply::envelope(current);
