@@ -1,6 +1,7 @@
 #include "script/KXHotPatchManager.h"
 
 #include "script/KXHotPatchPackage.h"
+#include "script/KXScriptPackageVerifier.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"
@@ -8,7 +9,6 @@
 #include "network/KXHTTPManager.h"
 
 #include "foundation/ArchiveExtractor.h"
-#include "foundation/Crypto.h"
 #include "foundation/Device.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
@@ -30,7 +30,6 @@ const QString kUserConfiger = QStringLiteral("f_ios_patch_configer");
 const QString kUserSwitch = QStringLiteral("f_ios_patch_switch");
 
 const QString kHotPatchVersionKey = QStringLiteral("HotPatchVersion");
-const QString kPackagePublicKeySetting = QStringLiteral("ScriptPackagePublicKey");
 
 const QString kSuperFolder = QStringLiteral("super");
 const QString kUserFolder = QStringLiteral("user");
@@ -224,20 +223,11 @@ void KXHotPatchManager::downloadFinished(const std::shared_ptr<KXHotPatchConfige
 bool KXHotPatchManager::acceptsDownload(const KXHotPatchConfiger &configer, const QString &folderName,
                                         qint64 installedUpdateTime)
 {
-    const std::optional<QByteArray> digest = fnd::crypto::md5File(downloadFilePath());
-    if (!digest || fnd::crypto::toHex(*digest) != configer.md5)
+    if (!KXScriptPackageVerifier::digestMatches(downloadFilePath(), configer.md5))
         return false;
     if (!folderName.contains(configer.updateTime) || configer.updateTimeNumber() <= installedUpdateTime)
         return false;
-    const std::optional<QByteArray> signature = fnd::crypto::base64Decode(configer.signature.toLatin1());
-    QFile package(downloadFilePath());
-    if (!signature || !package.open(QIODevice::ReadOnly))
-        return false;
-    if (!fnd::crypto::verifyEd25519(packagePublicKey(), package.readAll(), *signature)) {
-        fnd::log::warn(QStringLiteral("hot patch: the package's signature does not match"));
-        return false;
-    }
-    return true;
+    return KXScriptPackageVerifier::signatureMatches(downloadFilePath(), configer.signature, packagePublicKey());
 }
 
 void KXHotPatchManager::installUnpacked(const std::shared_ptr<KXHotPatchConfiger> &configer,
@@ -316,7 +306,7 @@ QByteArray KXHotPatchManager::packagePublicKey() const
 {
     if (!m_options.packagePublicKey.isEmpty())
         return m_options.packagePublicKey;
-    return fnd::crypto::fromHex(KXAppEngine::stringForSystemKey(kPackagePublicKeySetting)).value_or(QByteArray());
+    return KXScriptPackageVerifier::configuredPublicKey();
 }
 
 std::shared_ptr<KXHotPatchConfiger> &KXHotPatchManager::storedConfiger(const QString &patchFolder)
