@@ -1,7 +1,8 @@
-// The three checks an activation runs: the remote configuration, the
-// application upgrade and the game data pack. Each answers from its sample
-// file (data/actions/<action>.json) and only when the client's version is
-// behind it, so a client that took the update is not offered it again.
+// The checks an activation runs: the remote configuration, the application
+// upgrade, the game data pack and the video-parser script ("luaupdate").
+// Each answers from its sample file (data/actions/<action>.json) and only
+// when the client's version is behind it, so a client that took the update is
+// not offered it again.
 #include "ActionRegistry.h"
 #include "State.h"
 
@@ -70,6 +71,20 @@ Reply pushData(const ActionRegistry &registry, const Request &request, const Sta
     return Reply::envelope(QJsonObject{{"dataPkg", offer}});
 }
 
+// "luaupdate" of the video-script server (/videolua): the video-parser package
+// the build's script packer made (devserver.videolua: version 2, signed with
+// the development key) for a client whose script is older. The game server's
+// "luaupdate" (/lua) and an up-to-date client get no package.
+Reply luaUpdate(const ActionRegistry &registry, const Request &request)
+{
+    const QJsonValue offer = registry.sampleJson("devserver.videolua");
+    const bool videoScript = request.path.startsWith(QLatin1String("/videolua"));
+    if (!videoScript || !offer.isObject()
+        || leadingNumber(request.param("ver").toString()) >= leadingNumber(text(offer.toObject().value("ver"))))
+        return Reply::envelope(QJsonObject{{"update", "false"}});
+    return Reply::envelope(offer);
+}
+
 } // namespace
 
 KX_DEVSERVER_ACTIONS(update)
@@ -79,4 +94,5 @@ KX_DEVSERVER_ACTIONS(update)
     registry.add("forcedupgrade.getpackageinfo",
                  [samples](const Request &r, State &) { return packageInfo(*samples, r); });
     registry.add("guidedata.pushdata", [samples](const Request &r, State &s) { return pushData(*samples, r, s); });
+    registry.add("luaupdate", [samples](const Request &r, State &) { return luaUpdate(*samples, r); });
 }
