@@ -90,7 +90,10 @@ void LuaWaxEngine::run()
         lua::StackGuard guard;
         engineSetPackagePath(guard.state(), searchPath);
     }
-    const QString initScript = m_filepath.endsWith(QLatin1String(".lua")) ? QFileInfo(m_filepath).fileName() : m_filepath;
+    // A path without ".lua" (the script facade's data file) only starts the
+    // bridge: asking it to require a module that cannot exist would log an
+    // error at every launch for a start that went as meant.
+    const QString initScript = m_filepath.endsWith(QLatin1String(".lua")) ? QFileInfo(m_filepath).fileName() : QString();
     lua::Bridge::start(initScript, openers());
 }
 
