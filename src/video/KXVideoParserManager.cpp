@@ -119,6 +119,11 @@ void KXVideoParserManager::loadLuaForVideoParser()
 
 void KXVideoParserManager::updateVideoLua()
 {
+    if (m_updating) {
+        fnd::log::info(QStringLiteral("video parser: an update is running, this activation checks nothing"));
+        return;
+    }
+    m_updating = true;
     const QPointer<QObject> guard(m_callbackContext.get());
     videoLuaUpdateWithSuccess(
         [this, guard](const KXResponse &response, int) {
@@ -127,7 +132,10 @@ void KXVideoParserManager::updateVideoLua()
             const auto reply = response.as<VideoLuaUpdate>();
             installOffer(reply ? reply->data : nullptr);
         },
-        [](const fnd::Error &, int) {});
+        [this, guard](const fnd::Error &, int) {
+            if (guard)
+                m_updating = false;
+        });
 }
 
 int KXVideoParserManager::videoLuaUpdateWithSuccess(KXSuccess success, KXFailure faild)
@@ -215,6 +223,7 @@ void KXVideoParserManager::installUnpacked(const std::shared_ptr<VideoLuaUpdateD
 
 void KXVideoParserManager::finish(UpdateOutcome outcome)
 {
+    m_updating = false;
     if (m_updateObserver)
         m_updateObserver(outcome);
 }

@@ -37,7 +37,9 @@ public:
     // Runs LuaResource/main.lua of the Lua folder, or the bundle's while there is none.
     static void loadLuaForVideoParser();
     // Asks for a newer version and installs it; a failed check does nothing.
+    // One update at a time: an activation while one runs is skipped.
     void updateVideoLua();
+    bool isUpdating() const { return m_updating; }
     // "luaupdate" {ver} to the video-script server; success gets a VideoLuaUpdate.
     static int videoLuaUpdateWithSuccess(KXSuccess success, KXFailure faild);
     // Takes the offer when it is newer than the installed version.
@@ -66,6 +68,9 @@ private:
 
     Options m_options;
     UpdateObserver m_updateObserver;
+    // From the check until the offer has ended: two updates would share the
+    // download file and the staging folder.
+    bool m_updating = false;
     // Guards the download's and the unpacking's callbacks against a manager that is gone.
     std::unique_ptr<QObject> m_callbackContext;
 };

@@ -208,3 +208,19 @@ TEST_F(KXVideoParserManagerTest, TheDevelopmentServersPackageInstallsOnceUnderTh
     });
     EXPECT_EQ(game.reply.value("data").toMap().value("update").toString(), "false");
 }
+
+// Two activations close together share one download file and one staging
+// folder: the second is skipped while the first runs.
+TEST_F(KXVideoParserManagerTest, AnActivationWhileAnUpdateRunsChecksNothing)
+{
+    launch();
+    offerOnCheck(publish("videoparser.package", zipOf({{"video_parser/main.lua", scriptNamed("two")}}), "2"));
+    manager->updateVideoLua();
+    manager->updateVideoLua();
+    ui::test::runUntil([&] { return !manager->isUpdating(); }, 15000);
+    EXPECT_EQ(outcomes, std::vector<Outcome>{Outcome::Installed});
+    EXPECT_EQ(testsupport::DevServer::shared().requestsFor("luaupdate").size(), 1);
+    EXPECT_EQ(testsupport::DevServer::shared().requestsFor("videoparser.package").size(), 1);
+
+    EXPECT_EQ(activate(), Outcome::NotNewer) << "the next activation checks again";
+}
