@@ -10,6 +10,13 @@ find_package(Qt6 REQUIRED COMPONENTS ${KX_QT_COMPONENTS})
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(Lua       REQUIRED IMPORTED_TARGET lua5.1)
+# Debian's Lua modules, linked as shared libraries: they carry no Lua core of
+# their own and resolve it from liblua5.1.so, so every module and the bridge
+# share one core.
+pkg_check_modules(LuaCjson  REQUIRED IMPORTED_TARGET lua5.1-cjson)
+pkg_check_modules(LuaSocket REQUIRED IMPORTED_TARGET lua5.1-socket lua5.1-mime)
+pkg_check_modules(LuaBitop  REQUIRED IMPORTED_TARGET lua5.1-bitop)
+pkg_check_modules(LuaZlib   REQUIRED IMPORTED_TARGET lua5.1-zlib)
 pkg_check_modules(Yajl      REQUIRED IMPORTED_TARGET yajl)
 pkg_check_modules(LibXml2   REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(ICU       REQUIRED IMPORTED_TARGET icu-uc icu-i18n)

@@ -14,6 +14,7 @@
 #include "push/KXGeTuiManager.h"
 #include "push/KXGeTuiPushClient.h"
 #include "script/KXHotPatchManager.h"
+#include "script/luaMain.h"
 #include "usercenter/KXUserRootManager.h"
 #include "video/KXVideoParserManager.h"
 
@@ -44,6 +45,17 @@ KXAppEngine::Manager makeGeTuiManager()
     return KXGeTuiPushClient::makeManager();
 }
 
+// Patch scripts arrive encrypted under the bundle's script cipher; the
+// script facade decrypts and runs them on its one Lua state.
+KXAppEngine::Manager makeHotPatchManager()
+{
+    KXHotPatchManager::Options options;
+    options.runScript = [](const QString &path) {
+        luaMain::shareInstance().loadLuaWithPathUseEncrypt(path, true);
+    };
+    return std::make_shared<KXHotPatchManager>(std::move(options));
+}
+
 KXAppEngine &engine() { return KXAppEngine::shareEngine(); }
 
 // The request stack's user agent starts from the web engine's own, which is
@@ -60,7 +72,7 @@ void installWebUserAgent()
 const std::vector<AppDelegate::ManagerFactory> &AppDelegate::managerOrder()
 {
     static const std::vector<ManagerFactory> order = {
-        make<KXHotPatchManager>,    //  1 hot patches first, before anyone else runs
+        makeHotPatchManager,        //  1 hot patches first, before anyone else runs
         make<KXThemeManager>,       //  2
         make<KXUMengManager>,       //  3
         makeGeTuiManager,           //  4 with its client on the push service

@@ -294,3 +294,94 @@ std::optional<QString> percentDecode(const QString &text)
 }
 
 } // namespace fnd::crypto
+
+// ---- Ed25519 ------------------------------------------------------------------
+
+namespace fnd::crypto {
+
+namespace {
+
+constexpr int kEd25519KeyLength = 32;
+constexpr int kEd25519SignatureLength = 64;
+
+struct Ed25519KeyDeleter {
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+};
+struct Ed25519ContextDeleter {
+    void operator()(EVP_MD_CTX *ctx) const { EVP_MD_CTX_free(ctx); }
+};
+using Ed25519Key = std::unique_ptr<EVP_PKEY, Ed25519KeyDeleter>;
+using Ed25519Context = std::unique_ptr<EVP_MD_CTX, Ed25519ContextDeleter>;
+
+const unsigned char *ed25519Bytes(QByteArrayView data) { return reinterpret_cast<const unsigned char *>(data.data()); }
+
+Ed25519Key ed25519PrivateKey(QByteArrayView privateKey)
+{
+    if (privateKey.size() != kEd25519KeyLength)
+        return nullptr;
+    return Ed25519Key(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, ed25519Bytes(privateKey),
+                                                   kEd25519KeyLength));
+}
+
+} // namespace
+
+bool verifyEd25519(QByteArrayView publicKey, QByteArrayView message, QByteArrayView signature)
+{
+    if (publicKey.size() != kEd25519KeyLength || signature.size() != kEd25519SignatureLength)
+        return false;
+    Ed25519Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, ed25519Bytes(publicKey), kEd25519KeyLength));
+    Ed25519Context ctx(EVP_MD_CTX_new());
+    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return false;
+    // Exactly 1 is a good signature; 0 is a bad one and anything else an error.
+    return EVP_DigestVerify(ctx.get(), ed25519Bytes(signature), size_t(signature.size()), ed25519Bytes(message),
+                            size_t(message.size())) == 1;
+}
+
+std::optional<QByteArray> signEd25519(QByteArrayView privateKey, QByteArrayView message)
+{
+    Ed25519Key key = ed25519PrivateKey(privateKey);
+    Ed25519Context ctx(EVP_MD_CTX_new());
+    if (!key || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return std::nullopt;
+    QByteArray signature(kEd25519SignatureLength, Qt::Uninitialized);
+    size_t length = size_t(signature.size());
+    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &length, ed25519Bytes(message),
+                       size_t(message.size())) != 1
+        || length != size_t(kEd25519SignatureLength))
+        return std::nullopt;
+    return signature;
+}
+
+std::optional<QByteArray> ed25519PublicKey(QByteArrayView privateKey)
+{
+    Ed25519Key key = ed25519PrivateKey(privateKey);
+    if (!key)
+        return std::nullopt;
+    QByteArray publicKey(kEd25519KeyLength, Qt::Uninitialized);
+    size_t length = size_t(publicKey.size());
+    if (EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char *>(publicKey.data()), &length) != 1
+        || length != size_t(kEd25519KeyLength))
+        return std::nullopt;
+    return publicKey;
+}
+
+Ed25519KeyPair generateEd25519KeyPair()
+{
+    Ed25519KeyPair pair;
+    EVP_PKEY *raw = nullptr;
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
+                                                                    &EVP_PKEY_CTX_free);
+    if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &raw) != 1)
+        return pair;
+    Ed25519Key key(raw);
+    QByteArray privateKey(kEd25519KeyLength, Qt::Uninitialized);
+    size_t length = size_t(privateKey.size());
+    if (EVP_PKEY_get_raw_private_key(key.get(), reinterpret_cast<unsigned char *>(privateKey.data()), &length) != 1)
+        return pair;
+    pair.privateKey = privateKey;
+    pair.publicKey = ed25519PublicKey(privateKey).value_or(QByteArray());
+    return pair;
+}
+
+} // namespace fnd::crypto

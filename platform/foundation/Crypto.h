@@ -51,6 +51,21 @@ std::optional<QByteArray> decrypt(Cipher cipher, Mode mode, QByteArrayView key,
 int keyLength(Cipher cipher);
 int blockLength(Cipher cipher);
 
+// ---- Ed25519 signatures (RFC 8032) -----------------------------------------
+// Keys are the raw 32-byte forms; a signature is 64 bytes. Downloaded code is
+// checked with these before it is unpacked, so a wrong size or a damaged key
+// is a plain "no", never an error that a caller could mistake for a pass.
+struct Ed25519KeyPair {
+    QByteArray privateKey; // the 32-byte seed
+    QByteArray publicKey;
+};
+bool verifyEd25519(QByteArrayView publicKey, QByteArrayView message, QByteArrayView signature);
+// Nothing when the private key is not 32 bytes.
+std::optional<QByteArray> signEd25519(QByteArrayView privateKey, QByteArrayView message);
+std::optional<QByteArray> ed25519PublicKey(QByteArrayView privateKey);
+// A fresh pair from the system's random source.
+Ed25519KeyPair generateEd25519KeyPair();
+
 // ---- Percent-encoding (RFC 3986 style, UTF-8) ------------------------------
 // ASCII letters and digits are never escaped; every other byte of the UTF-8
 // text is written as "%XX" (upper-case hex) unless it is in `unescaped`.

@@ -117,8 +117,8 @@ bool FeedInfomationVC::jsWithWeb(ui::WebView *, const ui::WebRequest &request, u
         return false;
     if (handleDataCall(paramList.toMap()))
         return false;
-    if (m_customJump)
-        return m_customJump(call, webView());
+    if (const CustomJump jump = customJump())
+        return jump(call, webView());
     return false;
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/kxblank.h"
 
 #include "layout/Constraints.h"
+#include "lua/HookPoints.h"
 #include "ui/text/Font.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
@@ -32,7 +33,10 @@
 #endif
 
 #include <QColor>
+#include <QObject>
 #include <QUrl>
+
+#include <mutex>
 
 namespace {
 
@@ -72,6 +76,30 @@ private:
 #else
 class FeedInfomationVC::PageLink {};
 #endif
+
+void FeedInfomationVC::declareHookPoints()
+{
+    static std::once_flag declared;
+    std::call_once(declared, [] {
+        // The registry's default is the screen's unset answer: refuse.
+        lua::HookPoints::declare(CustomJumpHookPoint, [](const QVariantList &) { return QVariant(false); });
+    });
+}
+
+FeedInfomationVC::CustomJump FeedInfomationVC::customJump() const
+{
+    declareHookPoints();
+    if (!lua::HookPoints::isReplaced(CustomJumpHookPoint))
+        return m_customJump;
+    return [](const QVariantMap &call, FeedInfomationWebView *articleView) {
+#ifdef KX_WITH_WEB
+        const QVariant view = QVariant::fromValue<QObject *>(articleView);
+#else
+        const QVariant view; // no article view without the web engine
+#endif
+        return lua::HookPoints::call(CustomJumpHookPoint, {call, view}).toBool();
+    };
+}
 
 FeedInfomationVC::FeedInfomationVC() = default;
 

@@ -201,8 +201,15 @@ public:
     // call object and the article view; its answer is the load decision.
     // An extension point for the script layer (hot patches): the
     // application itself never sets it, and unset such calls are refused.
+    // Scripts take it over through the bridge's hook point of that name
+    // (`native.hook("FeedInfomationVC.customJump", function(call, articleView)
+    // return true end)`); while the bridge runs with a replacement, that
+    // answers for every news screen (a failing script refuses the call), and
+    // the bridge's stop brings back the screen's own.
     using CustomJump = std::function<bool(const QVariantMap &call, FeedInfomationWebView *articleView)>;
-    const CustomJump &customJump() const { return m_customJump; }
+    static inline const QString CustomJumpHookPoint = QStringLiteral("FeedInfomationVC.customJump");
+    static void declareHookPoints();
+    CustomJump customJump() const;
     void setCustomJump(CustomJump hook) { m_customJump = std::move(hook); }
 
     static inline const QString InnerPageTitle = QStringLiteral("Voxabo");

@@ -10,6 +10,7 @@
 
 bool NewsScreens::registerAll()
 {
+    FeedInfomationVC::declareHookPoints();
     static const bool registered = [] {
         bool all = fnd::ClassRegistry::registerClass<FeedInfomationVC, ui::ViewController>(
             QStringLiteral("FeedInfomationVC"));

@@ -19,7 +19,7 @@ int getVideoSourceItemID(QString videoId, KXSuccess success, KXFailure failure)
     KXRequestManager::checkParms({videoId, end});
     QVariantMap params;
     KXParamProtocol::setString(params, videoId, "id");
-    KXParamProtocol::setString(params, KXVideoParserManager::ScriptVersion, "ver");
+    KXParamProtocol::setString(params, KXVideoParserManager::installedVersion(), "ver");
     const std::optional<QVariantMap> envelope = KXRequestManager::makePostData(params, QStringLiteral("video.get"));
     // No reply class: callers make their own record from "data", and replace
     // the one they hold with it.

@@ -30,9 +30,9 @@ TEST(SampleAddressTest, ConfigurationRepliesNameTheServersOwnPortAndItsPicturesL
     ASSERT_NE(server.port(), kSampleAddressDefaultPort) << "the test needs the server off its default port";
     struct Case {
         const char *action;
-        int addresses; // in the sample file
-    } cases[] = {{"ucm.compareversion", 5}, {"forcedupgrade.getpackageinfo", 1}};
-    int pictures = 0;
+        int addresses; // in the sample file, and the development patch package's
+    } cases[] = {{"ucm.compareversion", 6}, {"forcedupgrade.getpackageinfo", 1}};
+    int pictures = 0, packages = 0;
     for (const Case &c : cases) {
         // No client version: both answer their whole sample.
         const DevServer::Response reply = server.send("POST", "/api/" + QString::fromLatin1(c.action));
@@ -42,6 +42,12 @@ TEST(SampleAddressTest, ConfigurationRepliesNameTheServersOwnPortAndItsPicturesL
         EXPECT_FALSE(reply.body.contains("{{base}}")) << c.action;
         for (const QUrl &url : addresses) {
             EXPECT_EQ(url.port(), server.port()) << c.action << ": " << url.toString().toStdString();
+            if (url.path().startsWith("/files/patch/")) {
+                int status = 0;
+                EXPECT_TRUE(server.get(url.path(), &status).startsWith("PK")) << url.toString().toStdString();
+                EXPECT_EQ(status, 200) << url.toString().toStdString();
+                ++packages;
+            }
             if (!url.path().startsWith("/files/images/"))
                 continue;
             int status = 0;
@@ -51,6 +57,7 @@ TEST(SampleAddressTest, ConfigurationRepliesNameTheServersOwnPortAndItsPicturesL
         }
     }
     EXPECT_EQ(pictures, 2) << "the icon table's two pictures were fetched";
+    EXPECT_EQ(packages, 1) << "the patch descriptor's package was fetched";
 }
 
 } // namespace

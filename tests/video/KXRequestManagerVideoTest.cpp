@@ -7,6 +7,7 @@
 #include "core/KXAppEngine.h"
 #include "../core/QStringPrinter.h"
 #include "network/KXRequestObject.h"
+#include "script/luaMain.h"
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
@@ -33,10 +34,12 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(m_requests.setUp());
+        luaMain::resetSharedInstanceForTests();
     }
     void TearDown() override
     {
         m_requests.tearDown();
+        luaMain::resetSharedInstanceForTests(); // it read this test's sandbox
     }
 
     // Sends "video.get" for the id and runs it to its end, and a moment more
@@ -96,7 +99,8 @@ TEST_F(KXRequestManagerVideoTest, EachFixtureIdAnswersItsRecordFromTheVideoScrip
         const QList<QJsonObject> sent = DevServer::shared().requestsFor("video.get");
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent.first().value("path").toString(), videoServerPath);
-        EXPECT_EQ(sent.first().value("params").toObject(), (QJsonObject{{"id", c.id}, {"ver", "1.0"}}));
+        // The installed parser's version: none installed yet, so the bundle's configured one.
+        EXPECT_EQ(sent.first().value("params").toObject(), (QJsonObject{{"id", c.id}, {"ver", "1"}}));
     }
 
     // The clip the records point at is really there to be played.

@@ -296,3 +296,66 @@ TEST(CryptoTest, PercentEncodingKeepsOnlyTheGivenCharacters)
         EXPECT_FALSE(percentDecode(QString::fromLatin1(c.text)).has_value()) << c.desc;
     EXPECT_EQ(percentDecode("a+b"), QString("a+b"));
 }
+
+TEST(CryptoTest, Ed25519MatchesPublishedVectors)
+{
+    // RFC 8032, section 7.1, tests 1 and 2.
+    const struct {
+        const char *privateKey, *publicKey, *message, *signature;
+    } vectors[] = {
+        {"9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60",
+         "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", "",
+         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e06522490155"
+         "5fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b"},
+        {"4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb",
+         "3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c", "72",
+         "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da"
+         "085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb00d291612bb0c00"},
+    };
+    for (const auto &v : vectors) {
+        const QByteArray privateKey = *fnd::crypto::fromHex(QString::fromLatin1(v.privateKey));
+        const QByteArray publicKey = *fnd::crypto::fromHex(QString::fromLatin1(v.publicKey));
+        const QByteArray message = *fnd::crypto::fromHex(QString::fromLatin1(v.message));
+        const QByteArray signature = *fnd::crypto::fromHex(QString::fromLatin1(v.signature));
+        EXPECT_EQ(fnd::crypto::ed25519PublicKey(privateKey), publicKey) << v.publicKey;
+        EXPECT_EQ(fnd::crypto::signEd25519(privateKey, message), signature) << v.signature;
+        EXPECT_TRUE(fnd::crypto::verifyEd25519(publicKey, message, signature)) << v.signature;
+    }
+}
+
+TEST(CryptoTest, Ed25519RefusesAnythingButTheSignedBytesUnderTheirKey)
+{
+    const fnd::crypto::Ed25519KeyPair pair = fnd::crypto::generateEd25519KeyPair();
+    ASSERT_EQ(pair.privateKey.size(), 32);
+    ASSERT_EQ(pair.publicKey.size(), 32);
+    const QByteArray message = "PK\x03\x04 a package's bytes";
+    const QByteArray signature = *fnd::crypto::signEd25519(pair.privateKey, message);
+    const fnd::crypto::Ed25519KeyPair other = fnd::crypto::generateEd25519KeyPair();
+    auto flipped = [](QByteArray bytes, int at) {
+        bytes[at] = char(bytes[at] ^ 0x01);
+        return bytes;
+    };
+    const struct {
+        const char *desc;
+        QByteArray publicKey, message, signature;
+        bool valid;
+    } cases[] = {
+        {"the signed bytes", pair.publicKey, message, signature, true},
+        {"one bit of the message changed", pair.publicKey, flipped(message, 5), signature, false},
+        {"a byte more", pair.publicKey, message + "!", signature, false},
+        {"one bit of the signature changed", pair.publicKey, message, flipped(signature, 40), false},
+        {"another key", other.publicKey, message, signature, false},
+        {"a signature cut short", pair.publicKey, message, signature.left(63), false},
+        {"a signature too long", pair.publicKey, message, signature + '\0', false},
+        {"no signature", pair.publicKey, message, QByteArray(), false},
+        {"a key cut short", pair.publicKey.left(31), message, signature, false},
+        {"no key", QByteArray(), message, signature, false},
+        {"an all-zero signature", pair.publicKey, message, QByteArray(64, '\0'), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fnd::crypto::verifyEd25519(c.publicKey, c.message, c.signature), c.valid) << c.desc;
+
+    EXPECT_FALSE(fnd::crypto::signEd25519(pair.privateKey.left(31), message)) << "a private key of the wrong size";
+    EXPECT_FALSE(fnd::crypto::ed25519PublicKey(QByteArray(33, 'k')));
+    EXPECT_NE(other.privateKey, pair.privateKey) << "each pair is fresh";
+}

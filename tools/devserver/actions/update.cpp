@@ -1,10 +1,12 @@
-// The three checks an activation runs: the remote configuration, the
-// application upgrade and the game data pack. Each answers from its sample
-// file (data/actions/<action>.json) and only when the client's version is
-// behind it, so a client that took the update is not offered it again.
+// The checks an activation runs: the remote configuration, the application
+// upgrade, the game data pack and the video-parser script ("luaupdate").
+// Each answers from its sample file (data/actions/<action>.json) and only
+// when the client's version is behind it, so a client that took the update is
+// not offered it again.
 #include "ActionRegistry.h"
 #include "State.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -25,10 +27,19 @@ QString text(const QJsonValue &value)
 }
 
 // The whole configuration when the client's version differs from ours; no
-// data otherwise (the client then keeps what it has).
+// data otherwise (the client then keeps what it has). The user patch set's
+// descriptor is the one the build's script packer wrote beside the package
+// (devserver.patch), as JSON text; the sample's switches decide whether it runs.
 Reply compareVersion(const ActionRegistry &registry, const Request &request)
 {
-    const QJsonObject current = registry.sampleJson("ucm.compareversion").toObject();
+    QJsonObject current = registry.sampleJson("ucm.compareversion").toObject();
+    const QJsonValue patch = registry.sampleJson("devserver.patch");
+    if (patch.isObject()) {
+        QJsonObject config = current.value("config").toObject();
+        config.insert("f_ios_patch_configer",
+                      QString::fromUtf8(QJsonDocument(patch.toObject()).toJson(QJsonDocument::Compact)));
+        current.insert("config", config);
+    }
     if (request.param("localConfVersion").toString() == text(current.value("version")))
         return Reply::envelope(QJsonValue::Null);
     return Reply::envelope(current);
@@ -60,6 +71,20 @@ Reply pushData(const ActionRegistry &registry, const Request &request, const Sta
     return Reply::envelope(QJsonObject{{"dataPkg", offer}});
 }
 
+// "luaupdate" of the video-script server (/videolua): the video-parser package
+// the build's script packer made (devserver.videolua: version 2, signed with
+// the development key) for a client whose script is older. The game server's
+// "luaupdate" (/lua) and an up-to-date client get no package.
+Reply luaUpdate(const ActionRegistry &registry, const Request &request)
+{
+    const QJsonValue offer = registry.sampleJson("devserver.videolua");
+    const bool videoScript = request.path.startsWith(QLatin1String("/videolua"));
+    if (!videoScript || !offer.isObject()
+        || leadingNumber(request.param("ver").toString()) >= leadingNumber(text(offer.toObject().value("ver"))))
+        return Reply::envelope(QJsonObject{{"update", "false"}});
+    return Reply::envelope(offer);
+}
+
 } // namespace
 
 KX_DEVSERVER_ACTIONS(update)
@@ -69,4 +94,5 @@ KX_DEVSERVER_ACTIONS(update)
     registry.add("forcedupgrade.getpackageinfo",
                  [samples](const Request &r, State &) { return packageInfo(*samples, r); });
     registry.add("guidedata.pushdata", [samples](const Request &r, State &s) { return pushData(*samples, r, s); });
+    registry.add("luaupdate", [samples](const Request &r, State &) { return luaUpdate(*samples, r); });
 }
