@@ -69,9 +69,11 @@ public:
 
     // ---- for scripts too (also reachable as luaMain.<name> in Lua) ----
     static QString xpathWithJsonStr(const QString &templateJson, const QString &html);
-    // A list for a template with "xpath", else a map.
-    static QVariant xpathWithJsonDict(const QVariantMap &templateDict, _xmlNode *node);
-    static void xpathPaserArr(const QList<_xmlNode *> &nodes, QVariantMap &result, const QString &key);
+    // The walk writes its result into `out`: a list for a template with
+    // "xpath", else an object; false when that is empty.
+    class XPathJsonWriter;
+    static bool xpathWithJsonDict(const QVariantMap &templateDict, _xmlNode *node, XPathJsonWriter &out);
+    static void xpathPaserArr(const QList<_xmlNode *> &nodes, XPathJsonWriter &out, const QString &key);
     static void cancelAll();
     static void cancelRequest(const QStringList &identities);
     static void cleanMemory();

@@ -327,7 +327,9 @@ TEST_F(LuaMainTest, XPathTemplatesExtractTrimmedTexts)
 <h1>  Title
 </h1>
 <ul><li class="v"><a href="/1">One</a><span>1:00</span></li><li class="v"><a href="/2">Two</a></li></ul>
-<p class="e"></p></body></html>)";
+<p class="e"></p>
+<div><b> say "hi" \ now </b><i>a&#9;b
+c</i><u>&nbsp;车 😀&nbsp;</u></div></body></html>)";
     const struct {
         const char *desc;
         QString templ;
@@ -349,6 +351,15 @@ TEST_F(LuaMainTest, XPathTemplatesExtractTrimmedTexts)
          QVariantMap{{"title", ""}, {"x", QVariantMap{{"y", ""}}}}},
         {"HTML that does not parse, xpath", R"({"xpath":"//li","name":"a"})", "", QVariantList{}},
         {"a query that is no XPath", R"({"bad":"//li[@"})", page, QVariantMap{{"bad", ""}}},
+        {"texts and keys that need escapes", R"({"q":"//b","ws":"//i","wide":"//u","名\"\\":"//h1","\u0001\ud800":"//h1"})",
+         page,
+         QVariantMap{{"q", R"(say "hi" \ now)"},
+                     {"ws", "a\tb\nc"},
+                     {"wide", "车 😀"},
+                     {"名\"\\", "Title"},
+                     {QString(QChar(0x01)) + QChar(0xd800), "Title"}}},
+        {"an empty template", "{}", page, QVariantMap{}},
+        {"entries of no key", R"({"xpath":"//li"})", page, QVariantList{QVariantMap{}, QVariantMap{}}},
     };
     for (const auto &c : cases) {
         const QString out = luaMain::xpathWithJsonStr(c.templ, c.html);
@@ -359,6 +370,8 @@ TEST_F(LuaMainTest, XPathTemplatesExtractTrimmedTexts)
         const QJsonDocument document = QJsonDocument::fromJson(out.toUtf8());
         EXPECT_EQ(document.toVariant(), c.expected) << c.desc << ": " << out.toStdString();
         EXPECT_TRUE(out.contains("\n")) << c.desc << ": pretty-printed";
+        // Readers may compare the text itself: the layout and escapes are QJsonDocument's.
+        EXPECT_EQ(out.toUtf8(), document.toJson(QJsonDocument::Indented)) << c.desc;
     }
     // Scripts reach it as luaMain.xpathWithJsonStr.
     luaMain &facade = luaMain::shareInstance();
