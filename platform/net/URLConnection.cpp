@@ -107,9 +107,13 @@ void URLConnection::start()
         m_reply = manager.sendCustomRequest(request, method, m_request.body());
 
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &URLConnection::readResponse);
-    connect(m_reply, &QNetworkReply::redirected, this, [this] {
-        if (!m_cancelled && m_delegate.redirected)
-            m_delegate.redirected(responseOf(m_reply));
+    connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
+        // Qt keeps only the status of a redirect that it follows, and tells
+        // the target resolved against the address: that stands as Location.
+        if (m_cancelled || !m_delegate.redirected)
+            return;
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        m_delegate.redirected(URLResponse::http(m_reply->url(), status, {{"Location", target.toEncoded()}}));
     });
     connect(&manager, &QNetworkAccessManager::authenticationRequired, this,
             [this](QNetworkReply *reply, QAuthenticator *authenticator) {

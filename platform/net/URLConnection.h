@@ -28,7 +28,8 @@ class URLConnection : public QObject {
 public:
     struct Delegate {
         std::function<void(const URLResponse &)> responseReceived;
-        // The response that redirects; the redirect is followed in any case.
+        // The response that redirects (its status, the target as Location); the
+        // redirect is followed in any case.
         std::function<void(const URLResponse &)> redirected;
         // Fill in the authenticator to answer; leaving it empty goes on without a credential.
         std::function<void(QAuthenticator *)> authenticationChallenge;

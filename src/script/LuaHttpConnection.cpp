@@ -135,17 +135,18 @@ void LuaHttpConnection::received(const QByteArray &chunk)
     if (m_canceled)
         return;
     m_data += chunk;
-    bool known = false;
-    const qint64 expected = m_response.header("Content-Length").trimmed().toLongLong(&known);
-    float fraction = 0;
-    if (known && expected > 0)
-        fraction = float(m_data.size()) / float(expected);
-    else
-        fnd::log::info(QStringLiteral("Error: Couldn't calculate percent Complete"));
-    const QByteArray data = m_data;
-    callScript("progressCallback", [fraction, data](lua_State *s) {
+    // Worked out only for a script that asked: without a progress callback
+    // a long body costs no copies and logs nothing.
+    callScript("progressCallback", [this](lua_State *s) {
+        bool known = false;
+        const qint64 expected = m_response.header("Content-Length").trimmed().toLongLong(&known);
+        float fraction = 0;
+        if (known && expected > 0)
+            fraction = float(m_data.size()) / float(expected);
+        else
+            fnd::log::info(QStringLiteral("Error: Couldn't calculate percent Complete"));
         lua_pushnumber(s, fraction);
-        lua::pushVariant(s, QVariant(data));
+        lua::pushVariant(s, QVariant(m_data));
         return 2;
     });
 }

@@ -204,4 +204,50 @@ TEST_F(LuaHttpConnectionTest, AFailingCallbackStillEndsTheConnection)
     EXPECT_EQ(connectionsOf("raiser"), 0);
 }
 
+TEST_F(LuaHttpConnectionTest, RedirectsAreToldToTheScriptAndFollowed)
+{
+    server().setReply("luahttp.moved", 302, "", "text/plain", {{"Location", "/api/luahttp.target"}});
+    server().setReply("luahttp.target", 200, "arrived", "text/plain");
+    const QVariantList values = run(QStringLiteral("local seen = {}\n"
+                                                   "local body = native.http.request{'%1/api/luahttp.moved',\n"
+                                                   "  redirectCallback = function(r) seen[#seen + 1] = r.status_code .. ' ' .. r.headers.Location end}\n"
+                                                   "return body, table.concat(seen, ',')")
+                                        .arg(host).toUtf8(), 2);
+    ASSERT_EQ(values.size(), 2) << values.value(0).toString().toStdString();
+    EXPECT_EQ(values[0].toString().toStdString(), "arrived");
+    EXPECT_EQ(values[1].toString().toStdString(), ("302 " + server().baseUrl() + "/api/luahttp.target").toStdString())
+        << lua::Bridge::lastError().toStdString();
+}
+
+TEST_F(LuaHttpConnectionTest, AChallengeIsAnsweredByTheScriptOrLeftWithoutACredential)
+{
+    const auto authorizations = [] {
+        QStringList found;
+        for (const QJsonObject &logged : server().requestsFor("luahttp.guarded")) {
+            const QJsonObject headers = logged.value("headers").toObject();
+            for (auto it = headers.begin(); it != headers.end(); ++it)
+                if (it.key().compare("authorization", Qt::CaseInsensitive) == 0)
+                    found << it.value().toString();
+        }
+        return found;
+    };
+    server().setReply("luahttp.guarded", 401, "who are you", "text/plain", {{"WWW-Authenticate", "Basic realm=\"scripts\""}});
+    const QVariantList bare = run(QStringLiteral("local b, h, e = native.http.request{'%1/api/luahttp.guarded'}\n"
+                                                 "return b, h, e == nil").arg(host).toUtf8(), 3);
+    ASSERT_EQ(bare.size(), 3) << bare.value(0).toString().toStdString();
+    EXPECT_EQ(bare[0], "who are you") << "the refusal is the answer";
+    EXPECT_EQ(headersOf(bare[1]).value("status_code").toInt(), 401);
+    EXPECT_TRUE(bare[2].toBool());
+    EXPECT_TRUE(authorizations().isEmpty());
+
+    server().reset();
+    server().setReply("luahttp.guarded", 401, "who are you", "text/plain", {{"WWW-Authenticate", "Basic realm=\"scripts\""}});
+    const QVariantList answered = run(QStringLiteral("local realm\n"
+                                                     "native.http.request{'%1/api/luahttp.guarded', authCallback = function(c)\n"
+                                                     "  realm = c.realm c.user = 'u' c.password = 'p' end}\n"
+                                                     "return realm").arg(host).toUtf8(), 1);
+    EXPECT_EQ(answered.value(0), "scripts");
+    EXPECT_TRUE(authorizations().contains("Basic dTpw")) << authorizations().join(',').toStdString();
+}
+
 } // namespace
