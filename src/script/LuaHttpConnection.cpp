@@ -63,10 +63,12 @@ QVariantMap luaHttpResponseObject(const net::URLResponse &response)
 std::shared_ptr<LuaHttpConnection> LuaHttpConnection::create(net::URLRequest request, double timeout, lua_State *state)
 {
     // The last share may go on another thread (a collection of the script-side
-    // object); the QObject goes on its own.
+    // object); the QObject goes on its own, or at once when its thread has
+    // ended and would never run a later deletion.
     std::shared_ptr<LuaHttpConnection> connection(
         new LuaHttpConnection(std::move(request), timeout, state), [](LuaHttpConnection *c) {
-            if (c->thread() == QThread::currentThread())
+            QThread *owner = c->thread();
+            if (!owner || owner == QThread::currentThread() || owner->isFinished())
                 delete c;
             else
                 c->deleteLater();

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <memory>
+
 namespace {
 
 // Scripts' HTTP requests (native.http.request) against the development server.
@@ -248,6 +252,22 @@ TEST_F(LuaHttpConnectionTest, AChallengeIsAnsweredByTheScriptOrLeftWithoutACrede
                                                      "return realm").arg(host).toUtf8(), 1);
     EXPECT_EQ(answered.value(0), "scripts");
     EXPECT_TRUE(authorizations().contains("Basic dTpw")) << authorizations().join(',').toStdString();
+}
+
+TEST_F(LuaHttpConnectionTest, AWorkerThreadsSynchronousRequestIsServedByItsOwnLoop)
+{
+    server().setReply("luahttp.worker", 200, "from the worker", "text/plain");
+    QVariantList values;
+    // The main thread serves no event meanwhile: it only waits for the worker.
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        values = run(QStringLiteral("local b, h, e = native.http.request{'%1/api/luahttp.worker'}\n"
+                                    "collectgarbage() return b, e == nil").arg(host).toUtf8(), 2);
+    }));
+    worker->start();
+    worker->wait();
+    ASSERT_EQ(values.size(), 2) << values.value(0).toString().toStdString();
+    EXPECT_EQ(values[0].toString().toStdString(), "from the worker");
+    EXPECT_TRUE(values[1].toBool());
 }
 
 } // namespace
