@@ -36,7 +36,8 @@ const LuaHttpTypeGuess kLuaHttpGuesses[] = {
 // UTF-8 when the bytes are UTF-8, else ISO Latin-1 (which reads any bytes).
 QString luaHttpDecode(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a body cut inside a sequence is an error, not a tail kept back.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }

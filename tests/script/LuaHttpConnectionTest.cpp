@@ -71,6 +71,7 @@ TEST_F(LuaHttpConnectionTest, SynchronousRequestsAnswerBodyHeadersAndError)
         {"JSON that does not parse stays text", "application/json", "{bad", "", "string:{bad"},
         {"a format option wins over the type", "application/json", "[1]", ", format = 'TEXT'", "string:[1]"},
         {"binary gives the data object", "image/png", "PNG", "", "userdata:PNG"},
+        {"text that is not UTF-8 is read as Latin-1", "text/plain", "caf\xe9", "", "string:caf\xc3\xa9"},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -268,6 +269,18 @@ TEST_F(LuaHttpConnectionTest, AWorkerThreadsSynchronousRequestIsServedByItsOwnLo
     ASSERT_EQ(values.size(), 2) << values.value(0).toString().toStdString();
     EXPECT_EQ(values[0].toString().toStdString(), "from the worker");
     EXPECT_TRUE(values[1].toBool());
+}
+
+TEST_F(LuaHttpConnectionTest, ProgressTellsTheFractionOfTheAnnouncedLengthAndTheDataSoFar)
+{
+    server().setReply("luahttp.progress", 200, QByteArray(5000, 'x'), "text/plain");
+    const QVariantList values = run(QStringLiteral("local fraction, size\n"
+                                                   "native.http.request{'%1/api/luahttp.progress', progressCallback = function(f, data)\n"
+                                                   "  fraction = f size = #tostring(data) end}\n"
+                                                   "return fraction, size").arg(host).toUtf8(), 2);
+    ASSERT_EQ(values.size(), 2) << values.value(0).toString().toStdString();
+    EXPECT_DOUBLE_EQ(values[0].toDouble(), 1.0);
+    EXPECT_EQ(values[1].toInt(), 5000);
 }
 
 } // namespace
