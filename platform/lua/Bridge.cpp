@@ -16,6 +16,7 @@ namespace lua {
 namespace {
 
 lua_State *g_bridgeState = nullptr;
+quint64 g_bridgeGeneration = 0;
 QString g_bridgeLastError;
 
 // The bridge's own standard script, run at every start before the init
@@ -74,9 +75,17 @@ std::recursive_mutex &Bridge::globalLock()
 lua_State *Bridge::currentState()
 {
     std::lock_guard lock(globalLock());
-    if (!g_bridgeState)
+    if (!g_bridgeState) {
         g_bridgeState = bridgeNewState();
+        ++g_bridgeGeneration;
+    }
     return g_bridgeState;
+}
+
+quint64 Bridge::generation()
+{
+    std::lock_guard lock(globalLock());
+    return g_bridgeGeneration;
 }
 
 bool Bridge::hasState()

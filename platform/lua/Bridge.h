@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 
 #include <mutex>
@@ -25,6 +26,11 @@ public:
     // namespace table `native`) on first use and after every stop.
     static lua_State *currentState();
     static bool hasState();
+    // Counts the states made so far: a native object that keeps references
+    // into the state (script callbacks) compares it to know that the state it
+    // took them from is still the one running, also when a new state happens
+    // to reuse the old one's address.
+    static quint64 generation();
 
     // Calls each opener in order, runs the bridge's own standard scripts, then
     // `require`s the init script by its name without ".lua". Errors are

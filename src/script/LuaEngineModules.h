@@ -9,5 +9,7 @@ namespace LuaEngineModules {
 int openContext(lua_State *state);
 // luagc: cleanMemory(), one collection pass.
 int openGC(lua_State *state);
+// native.http: request(options), the HTTP module for scripts.
+int openHttp(lua_State *state);
 
 } // namespace LuaEngineModules

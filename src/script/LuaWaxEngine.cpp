@@ -49,8 +49,7 @@ std::vector<lua::Opener> LuaWaxEngine::openers()
         &LuaEngineModules::openContext,
         &LuaEngineModules::openGC,
         &lua::modules::preloadCjson,
-        // The HTTP module for scripts (LuaHttpConnection's `http` module)
-        // takes this place in the order once it exists; it is not opened yet.
+        &LuaEngineModules::openHttp,
         &lua::modules::preloadSocketCore,
         &lua::modules::preloadMimeCore,
         &lua::modules::openBit,

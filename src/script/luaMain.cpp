@@ -237,7 +237,8 @@ void luaMain::loadLuaWithPathUseEncrypt(const QString &path, bool useEncrypt)
                             .arg(path, error.localizedDescription()));
         return;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a script cut inside its last character is refused, not run without it.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString script = utf8(*plain);
     if (utf8.hasError()) {
         fnd::log::error(QStringLiteral("luaMain: skipped %1: the decrypted script is not UTF-8").arg(path));

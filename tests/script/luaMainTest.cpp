@@ -304,6 +304,7 @@ TEST_F(LuaMainTest, EncryptedScriptsRunAndUnreadableOnesAreSkippedAndLogged)
         {"another key", luaMainTestEncrypt(otherKey, iv, "secret = 'opened 车'"), false, "does not decrypt"},
         {"not Base64", "this is *not* base64", false, "not Base64"},
         {"not UTF-8 inside", luaMainTestEncrypt(key, iv, "secret = '\xff\xfe'"), false, "not UTF-8"},
+        {"cut inside its last character", luaMainTestEncrypt(key, iv, "secret = 'opened 车' --\xe8\xbd"), false, "not UTF-8"},
     };
     for (const auto &c : cases) {
         capture->texts.clear();

@@ -196,13 +196,17 @@ void DevServer::setDelay(const QString &action, int ms)
 }
 
 void DevServer::setReply(const QString &action, int status, const QByteArray &body,
-                         const QByteArray &contentType)
+                         const QByteArray &contentType, const HeaderList &headers)
 {
+    QString lines;
+    for (const auto &[name, value] : headers)
+        lines += QString::fromUtf8(name + ": " + value + "\n");
     post("/__admin/reply", formOf({{"action", action},
                                    {"status", QString::number(status)},
                                    {"contentType", QString::fromUtf8(contentType)},
                                    // A text field would not carry a picture's bytes.
-                                   {"bodyBase64", QString::fromLatin1(body.toBase64())}}));
+                                   {"bodyBase64", QString::fromLatin1(body.toBase64())},
+                                   {"headers", lines}}));
 }
 
 } // namespace testsupport

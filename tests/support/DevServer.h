@@ -59,7 +59,8 @@ public:
     // handler says, until reset(): an HTML 500, a business error, a picture
     // (the body is answered byte for byte).
     void setReply(const QString &action, int status, const QByteArray &body,
-                  const QByteArray &contentType = "application/json; charset=utf-8");
+                  const QByteArray &contentType = "application/json; charset=utf-8",
+                  const HeaderList &headers = {});
 
 private:
     std::unique_ptr<QProcess> m_process;

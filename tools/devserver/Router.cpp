@@ -86,6 +86,14 @@ Reply Router::admin(const HttpMessage &message)
         // bodyBase64 carries bytes a text field cannot (a byte-order mark, Latin-1).
         const QString base64 = request->field("bodyBase64");
         canned.body = base64.isNull() ? request->field("body").toUtf8() : QByteArray::fromBase64(base64.toLatin1());
+        // Extra header lines ("Name: value", one a line): a redirect's
+        // Location, an authentication challenge.
+        for (const QString &line : request->field("headers").split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype colon = line.indexOf(QLatin1Char(':'));
+            if (colon <= 0)
+                return Reply::httpError(400, QStringLiteral("a reply header line needs a name and a colon: %1").arg(line));
+            canned.addHeader(line.left(colon).trimmed().toUtf8(), line.mid(colon + 1).trimmed().toUtf8());
+        }
         m_state.setCannedReply(action, canned);
         return Reply::envelope(QJsonObject{{"action", action}, {"status", status}});
     }
