@@ -97,8 +97,8 @@ end)",
     EXPECT_EQ(missing.object().toMap(), (QVariantMap{{"code", "800"}}));
 }
 
-// The bundled script's page reading, without its fetch (which needs the
-// scripts' HTTP module): the served source page gives its two addresses.
+// The bundled script's page reading on its own: the served source page gives
+// its two addresses.
 TEST_F(VideoLuaParserDataTest, TheBundledScriptReadsTheServedSourcePage)
 {
     const QString bundled = previousBundle + "/LuaResource/main.lua";
@@ -129,6 +129,42 @@ TEST_F(VideoLuaParserDataTest, TheBundledScriptReadsTheServedSourcePage)
             "parse_video_page", {QString::fromUtf8(c.html), server.baseUrl() + page},
             [&](const KXResponse &r) { answer = r.as<VideoLuaParserData>(); }, KXObjectClass::of<VideoLuaParserData>());
         ui::test::runUntil([&] { return answer != nullptr; }, 5000);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->code, c.code);
+        QStringList addresses;
+        for (const auto &entry : answer->list.records())
+            addresses << entry->sd_url + entry->hd_url + entry->shd_url;
+        EXPECT_EQ(addresses, c.addresses);
+    }
+}
+
+// The whole call through the bundled script: it fetches the source page with
+// the scripts' HTTP module and answers through lhc from the fetch's callback.
+TEST_F(VideoLuaParserDataTest, TheBundledScriptFetchesTheSourcePageAndAnswersItsAddresses)
+{
+    const QString bundled = previousBundle + "/LuaResource/main.lua";
+    ASSERT_TRUE(QFile::exists(bundled));
+    luaMain::shareInstance().loadLuaWithPath(bundled);
+    testsupport::DevServer &server = testsupport::DevServer::shared();
+    const QString video = server.baseUrl() + "/files/video/hero.mp4";
+
+    const struct {
+        const char *desc;
+        QString source;
+        QString code;
+        QStringList addresses; // sd, hd
+    } cases[] = {
+        {"the served page", server.baseUrl() + "/files/web/page.html?source=3003", "0", {video, video}},
+        {"a page that is not there", server.baseUrl() + "/files/web/missing.html", "1", {}},
+        {"nobody listening", "http://127.0.0.1:1/page.html", "2", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desc);
+        std::optional<KXResponse> response;
+        KXVideoParserManager::parseVideo(c.source, [&](const KXResponse &r) { response = r; });
+        ui::test::runUntil([&] { return response.has_value(); }, 10000);
+        ASSERT_TRUE(response.has_value());
+        const auto answer = response->as<VideoLuaParserData>();
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->code, c.code);
         QStringList addresses;
