@@ -22,6 +22,16 @@ function(kx_apply_moc_cache)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/MocCache.sh.in ${CMAKE_BINARY_DIR}/moc-cache @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
+  # The cache's own test (MocCacheTest.cmake): entries are shared by build
+  # folders of any depth, outside the clone and by other clones, and what
+  # they give is what moc writes there.
+  if(KX_BUILD_TESTS)
+    add_test(NAME moc_cache_tests
+             COMMAND ${CMAKE_COMMAND} -DREAL_MOC=${KX_REAL_MOC}
+                     -DTEMPLATE=${CMAKE_SOURCE_DIR}/cmake/MocCache.sh.in
+                     -DSCRATCH=${CMAKE_BINARY_DIR}/moc-cache-tests
+                     -P ${CMAKE_SOURCE_DIR}/cmake/MocCacheTest.cmake)
+  endif()
   kx_targets_below(${CMAKE_SOURCE_DIR} targets)
   foreach(target ${targets})
     get_target_property(automoc ${target} AUTOMOC)

@@ -78,6 +78,7 @@ function(kx_library)
   target_link_libraries(${A_NAME} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   kx_precompile(${A_NAME})
   kx_unity(${A_NAME})
+  kx_sanitize_library(${A_NAME})
 endfunction()
 
 # Test code carries no debug information: GoogleTest's expansions made line

@@ -16,3 +16,20 @@ if(KX_SANITIZE)
   add_compile_options(${KX_SANITIZERS})
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The libraries (kx_library) are compiled with -O1 in the sanitizer build
+# that runs the tests (asan, a Debug build): at -O0 every small inline
+# function (an iterator, a container's accessor, a QString operator) stays a
+# call whose frame AddressSanitizer's use-after-return check allocates on
+# its fake stack, and the tests spent most of their time in those calls.
+# -O1 is the level AddressSanitizer recommends, every check still applies,
+# and the executables come out at half the size, so they link faster. The
+# test executables, tools and fuzz targets keep -O0: their code is about
+# half of the compile time and little of the running time.
+set(KX_SANITIZE_LIBRARY_OPTIMIZE -O1 CACHE STRING
+    "Optimisation of the libraries in a sanitizer Debug build (empty: the build type's own)")
+function(kx_sanitize_library target)
+  if(KX_SANITIZE AND KX_SANITIZE_LIBRARY_OPTIMIZE)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:${KX_SANITIZE_LIBRARY_OPTIMIZE}>)
+  endif()
+endfunction()

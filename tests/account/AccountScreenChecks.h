@@ -6,6 +6,8 @@
 // day and night tables as the screen shows them, and the whole phone saved as
 // a PNG.
 
+#include "../core/BundleColorTable.h"
+
 #include "account/KXAccountRequests.h"
 #include "account/KXUser.h"
 #include "analytics/AnalyticsClient.h"
@@ -127,11 +129,7 @@ struct AccountScreenChecks {
     // A colour of the bundle's day or night table, read from the file.
     static QColor tableColor(bool night, const QString &key)
     {
-        const QString file = night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist";
-        const auto table = fnd::PropertyList::readFile(fnd::Bundle::resource(file));
-        if (!table)
-            return {};
-        return kxcolor::kx_colorWithHexString(table->toMap().value(key).toString().section('-', 0, 0));
+        return testcolors::bundleTableColor(night, key);
     }
 
     // As the screen shows it: under the night cover at night.

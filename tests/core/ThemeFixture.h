@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BundleColorTable.h"
+
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
 #include "core/kxcolor.h"
@@ -44,11 +46,7 @@ protected:
     // read from the file itself.
     static QColor tableColor(bool night, const QString &key)
     {
-        const QString file = night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist";
-        const auto table = fnd::PropertyList::readFile(fnd::Bundle::resource(file));
-        if (!table)
-            return {};
-        return kxcolor::kx_colorWithHexString(table->toMap().value(key).toString().section('-', 0, 0));
+        return testcolors::bundleTableColor(night, key);
     }
 
     testsupport::TempSandbox sandbox;
