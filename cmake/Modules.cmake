@@ -115,6 +115,18 @@ function(kx_test)
   set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT} LABELS "${labels}")
 endfunction()
 
+# ctest starts the longest tests first when it knows how long each takes
+# (Testing/Temporary/CTestCostData.txt, which it keeps up to date in a build
+# folder that has run them); otherwise a long test it happens to start last
+# runs on alone at the end of a parallel run. A fresh build folder starts
+# from tests/ctest-costs.txt: each test's seconds in a sanitizer run on two
+# cores (a build folder's CostData file, copied, refreshes it).
+if(KX_BUILD_TESTS AND NOT EXISTS ${CMAKE_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/Testing/Temporary)
+  file(COPY_FILE ${CMAKE_SOURCE_DIR}/tests/ctest-costs.txt
+       ${CMAKE_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
+endif()
+
 # The tests that embed the web engine (label "web"), which the sanitizer
 # build leaves out: scripts/test builds and runs them in the plain build.
 add_custom_target(web_tests)

@@ -285,7 +285,7 @@ TEST_P(KXFaceboardShotTest, TheFacePanelAtTheBottomOfTheScreen)
     const QColor fill = onScreen(color("BT1_normal"));
     const int title = widgetshots::countPixels(image, ui::Rect(315, kKXFaceboardShotTop + 190, 40, 18),
                                                kKXFaceboardShotScale, [&](const QColor &seen) {
-                                                   return !widgetshots::drawnAs(seen, fill, 20);
+                                                   return !widgetshots::isDrawnAs(seen, fill, 20);
                                                });
     EXPECT_GT(title, 30) << "the send title";
 }

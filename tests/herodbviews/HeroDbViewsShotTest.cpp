@@ -34,7 +34,7 @@ protected:
     int count(const QImage &shot, const ui::Rect &area, const QColor &wanted, int tolerance = 40)
     {
         return widgetshots::countPixels(shot, area, kHeroDbViewsShotScale, [&](const QColor &c) {
-            return bool(widgetshots::drawnAs(c, wanted, tolerance));
+            return widgetshots::isDrawnAs(c, wanted, tolerance);
         });
     }
 };

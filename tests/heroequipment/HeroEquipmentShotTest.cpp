@@ -51,7 +51,7 @@ protected:
     int count(const QImage &shot, const ui::Rect &area, const QColor &wanted, int tolerance = 30)
     {
         return widgetshots::countPixels(shot, area, kHeroEquipShotScale, [&](const QColor &c) {
-            return bool(widgetshots::drawnAs(c, wanted, tolerance));
+            return widgetshots::isDrawnAs(c, wanted, tolerance);
         });
     }
 };

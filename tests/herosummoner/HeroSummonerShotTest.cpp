@@ -54,7 +54,7 @@ protected:
     int count(const QImage &shot, const ui::Rect &area, const QColor &wanted, int tolerance = 30)
     {
         return widgetshots::countPixels(shot, area, kSummonerShotScale, [&](const QColor &c) {
-            return bool(widgetshots::drawnAs(c, wanted, tolerance));
+            return widgetshots::isDrawnAs(c, wanted, tolerance);
         });
     }
     QColor at(const QImage &shot, double x, double y) const

@@ -62,7 +62,7 @@ protected:
     static int count(const QImage &image, const ui::Rect &area, const QColor &wanted, int tolerance = 12)
     {
         return widgetshots::countPixels(image, area, kHeroTipsShotScale, [&](const QColor &c) {
-            return bool(widgetshots::drawnAs(c, wanted, tolerance));
+            return widgetshots::isDrawnAs(c, wanted, tolerance);
         });
     }
     static QColor at(const QImage &image, double x, double y)

@@ -80,12 +80,12 @@ struct ListGalleryPicture {
     // Text or a mark in this colour inside the area.
     int ink(const ui::Rect &area, const QColor &colour, int tolerance = 40) const
     {
-        return count(area, [&](const QColor &c) { return bool(listGalleryDrawn(c, colour, tolerance)); });
+        return count(area, [&](const QColor &c) { return widgetshots::isDrawnAs(c, colour, tolerance); });
     }
     // Anything that is not the ground colour.
     int marks(const ui::Rect &area, const QColor &ground, int tolerance = 12) const
     {
-        return count(area, [&](const QColor &c) { return !listGalleryDrawn(c, ground, tolerance); });
+        return count(area, [&](const QColor &c) { return !widgetshots::isDrawnAs(c, ground, tolerance); });
     }
 };
 

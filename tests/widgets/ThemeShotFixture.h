@@ -40,12 +40,19 @@ inline QImage keepShot(const QImage &image, const QString &folder, const QString
     return QImage(folder + "/" + file);
 }
 
-// Within `tolerance` on every channel and opaque: a colour as drawn.
-inline ::testing::AssertionResult drawnAs(const QColor &seen, const QColor &wanted, int tolerance = 6)
+// Within `tolerance` on every channel and opaque: a colour as drawn. The
+// plain answer, for the pixel counters (drawnAs builds a message per miss).
+inline bool isDrawnAs(const QColor &seen, const QColor &wanted, int tolerance = 6)
 {
     const int d = std::max({std::abs(seen.red() - wanted.red()), std::abs(seen.green() - wanted.green()),
                             std::abs(seen.blue() - wanted.blue())});
-    if (d <= tolerance && seen.alpha() > 200)
+    return d <= tolerance && seen.alpha() > 200;
+}
+
+// The same, with what was seen when it is not.
+inline ::testing::AssertionResult drawnAs(const QColor &seen, const QColor &wanted, int tolerance = 6)
+{
+    if (isDrawnAs(seen, wanted, tolerance))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << seen.name(QColor::HexArgb).toStdString() << ", expected "
                                          << wanted.name().toStdString();

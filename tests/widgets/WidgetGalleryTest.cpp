@@ -247,7 +247,7 @@ TEST_P(WidgetGalleryTest, TheWidgetScreen)
     EXPECT_TRUE(widgetshots::drawnAs(at(bar, 370, 39), mix(color("L1"), color("B15"), 0.5), 8));
     EXPECT_TRUE(widgetshots::drawnAs(at(bar, 370, 38), color("B15")));
     const auto ink = [](const QColor &expected, int tolerance = 40) {
-        return [expected, tolerance](const QColor &c) { return widgetshots::drawnAs(c, expected, tolerance); };
+        return [expected, tolerance](const QColor &c) { return widgetshots::isDrawnAs(c, expected, tolerance); };
     };
     EXPECT_GT(countPixels(bar, {0, 0, 78, 39}, ink(color("T7"))), 20) << "the selected title";
     EXPECT_EQ(countPixels(bar, {78, 0, 78, 39}, ink(color("T7"), 10)), 0) << "the next one is not";
@@ -280,7 +280,7 @@ TEST_P(WidgetGalleryTest, TheWidgetScreen)
     EXPECT_TRUE(widgetshots::drawnAs(at(twoShot, 100, 41), yellow));
     const QImage threeShot = shot(three, "tile-three");
     EXPECT_TRUE(widgetshots::drawnAs(at(threeShot, 106, 20), red, 40)) << "the right edge at 107";
-    const auto notYellow = [&](const QColor &c) { return !widgetshots::drawnAs(c, yellow, 40); };
+    const auto notYellow = [&](const QColor &c) { return !widgetshots::isDrawnAs(c, yellow, 40); };
     EXPECT_GT(countPixels(threeShot, {30, 8, 60, 27}, notYellow), 20) << "the title from 30 points in";
     EXPECT_EQ(countPixels(threeShot, {3, 8, 26, 27}, notYellow), 0);
 
@@ -289,7 +289,7 @@ TEST_P(WidgetGalleryTest, TheWidgetScreen)
     const QImage richShot = shot(rich, "rich-text");
     EXPECT_TRUE(widgetshots::drawnAs(at(richShot, 7, 10), red)) << "a square mark: 15 points at y 2.5";
     EXPECT_TRUE(widgetshots::drawnAs(at(richShot, 27, 10), QColor(Qt::blue))) << "another mark at its own size, on the line";
-    const auto text = [&](const QColor &c) { return !widgetshots::drawnAs(c, color("B2"), 30); };
+    const auto text = [&](const QColor &c) { return !widgetshots::isDrawnAs(c, color("B2"), 30); };
     EXPECT_EQ(countPixels(richShot, {35, 0, 4, 40}, text), 0) << "nothing between the marks and the text";
     EXPECT_GT(countPixels(richShot, {40, 0, 100, 20}, text), 20);
     const std::vector<ui::Rect> hero = rich->drawnTextFrame().rectsForRange({9, 2});
@@ -525,7 +525,7 @@ TEST_P(WidgetGalleryTest, TheSharedAlertThePopupMenuTheNormalCellAndTheGradientB
     const ui::Rect arrow = cell->arrowImageView()->frame();
     EXPECT_NEAR(375 - arrow.maxX(), 15, 0.01);
     EXPECT_GT(countPixels(cellShot, ui::Rect(arrow.x() * 2, arrow.y() * 2, arrow.width() * 2, arrow.height() * 2),
-                          [&](const QColor &c) { return !widgetshots::drawnAs(c, color("B2"), 10); }),
+                          [&](const QColor &c) { return !widgetshots::isDrawnAs(c, color("B2"), 10); }),
               10)
         << "the arrow is drawn";
 
