@@ -145,18 +145,13 @@ void Transfer::readHeaders()
 {
     if (m_headersRead || !m_reply)
         return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return;
     // Redirects are followed; only the final reply's headers count.
-    const int code = status.toInt();
-    if (code >= 300 && code < 400 && m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+    const std::optional<URLResponse> final = URLResponse::ofFinalReply(m_reply);
+    if (!final)
         return;
     m_headersRead = true;
-    HeaderList headers;
-    for (const auto &pair : m_reply->rawHeaderPairs())
-        headers.append({pair.first, pair.second});
-    const URLResponse response = URLResponse::http(m_reply->url(), code, headers);
+    const URLResponse &response = *final;
+    const int code = response.statusCode();
     m_toFile = !m_outputPath.isEmpty() && isSuccessStatus(code);
     // A server that ignores the range sends the whole body: appending it
     // would leave the old part twice in the file.

@@ -149,16 +149,13 @@ void URLConnection::readResponse()
 {
     if (m_cancelled || !m_reply)
         return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return;
     // A redirect's own headers are told through `redirected`.
-    const int code = status.toInt();
-    if (code >= 300 && code < 400 && m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+    const std::optional<URLResponse> final = URLResponse::ofFinalReply(m_reply);
+    if (!final)
         return;
     m_responded = true;
     if (m_delegate.responseReceived)
-        m_delegate.responseReceived(responseOf(m_reply));
+        m_delegate.responseReceived(*final);
 }
 
 void URLConnection::finish()

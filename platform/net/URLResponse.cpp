@@ -1,11 +1,27 @@
 #include "net/URLResponse.h"
 
+#include <QNetworkReply>
+
 namespace net {
 
 URLResponse::URLResponse(QUrl url, QString mimeType, qint64 expectedContentLength, QString textEncodingName)
     : m_url(std::move(url)), m_mimeType(std::move(mimeType)), m_textEncodingName(std::move(textEncodingName)),
       m_expectedContentLength(expectedContentLength)
 {
+}
+
+std::optional<URLResponse> URLResponse::ofFinalReply(QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return std::nullopt;
+    const int code = status.toInt();
+    if (code >= 300 && code < 400 && reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+        return std::nullopt;
+    HeaderList headers;
+    for (const auto &pair : reply->rawHeaderPairs())
+        headers.append({pair.first, pair.second});
+    return http(reply->url(), code, headers);
 }
 
 URLResponse URLResponse::http(QUrl url, int statusCode, HeaderList headers)

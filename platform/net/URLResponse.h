@@ -6,6 +6,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
+class QNetworkReply;
+
 namespace net {
 
 // What came back, apart from the body: for an HTTP reply its status and
@@ -18,6 +22,9 @@ public:
     URLResponse(QUrl url, QString mimeType, qint64 expectedContentLength, QString textEncodingName);
     // An HTTP response; MIME type, encoding and length are read from the headers.
     static URLResponse http(QUrl url, int statusCode, HeaderList headers);
+    // The reply's status and headers once they are known; none before that,
+    // nor for a redirect the access manager goes on to follow.
+    static std::optional<URLResponse> ofFinalReply(QNetworkReply *reply);
 
     bool isHTTP() const { return m_statusCode > 0; }
     const QUrl &url() const { return m_url; }
