@@ -6,12 +6,53 @@
 #include "foundation/Reachability.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 
 namespace net {
 namespace {
+
+// How long a quit waits for the network thread to take in the aborts, and
+// at most in all, should failure handlers keep starting requests again.
+constexpr int kAbortGraceMs = 250;
+constexpr int kQuitWaitLimitMs = 2000;
+
+// Whether any reply was still running.
+bool abortAll(QNetworkAccessManager &manager)
+{
+    bool any = false;
+    for (QNetworkReply *reply : manager.findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly)) {
+        if (!reply->isRunning())
+            continue;
+        reply->abort();
+        any = true;
+    }
+    return any;
+}
+
+// Replies still in flight when the application quits are ended while its
+// event loop can still clean up after them. An abort reaches the manager's
+// own network thread as a queued call; that thread is stopped when the
+// manager goes, and a call it has not taken in by then is dropped with the
+// connection objects it would have freed. The thread cannot be reached from
+// here, so the quit gives it a short while to run, ending as well whatever a
+// failure handler starts again in the meantime.
+void endRepliesInFlight(QNetworkAccessManager &manager)
+{
+    if (!abortAll(manager))
+        return;
+    const QDeadlineTimer limit(kQuitWaitLimitMs);
+    QDeadlineTimer grace(kAbortGraceMs);
+    while (!grace.hasExpired() && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+        if (abortAll(manager))
+            grace.setRemainingTime(kAbortGraceMs);
+    }
+}
 
 // One manager for the process, owned by the application object so it goes
 // before the application does.
@@ -20,14 +61,8 @@ QNetworkAccessManager &accessManager()
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
-        // Replies still in flight when the application quits are ended
-        // while its event loop can still clean up after them; otherwise the
-        // manager goes with them pending and their connection objects are
-        // never freed.
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, manager, [] {
-            for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
-                reply->abort();
-        });
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, manager,
+                         [] { endRepliesInFlight(*manager); });
     }
     return *manager;
 }
