@@ -7,7 +7,8 @@
 //   news.getbyid        id; webview "1" answers the article as a whole page
 //                       (with dayModel, nightModel, isSaveModel and
 //                       checkVideoDown, whose calls it keeps in
-//                       window.kxVideoDown), else the bare body; is_economize "1"
+//                       window.kxVideoDown, and kx.getShareData of
+//                       NewsSharePage.h), else the bare body; is_economize "1"
 //                       moves each picture's src to data-src; is_fav, is_up,
 //                       is_down and the two counts follow useraction.cpp's
 //                       kept favourites, likes and dislikes. 801 for an
@@ -31,6 +32,7 @@
 //   taskcenter.itemshare  type: counted and kept per type
 //   devserver.itemshares  the kept share reports, oldest first
 #include "ActionRegistry.h"
+#include "NewsSharePage.h"
 #include "State.h"
 #include "UserActionState.h"
 
@@ -170,7 +172,9 @@ Reply newsGetById(const ActionRegistry &registry, const Request &request, State 
     if (newsParam(request, "is_economize") == QLatin1String("1"))
         body.replace(QStringLiteral(" src="), QStringLiteral(" data-src="));
     const bool page = newsParam(request, "webview") == QLatin1String("1");
-    item.insert("content", page ? QString::fromUtf8(kNewsPageHead) + body + QString::fromUtf8(kNewsPageTail) : body);
+    item.insert("content", page ? QString::fromUtf8(kNewsPageHead) + newssharepage::script(item, body) + body
+                                      + QString::fromUtf8(kNewsPageTail)
+                                : body);
     item.remove("seeded_comments");
     item.remove("fav_count");
     item.remove("share_count");
