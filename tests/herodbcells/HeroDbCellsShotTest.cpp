@@ -28,6 +28,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <any>
@@ -110,7 +112,12 @@ TEST_P(HeroDbCellsShotTest, TheFilterBarWithTheTypePanelOpen)
     EXPECT_TRUE(widgetshots::drawnAs(
         shot.pixelColor(int(second.minX() + 4) * 2, int(35.5 + second.minY() + 4) * 2), QColor("#dfe0e1")))
         << "an option not chosen";
-    EXPECT_TRUE(widgetshots::drawnAs(shot.pixelColor(4, 295 * 2), color("B14"), 10)) << "the cover";
+    // The page has no background of its own: the cover shows as B14 with its own opacity.
+    const QColor cover = shot.pixelColor(4, 295 * 2);
+    const QColor coverKey = color("B14");
+    EXPECT_TRUE(widgetshots::drawnAs(QColor(cover.red(), cover.green(), cover.blue()), coverKey, 10)
+                && std::abs(cover.alpha() - coverKey.alpha()) <= 3)
+        << "the cover: " << cover.name(QColor::HexArgb).toStdString();
 }
 
 TEST_P(HeroDbCellsShotTest, ACellForEachPriceCase)

@@ -23,6 +23,7 @@
 #include "ui/collection/CollectionViewFlowLayout.h"
 #include "ui/controls/Button.h"
 #include "ui/scroll/ScrollView.h"
+#include "ui/testing/Rendering.h"
 #include "ui/testing/EventLoop.h"
 #include "ui/testing/TouchInput.h"
 
@@ -200,11 +201,24 @@ TEST_F(HeroControllerTest, TheHubWithTheTypePanelOpenInBothThemes)
         const QImage shot = phoneShot(night ? "hero-hub-type-panel-night" : "hero-hub-type-panel-day");
         ASSERT_FALSE(shot.isNull());
         const auto at = [&](double x, double y) { return shot.pixelColor(int(x), int(y)); };
-        // The bar takes the cover's colour once, when it is built (by day here).
-        EXPECT_TRUE(near(at(cover.minX() + 4, cover.maxY() - 4), onScreen(tableColor(false, "B14"), night), 24))
+        // The bar takes the cover's colour once, when it is built (by day here):
+        // it dims what lies under it by its opacity.
+        bar->coverView()->setHidden(true);
+        const QImage under = ui::test::renderHost(host.get());
+        bar->coverView()->setHidden(false);
+        const QColor coverKey = tableColor(false, "B14");
+        const auto dimmed = [&](double x, double y) {
+            const QColor below = under.pixelColor(int(x), int(y));
+            const QColor over = onScreen(coverKey, night);
+            const double a = coverKey.alphaF();
+            return QColor::fromRgbF(float(below.redF() * (1 - a) + over.redF() * a),
+                                    float(below.greenF() * (1 - a) + over.greenF() * a),
+                                    float(below.blueF() * (1 - a) + over.blueF() * a));
+        };
+        const double hubBottom = hub->view()->convertRectToView(hub->view()->bounds(), window).maxY();
+        EXPECT_TRUE(near(at(cover.minX() + 4, cover.maxY() - 4), dimmed(cover.minX() + 4, cover.maxY() - 4), 24))
             << "the cover down to the page's bottom, night " << night;
-        EXPECT_TRUE(near(at(2, hub->view()->convertRectToView(hub->view()->bounds(), window).maxY() - 2),
-                         onScreen(tableColor(false, "B14"), night), 24))
+        EXPECT_TRUE(near(at(2, hubBottom - 2), dimmed(2, hubBottom - 2), 24))
             << "the cover reaches the hub's bottom, night " << night;
         int border = 0;
         for (int x = int(chosen.minX()); x < int(chosen.maxX()); ++x)
