@@ -38,6 +38,8 @@
 #ifdef KX_WITH_WEB
 #include "news/FeedInfomationWebView.h"
 #include "web/WebView.h"
+#else
+#include "news/NewsShareData.h"
 #endif
 
 #include <QPointer>
@@ -203,11 +205,12 @@ void FeedInfomationVC::shareFromMenu()
                 });
             return;
         }
-#else
-        Q_UNUSED(screen);
-        Q_UNUSED(script);
-#endif
         answer(QString());
+#else
+        // No page to ask without the engine: the record answers as the page would.
+        Q_UNUSED(script);
+        answer(screen && screen->newsDetailData() ? NewsShareData::pageAnswer(*screen->newsDetailData()) : QString());
+#endif
     };
     ShareSheet *sheet = ShareSheet::showShareSheetWithTitle(QString(), QString(), QVariant(), QString(), runner);
     if (sheet)
