@@ -414,6 +414,30 @@ TEST_F(ShareSheetTest, TheSilentBuilderMakesASetButNeitherShowsNorShares)
     EXPECT_EQ(service().consentPanel(), nullptr);
 }
 
+// The cover dims what the sheet opens over: the screen behind shows through it.
+TEST_F(ShareSheetTest, TheCoverDimsTheScreenBehind)
+{
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        openHost(night ? KXThemeTypeNight : KXThemeTypeDay);
+        const QColor behind("#d74d1e");
+        root->view()->setBackgroundColor(behind);
+        const QColor under = saveShot(host.get(), m_sandbox.root(), "share-sheet-under").pixelColor(187, 200);
+        QPointer<ShareSheet> sheet = ShareSheet::showWithTypeImageTitleContentUrl(1, {}, "T", "C", kSheetLink);
+        const QColor shown = saveShot(host.get(), m_sandbox.root(), "share-sheet-over").pixelColor(187, 200);
+        const QColor cover = tableColor(night, "B14");
+        ASSERT_LT(cover.alphaF(), 1) << "a dimming colour";
+        const QColor over = onScreen(cover, night);
+        const double a = cover.alphaF();
+        EXPECT_TRUE(near(shown, QColor::fromRgbF(float(under.redF() * (1 - a) + over.redF() * a),
+                                                 float(under.greenF() * (1 - a) + over.greenF() * a),
+                                                 float(under.blueF() * (1 - a) + over.blueF() * a))))
+            << "the cover over " << under.name().toStdString();
+        ui::test::tap(sheet->cancelButton());
+        EXPECT_TRUE(gone(sheet));
+    }
+}
+
 TEST_F(ShareSheetTest, ThePanelInDayAndNight)
 {
     for (const bool night : {false, true}) {
