@@ -57,7 +57,7 @@ Point PanGestureRecognizer::velocityInView(const View *view) const
 void PanGestureRecognizer::sample(double time)
 {
     m_samples.push_back({time, m_current});
-    while (m_samples.size() > 2 && time - m_samples.front().time > PanGestureRecognizer::VelocityWindow + kTimeTolerance)
+    while (m_samples.size() > 2 && time - m_samples.front().time > VelocityWindow + kTimeTolerance)
         m_samples.pop_front();
 }
 

@@ -122,7 +122,8 @@ void BZInteractiveNavigationController::handlePan()
     ui::View *root = view();
     const ui::Point velocity = m_pan->velocityInView(root);
     const ui::Point location = m_pan->locationInView(root);
-    if (m_pan->state() == ui::GestureRecognizer::State::Began || m_pan->state() == ui::GestureRecognizer::State::Changed) {
+    const ui::GestureRecognizer::State state = m_pan->state();
+    if (state == ui::GestureRecognizer::State::Began || state == ui::GestureRecognizer::State::Changed) {
         m_moveVelocity = velocity;
         m_moveTime = m_pan->lastEventTime();
     }
