@@ -13,6 +13,7 @@
 #include "push/KXAppEngine+SystemMessage.h"
 #include "push/KXGeTuiManager.h"
 #include "push/KXGeTuiPushClient.h"
+#include "push/VZMessageRootVC.h"
 #include "script/KXHotPatchManager.h"
 #include "script/luaMain.h"
 #include "usercenter/KXUserRootManager.h"
@@ -102,6 +103,7 @@ void AppDelegate::initialize()
         PostScreens::registerAll();
         VZSubjectsDetailVC::registerByName();
         GameEventDetailVC::registerByName();
+        VZMessageRootVC::registerByName();
         // What the engine runs of the subsystems above it.
         KXAppEngineSystemMessage::registerRefresh();
         for (const ManagerFactory &factory : managerOrder()) {

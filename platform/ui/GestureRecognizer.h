@@ -56,6 +56,8 @@ public:
     void removeAllTargets();
 
     State state() const { return m_state; }
+    // The timestamp (seconds) of the last touch event it took in.
+    double lastEventTime() const { return m_lastEventTime; }
     View *view() const;
     bool isEnabled() const { return m_enabled; }
     // Disabling cancels a gesture in progress.
@@ -90,7 +92,6 @@ protected:
     // The touches this recogniser follows (removed once ended).
     const TouchSet &trackedTouches() const { return m_touches; }
     Point windowCentroid() const;
-    double lastEventTime() const { return m_lastEventTime; }
 
     // Ctrl+wheel over the view; only pinch recognisers use it.
     virtual bool wheelZoom(double factor, const Point &windowLocation, double timestamp) { return false; }

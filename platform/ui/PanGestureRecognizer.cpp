@@ -5,8 +5,6 @@
 namespace ui {
 
 namespace {
-// Velocity is measured over the last tenth of a second of movement.
-constexpr double kVelocityWindow = 0.1;
 // Event times are milliseconds in seconds, so a sample exactly one window
 // old can compute as a hair older; it still belongs to the window.
 constexpr double kTimeTolerance = 1e-6;
@@ -59,7 +57,7 @@ Point PanGestureRecognizer::velocityInView(const View *view) const
 void PanGestureRecognizer::sample(double time)
 {
     m_samples.push_back({time, m_current});
-    while (m_samples.size() > 2 && time - m_samples.front().time > kVelocityWindow + kTimeTolerance)
+    while (m_samples.size() > 2 && time - m_samples.front().time > VelocityWindow + kTimeTolerance)
         m_samples.pop_front();
 }
 

@@ -27,6 +27,8 @@ public:
 
     // Movement (points) before the pan begins.
     static constexpr double Hysteresis = 10;
+    // The velocity is measured over this last stretch of movement (seconds).
+    static constexpr double VelocityWindow = 0.1;
 
 protected:
     void touchesBegan(const TouchSet &touches, const Event &event) override;

@@ -122,6 +122,11 @@ void BZInteractiveNavigationController::handlePan()
     ui::View *root = view();
     const ui::Point velocity = m_pan->velocityInView(root);
     const ui::Point location = m_pan->locationInView(root);
+    const ui::GestureRecognizer::State state = m_pan->state();
+    if (state == ui::GestureRecognizer::State::Began || state == ui::GestureRecognizer::State::Changed) {
+        m_moveVelocity = velocity;
+        m_moveTime = m_pan->lastEventTime();
+    }
     switch (m_pan->state()) {
     case ui::GestureRecognizer::State::Began:
         if (velocity.x > 0 && location.x < EdgeWidth && m_bInteractive) {
@@ -139,7 +144,7 @@ void BZInteractiveNavigationController::handlePan()
     case ui::GestureRecognizer::State::Cancelled:
         if (m_bPopWithPan) {
             m_bPopWithPan = false;
-            if (velocity.x > 0 && location.x > ui::Screen::bounds().width() / 2)
+            if (releaseVelocity(velocity).x > 0 && location.x > ui::Screen::bounds().width() / 2)
                 m_popTransitionController->finishInteractiveTransition();
             else
                 m_popTransitionController->cancelInteractiveTransition();
@@ -149,6 +154,18 @@ void BZInteractiveNavigationController::handlePan()
     default:
         break;
     }
+}
+
+ui::Point BZInteractiveNavigationController::releaseVelocity(const ui::Point &atLift) const
+{
+    // Slow moves come further apart than the pan's velocity window, so a
+    // lift just after one reads as no speed at all although the finger was
+    // still going; it goes the way of that last move. A finger that rested
+    // longer, or was taken away, keeps what the pan says.
+    const bool rightAfterAMove = m_pan->lastEventTime() - m_moveTime <= ui::PanGestureRecognizer::VelocityWindow;
+    if (atLift.x == 0 && m_pan->state() == ui::GestureRecognizer::State::Ended && rightAfterAMove)
+        return m_moveVelocity;
+    return atLift;
 }
 
 bool BZInteractiveNavigationController::gestureRecognizerShouldBegin(ui::GestureRecognizer &recognizer)

@@ -106,12 +106,16 @@ protected:
 
 private:
     void handlePan();
+    ui::Point releaseVelocity(const ui::Point &atLift) const;
     void addBackButton(ui::ViewController *controller);
     bool scrollViewMayRunAlong(ui::ScrollView &scrollView, const ui::Point &velocity, double ratio);
 
     bool m_handlPan = false;
     bool m_bPopWithPan = false;
     bool m_bInteractive = true;
+    // The pan's velocity and time at its last move, for the release.
+    ui::Point m_moveVelocity;
+    double m_moveTime = 0;
     // The pan belongs to the view, which can go before this controller.
     QPointer<ui::PanGestureRecognizer> m_pan;
     std::unique_ptr<BZPopTransitionController> m_popTransitionController;

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -377,7 +378,13 @@ double HeroDetailVC::getConstantByString(const QString &value)
 {
     static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
     const QRegularExpressionMatch match = leading.match(value);
-    const int v = match.hasMatch() ? match.captured(1).toInt() : 0;
+    // Read as a double: a value past the integer range still reaches the
+    // caller's clamp as the far-off number it is, not as 0.
+    bool ok = false;
+    const QString digits = match.hasMatch() ? match.captured(1) : QString();
+    double v = digits.toDouble(&ok);
+    if (!ok)
+        v = digits.isEmpty() ? 0 : (digits.startsWith(QLatin1Char('-')) ? -1 : 1) * std::numeric_limits<double>::max();
     return FullBarInset - v * (FullBarInset / 10);
 }
 

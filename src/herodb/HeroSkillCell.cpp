@@ -179,9 +179,14 @@ void HeroSkillCell::loadGrey(ui::Button *button, const Record &skill, bool withP
         withPlaceholder ? kxplaceholder::imageWithType(KXPlaceholderTypePictureSmall) : ui::Image();
     kxwebbutton::kx_setImageWithURL(button, kxwebimage::urlWithString(skill->icon_ossdata), ui::ControlStateNormal,
                                     placeholder, [guarded](const img::LoadResult &result) {
-                                        if (guarded && !result.image.isNull())
-                                            guarded->setImage(grayscaleImageAt32Bits(result.image),
-                                                              ui::ControlStateNormal);
+                                        if (!guarded || result.stage != img::LoadStage::Finished)
+                                            return;
+                                        // A picture that never came leaves the button bare, not
+                                        // showing the placeholder as if still loading.
+                                        guarded->setImage(result.image.isNull()
+                                                              ? ui::Image()
+                                                              : grayscaleImageAt32Bits(result.image),
+                                                          ui::ControlStateNormal);
                                     });
 }
 

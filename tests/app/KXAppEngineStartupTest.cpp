@@ -8,6 +8,9 @@
 #include "core/KXDevice.h"
 #include "core/YJTabBarViewData.h"
 #include "news/FeedInfomationVC.h"
+#include "push/KXAppEngine+SystemMessage.h"
+#include "push/PushCommand.h"
+#include "push/VZMessageRootVC.h"
 #ifdef KX_WITH_WEB
 #include "news/WebVC.h"
 #include "web/WebView.h"
@@ -32,8 +35,9 @@ QStringList tabTitles(const YJTabBarViewController *tabs)
 {
     QStringList titles;
     for (ui::ViewController *screen : tabs->viewControllers()) {
-        auto *placeholder = dynamic_cast<TabPlaceholderViewController *>(screen);
-        titles << (placeholder ? placeholder->title() : QStringLiteral("?"));
+        // The message centre is made once registered (another test of this run may have).
+        const bool known = dynamic_cast<TabPlaceholderViewController *>(screen) || dynamic_cast<VZMessageRootVC *>(screen);
+        titles << (known ? screen->title() : QStringLiteral("?"));
     }
     return titles;
 }
@@ -343,6 +347,62 @@ TEST_F(KXAppEngineStartupTest, ASystemNotificationOpensTabTwoAndMarksTabThree)
     const auto &buttons = tabBar()->tableBar()->tabBarItems();
     for (size_t i = 0; i < buttons.size(); ++i)
         EXPECT_EQ(buttons[i]->redPoint()->isHidden(), i != 3) << "tab " << i;
+}
+
+TEST_F(KXAppEngineStartupTest, TheMessageTabsRedPointFollowsTheUnreadMessagesOnceSeen)
+{
+    VZMessageRootVC::registerByName();
+    KXAppEngineSystemMessage::registerRefresh();
+    const auto groups = [](int announcements, int reminders) {
+        return QStringLiteral(R"({"code":200,"data":[)"
+                              R"({"title":"系统公告","type":"announcement","max_id":"9","unread":"%1","content":"a"},)"
+                              R"({"title":"评论提醒","type":"notification","max_id":"4","unread":"%2","content":"b"}]})")
+            .arg(announcements)
+            .arg(reminders)
+            .toUtf8();
+    };
+    server().setReply("messagegroup.list", 200, groups(0, 0));
+    launch();
+    ASSERT_TRUE(waitForRequests("messagegroup.list"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return engine().systemMsgGetDone(); }, 10000));
+    YJTabBarButton *messages = tabBar()->tableBar()->tabBarItems().at(3);
+    ASSERT_TRUE(dynamic_cast<VZMessageRootVC *>(messages->viewController())) << "the tab list names it";
+
+    const struct {
+        const char *desc;
+        int announcements, reminders;
+        bool shownOnceSeen;
+    } cases[] = {
+        {"everything read", 0, 0, false},
+        {"a reminder unread", 0, 1, true},
+        {"announcements unread", 3, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desc);
+        // Selected as a tap selects (the journeys tap); the theme window has no host here.
+        tabBar()->setSelectedIndex(0);
+        server().setReply("messagegroup.list", 200, groups(c.announcements, c.reminders));
+        application()->deliverRemoteNotification({{"payload", R"({"type":1})"}});
+        EXPECT_EQ(tabBar()->selectedIndex(), 2u) << "the push opens the square";
+        EXPECT_FALSE(messages->redPoint()->isHidden()) << "and marks the messages";
+
+        const int asked = requestsOf("messagegroup.list");
+        tabBar()->setSelectedIndex(3);
+        ASSERT_EQ(tabBar()->selectedIndex(), 3u);
+        ASSERT_TRUE(waitForRequests("messagegroup.list", asked + 1)) << "seeing the tab asks again";
+        EXPECT_TRUE(ui::test::runUntil([&] { return messages->redPoint()->isHidden() != c.shownOnceSeen; }, 10000));
+        ui::test::runFor(100);
+        EXPECT_EQ(messages->redPoint()->isHidden(), !c.shownOnceSeen) << "and stays so";
+    }
+
+    // A system-message push to the running application (as the command
+    // console sends it) refreshes the groups, and the point follows them.
+    for (const int unread : {2, 0}) {
+        server().setReply("messagegroup.list", 200, groups(0, unread));
+        push::PushCommand::parse(R"(push-message {"type":1})")->deliver(&service);
+        EXPECT_TRUE(ui::test::runUntil([&] { return messages->redPoint()->isHidden() == (unread == 0); }, 10000))
+            << unread << " unread";
+    }
 }
 
 TEST_F(KXAppEngineStartupTest, ANewsNotificationOpensTheNewsOnceAndOthersNothing)

@@ -118,6 +118,7 @@ TEST_F(MainScreenShotTest, TheMainScreenShowsItsBarsInTheDayAndTheNightTheme)
         EXPECT_TRUE(near(at(x, y), want)) << theme << " first tab: " << describe(at(x, y)) << " for "
                                           << describe(want);
     }
-    // Both runs started against the server.
-    EXPECT_EQ(testsupport::DevServer::shared().requestsFor("messagegroup.list").size(), 2);
+    // Both runs started against the server: each asked for the message groups
+    // at its first launch and again as the message tab loaded.
+    EXPECT_EQ(testsupport::DevServer::shared().requestsFor("messagegroup.list").size(), 4);
 }

@@ -337,3 +337,40 @@ TEST_F(BZInteractiveNavigationControllerTest, AClearBarShowsNeitherPictureNorHai
     EXPECT_EQ(stand->frame(), ui::Rect(0, 0, 375, 64));
     EXPECT_EQ(stand->image(), ui::imageNamed("顶部"));
 }
+
+TEST_F(BZInteractiveNavigationControllerTest, ASwipePastTheMiddleGoesBackHoweverSlowTheFingerMoved)
+{
+    // Moves of 15 points to 82% of the width, the finger lifted where the
+    // last move left it; slow moves come further apart than the pan's
+    // velocity window.
+    struct Case {
+        const char *desc;
+        double moveGap, liftAfter;
+        bool pops;
+    } cases[] = {
+        {"fast", 0.016, 0.016, true},
+        {"slow", 0.15, 0.016, true},
+        {"very slow", 0.6, 0.016, true},
+        {"slow, lifted a little later", 0.3, 0.08, true},
+        {"slow, then held still before the lift", 0.3, 0.4, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.desc);
+        Screen *top = push();
+        const std::shared_ptr<int> pops = top->pops;
+        ui::test::press(navigation->view(), {20, 400});
+        double x = 35;
+        for (; x <= 0.82 * 375; x += 15)
+            ui::test::moveTo(navigation->view(), {x, 400}, c.moveGap);
+        ASSERT_TRUE(navigation->bPopWithPan());
+        ui::test::release(navigation->view(), {x - 15, 400}, c.liftAfter);
+        settle();
+        EXPECT_EQ(navigation->viewControllers().size(), c.pops ? 1u : 2u);
+        EXPECT_EQ(*pops, c.pops ? 1 : 0);
+        if (!c.pops) {
+            EXPECT_EQ(top->view()->frame().x(), 0) << "put back";
+            navigation->popViewControllerAnimated(false);
+            settle();
+        }
+    }
+}

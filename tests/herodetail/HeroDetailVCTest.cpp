@@ -126,6 +126,8 @@ TEST_F(HeroDetailVCTest, PropertyBarsTurnValuesOnTheTenScaleIntoFillInsets)
         {"5", "11", "3", "8", {42, -8, 59, 17}, {43, 85, 26, 68}},
         // Far off the scale either way: held a track's width past either end, full or empty.
         {"999999999", "-999999999", "-1", "2", {-85, 170, 93, 68}, {85, 0, 0, 17}},
+        // Past the integer range too, and past any double.
+        {"99999999999", "-99999999999", "1" + QString(400, '9'), "99999999999", {-85, 170, -85, -85}, {85, 0, 85, 85}},
     };
     for (const auto &c : cases) {
         auto hero = packHero("102");

@@ -233,3 +233,17 @@ TEST_F(HeroSkillCellTest, TheRowIsDressedAsDesignedWithItsLineOnTheCellItself)
     EXPECT_EQ(cell->skillName()->textColor(), tableColor(true, "T5"));
     EXPECT_EQ(cell->lineView()->backgroundColor(), tableColor(true, "L2"));
 }
+
+TEST_F(HeroSkillCellTest, AnIconThatNeverArrivesLeavesItsButtonWithoutANormalPicture)
+{
+    ModelDataManager::SkillList list = heroskills::skills(2);
+    list[1]->icon_ossdata = heroskills::imageUrl(QStringLiteral("no-such-icon.jpg"));
+    heroskills::putSkills("207", list);
+    cell->setData(QStringLiteral("207"));
+    ui::Button *missing = cell->skillButton().at(1);
+    EXPECT_FALSE(missing->image(ui::ControlStateNormal).isNull()) << "the placeholder while it loads";
+    ASSERT_TRUE(picturesArrived(1));
+    EXPECT_TRUE(ui::test::runUntil([&] { return missing->image(ui::ControlStateNormal).isNull(); }, 5000))
+        << "the placeholder is taken away once the retries are spent";
+    EXPECT_TRUE(isGrey(middle(cell->skillButton().at(0)->image(ui::ControlStateNormal)))) << "the other keeps its icon";
+}
