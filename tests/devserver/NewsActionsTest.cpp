@@ -145,7 +145,8 @@ TEST_F(NewsActionsTest, APostedCommentIsSignedWithItsWritersNickname)
     // A registered account next to the sample one.
     const QString phone = "13900000077";
     ASSERT_EQ(newsAction("user.getregistcode", {{"phone", phone}}).value("code").toInt(), 200);
-    const QString code = newsAction("devserver.lastcode", {{"phone", phone}}).value("data").toObject().value("code").toString();
+    const QJsonObject sent = newsAction("devserver.lastcode", {{"phone", phone}}).value("data").toObject();
+    const QString code = sent.value("code").toString();
     const QJsonObject registered = newsAction(
         "user.register",
         {{"phone", phone}, {"code", code}, {"nickname", "新来的玩家"}, {"pwd", "0123456789abcdef0123456789abcdef"}});
@@ -162,8 +163,8 @@ TEST_F(NewsActionsTest, APostedCommentIsSignedWithItsWritersNickname)
                           {"an id no account has", "10077", "玩家10077"},
                           {"nobody", "", "游客"}};
     for (const Case &c : cases) {
-        const QJsonObject posted = newsAction("news.dopost", {{"topicId", "1001"}, {"parentId", ""}, {"content", c.desc}},
-                                              c.userId);
+        const QJsonObject posted =
+            newsAction("news.dopost", {{"topicId", "1001"}, {"parentId", ""}, {"content", c.desc}}, c.userId);
         ASSERT_EQ(posted.value("code").toInt(), 200) << c.desc;
         EXPECT_EQ(posted.value("data").toArray().at(0).toObject().value("user_name").toString(), c.name) << c.desc;
         const QJsonObject listed =
