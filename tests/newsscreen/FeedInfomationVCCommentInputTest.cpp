@@ -101,6 +101,12 @@ TEST_F(FeedInfomationVCCommentInputTest, TheEmojiButtonBringsTheFaceBoardAtTheFi
     EXPECT_FALSE(ui::Keyboard::shared().isVisible()) << "the system keyboard made way";
     EXPECT_EQ(composer->frame().maxY(), composer->superview()->bounds().height()) << "the face board shows whole";
     EXPECT_EQ(composer->text(), "nice");
+    // A news comment takes no pictures from the bar: no picture toggle, and
+    // the picture button lies under the face board.
+    EXPECT_TRUE(composer->showBTN()->isHidden());
+    ui::View *underPictureButton = composer->hitTest(composer->imgBTN()->frame().center());
+    ASSERT_NE(underPictureButton, nullptr);
+    EXPECT_TRUE(underPictureButton->isDescendantOfView(composer->faceboard()));
 
     FaceButton *face = firstFace(composer);
     ASSERT_NE(face, nullptr);
