@@ -11,9 +11,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPainterPath>
 #include <QStringList>
 
 namespace ui {
