@@ -30,7 +30,9 @@ HostWindow::HostWindow(const Size &size)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // Keys reach it, but a click does not take the focus: a tap on the
+    // phone ends no editing (a text input keeps typing and its keyboard).
+    setFocusPolicy(Qt::TabFocus);
     setWindowTitle(QCoreApplication::applicationName());
     setFixedSize(int(std::ceil(size.width)), int(std::ceil(size.height)));
     m_dispatcher = std::make_unique<TouchDispatcher>(this);

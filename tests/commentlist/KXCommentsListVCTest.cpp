@@ -22,8 +22,10 @@
 #include "ui/controllers/NavigationBar.h"
 #include "ui/controllers/NavigationItem.h"
 #include "ui/controls/Button.h"
+#include "ui/Animation.h"
 #include "ui/Screen.h"
 #include "ui/richtext/RichTextView.h"
+#include "ui/scroll/RefreshComponent.h"
 #include "ui/table/TableView.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
@@ -457,4 +459,35 @@ TEST_F(KXCommentsListVCTest, ALongPressOnARowCutOffAtTheTopScrollsItInAndLowersT
     ui::test::tap(sheet, ui::Point(5, sheet->bgView()->frame().y() - 20));
     EXPECT_FALSE(screen->isOperationViewShow());
     EXPECT_FALSE(cell->hotCommendData()->isLongPress) << "the highlight goes with the sheet";
+}
+
+TEST_F(KXCommentsListVCTest, ASentCommentShowsAtTheTopWithTheWritersNicknameAndNoRefreshHeader)
+{
+    // Real scrolling: the refresh after a send scrolls the list back up.
+    ui::Animation::setCompleteImmediately(false);
+    logIn();
+    KXCommentsListVC *screen = push(new KXCommentsListVC(kListTestNews, 0));
+    ASSERT_TRUE(waitForPages(screen, 1));
+    ui::TableView *table = screen->tableView();
+    // Read down to the middle of the page, then comment.
+    table->setContentOffset(ui::Point(0, 1000));
+    screen->keyboard()->show();
+    ui::test::runFor(400);
+    sendTyped(screen, "看到这里了");
+    ASSERT_TRUE(waitForPages(screen, 2));
+    ASSERT_TRUE(ui::test::runUntil([&] { return !kxrefresh::headerRefreshing(table); }, 10000));
+    ui::test::runFor(800);
+
+    ASSERT_FALSE(screen->dataArray().isEmpty());
+    EXPECT_EQ(screen->dataArray().first()->content, "看到这里了");
+    EXPECT_EQ(screen->dataArray().first()->user_name, "峡谷旅人") << "the signed-in user's nickname";
+    FeedTopicCommendCell *top = cellAt(screen, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->nameLbl()->text(), "峡谷旅人");
+    EXPECT_EQ(table->contentOffset().y, 0) << "the list shows its first row at the top";
+    EXPECT_EQ(table->contentInset().top, 0);
+    ui::RefreshComponent *header = table->refreshHeader();
+    EXPECT_EQ(header->state(), ui::RefreshComponent::State::Idle);
+    const ui::Rect headerOnScreen = header->convertRectToView(header->bounds(), table);
+    EXPECT_LE(headerOnScreen.maxY(), table->contentOffset().y) << "the refresh header is out of view";
 }

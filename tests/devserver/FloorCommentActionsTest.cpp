@@ -132,6 +132,7 @@ TEST_F(FloorCommentActionsTest, ACommentOnAFloorJoinsItsSubCommentsAtTheEnd)
     EXPECT_EQ(joined.value("sort").toString(), "4");
     EXPECT_EQ(joined.value("content").toString(), "我也来");
     EXPECT_EQ(joined.value("user_id").toString(), "10001");
+    EXPECT_EQ(joined.value("user_name").toString(), "峡谷旅人") << "the writer by the account's nickname";
     EXPECT_EQ(joined.value("to_user_id").toString(), "20011");
     EXPECT_EQ(joined.value("to_user_name").toString(), "阿狸");
     EXPECT_EQ(after.value("data").toObject().value("post").toObject().value("comment_count").toString(), "4");

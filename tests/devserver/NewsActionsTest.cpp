@@ -140,6 +140,39 @@ TEST_F(NewsActionsTest, APostedCommentJoinsListsAndCountsUntilReset)
               "45");
 }
 
+TEST_F(NewsActionsTest, APostedCommentIsSignedWithItsWritersNickname)
+{
+    // A registered account next to the sample one.
+    const QString phone = "13900000077";
+    ASSERT_EQ(newsAction("user.getregistcode", {{"phone", phone}}).value("code").toInt(), 200);
+    const QJsonObject sent = newsAction("devserver.lastcode", {{"phone", phone}}).value("data").toObject();
+    const QString code = sent.value("code").toString();
+    const QJsonObject registered = newsAction(
+        "user.register",
+        {{"phone", phone}, {"code", code}, {"nickname", "新来的玩家"}, {"pwd", "0123456789abcdef0123456789abcdef"}});
+    ASSERT_EQ(registered.value("code").toInt(), 200);
+    const QString registeredId = registered.value("data").toObject().value("user_id").toString();
+
+    struct Case {
+        const char *desc;
+        QString userId;
+        QString name;
+    };
+    const Case cases[] = {{"the sample account", "10001", "峡谷旅人"},
+                          {"a registered account", registeredId, "新来的玩家"},
+                          {"an id no account has", "10077", "玩家10077"},
+                          {"nobody", "", "游客"}};
+    for (const Case &c : cases) {
+        const QJsonObject posted =
+            newsAction("news.dopost", {{"topicId", "1001"}, {"parentId", ""}, {"content", c.desc}}, c.userId);
+        ASSERT_EQ(posted.value("code").toInt(), 200) << c.desc;
+        EXPECT_EQ(posted.value("data").toArray().at(0).toObject().value("user_name").toString(), c.name) << c.desc;
+        const QJsonObject listed =
+            newsAction("news.getposts", {{"topicId", "1001"}, {"lastId", ""}}).value("data").toArray().at(0).toObject();
+        EXPECT_EQ(listed.value("user_name").toString(), c.name) << c.desc << ": the list names the writer the same";
+    }
+}
+
 TEST_F(NewsActionsTest, PostingRefusesWhatTheItemCannotTake)
 {
     const struct {

@@ -1,9 +1,19 @@
 #include "ui/keyboard/KeyboardView.h"
 
+#include "ui/Event.h"
+#include "ui/Responder.h"
+#include "ui/Touch.h"
+#include "ui/controls/TextField.h"
+#include "ui/controls/TextView.h"
 #include "ui/text/Font.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringList>
 
 namespace ui {
@@ -41,6 +51,49 @@ void drawKey(QPainter &painter, const QRectF &rect, const QColor &fill, const QS
     painter.drawText(rect, Qt::AlignCenter, label);
 }
 
+// The keys' rows of the letter layout: key height and the top of the last row.
+struct KeyboardViewRows {
+    double keyHeight;
+    double bottomRowY;
+};
+
+KeyboardViewRows keyboardViewRows(const Rect &b)
+{
+    const int rows = int(kLetterRows.size()) + 1;
+    const double keyHeight = (b.height() - kTopInset - kRowGap * rows) / rows;
+    return {keyHeight, kTopInset + (keyHeight + kRowGap) * kLetterRows.size()};
+}
+
+double keyboardViewSideKeyWidth(const Rect &b)
+{
+    const double keyWidth = (b.width() - 2 * kSideInset - kKeyGap * 9) / 10;
+    return keyWidth * 2.5;
+}
+
+// The editor widget of the text input being edited, or null.
+QWidget *keyboardViewFocusedEditor()
+{
+    Responder *responder = Responder::firstResponder();
+    if (auto *field = dynamic_cast<TextField *>(responder))
+        return field->editor();
+    if (auto *text = dynamic_cast<TextView *>(responder); text && text->isEditable())
+        return text->editor();
+    return nullptr;
+}
+
+// The return key pressed and let go in the editor, as the desktop keyboard
+// sends it, so the input treats it as its own return key.
+void keyboardViewPressReturn(QWidget *editor)
+{
+    QPointer<QWidget> target(editor);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(target, &press);
+    if (!target)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(target, &release);
+}
+
 } // namespace
 
 KeyboardView::KeyboardView(const Rect &frame)
@@ -62,6 +115,27 @@ void KeyboardView::setKeyboardType(KeyboardType type)
 bool KeyboardView::isPad(KeyboardType type)
 {
     return type == KeyboardType::NumberPad || type == KeyboardType::PhonePad || type == KeyboardType::DecimalPad;
+}
+
+Rect KeyboardView::returnKeyFrame() const
+{
+    if (isPad(m_type))
+        return {};
+    const Rect b = bounds();
+    const KeyboardViewRows rows = keyboardViewRows(b);
+    const double sideWidth = keyboardViewSideKeyWidth(b);
+    return {b.width() - kSideInset - sideWidth, rows.bottomRowY, sideWidth, rows.keyHeight};
+}
+
+void KeyboardView::touchesEnded(const TouchSet &touches, const Event &)
+{
+    if (touches.empty())
+        return;
+    const Rect key = returnKeyFrame();
+    if (key.isEmpty() || !key.contains(touches.front()->locationInView(this)))
+        return;
+    if (QWidget *editor = keyboardViewFocusedEditor())
+        keyboardViewPressReturn(editor);
 }
 
 void KeyboardView::drawRect(QPainter &painter, const Rect &)
@@ -103,8 +177,7 @@ void KeyboardView::drawLetters(QPainter &painter) const
     drawKey(painter, QRectF(kSideInset + sideWidth + kKeyGap, y, b.width() - 2 * (kSideInset + sideWidth + kKeyGap),
                             keyHeight),
             kKey, "space", kLabelSize);
-    drawKey(painter, QRectF(b.width() - kSideInset - sideWidth, y, sideWidth, keyHeight), kSpecialKey, "return",
-            kLabelSize);
+    drawKey(painter, returnKeyFrame().toQRectF(), kSpecialKey, "return", kLabelSize);
 }
 
 void KeyboardView::drawPad(QPainter &painter) const

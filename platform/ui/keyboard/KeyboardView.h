@@ -7,7 +7,10 @@ namespace ui {
 
 // The keyboard area as the phone draws it: rows of letter keys, or the
 // digit grid of the number pads. It takes the touches that land on it, so
-// they do not reach the screen beneath, as on the phone.
+// they do not reach the screen beneath, as on the phone. Its return key is
+// the return key of the text input being edited (a line break, or the
+// input's own return action such as send); the other keys draw only, as
+// typing comes from the desktop keyboard.
 class KeyboardView : public View {
     Q_OBJECT
 
@@ -19,6 +22,10 @@ public:
     void setKeyboardType(KeyboardType type);
     // Whether the type shows the digit grid.
     static bool isPad(KeyboardType type);
+    // Where the return key is drawn (in the view's coordinates); empty on the pads.
+    Rect returnKeyFrame() const;
+
+    void touchesEnded(const TouchSet &touches, const Event &event) override;
 
 protected:
     void drawRect(QPainter &painter, const Rect &rect) override;

@@ -73,10 +73,10 @@ void RefreshComponent::placeInScrollView()
     setNeedsLayout();
 }
 
-void RefreshComponent::scrollContentTo(const Point &offset)
+void RefreshComponent::scrollContentTo(const Point &offset, std::function<void(bool)> completion)
 {
     if (m_scrollView)
-        m_scrollView->animateOffset(offset, ScrollView::MotionKind::Silent, {});
+        m_scrollView->animateOffset(offset, ScrollView::MotionKind::Silent, std::move(completion));
 }
 
 void RefreshComponent::settleScrollView()

@@ -85,8 +85,9 @@ protected:
     void ensurePrepared();
     void placeInScrollView();
     // Moves the scroll view's content without telling its delegate that an
-    // animation ended (inset changes of a refresh are not the owner's moves).
-    void scrollContentTo(const Point &offset);
+    // animation ended (inset changes of a refresh are not the owner's moves);
+    // the completion hears whether the move ran to its end.
+    void scrollContentTo(const Point &offset, std::function<void(bool)> completion = {});
     // Brings the content back inside its resting range the same way.
     void settleScrollView();
 

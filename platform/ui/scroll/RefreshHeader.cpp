@@ -84,7 +84,7 @@ void RefreshHeader::setState(State newState)
         // From code (no finger involved) the header comes into view by itself;
         // after a release the scroll view springs back to the new inset.
         if (!sv->isDragging() && !sv->isTracking() && !sv->isDecelerating())
-            scrollContentTo({sv->contentOffset().x, -inset.top});
+            reveal({sv->contentOffset().x, -inset.top});
         requestRefreshingAction();
     } else if (old == State::Refreshing || old == State::WillRefresh) {
         giveBackInset();
@@ -101,8 +101,28 @@ void RefreshHeader::giveBackInset()
     inset.top -= m_insetAdded;
     m_insetAdded = 0;
     sv->setContentInset(inset);
-    if (!sv->isDragging() && !sv->isTracking())
+    if (sv->isDragging() || sv->isTracking())
+        return;
+    // A refresh that ends while the header is still on its way into view
+    // (a quick reply to a refresh begun far down the list): the way now
+    // ends at the top of the content, not at the header above it.
+    if (m_revealing)
+        reveal({sv->contentOffset().x, -inset.top});
+    else
         settleScrollView();
+}
+
+void RefreshHeader::reveal(const Point &offset)
+{
+    m_revealing = true;
+    const quint64 generation = ++m_revealGeneration;
+    QPointer<RefreshHeader> self(this);
+    // Any other move of the content (a finger, a settle) ends this one; a
+    // newer reveal that replaces it keeps the flag.
+    scrollContentTo(offset, [self, generation](bool) {
+        if (self && self->m_revealGeneration == generation)
+            self->m_revealing = false;
+    });
 }
 
 } // namespace ui

@@ -25,9 +25,14 @@ protected:
 
 private:
     void giveBackInset();
+    // Scrolls the content there on the header's own behalf.
+    void reveal(const Point &offset);
     void releasedWhilePulling();
 
     double m_insetAdded = 0;
+    // The header is scrolling itself into view (a refresh begun from code).
+    bool m_revealing = false;
+    quint64 m_revealGeneration = 0;
 };
 
 } // namespace ui

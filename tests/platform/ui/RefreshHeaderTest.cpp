@@ -178,6 +178,34 @@ TEST_F(RefreshHeaderTest, AnActionThatEndsAtOnceLeavesTheHeaderIdle)
     EXPECT_EQ(scroll->contentInset().top, 0);
 }
 
+TEST_F(RefreshHeaderTest, ARefreshBegunFarDownEndsShowingTheTopOfTheContentWithoutTheHeader)
+{
+    // Real scrolling: the header takes a while to scroll itself into view.
+    Animation::setCompleteImmediately(false);
+    struct Case {
+        const char *desc;
+        bool waitForTheHeader;
+    } cases[] = {
+        {"the reply comes while the header is still on its way", false},
+        {"the reply comes once the header shows", true},
+    };
+    for (const Case &c : cases) {
+        scroll->setContentOffset({0, 1000});
+        header->beginRefreshing();
+        ASSERT_TRUE(header->isRefreshing()) << c.desc;
+        if (c.waitForTheHeader)
+            ASSERT_TRUE(test::runUntil([&] { return scroll->contentOffset().y == -RefreshHeader::DefaultHeight; }))
+                << c.desc;
+        header->endRefreshing();
+        ASSERT_TRUE(test::runUntil([&] { return scroll->contentOffset().y == 0; }, 3000))
+            << c.desc << ": stopped at " << scroll->contentOffset().y;
+        test::runFor(400);
+        EXPECT_EQ(scroll->contentOffset(), Point(0, 0)) << c.desc << ": stays at the top";
+        EXPECT_EQ(scroll->contentInset().top, 0) << c.desc;
+        EXPECT_EQ(header->state(), State::Idle) << c.desc;
+    }
+}
+
 TEST_F(RefreshHeaderTest, ATargetActionGoesWithItsReceiver)
 {
     int calls = 0;

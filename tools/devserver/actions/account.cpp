@@ -12,6 +12,7 @@
 // for logging in with the code), user.applyverifycode4thirdpartinfo one for
 // tying a social account to a phone, user.findmypsw one for a password reset,
 // user.getbindphonecode one for binding a phone to the logged-in account.
+#include "AccountState.h"
 #include "ActionRegistry.h"
 #include "State.h"
 
@@ -59,7 +60,7 @@ QString accountDigestOf(const QString &text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-QList<DevAccount> loadAccounts(const ActionRegistry &registry, State &state)
+QList<DevAccount> loadAccounts(const ActionRegistry &registry, const State &state)
 {
     const QVariant stored = state.value(kAccountsKey);
     QList<DevAccount> accounts;
@@ -484,6 +485,13 @@ private:
 };
 
 } // namespace
+
+QString accountstate::nickname(const ActionRegistry &registry, const State &state, const QString &userId)
+{
+    const QList<DevAccount> accounts = loadAccounts(registry, state);
+    const qsizetype index = indexOfId(accounts, userId);
+    return index < 0 ? QString() : accounts.at(index).user.value("nickname").toString();
+}
 
 KX_DEVSERVER_ACTIONS(account)
 {

@@ -22,6 +22,7 @@
 //                              sub-comments), the page, before_size (how many
 //                              lie before the page); list_size the page size
 //   dynamic.deletecomment      commentId: a floor or a sub-comment
+#include "AccountState.h"
 #include "ActionRegistry.h"
 #include "State.h"
 
@@ -211,8 +212,15 @@ Reply deleteComment(const Request &request, State &state)
     return Reply::envelope(QJsonObject{{"id", id}});
 }
 
+// The writer by the account's nickname; an id no account has, by a made-up name.
+QString commentWriterName(const ActionRegistry &registry, const State &state, const QString &userId)
+{
+    const QString nickname = accountstate::nickname(registry, state, userId);
+    return nickname.isEmpty() ? QStringLiteral("用户%1").arg(userId) : nickname;
+}
+
 // A comment on one of the floors joins its sub-comments after the last one.
-void commentJoinFloor(const QVariantMap &comment, State &state)
+void commentJoinFloor(const ActionRegistry &registry, const QVariantMap &comment, State &state)
 {
     const CommentFloorSeed *floor = commentFloorSeed(comment.value("parentId").toString());
     if (!commentFloorAlive(floor, state))
@@ -231,7 +239,7 @@ void commentJoinFloor(const QVariantMap &comment, State &state)
     QVariantMap sub{{"id", QStringLiteral("9%1").arg(comment.value("id").toString().toLongLong(), 5, 10, QLatin1Char('0'))},
                     {"floorId", QString::fromLatin1(floor->id)},
                     {"user_id", userId},
-                    {"user_name", QStringLiteral("用户%1").arg(userId)},
+                    {"user_name", commentWriterName(registry, state, userId)},
                     {"to_user_id", toUserId.isEmpty() ? QStringLiteral("0") : toUserId},
                     {"to_user_name", toUserName},
                     {"is_lz", userId == QLatin1String(floor->userId) ? "1" : "0"},
@@ -291,7 +299,7 @@ bool commentAttachmentKept(const State &state, const QString &id)
     return false;
 }
 
-Reply commentAdd(const Request &request, State &state)
+Reply commentAdd(const ActionRegistry &registry, const Request &request, State &state)
 {
     const QStringList imageIds = commentImageIds(request);
     for (const QString &id : imageIds) {
@@ -306,7 +314,7 @@ Reply commentAdd(const Request &request, State &state)
     QVariantList comments = state.value(kCommentCommentsKey).toList();
     comments.append(comment);
     state.setValue(kCommentCommentsKey, comments);
-    commentJoinFloor(comment, state);
+    commentJoinFloor(registry, comment, state);
     return Reply::envelope(QJsonObject::fromVariantMap(comment));
 }
 
@@ -320,7 +328,9 @@ Reply keptComments(const Request &, State &state)
 KX_DEVSERVER_ACTIONS(comment)
 {
     registry.add("file.uploadwithattachment", &uploadWithAttachment);
-    registry.add("dynamic.commentadd", &commentAdd);
+    const ActionRegistry *accounts = &registry;
+    registry.add("dynamic.commentadd",
+                 [accounts](const Request &r, State &s) { return commentAdd(*accounts, r, s); });
     registry.add("devserver.comments", &keptComments);
     registry.add("dynamic.getchildrencommentslist", &childrenCommentsList);
     registry.add("dynamic.deletecomment", &deleteComment);

@@ -23,7 +23,7 @@
 //                       after the comment lastId names; "-<id>" starts at it
 //   news.dopost         topicId, parentId ("" for none), content, and
 //                       apiVersion "v2" in the parameters; the writer is the
-//                       envelope's userId. 403 on an item whose comments are
+//                       envelope's userId, named by its account's nickname. 403 on an item whose comments are
 //                       closed, 801 for a parent the item does not have
 //   news.getlist        tagId, lastId: 30 posts a tag, 20 a page, newest first
 //   post.listonly       topicId, type ("1": the writer's floors only),
@@ -31,6 +31,7 @@
 //                       floors a page in floor order, with their replies
 //   taskcenter.itemshare  type: counted and kept per type
 //   devserver.itemshares  the kept share reports, oldest first
+#include "AccountState.h"
 #include "ActionRegistry.h"
 #include "NewsSharePage.h"
 #include "State.h"
@@ -305,6 +306,16 @@ QJsonObject newsQuote(const QJsonObject &comment)
     return parent;
 }
 
+// The writer as the lists show them: the account's nickname; an id no
+// account has gets a made-up player name, nobody the guest's.
+QString newsWriterName(const ActionRegistry &registry, const State &state, const QString &userId)
+{
+    if (userId.isEmpty())
+        return QStringLiteral("游客");
+    const QString nickname = accountstate::nickname(registry, state, userId);
+    return nickname.isEmpty() ? QStringLiteral("玩家%1").arg(userId) : nickname;
+}
+
 Reply newsDoPost(const ActionRegistry &registry, const Request &request, State &state)
 {
     const QString topicId = newsParam(request, "topicId");
@@ -332,7 +343,7 @@ Reply newsDoPost(const ActionRegistry &registry, const Request &request, State &
                         {"topic_id", topicId},
                         {"floor", floor},
                         {"user_id", userId},
-                        {"user_name", userId.isEmpty() ? QStringLiteral("游客") : QStringLiteral("玩家%1").arg(userId)},
+                        {"user_name", newsWriterName(registry, state, userId)},
                         {"content", content},
                         {"content_raw", content},
                         {"good_count", "0"},

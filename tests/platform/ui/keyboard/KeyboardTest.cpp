@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QStringList>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
 
 using namespace ui;
 
@@ -207,6 +212,79 @@ TEST_F(KeyboardTest, TheDrawnKeysFollowTheKeyboardType)
     // The pad shows no letter keys: its top-left key is white where the letter rows have a gap.
     const QImage shot = screen.screen();
     EXPECT_NE(shot.pixelColor(10, 667 - Keyboard::Height + 20), shot.pixelColor(374, 667 - Keyboard::Height + 2));
+}
+
+TEST_F(KeyboardTest, TheReturnKeyIsTheReturnKeyOfTheInputBeingEdited)
+{
+    auto *notes = screen.add(new TextView(Rect(20, 220, 300, 80)));
+    int fieldReturns = 0;
+    fieldA->setShouldReturn(nullptr, [&fieldReturns] {
+        ++fieldReturns;
+        return false;
+    });
+    struct Case {
+        const char *desc;
+        std::function<void()> focus;
+        bool viewSends; // the text view takes a return as its send action
+        int fieldReturns;
+        QString notesText;
+    } cases[] = {
+        {"a field: its return action", [&] { fieldA->becomeFirstResponder(); }, false, 1, "ab"},
+        {"a text view: a line break", [&] { notes->becomeFirstResponder(); }, false, 0, "ab\n"},
+        {"a text view that sends on return", [&] { notes->becomeFirstResponder(); }, true, 0, "ab"},
+    };
+    for (const Case &c : cases) {
+        fieldReturns = 0;
+        notes->setText("ab");
+        notes->setSelectedRange({2, 0});
+        int sends = 0;
+        notes->setShouldChangeText(nullptr, [&](TextRange, const QString &replacement) {
+            if (c.viewSends && replacement == "\n") {
+                ++sends;
+                return false;
+            }
+            return true;
+        });
+        c.focus();
+        ASSERT_TRUE(settle()) << c.desc;
+        KeyboardView *keys = Keyboard::shared().view();
+        ASSERT_NE(keys, nullptr) << c.desc;
+        const Rect key = keys->returnKeyFrame();
+        ASSERT_FALSE(key.isEmpty()) << c.desc;
+        // A letter key does nothing; the return key returns.
+        test::tap(keys, Point(key.x() - 40, key.y() - 30));
+        EXPECT_EQ(fieldReturns, 0) << c.desc;
+        EXPECT_EQ(notes->text(), "ab") << c.desc;
+        test::tap(keys, key.center());
+        EXPECT_EQ(fieldReturns, c.fieldReturns) << c.desc;
+        EXPECT_EQ(sends, c.viewSends ? 1 : 0) << c.desc;
+        EXPECT_EQ(notes->text(), c.notesText) << c.desc;
+        notes->setShouldChangeText(nullptr, {});
+    }
+    // The pads have no return key.
+    fieldB->setKeyboardType(KeyboardType::NumberPad);
+    fieldB->becomeFirstResponder();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(Keyboard::shared().view()->returnKeyFrame().isEmpty());
+}
+
+TEST_F(KeyboardTest, AClickOnAButtonWhileEditingKeepsTheInputEditingAndTheKeyboardUp)
+{
+    // As a desktop click, from the window system, which moves the focus.
+    ASSERT_TRUE(test::runUntil([this] { return screen.host->isActiveWindow(); }, 2000));
+    auto *button = screen.add(new Button(Button::Type::System, Rect(0, 300, 375, 40)));
+    int taps = 0;
+    button->addTarget(TouchUpInside, nullptr, [&taps] { ++taps; });
+    fieldA->becomeFirstResponder();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(QApplication::focusWidget(), fieldA->editor());
+    const QPoint where = button->convertPointToView(button->bounds().center(), nullptr).toQPointF().toPoint();
+    QTest::mouseClick(screen.host->windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(fieldA->isFirstResponder()) << "a tap elsewhere ends no editing on the phone";
+    EXPECT_EQ(QApplication::focusWidget(), fieldA->editor()) << "typing still goes to the field";
+    EXPECT_TRUE(Keyboard::shared().isVisible());
 }
 
 } // namespace
