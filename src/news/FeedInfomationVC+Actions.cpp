@@ -181,6 +181,11 @@ void FeedInfomationVC::menuChose(qint64 tag)
             theme->switchToTheme(theme->themeType() == kActionsNightTheme ? kActionsDayTheme : kActionsNightTheme);
         break;
     case MenuRefreshTag:
+        // A refresh asks the server: the response cache would otherwise hand
+        // back the very copy (an item that came without its article) the
+        // user is refreshing away from.
+        if (m_topicRequestHandle == -1)
+            actionsDropCache({{QStringLiteral("api"), kActionsDetailApi}, {QStringLiteral("id"), m_feedId}});
         obtainTopicDetailInfoFromWeb();
         break;
     default:
