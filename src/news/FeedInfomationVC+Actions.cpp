@@ -35,8 +35,8 @@
 #include "ui/controllers/NavigationController.h"
 #include "ui/overlays/Toast.h"
 
-#ifdef KX_WITH_WEB
 #include "news/FeedInfomationWebView.h"
+#ifdef KX_WITH_WEB
 #include "web/WebView.h"
 #endif
 
@@ -411,12 +411,8 @@ void FeedInfomationVC::pushCommentsList()
 
 std::shared_ptr<NewsHotCommentModelData> FeedInfomationVC::hotCommentOfCell(FeedTopicCommendCell *cell) const
 {
-#ifdef KX_WITH_WEB
     if (FeedInfomationWebView *article = webView(); article && cell)
         return article->hotCommentArray().recordAt(cell->indexPath().row);
-#else
-    Q_UNUSED(cell);
-#endif
     return nullptr;
 }
 

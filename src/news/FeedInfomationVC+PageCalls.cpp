@@ -19,8 +19,8 @@
 #include "ui/overlays/Toast.h"
 #include "ui/overlays/UrlOpener.h"
 
-#ifdef KX_WITH_WEB
 #include "news/FeedInfomationWebView.h"
+#ifdef KX_WITH_WEB
 #include "news/WebVC.h"
 
 #include "net/URLCache.h"
