@@ -193,6 +193,9 @@ void FeedInfomationVC::buildArticleView()
         return;
     ui::View *root = view();
     auto *article = new FeedInfomationWebView(root->bounds());
+    // Its header and share row wait for an item: over a failed load they
+    // would cover the failure view's picture.
+    article->setHidden(true);
 #ifdef KX_WITH_WEB
     m_pageLink = std::make_unique<PageLink>(this);
     article->setWebDelegate(m_pageLink.get());
@@ -267,6 +270,8 @@ void FeedInfomationVC::obtainTopicDetailInfoFromWeb()
                 return;
             screen->m_topicRequestHandle = -1;
             ui::Toast::showError(error.localizedDescription());
+            if (FeedInfomationWebView *article = screen->webView())
+                article->setHidden(true);
             kxblank::showBlankWithType(
                 screen->view(), kxblank::KXBlankTypeLoadFailed, LoadFailedTitle, LoadFailedMessage,
                 [screen] {
@@ -376,7 +381,10 @@ void FeedInfomationVC::dismissHUDWithError(const std::optional<fnd::Error> &erro
 void FeedInfomationVC::reloadWebData()
 {
     FeedInfomationWebView *article = webView();
-    if (!article || !m_newsDetailData)
+    if (!article)
+        return;
+    article->setHidden(!m_newsDetailData);
+    if (!m_newsDetailData)
         return;
     article->loadHTMLString(m_newsDetailData->content, QUrl());
     article->setNewsDetailData(m_newsDetailData);

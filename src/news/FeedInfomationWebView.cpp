@@ -117,6 +117,11 @@ double articleTextWidth(ui::View *view)
     return std::ceil(view->sizeThatFits(ui::Size(1e6, 1e6)).width);
 }
 
+double articleTextHeight(ui::View *view)
+{
+    return std::ceil(view->sizeThatFits(ui::Size(1e6, 1e6)).height);
+}
+
 } // namespace
 
 #ifdef KX_WITH_WEB
@@ -659,8 +664,10 @@ void FeedInfomationWebView::placeSections()
     for (int i = 0; i < 3; ++i) {
         const double x = kArticleShareMargin + i * buttonWidthShare;
         buttons[i]->setFrame(ui::Rect(x, 0, buttonWidthShare, kArticleShareButtonHeight));
-        captions[i]->setFrame(ui::Rect(x, kArticleShareButtonHeight - kArticleShareCaptionHeight, buttonWidthShare,
-                                       kArticleShareCaptionHeight));
+        // The strip under the picture, grown upwards to the caption's own line
+        // height where the font needs more than the strip (the caption was cut).
+        const double caption = std::max(kArticleShareCaptionHeight, articleTextHeight(captions[i]));
+        captions[i]->setFrame(ui::Rect(x, kArticleShareButtonHeight - caption, buttonWidthShare, caption));
     }
     const bool shareShown = KXAppEngine::boolForUCMKey(kArticleShareSwitchKey);
     m_shareView->setHidden(!shareShown);
@@ -668,6 +675,8 @@ void FeedInfomationWebView::placeSections()
         anchor = Anchor::Share;
         anchorBottom = ShareRowHeight;
     }
+
+    placeTableHeaders();
 
     const double recommendTop = anchorBottom + SectionGap;
     m_recommendTableView->setFrame(
@@ -696,4 +705,21 @@ void FeedInfomationWebView::placeSections()
     setContentSize(ui::Size(width, page));
     setContentInset(ui::EdgeInsets(HeaderHeight, 0, footerHeight, 0));
     m_placing = false;
+}
+
+// The two table headers' parts: the recommendations' icon at the left edge
+// and its title 15 to the right of it, the hot comments' badge at the left
+// edge; each at its own size, centred on its header's height.
+void FeedInfomationWebView::placeTableHeaders()
+{
+    const double width = bounds().width();
+    const double middle = kArticleTableHeaderHeight / 2;
+    const ui::Size icon = m_recommendHeaderIcon->sizeThatFits(ui::Size(width, kArticleTableHeaderHeight));
+    m_recommendHeaderIcon->setFrame(ui::Rect(0, middle - icon.height / 2, icon.width, icon.height));
+    const double labelLeft = icon.width + kArticleRecommendLabelGap;
+    m_recommendHeaderLabel->setFrame(
+        ui::Rect(labelLeft, 0, std::max(0.0, std::min(articleTextWidth(m_recommendHeaderLabel), width - labelLeft)),
+                 kArticleTableHeaderHeight));
+    const ui::Size badge = m_hotCommentHeaderButton->sizeThatFits(ui::Size(width, kArticleTableHeaderHeight));
+    m_hotCommentHeaderButton->setFrame(ui::Rect(0, middle - badge.height / 2, badge.width, badge.height));
 }

@@ -129,6 +129,7 @@ private:
     void buildHotCommentTable();
     void fillSourceLine();
     void placeSections();
+    void placeTableHeaders();
     void needsPlacement();
     void openStore();
     void share(const QString &channel);
