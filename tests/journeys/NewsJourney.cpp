@@ -16,6 +16,7 @@
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/Button.h"
 #include "ui/overlays/UrlOpener.h"
+#include "ui/testing/TouchInput.h"
 #include "web/WebRequest.h"
 
 #include <QJsonDocument>
@@ -53,6 +54,22 @@ protected:
         if (ui::NavigationController *navigation = KXAppEngine::shareEngine().navigationController())
             navigation->popToRootViewControllerAnimated(false);
         settle();
+    }
+    // Swipes the article up, as a reader does, until the text shows.
+    static bool scrollUntilShown(const QString &text)
+    {
+        for (int swipe = 0; swipe < 8; ++swipe) {
+            if (waitFor(text, 500))
+                return true;
+            FeedInfomationWebView *article = news() ? news()->webView() : nullptr;
+            if (!article)
+                return false;
+            const double x = article->bounds().width() / 2;
+            const double height = article->bounds().height();
+            ui::test::pan(article, ui::Point(x, height * 0.7), ui::Point(x, height * 0.3));
+            settle(300);
+        }
+        return find(text) != nullptr;
     }
     static FeedInfomationVC *news() { return dynamic_cast<FeedInfomationVC *>(topViewController()); }
     static void refreshFromMenu()
@@ -108,8 +125,9 @@ TEST_F(NewsJourney, TheVideoItemShowsItsOwnCommentsPlaysItsClipAndOpensItsSource
 {
     openPush(kJourneyVideoNews);
     ASSERT_NE(waitFor(kJourneyVideoTitle, kJourneyWaitMs), nullptr);
-    EXPECT_NE(waitFor("最热评论", kJourneyWaitMs), nullptr) << "the hot comments' heading shows its title";
-    EXPECT_NE(waitFor("夜行猎手", kJourneyWaitMs), nullptr) << "the item's own hot comments";
+    ASSERT_TRUE(waitUntil([] { return news() && news()->hotCommendRequestHandle() == -1; }, kJourneyWaitMs));
+    EXPECT_TRUE(scrollUntilShown("最热评论")) << "the hot comments' heading shows its title";
+    EXPECT_TRUE(scrollUntilShown("夜行猎手")) << "the item's own hot comments";
     EXPECT_EQ(find("铁壁守卫"), nullptr) << "not another item's";
 
     // The play button on the article's picture, followed as the page follows it.
@@ -127,7 +145,10 @@ TEST_F(NewsJourney, TheVideoItemShowsItsOwnCommentsPlaysItsClipAndOpensItsSource
     EXPECT_TRUE(waitUntil([movie] { return movie->isPlaying() && movie->currentPlaybackTime() > 0; }, kJourneyWaitMs))
         << "the server's clip plays inline";
 
-    // "来自:爱拍原创" opens the video site's application in the store.
+    // "来自:爱拍原创", at the top of the article, opens the video site's
+    // application in the store.
+    screen->webView()->setContentOffset(ui::Point(0, -FeedInfomationWebView::HeaderHeight));
+    settle();
     QList<QUrl> opened;
     const ui::UrlOpener::Handler previous = ui::UrlOpener::setHandler([&opened](const QUrl &url) {
         opened << url;
