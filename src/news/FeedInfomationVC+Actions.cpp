@@ -35,8 +35,8 @@
 #include "ui/controllers/NavigationController.h"
 #include "ui/overlays/Toast.h"
 
-#ifdef KX_WITH_WEB
 #include "news/FeedInfomationWebView.h"
+#ifdef KX_WITH_WEB
 #include "web/WebView.h"
 #else
 #include "news/NewsShareData.h"
@@ -183,6 +183,11 @@ void FeedInfomationVC::menuChose(qint64 tag)
             theme->switchToTheme(theme->themeType() == kActionsNightTheme ? kActionsDayTheme : kActionsNightTheme);
         break;
     case MenuRefreshTag:
+        // A refresh asks the server: the response cache would otherwise hand
+        // back the very copy (an item that came without its article) the
+        // user is refreshing away from.
+        if (m_topicRequestHandle == -1)
+            actionsDropCache({{QStringLiteral("api"), kActionsDetailApi}, {QStringLiteral("id"), m_feedId}});
         obtainTopicDetailInfoFromWeb();
         break;
     default:
@@ -409,12 +414,8 @@ void FeedInfomationVC::pushCommentsList()
 
 std::shared_ptr<NewsHotCommentModelData> FeedInfomationVC::hotCommentOfCell(FeedTopicCommendCell *cell) const
 {
-#ifdef KX_WITH_WEB
     if (FeedInfomationWebView *article = webView(); article && cell)
         return article->hotCommentArray().recordAt(cell->indexPath().row);
-#else
-    Q_UNUSED(cell);
-#endif
     return nullptr;
 }
 

@@ -19,15 +19,15 @@
 #include "ui/overlays/Toast.h"
 #include "ui/overlays/UrlOpener.h"
 
-#ifdef KX_WITH_WEB
 #include "news/FeedInfomationWebView.h"
+#ifdef KX_WITH_WEB
 #include "news/WebVC.h"
 
 #include "net/URLCache.h"
 #include "net/URLRequest.h"
-#include "web/WebRequest.h"
 #include "web/WebView.h"
 #endif
+#include "web/WebRequest.h"
 
 #include <QMetaObject>
 #include <QUrl>
@@ -94,6 +94,21 @@ bool FeedInfomationVC::webViewShouldStartLoadWithRequestNavigationType(ui::WebVi
                                                   actions);
 }
 
+#else
+
+// Without the web engine there is no bridge to answer; the older calls and
+// links are told apart as with one.
+bool FeedInfomationVC::webViewShouldStartLoadWithRequestNavigationType(ui::WebView *webView,
+                                                                       const ui::WebRequest &request,
+                                                                       ui::WebNavigationType type)
+{
+    if (request.absoluteString().contains(kPageCallsBridgeMarker))
+        return false;
+    return jsWithWeb(webView, request, type);
+}
+
+#endif
+
 bool FeedInfomationVC::jsWithWeb(ui::WebView *, const ui::WebRequest &request, ui::WebNavigationType)
 {
     const QString address = request.absoluteString();
@@ -102,10 +117,12 @@ bool FeedInfomationVC::jsWithWeb(ui::WebView *, const ui::WebRequest &request, u
         // schemes stay in the article view.
         if (!address.contains(kPageCallsHttp) && !address.contains(kPageCallsHttps))
             return true;
+#ifdef KX_WITH_WEB
         auto *browser = new WebVC(request.url);
         browser->setIsShowTool(true);
         browser->setShareType(LinkShareType);
         pushScreen(browser);
+#endif
         return false;
     }
 
@@ -122,21 +139,6 @@ bool FeedInfomationVC::jsWithWeb(ui::WebView *, const ui::WebRequest &request, u
     return false;
 }
 
-#else
-
-// Without the web engine there is no article page to navigate.
-bool FeedInfomationVC::webViewShouldStartLoadWithRequestNavigationType(ui::WebView *, const ui::WebRequest &,
-                                                                       ui::WebNavigationType)
-{
-    return false;
-}
-
-bool FeedInfomationVC::jsWithWeb(ui::WebView *, const ui::WebRequest &, ui::WebNavigationType)
-{
-    return false;
-}
-
-#endif
 
 // ---- what the page asks for -------------------------------------------------------------------
 

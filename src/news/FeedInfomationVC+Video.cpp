@@ -22,9 +22,9 @@
 #include "ui/controllers/NavigationController.h"
 #include "ui/overlays/Toast.h"
 
+#include "news/FeedInfomationWebView.h"
 #ifdef KX_WITH_WEB
 #include "core/BZInteractiveNavigationController.h"
-#include "news/FeedInfomationWebView.h"
 #include "news/WebVC.h"
 #include "web/WebView.h"
 #endif

@@ -26,8 +26,8 @@
 #include "ui/controllers/NavigationItem.h"
 #include "ui/overlays/Toast.h"
 
-#ifdef KX_WITH_WEB
 #include "news/FeedInfomationWebView.h"
+#ifdef KX_WITH_WEB
 #include "web/WebView.h"
 #include "web/WebViewDelegate.h"
 #endif
@@ -112,19 +112,13 @@ FeedInfomationVC::~FeedInfomationVC()
 {
     // The play position is kept even when the screen goes with its player.
     stopPlayer();
-#ifdef KX_WITH_WEB
     if (FeedInfomationWebView *article = webView())
         article->setWebDelegate(nullptr);
-#endif
 }
 
 FeedInfomationWebView *FeedInfomationVC::webView() const
 {
-#ifdef KX_WITH_WEB
     return qobject_cast<FeedInfomationWebView *>(m_webView.data());
-#else
-    return nullptr;
-#endif
 }
 
 // ---- building -----------------------------------------------------------------------
@@ -195,13 +189,17 @@ void FeedInfomationVC::buildDownloadBar()
 
 void FeedInfomationVC::buildArticleView()
 {
-#ifdef KX_WITH_WEB
     if (m_webView)
         return;
     ui::View *root = view();
     auto *article = new FeedInfomationWebView(root->bounds());
+    // Its header and share row wait for an item: over a failed load they
+    // would cover the failure view's picture.
+    article->setHidden(true);
+#ifdef KX_WITH_WEB
     m_pageLink = std::make_unique<PageLink>(this);
     article->setWebDelegate(m_pageLink.get());
+#endif
     article->setFeedDelegate(this);
     root->addSubview(article);
     m_webView = article;
@@ -215,7 +213,6 @@ void FeedInfomationVC::buildArticleView()
         root->bringSubviewToFront(bar);
     if (m_enterVideoDownloadBtn)
         root->bringSubviewToFront(m_enterVideoDownloadBtn);
-#endif
 }
 
 void FeedInfomationVC::viewWillAppear(bool animated)
@@ -273,6 +270,8 @@ void FeedInfomationVC::obtainTopicDetailInfoFromWeb()
                 return;
             screen->m_topicRequestHandle = -1;
             ui::Toast::showError(error.localizedDescription());
+            if (FeedInfomationWebView *article = screen->webView())
+                article->setHidden(true);
             kxblank::showBlankWithType(
                 screen->view(), kxblank::KXBlankTypeLoadFailed, LoadFailedTitle, LoadFailedMessage,
                 [screen] {
@@ -294,11 +293,9 @@ void FeedInfomationVC::obtainRecommendNews()
             if (!screen)
                 return;
             screen->m_recommendRequestHandle = -1;
-#ifdef KX_WITH_WEB
             const auto reply = response.as<NewsRecommend>();
             if (FeedInfomationWebView *article = screen->webView())
                 article->setRecommendArray(reply ? reply->data : KXArrayOf<NewsRecommendData>());
-#endif
             screen->dismissHUDWithError(std::nullopt);
         },
         [screen](const fnd::Error &error, int) {
@@ -320,11 +317,9 @@ void FeedInfomationVC::obtainHotCommend()
             if (!screen)
                 return;
             screen->m_hotCommendRequestHandle = -1;
-#ifdef KX_WITH_WEB
             const auto reply = response.as<NewsHotCommentModel>();
             if (FeedInfomationWebView *article = screen->webView())
                 article->setHotCommentArray(reply ? reply->data : KXArrayOf<NewsHotCommentModelData>());
-#endif
             screen->dismissHUDWithError(std::nullopt);
         },
         [screen](const fnd::Error &error, int) {
@@ -385,23 +380,22 @@ void FeedInfomationVC::dismissHUDWithError(const std::optional<fnd::Error> &erro
 
 void FeedInfomationVC::reloadWebData()
 {
-#ifdef KX_WITH_WEB
     FeedInfomationWebView *article = webView();
-    if (!article || !m_newsDetailData)
+    if (!article)
+        return;
+    article->setHidden(!m_newsDetailData);
+    if (!m_newsDetailData)
         return;
     article->loadHTMLString(m_newsDetailData->content, QUrl());
     article->setNewsDetailData(m_newsDetailData);
-#endif
 }
 
 void FeedInfomationVC::webViewDidFinishLoad(ui::WebView *)
 {
-#ifdef KX_WITH_WEB
     if (FeedInfomationWebView *article = webView()) {
         article->switchWebTheme();
         article->switchWebNet();
     }
-#endif
     // Each new document asks the page's download button afresh.
     reloadVideoStatus();
 }

@@ -25,10 +25,12 @@
 #include "ui/table/TableViewCell.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
+#ifdef KX_WITH_WEB
 #include "web/WebDocumentHeight.h"
 #include "web/WebRequest.h"
 #include "web/WebView.h"
 #include "web/WebViewDelegate.h"
+#endif
 
 #include <QPointer>
 #include <QUrl>
@@ -115,8 +117,14 @@ double articleTextWidth(ui::View *view)
     return std::ceil(view->sizeThatFits(ui::Size(1e6, 1e6)).width);
 }
 
+double articleTextHeight(ui::View *view)
+{
+    return std::ceil(view->sizeThatFits(ui::Size(1e6, 1e6)).height);
+}
+
 } // namespace
 
+#ifdef KX_WITH_WEB
 // The article web view's delegate: the web delegate hears every load event,
 // and the screen decides the page's navigations (bridge calls, older page
 // calls, links) through feedDelegate.
@@ -153,6 +161,10 @@ public:
 private:
     FeedInfomationWebView *m_owner;
 };
+#else
+// Without the web engine there is no page to relay.
+class FeedInfomationWebView::Navigation {};
+#endif
 
 FeedInfomationWebView::FeedInfomationWebView(const ui::Rect &frame)
     : ui::ScrollView(frame)
@@ -162,10 +174,12 @@ FeedInfomationWebView::FeedInfomationWebView(const ui::Rect &frame)
 
 FeedInfomationWebView::~FeedInfomationWebView()
 {
+#ifdef KX_WITH_WEB
     // The web view may outlive this view for a moment (it is a child): it
     // must not ask a relay that is gone.
     if (m_webView)
         m_webView->setDelegate(nullptr);
+#endif
     // The tables ask their data source while they go; they go first.
     if (m_recommendTableView) {
         m_recommendTableView->setDataSource(nullptr);
@@ -192,6 +206,9 @@ void FeedInfomationWebView::build()
     setShowsHorizontalScrollIndicator(false);
     setAlwaysBounceVertical(true);
 
+#ifdef KX_WITH_WEB
+    // Without the web engine the page is left out: the header and the footer
+    // meet, and the screen's own sections work as with a page.
     if (!m_webView) {
         m_webView = new ui::WebView(ui::Rect(0, 0, bounds().width(), 1));
         m_webView->setOpaque(false);
@@ -211,6 +228,7 @@ void FeedInfomationWebView::build()
             needsPlacement();
         });
     }
+#endif
     if (!m_headerView)
         buildHeader();
     if (!m_footerView)
@@ -359,9 +377,14 @@ ui::WebViewDelegate *FeedInfomationWebView::webDelegate() const
 
 void FeedInfomationWebView::setWebDelegate(ui::WebViewDelegate *delegate)
 {
+#ifdef KX_WITH_WEB
     m_webDelegate.set(delegate);
+#else
+    Q_UNUSED(delegate); // no page, so no load events to pass on
+#endif
 }
 
+#ifdef KX_WITH_WEB
 void FeedInfomationWebView::loadHTMLString(const QString &html, const QUrl &baseURL)
 {
     m_webView->loadHTMLString(html, baseURL);
@@ -376,6 +399,27 @@ void FeedInfomationWebView::evaluate(const QString &script)
 {
     m_webView->evaluateJavaScript(script, [](const QVariant &, const std::optional<fnd::Error> &) {});
 }
+
+void FeedInfomationWebView::askPage(const QString &script, const std::function<void(const QString &)> &answer)
+{
+    m_webView->evaluateJavaScript(script, kArticlePageRunnerTimeoutMs,
+                                  [answer](const QVariant &result, const std::optional<fnd::Error> &error) {
+                                      answer(error ? QString() : result.toString());
+                                  });
+}
+#else
+void FeedInfomationWebView::loadHTMLString(const QString &, const QUrl &) {}
+
+bool FeedInfomationWebView::isLoading() const { return false; }
+
+void FeedInfomationWebView::evaluate(const QString &) {}
+
+// No page to answer: the share sheet gets nothing and shares without its data.
+void FeedInfomationWebView::askPage(const QString &, const std::function<void(const QString &)> &answer)
+{
+    answer(QString());
+}
+#endif
 
 void FeedInfomationWebView::switchWebTheme()
 {
@@ -463,10 +507,7 @@ void FeedInfomationWebView::share(const QString &channel)
             answer(QString());
             return;
         }
-        self->m_webView->evaluateJavaScript(script, kArticlePageRunnerTimeoutMs,
-                                            [answer](const QVariant &result, const std::optional<fnd::Error> &error) {
-                                                answer(error ? QString() : result.toString());
-                                            });
+        self->askPage(script, answer);
     };
     ShareSheet *sheet = channel.isEmpty()
                             ? ShareSheet::showShareSheetWithTitle(QString(), QString(), QVariant(), QString(), runner)
@@ -608,7 +649,9 @@ void FeedInfomationWebView::placeSections()
 
     // The page at its document's height.
     const double page = m_pageHeight;
+#ifdef KX_WITH_WEB
     m_webView->setFrame(ui::Rect(0, 0, width, std::max(1.0, page)));
+#endif
 
     // Footer sections: each below the last visible one.
     enum class Anchor { Footer, Share, Recommend, HotComment };
@@ -621,8 +664,10 @@ void FeedInfomationWebView::placeSections()
     for (int i = 0; i < 3; ++i) {
         const double x = kArticleShareMargin + i * buttonWidthShare;
         buttons[i]->setFrame(ui::Rect(x, 0, buttonWidthShare, kArticleShareButtonHeight));
-        captions[i]->setFrame(ui::Rect(x, kArticleShareButtonHeight - kArticleShareCaptionHeight, buttonWidthShare,
-                                       kArticleShareCaptionHeight));
+        // The strip under the picture, grown upwards to the caption's own line
+        // height where the font needs more than the strip (the caption was cut).
+        const double caption = std::max(kArticleShareCaptionHeight, articleTextHeight(captions[i]));
+        captions[i]->setFrame(ui::Rect(x, kArticleShareButtonHeight - caption, buttonWidthShare, caption));
     }
     const bool shareShown = KXAppEngine::boolForUCMKey(kArticleShareSwitchKey);
     m_shareView->setHidden(!shareShown);
@@ -630,6 +675,8 @@ void FeedInfomationWebView::placeSections()
         anchor = Anchor::Share;
         anchorBottom = ShareRowHeight;
     }
+
+    placeTableHeaders();
 
     const double recommendTop = anchorBottom + SectionGap;
     m_recommendTableView->setFrame(
@@ -658,4 +705,21 @@ void FeedInfomationWebView::placeSections()
     setContentSize(ui::Size(width, page));
     setContentInset(ui::EdgeInsets(HeaderHeight, 0, footerHeight, 0));
     m_placing = false;
+}
+
+// The two table headers' parts: the recommendations' icon at the left edge
+// and its title 15 to the right of it, the hot comments' badge at the left
+// edge; each at its own size, centred on its header's height.
+void FeedInfomationWebView::placeTableHeaders()
+{
+    const double width = bounds().width();
+    const double middle = kArticleTableHeaderHeight / 2;
+    const ui::Size icon = m_recommendHeaderIcon->sizeThatFits(ui::Size(width, kArticleTableHeaderHeight));
+    m_recommendHeaderIcon->setFrame(ui::Rect(0, middle - icon.height / 2, icon.width, icon.height));
+    const double labelLeft = icon.width + kArticleRecommendLabelGap;
+    m_recommendHeaderLabel->setFrame(
+        ui::Rect(labelLeft, 0, std::max(0.0, std::min(articleTextWidth(m_recommendHeaderLabel), width - labelLeft)),
+                 kArticleTableHeaderHeight));
+    const ui::Size badge = m_hotCommentHeaderButton->sizeThatFits(ui::Size(width, kArticleTableHeaderHeight));
+    m_hotCommentHeaderButton->setFrame(ui::Rect(0, middle - badge.height / 2, badge.width, badge.height));
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,7 @@ public:
     // is decided by the web delegate and then by feedDelegate
     // (articleViewShouldStartLoad). Not owned; a web delegate that is a
     // QObject is forgotten when destroyed.
+    // Null in a build without the web engine: the page is left out.
     ui::WebView *webView() const { return m_webView; }
     ui::WebViewDelegate *webDelegate() const;
     void setWebDelegate(ui::WebViewDelegate *delegate);
@@ -127,10 +129,13 @@ private:
     void buildHotCommentTable();
     void fillSourceLine();
     void placeSections();
+    void placeTableHeaders();
     void needsPlacement();
     void openStore();
     void share(const QString &channel);
     void evaluate(const QString &script);
+    // The page's answer to the script, as text ("" without one).
+    void askPage(const QString &script, const std::function<void(const QString &)> &answer);
 
     ui::WebView *m_webView = nullptr;
     ui::View *m_headerView = nullptr;

@@ -8,7 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +74,45 @@ TEST_F(NewsActionsTest, ItemsAnswerByIdAndTheFlagsShapeTheArticle)
         EXPECT_EQ(unknown.value("code").toInt(), 801) << id.toStdString();
         EXPECT_FALSE(unknown.contains("data"));
     }
+}
+
+TEST_F(NewsActionsTest, TheVideoItemsPictureIsItsPlayLinkAndItsVideosPlayTheServersClip)
+{
+    const QJsonObject item = newsAction("news.getbyid", {{"id", "1003"}, {"webview", "1"}}).value("data").toObject();
+    const QString page = item.value("content").toString();
+    const QRegularExpression link(R"re(<a class="video-play" href="([^"]+)"><img class="video" [^>]*><span class="play">)re");
+    const QRegularExpressionMatch play = link.match(page);
+    ASSERT_TRUE(play.hasMatch()) << "the picture is the play button's link";
+    EXPECT_TRUE(page.contains(".video-play .play{")) << "the play button is drawn";
+    const QString call = QUrl::fromPercentEncoding(play.captured(1).toUtf8());
+    EXPECT_EQ(call, R"(http://mirevato/forClient.getData({"ParamList":{"dataType":"video"}}))");
+
+    const QString clip = DevServer::shared().baseUrl() + "/files/video/hero.mp4";
+    for (const QJsonValue &video : item.value("videos").toArray()) {
+        const QJsonObject urls = video.toObject().value("video_urls").toObject();
+        EXPECT_EQ(urls.value("sd").toString(), clip) << video.toObject().value("id").toString().toStdString();
+    }
+    int status = 0;
+    EXPECT_FALSE(DevServer::shared().get("/files/video/hero.mp4", &status).isEmpty());
+    EXPECT_EQ(status, 200);
+}
+
+TEST_F(NewsActionsTest, EachItemHasHotCommentsOfItsOwn)
+{
+    QSet<QString> seen;
+    for (const QString id : {"1001", "1002", "1003"}) {
+        const QJsonArray hot = newsAction("news.gethotcomment", {{"id", id}}).value("data").toArray();
+        ASSERT_FALSE(hot.isEmpty()) << id.toStdString();
+        for (const QJsonValue &comment : hot) {
+            const QString text = comment.toObject().value("content").toString();
+            EXPECT_EQ(comment.toObject().value("topic_id").toString(), id);
+            EXPECT_FALSE(seen.contains(text)) << id.toStdString() << " shares \"" << text.toStdString() << "\"";
+            seen.insert(text);
+        }
+    }
+    const QJsonArray video = newsAction("news.gethotcomment", {{"id", "1003"}}).value("data").toArray();
+    EXPECT_EQ(video.at(0).toObject().value("user_name").toString(), "夜行猎手");
+    EXPECT_EQ(video.at(2).toObject().value("is_lz").toString(), "1") << "the item's own writer answers";
 }
 
 TEST_F(NewsActionsTest, RelatedItemsCoverEveryTypeAndLeaveTheItemItselfOut)

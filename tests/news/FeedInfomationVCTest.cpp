@@ -6,10 +6,13 @@
 
 #include "comment/YJCommentView.h"
 #include "core/KXThemeManager.h"
+#include "video/PlayerController.h"
 
 #include "foundation/Sandbox.h"
+#include "media/MoviePlayer.h"
 #include "ui/controllers/NavigationItem.h"
 #include "ui/testing/Rendering.h"
+#include "ui/testing/TouchInput.h"
 #include "web/WebView.h"
 
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QString>
 
@@ -159,4 +163,45 @@ TEST_F(FeedInfomationVCTest, ThePageIsToldTheVideosDownloadState)
     plain->resetDownloadState();
     ui::test::runFor(300);
     EXPECT_TRUE(videoDownCalls(plain).isEmpty()) << "no video, nothing told";
+}
+
+TEST_F(FeedInfomationVCTest, ATapOnTheVideoPicturesPlayButtonPlaysTheClipInline)
+{
+    FeedInfomationVC *screen = openLoaded(QStringLiteral("1003"));
+    ui::WebView *page = screen->webView()->webView();
+    // Where the play button is drawn on the picture, in the page's own points.
+    const auto playButton = [page] {
+        QJsonObject button;
+        bool answered = false;
+        page->evaluateJavaScript(
+            "(function(){var b=document.querySelector('.video-play .play');if(!b)return '{}';"
+            "var r=b.getBoundingClientRect();return JSON.stringify({x:r.left+r.width/2,y:r.top+r.height/2,"
+            "w:r.width,h:r.height});})()",
+            [&](const QVariant &result, const std::optional<fnd::Error> &) {
+                button = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+                answered = true;
+            });
+        ui::test::runUntil([&] { return answered; });
+        return button;
+    };
+    QJsonObject button;
+    ASSERT_TRUE(ui::test::runUntil([&] { return !(button = playButton()).isEmpty(); }, kFeedInfoPageMs))
+        << "the picture has no play button";
+    EXPECT_GT(button.value("w").toDouble(), 0);
+    shot("news-video-page");
+
+    // A page just shown may not take input yet: the tap is repeated until the
+    // application is asked to play.
+    const ui::Point where(button.value("x").toDouble(), button.value("y").toDouble());
+    for (int attempt = 0; attempt < 10 && server().requestsFor("video.get").isEmpty(); ++attempt) {
+        ui::test::tap(page, where);
+        ui::test::runUntil([] { return !server().requestsFor("video.get").isEmpty(); }, 1000);
+    }
+    ASSERT_TRUE(ui::test::runUntil([screen] { return screen->playerController() && screen->getVideoHandle() == -1; },
+                                   kFeedInfoPageMs))
+        << "the tap asked the application to play";
+    EXPECT_EQ(server().requestsFor("video.get").size(), 1);
+    media::MoviePlayer *movie = screen->playerController()->moviePlayer();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->contentUrl(), QUrl(server().baseUrl() + "/files/video/hero.mp4"));
 }

@@ -200,6 +200,43 @@ TEST_F(FeedInfomationVCActionsTest, ChoicesRefreshOnceSwitchTheThemeAndShareTheP
     EXPECT_EQ(recorded("event").count("topic_share"), 1);
 }
 
+TEST_F(FeedInfomationVCActionsTest, RefreshAsksForTheItemAgainAfterAFailedOrEmptyArticle)
+{
+    struct Case {
+        const char *desc;
+        int status;
+        QByteArray body;
+        QByteArray contentType;
+    };
+    const QByteArray emptyItem = QJsonDocument(QJsonObject{{"code", 200}, {"message", ""},
+                                                           {"data", QJsonObject{{"id", kPlainNews}, {"content", ""}}}})
+                                     .toJson(QJsonDocument::Compact);
+    const std::vector<Case> cases{
+        {"a server error page", 500, "<html><body>Internal Server Error</body></html>", "text/html"},
+        {"a business error", 200, businessFailure("资讯暂时无法查看"), "application/json; charset=utf-8"},
+        {"an item without its article", 200, emptyItem, "application/json; charset=utf-8"},
+        {"a reply with no item", 200, R"({"code":200,"message":"","data":null})", "application/json; charset=utf-8"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.desc);
+        server().reset();
+        KXURLCache::clearCacheWithParam({{"api", kActionsTestDetail}});
+        server().setReply(kActionsTestDetail, c.status, c.body, c.contentType);
+        FeedInfomationVC *screen = push(kPlainNews);
+        ASSERT_TRUE(waitSettled(screen));
+        ASSERT_EQ(server().requestsFor(kActionsTestDetail).size(), 1);
+
+        server().reset(); // the server now answers the item as it is
+        chooseFromMenu(screen, "刷新");
+        ASSERT_TRUE(waitIdle([&] { return !server().requestsFor(kActionsTestDetail).isEmpty() && settled(screen); }));
+        ASSERT_TRUE(screen->newsDetailData());
+        EXPECT_FALSE(screen->newsDetailData()->content.isEmpty()) << "the refreshed item has its article";
+        EXPECT_EQ(kxblank::blankView(screen->view()), nullptr);
+        navigation->popViewControllerAnimated(false);
+        ui::test::runFor(0);
+    }
+}
+
 // ---- favourite ------------------------------------------------------------------------------
 
 TEST_F(FeedInfomationVCActionsTest, AFavouriteAsksForALoginSendsAfterItAndDropsOnlyThatDetail)

@@ -5,6 +5,10 @@
 
 #include "../account/AccountScreenChecks.h"
 
+#include "news/FeedInfomationWebView.h"
+#include "news/model/NewsDetailData.h"
+#include "news/model/NewsHotCommentModelData.h"
+
 #include "core/KXDBManager.h"
 #include "core/KXThemeManager.h"
 #include "video/KXDownloadList.h"
@@ -14,6 +18,9 @@
 #include "widgets/KXAlertView.h"
 
 #include "foundation/Reachability.h"
+#include "media/MoviePlayer.h"
+#include "ui/controllers/Application.h"
+#include "web/WebRequest.h"
 #include "ui/Screen.h"
 #include "ui/overlays/ActionSheet.h"
 #include "ui/testing/TouchInput.h"
@@ -22,6 +29,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -101,6 +109,54 @@ protected:
         return -1;
     }
 };
+
+TEST_F(FeedInfomationVCVideoTest, ThePicturesPlayLinkPlaysTheServersClipInline)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    FeedInfomationWebView *article = screen->webView();
+    ASSERT_NE(article, nullptr);
+    ASSERT_TRUE(screen->newsDetailData());
+    // The link the page's picture carries, followed as the page follows it.
+    const QRegularExpressionMatch link =
+        QRegularExpression(R"re(class="video-play" href="([^"]+)")re").match(screen->newsDetailData()->content);
+    ASSERT_TRUE(link.hasMatch()) << "the picture has no play button";
+    const ui::WebRequest tap{QUrl(link.captured(1))};
+    EXPECT_FALSE(screen->articleViewShouldStartLoad(article, nullptr, tap, static_cast<ui::WebNavigationType>(0)))
+        << "the call stays out of the page";
+    ASSERT_TRUE(ui::test::runUntil([screen] { return screen->playerController() && screen->getVideoHandle() == -1; },
+                                   kFeedInfoWaitMs));
+    EXPECT_EQ(server().requestsFor("video.get").size(), 1);
+    media::MoviePlayer *movie = screen->playerController()->moviePlayer();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->contentUrl(), QUrl(server().baseUrl() + "/files/video/hero.mp4"));
+    EXPECT_TRUE(ui::test::runUntil([movie] { return movie->isPlaying() && movie->currentPlaybackTime() > 0; },
+                                   kFeedInfoWaitMs))
+        << "the clip plays";
+    EXPECT_DOUBLE_EQ(screen->articleTop(), playerHeight());
+}
+
+TEST_F(FeedInfomationVCVideoTest, TheVideoItemShowsItsOwnHotCommentsAndItsSourceOpensTheStore)
+{
+    FeedInfomationVC *screen = openVideoNews();
+    FeedInfomationWebView *article = screen->webView();
+    ASSERT_NE(article, nullptr);
+    QStringList names;
+    for (int row = 0; row < int(article->hotCommentArray().size()); ++row)
+        names << article->hotCommentArray().recordAt(row)->user_name;
+    EXPECT_EQ(names, QStringList({"夜行猎手", "林间暗影", "视频站"}));
+
+    // "爱拍原创" opens the video site's application in the store, outside.
+    ui::test::runFor(0);
+    ASSERT_EQ(article->voredButton()->alpha(), 1);
+    QList<QUrl> opened;
+    ui::Application::sharedApplication()->setURLOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    ui::test::tap(article->voredButton());
+    ui::Application::sharedApplication()->setURLOpener({});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(KXAppEngine::stringForSystemKey(FeedInfomationWebView::voredStoreURLKey()))});
+}
 
 TEST_F(FeedInfomationVCVideoTest, OnCellularTheUserIsAskedAndCancelSendsNothing)
 {

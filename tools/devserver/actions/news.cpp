@@ -1,7 +1,7 @@
 // News items, their related items, counters and comments, from the samples
 // news.getbyid.json (the items, each with its article body and how many
 // comments it starts with), news.getabout.json and news.gethotcomment.json
-// (the texts of an item's first comments, its hot ones). Posted comments are
+// (by item id, the texts of that item's first comments, its hot ones). Posted comments are
 // kept until reset and join every later list and count of their item.
 //
 //   news.getbyid        id; webview "1" answers the article as a whole page
@@ -59,7 +59,15 @@ const char *const kNewsPageHead =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
     "<style>body{margin:0 10px;font-size:16px;line-height:1.6}img{max-width:100%}"
-    "body.night{color:#9a9a9a}</style><script>"
+    "body.night{color:#9a9a9a}"
+    // A video's picture carries its play button and is the link that asks
+    // the application to play it.
+    ".video-play{position:relative;display:inline-block}"
+    ".video-play .play{position:absolute;left:50%;top:50%;width:48px;height:48px;margin:-24px 0 0 -24px;"
+    "border-radius:24px;background:rgba(0,0,0,.55)}"
+    ".video-play .play:after{content:'';position:absolute;left:19px;top:14px;border-style:solid;"
+    "border-width:10px 0 10px 16px;border-color:transparent transparent transparent #fff}"
+    "</style><script>"
     "function dayModel(){document.body.className='';document.body.style.background='';}"
     "function nightModel(c){document.body.className='night';if(c)document.body.style.background=c;}"
     "function isSaveModel(on){window.kxSaveModel=on;}"
@@ -107,12 +115,18 @@ QString newsRaised(const QJsonValue &count, int added)
 
 int newsSeededCount(const QJsonObject &item) { return item.value("seeded_comments").toInt(); }
 
+// The texts of an item's hot comments; an item the sample does not name has none.
+QJsonArray newsHotTexts(const ActionRegistry &registry, const QString &topicId)
+{
+    return registry.sampleJson("news.gethotcomment").toObject().value(topicId).toArray();
+}
+
 // The k-th of an item's first comments (1 is the oldest); the first ones take
-// the hot comments' texts.
+// the item's hot comments' texts.
 QJsonObject newsSeededComment(const ActionRegistry &registry, const QJsonObject &item, int k)
 {
     const QString topicId = item.value("id").toString();
-    const QJsonArray hot = registry.sampleJson("news.gethotcomment").toArray();
+    const QJsonArray hot = newsHotTexts(registry, topicId);
     QJsonObject comment{{"id", topicId + QStringLiteral("%1").arg(k, 3, 10, QChar('0'))},
                         {"topic_id", topicId},
                         {"floor", QString::number(k)},
@@ -247,7 +261,7 @@ Reply newsGetHotComment(const ActionRegistry &registry, const Request &request, 
     const QVariantList posted = newsPosted(state, id);
     for (auto it = posted.crbegin(); it != posted.crend(); ++it)
         comments.append(QJsonObject::fromVariantMap(it->toMap()));
-    const int hot = std::min(newsSeededCount(item), int(registry.sampleJson("news.gethotcomment").toArray().size()));
+    const int hot = std::min(newsSeededCount(item), int(newsHotTexts(registry, id).size()));
     for (int k = 1; k <= hot; ++k)
         comments.append(newsSeededComment(registry, item, k));
     for (QJsonValueRef value : comments) {
