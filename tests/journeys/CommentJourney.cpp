@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -174,9 +175,12 @@ protected:
             << "the comment is the list's first row";
         settle(300);
         EXPECT_EQ(list->dataArray().first()->user_name, kCommentJourneyNickname);
-        ui::View *name = find(kCommentJourneyNickname);
-        ASSERT_NE(name, nullptr) << "the nickname shows";
-        EXPECT_LT(name->convertPointToView(name->bounds().center(), list->view()).y, 200) << "at the top of the list";
+        // The user's earlier comments show the same name further down.
+        double highest = 1e9;
+        for (ui::View *name : ui::test::findViewsWithText(list->view(), kCommentJourneyNickname))
+            highest = std::min(highest, name->convertPointToView(name->bounds().center(), list->view()).y);
+        ASSERT_LT(highest, 1e9) << "the nickname shows";
+        EXPECT_LT(highest, 200) << "at the top of the list";
         EXPECT_EQ(find(kCommentJourneyRefreshHeader), nullptr) << "no refresh header left showing";
         EXPECT_EQ(list->tableView()->contentOffset().y, -list->tableView()->contentInset().top);
     }
