@@ -30,7 +30,12 @@ HostWindow::HostWindow(const Size &size)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // Keys may come here, but a click does not take the focus: the views
+    // under a click are no widgets that take it, so the host would, and the
+    // text input being edited (a field whose clear button was tapped, a form
+    // whose button was) would end editing. On the phone a tap leaves the
+    // keyboard up; screens end editing themselves.
+    setFocusPolicy(Qt::TabFocus);
     setWindowTitle(QCoreApplication::applicationName());
     setFixedSize(int(std::ceil(size.width)), int(std::ceil(size.height)));
     m_dispatcher = std::make_unique<TouchDispatcher>(this);
