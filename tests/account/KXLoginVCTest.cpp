@@ -615,3 +615,22 @@ TEST_F(KXLoginVCTest, GoingBackFromThePhoneCheckOfANewSocialAccountDropsTheAutho
     EXPECT_FALSE(shareService().hasAuthorized(998));
     EXPECT_TRUE(results.empty());
 }
+
+// Typing as on the desktop: clicks and keys as the window system gives them,
+// keys to whatever has the keyboard focus.
+TEST_F(KXLoginVCTest, ReturnKeysTypedIntoTheFocusedFieldRunTheirActions)
+{
+    openLogin();
+    QApplication::setActiveWindow(host.get());
+    ui::TextField *name = login->nameTextView();
+    QTest::mouseClick(host.get(), Qt::LeftButton, {}, name->mapTo(host.get(), name->rect().center()));
+    ASSERT_TRUE(name->isFirstResponder());
+    QTest::keyClicks(QApplication::focusWidget(), "sample");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(login->secretTextView()->isFirstResponder()) << "return in the name moves to the password";
+    QTest::keyClicks(QApplication::focusWidget(), "kx123456");
+    EXPECT_EQ(name->text(), "sample");
+    EXPECT_EQ(login->secretTextView()->text(), "kx123456");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(login->secretTextView()->isFirstResponder()) << "return in the password closes the keyboard";
+}
