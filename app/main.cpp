@@ -9,7 +9,6 @@
 #include "foundation/Sandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
-#include "ui/overlays/UrlOpener.h"
 #include "ui/keyboard/Keyboard.h"
 #ifdef KX_WITH_WEB
 #include "web/WebEngineSetup.h"
@@ -31,18 +30,6 @@ namespace {
 // passed; a screenshot is taken then, or at the latest after the maximum.
 constexpr int kSettleMinimumMs = 500;
 constexpr int kSettleMaximumMs = 10000;
-
-// The phone's application loop: the managers are registered before the first
-// event, and launch (then activation) is told before the window shows; the
-// desktop's states follow as the life events.
-void launch(ui::Application &application, AppDelegate &delegate)
-{
-    AppDelegate::initialize();
-    application.setDelegate(&delegate);
-    application.setURLOpener(&ui::UrlOpener::openUrl, &ui::UrlOpener::canOpenUrl);
-    application.followSystemState();
-    application.finishLaunching();
-}
 
 // Events named by "--app-event" options and push messages by "--push-message"
 // options, then both kinds by lines on standard input, as the run command and
@@ -85,7 +72,7 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     ui::Application &application = *ui::Application::sharedApplication();
-    launch(application, delegate);
+    delegate.launch(application);
     markFirstFrameOfMainScreen();
     host.show();
     deliverCommands(application, app.arguments());

@@ -86,11 +86,12 @@ endfunction()
 # test still names the test's function; the libraries under test keep theirs.
 set(KX_TEST_DEBUG_INFO -g0)
 
-# kx_test(NAME name [DEPS ...] [WEB])
+# kx_test(NAME name [DEPS ...] [WEB] [SUITES ...])
 # One GoogleTest executable from every .cpp in the current folder, registered
-# with ctest as one entry. Tests run offscreen with no display.
+# with ctest as one entry, or with SUITES one entry per test suite (each a
+# process of its own, named name_Suite). Tests run offscreen with no display.
 function(kx_test)
-  cmake_parse_arguments(A "WEB" "NAME;TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "WEB" "NAME;TIMEOUT" "DEPS;SUITES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${A_NAME} ${srcs})
@@ -103,7 +104,16 @@ function(kx_test)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
-  add_test(NAME ${A_NAME} COMMAND ${A_NAME} --gtest_brief=1)
+  set(entries "")
+  if(A_SUITES)
+    foreach(suite IN LISTS A_SUITES)
+      add_test(NAME ${A_NAME}_${suite} COMMAND ${A_NAME} --gtest_brief=1 --gtest_filter=${suite}.*)
+      list(APPEND entries ${A_NAME}_${suite})
+    endforeach()
+  else()
+    add_test(NAME ${A_NAME} COMMAND ${A_NAME} --gtest_brief=1)
+    set(entries ${A_NAME})
+  endif()
   set(env "QT_QPA_PLATFORM=offscreen" "QT_QUICK_BACKEND=software" ${KX_SANITIZER_ENV})
   set(labels "")
   if(A_WEB)
@@ -112,7 +122,7 @@ function(kx_test)
     set(labels web)
     add_dependencies(web_tests ${A_NAME})
   endif()
-  set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT} LABELS "${labels}")
+  set_tests_properties(${entries} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT} LABELS "${labels}")
 endfunction()
 
 # ctest starts the longest tests first when it knows how long each takes

@@ -26,6 +26,7 @@
 #include "network/KXUMengManager.h"
 
 #include "ui/controllers/Application.h"
+#include "ui/overlays/UrlOpener.h"
 #ifdef KX_WITH_WEB
 #include "web/WebView.h"
 #endif
@@ -108,6 +109,15 @@ void AppDelegate::initialize()
                 KXAppEngine::registerManager(factory());
         }
     });
+}
+
+void AppDelegate::launch(ui::Application &application)
+{
+    initialize();
+    application.setDelegate(this);
+    application.setURLOpener(&ui::UrlOpener::openUrl, &ui::UrlOpener::canOpenUrl);
+    application.followSystemState();
+    application.finishLaunching();
 }
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application *application,

@@ -29,6 +29,11 @@ public:
     // the application yet holds no factory.
     static const std::vector<ManagerFactory> &managerOrder();
 
+    // The phone's application loop as main() runs it: the managers are
+    // registered before the first event, then this delegate is told launch
+    // (and activation, following the desktop's own states).
+    void launch(ui::Application &application);
+
     // The key window, set by the engine whenever it installs a first screen.
     ui::Window *window() const override { return m_window; }
     void setWindow(ui::Window *window) override { m_window = window; }

@@ -1,0 +1,238 @@
+#include "journeys/JourneyFixture.h"
+
+#include "app/lib/AppDelegate.h"
+
+#include "core/KXAppEngine.h"
+#include "support/TempSandbox.h"
+#include "ui/Animation.h"
+#include "ui/HostWindow.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+#include "ui/controllers/Application.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/TabBarController.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/keyboard/Keyboard.h"
+#include "ui/overlays/Toast.h"
+#include "ui/testing/EventLoop.h"
+#include "ui/testing/TouchInput.h"
+#include "ui/testing/ViewFinder.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+const QString kDataOfferTitle = QStringLiteral("有新的数据，是否现在更新");
+const QString kDataOfferLater = QStringLiteral("稍后提醒");
+
+// The launch of the suite: what main() keeps for the life of the process.
+struct Launch {
+    testsupport::TempSandbox sandbox;
+    ui::HostWindow host;
+    AppDelegate delegate;
+};
+
+std::unique_ptr<Launch> &launch()
+{
+    static std::unique_ptr<Launch> current;
+    return current;
+}
+
+bool isShown(ui::View *view)
+{
+    ui::Window *window = view->window();
+    if (!window)
+        return false;
+    for (ui::View *v = view; v; v = v->superview()) {
+        if (v->isHidden() || v->alpha() < 0.01)
+            return false;
+    }
+    return window->bounds().contains(view->convertPointToView(view->bounds().center(), window));
+}
+
+bool shows(ui::View *view, const QString &text, bool exact)
+{
+    const QString shown = view->accessibleText();
+    return exact ? shown == text : (!shown.isEmpty() && shown.contains(text));
+}
+
+ui::ViewController *topOf(ui::ViewController *controller)
+{
+    while (controller) {
+        if (ui::ViewController *presented = controller->presentedViewController()) {
+            controller = presented;
+        } else if (auto *navigation = dynamic_cast<ui::NavigationController *>(controller)) {
+            if (!navigation->topViewController())
+                return navigation;
+            controller = navigation->topViewController();
+        } else if (auto *tabs = dynamic_cast<ui::TabBarController *>(controller)) {
+            if (!tabs->selectedViewController())
+                return tabs;
+            controller = tabs->selectedViewController();
+        } else {
+            return controller;
+        }
+    }
+    return nullptr;
+}
+
+ui::ViewController *windowRoot()
+{
+    ui::Window *window = launch() ? launch()->delegate.window() : nullptr;
+    return window ? window->rootViewController() : nullptr;
+}
+
+// Back to the first screen: presented screens dismissed, pushed ones popped,
+// the first tab selected.
+void returnToFirstScreen()
+{
+    ui::ViewController *root = windowRoot();
+    if (!root)
+        return;
+    while (ui::ViewController *presented = root->presentedViewController()) {
+        bool done = false;
+        presented->dismissViewControllerAnimated(false, [&done] { done = true; });
+        ui::test::runUntil([&done] { return done; }, 2000);
+        if (!done)
+            break;
+    }
+    if (auto *navigation = dynamic_cast<ui::NavigationController *>(KXAppEngine::shareEngine().navigationController()))
+        navigation->popToRootViewControllerAnimated(false);
+    if (auto *tabs = dynamic_cast<ui::TabBarController *>(KXAppEngine::shareEngine().tabBarController()))
+        tabs->setSelectedIndex(0);
+}
+
+} // namespace
+
+void JourneyFixture::SetUpTestSuite()
+{
+    ASSERT_TRUE(server().isRunning());
+    server().reset();
+    ui::Animation::setCompleteImmediately(true);
+    ui::Keyboard::install();
+    launch() = std::make_unique<Launch>();
+    launch()->host.show();
+    launch()->delegate.launch(*ui::Application::sharedApplication());
+    ASSERT_TRUE(waitUntil([] { return KXAppEngine::shareEngine().tabBarController() != nullptr; }, 15000))
+        << "the main screen came up";
+    // A first launch is offered the server's newer data; the journeys begin
+    // as a user who puts it off.
+    if (waitFor(kDataOfferTitle, 5000))
+        tapText(kDataOfferLater);
+    settle(300);
+}
+
+void JourneyFixture::TearDownTestSuite()
+{
+    returnToFirstScreen();
+    // Replies still on their way land before the sandbox goes.
+    ui::test::runFor(200);
+    ui::Toast::dismiss();
+    ui::Animation::setCompleteImmediately(false);
+    // The windows go before the application object, as at the end of main().
+    launch().reset();
+}
+
+void JourneyFixture::SetUp()
+{
+    ASSERT_TRUE(launch()) << "the application was launched";
+    returnToFirstScreen();
+    ui::Toast::dismiss();
+    settle(100);
+    server().reset();
+}
+
+void JourneyFixture::TearDown()
+{
+    settle(100);
+}
+
+testsupport::DevServer &JourneyFixture::server()
+{
+    return testsupport::DevServer::shared();
+}
+
+ui::HostWindow &JourneyFixture::host()
+{
+    return launch()->host;
+}
+
+ui::View *JourneyFixture::find(const QString &text, bool exact)
+{
+    if (!launch())
+        return nullptr;
+    const std::vector<ui::Window *> windows = launch()->host.windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->isHidden())
+            continue;
+        const std::vector<ui::View *> found =
+            ui::test::findViews(*it, [&](ui::View *v) { return shows(v, text, exact) && isShown(v); });
+        // Later in the depth-first walk is further in front.
+        if (!found.empty())
+            return found.back();
+    }
+    return nullptr;
+}
+
+ui::View *JourneyFixture::waitFor(const QString &text, int timeoutMs, bool exact)
+{
+    ui::View *found = nullptr;
+    ui::test::runUntil([&] { return (found = find(text, exact)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+bool JourneyFixture::waitGone(const QString &text, int timeoutMs, bool exact)
+{
+    return ui::test::runUntil([&] { return find(text, exact) == nullptr; }, timeoutMs);
+}
+
+bool JourneyFixture::waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    return ui::test::runUntil(condition, timeoutMs);
+}
+
+void JourneyFixture::settle(int milliseconds)
+{
+    ui::test::runFor(milliseconds);
+}
+
+bool JourneyFixture::tapText(const QString &text, bool exact, int timeoutMs)
+{
+    ui::View *view = waitFor(text, timeoutMs, exact);
+    EXPECT_NE(view, nullptr) << "nothing on the screen shows \"" << text.toStdString() << "\"";
+    if (!view)
+        return false;
+    tap(view);
+    return true;
+}
+
+void JourneyFixture::tap(ui::View *view)
+{
+    ui::test::tap(view);
+    settle(50);
+}
+
+void JourneyFixture::typeText(const QString &text)
+{
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "a field has the focus";
+    QTest::keyClicks(focused, text);
+    settle(50);
+}
+
+void JourneyFixture::pressKey(int key)
+{
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "a field has the focus";
+    QTest::keyClick(focused, Qt::Key(key));
+    settle(50);
+}
+
+ui::ViewController *JourneyFixture::topViewController()
+{
+    return topOf(windowRoot());
+}

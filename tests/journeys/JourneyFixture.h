@@ -1,0 +1,56 @@
+#pragma once
+
+// A user's journey through the whole application: it is started once per
+// suite as main() starts it (every manager, the real start-up) in a sandbox of
+// its own, offscreen in a phone-sized host window, against the development
+// server; a journey then goes by what the screen shows, with taps and typing
+// through the ui layer. Each suite runs in a process of its own (see
+// CMakeLists.txt), so a suite's journeys share one launch and start from its
+// first screen: the first tab, nothing pushed or presented.
+
+#include "support/DevServer.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ui {
+class HostWindow;
+class View;
+class ViewController;
+} // namespace ui
+
+class JourneyFixture : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static testsupport::DevServer &server();
+    static ui::HostWindow &host();
+
+    // The front-most view a user sees showing the text (whole, or as a part):
+    // not hidden, not transparent, its centre inside its window.
+    static ui::View *find(const QString &text, bool exact = true);
+    static ui::View *waitFor(const QString &text, int timeoutMs = 5000, bool exact = true);
+    static bool waitGone(const QString &text, int timeoutMs = 5000, bool exact = true);
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+    // Lets replies, animations and deferred work run for a while.
+    static void settle(int milliseconds = 200);
+
+    // A tap on the view showing the text, once it shows; false (and a
+    // failure of the test) when it never does.
+    static bool tapText(const QString &text, bool exact = true, int timeoutMs = 5000);
+    static void tap(ui::View *view);
+    // Typing into the field that has the focus, as on a physical keyboard.
+    static void typeText(const QString &text);
+    static void pressKey(int key);
+
+    // The screen in front: the top of the presented or pushed controllers.
+    static ui::ViewController *topViewController();
+};
