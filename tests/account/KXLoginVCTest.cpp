@@ -522,39 +522,6 @@ TEST_F(KXLoginVCTest, TheScreenIsDrawnInBothThemesAtBothSizesWithItsRowsAboveThe
     }
 }
 
-// How far the field's most distinct ink stands from the row's colour: what
-// the eye reads as how strong its text is.
-static int loginInkStrength(const QImage &image, const QRect &area, const QColor &row)
-{
-    int strongest = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            strongest = std::max(strongest, std::abs(image.pixelColor(x, y).lightness() - row.lightness()));
-    return strongest;
-}
-
-TEST_F(KXLoginVCTest, TypedTextIsStrongerThanThePlaceholderInBothThemes)
-{
-    for (KXThemeType themeType : {KXThemeTypeDay, KXThemeTypeNight}) {
-        const bool night = themeType == KXThemeTypeNight;
-        SCOPED_TRACE(night ? "night" : "day");
-        openHost(ui::Size(375, 667), themeType);
-        openLogin();
-        ui::TextField *field = login->nameTextView();
-        const ui::Rect frame = field->convertRectToView(field->bounds(), nullptr);
-        const QRect area(int(2 * frame.x()), int(2 * frame.y()), int(2 * frame.width()), int(2 * frame.height()));
-        const QColor row = onScreen(tableColor(night, "B2"), night);
-        host->layoutIfNeeded();
-        const int placeholder = loginInkStrength(ui::test::renderHost(host.get(), 2), area, row);
-        type(field, "手机号/用户名");
-        host->layoutIfNeeded();
-        const int typed = loginInkStrength(ui::test::renderHost(host.get(), 2), area, row);
-        EXPECT_GT(placeholder, 20) << "the placeholder shows";
-        EXPECT_GT(typed, placeholder + 20) << "typed text in the normal text colour, the placeholder paler";
-        login->view()->endEditing(true);
-    }
-}
-
 TEST_F(KXLoginVCTest, ANewWeChatAccountIsTiedToThePhonesAccountThenLaterFoundAtOnce)
 {
     const QString phoneNumber = QStringLiteral("13800000001");

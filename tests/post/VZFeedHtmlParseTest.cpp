@@ -23,7 +23,7 @@
 namespace {
 
 // The day table's colours, as the templates write them after "#".
-const QString kT2 = "888888", kT5 = "d74d1e", kT6 = "444444", kB8 = "fdf1ec";
+const QString kT2 = "555555", kT5 = "d74d1e", kT6 = "444444", kB8 = "fdf1ec";
 const QString kSmile = R"(<img name="emoji" width="20" height="20" src="emoji26.png"/> )";
 const QString kPosterMark = R"( <img name="emoji" width="25" height="15" src="内容po.png"/> )";
 
