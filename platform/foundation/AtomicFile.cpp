@@ -1,8 +1,10 @@
 #include "foundation/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -21,6 +23,15 @@ void setFileError(Error *error, int code, const QString &text)
 
 QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
+constexpr mode_t kAtomicFileOwnerOnlyMode = 0600;
+constexpr mode_t kAtomicFileDefaultMode = 0666;
+
+// The temporary files open() names for a target file name.
+QRegularExpression atomicFileTemporaryPattern(const QString &fileName)
+{
+    return QRegularExpression(QStringLiteral("^\\.%1\\.[0-9a-f]{8}\\.tmp$").arg(QRegularExpression::escape(fileName)));
+}
+
 // The rename is only durable once the folder's entry is on the disk too; a
 // failure here cannot be undone and is not worth reporting.
 void syncFolder(const QString &folder)
@@ -34,8 +45,9 @@ void syncFolder(const QString &folder)
 
 } // namespace
 
-AtomicFile::AtomicFile(QString path)
+AtomicFile::AtomicFile(QString path, Access access)
     : m_path(std::move(path))
+    , m_access(access)
 {
 }
 
@@ -48,17 +60,21 @@ bool AtomicFile::open(Error *error)
     const QString folder = target.absolutePath();
     // Same folder, so the final rename never crosses a file system; hidden, so
     // folder listings of the application skip an abandoned one.
+    const bool ownerOnly = m_access == Access::OwnerOnly;
     for (int attempt = 0; attempt < 64; ++attempt) {
         const QString candidate = QString("%1/.%2.%3.tmp")
                                       .arg(folder, target.fileName())
                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
         const int fd = ::open(QFile::encodeName(candidate).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              ownerOnly ? kAtomicFileOwnerOnlyMode : kAtomicFileDefaultMode);
         if (fd >= 0) {
             m_fd = fd;
             m_tempPath = candidate;
             struct stat old {};
-            if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode))
+            if (ownerOnly)
+                ::fchmod(fd, kAtomicFileOwnerOnlyMode);
+            else if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode))
                 ::fchmod(fd, old.st_mode & 07777);
             return true;
         }
@@ -130,10 +146,23 @@ bool AtomicFile::fail(Error *error, const QString &what, int err)
     return false;
 }
 
-bool AtomicFile::writeFile(const QString &path, const QByteArray &bytes, Error *error)
+bool AtomicFile::writeFile(const QString &path, const QByteArray &bytes, Error *error, Access access)
 {
-    AtomicFile file(path);
+    AtomicFile file(path, access);
     return file.open(error) && file.write(bytes, error) && file.commit(error);
+}
+
+int AtomicFile::removeStaleTemporaries(const QString &path)
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    const QRegularExpression pattern = atomicFileTemporaryPattern(target.fileName());
+    int removed = 0;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (pattern.match(name).hasMatch() && QFile::remove(folder.filePath(name)))
+            ++removed;
+    }
+    return removed;
 }
 
 std::optional<QByteArray> AtomicFile::readFile(const QString &path, Error *error)

@@ -18,9 +18,19 @@ namespace fnd {
 //   if (file.open(&error) && file.write(chunk, &error) && file.commit(&error)) ...
 //
 // A file that is destroyed without commit() discards its temporary file.
+//
+// A writer killed between open() and commit() leaves its temporary file
+// behind ("." + name + "." + 8 hex digits + ".tmp"); the owner of the file
+// removes those when it starts (removeStaleTemporaries). An owner-only file
+// is owner-only from its first byte: its temporary file is made with mode
+// 0600, so neither it nor a leftover of it is readable by others.
 class AtomicFile {
 public:
-    explicit AtomicFile(QString path);
+    // Keep: the new file takes the mode of the one it replaces (a new one the
+    // default mode). OwnerOnly: 0600, whatever the old file had.
+    enum class Access { Keep, OwnerOnly };
+
+    explicit AtomicFile(QString path, Access access = Access::Keep);
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
@@ -40,9 +50,15 @@ public:
     const QString &temporaryPath() const { return m_tempPath; }
 
     // One-shot forms.
-    static bool writeFile(const QString &path, const QByteArray &bytes, Error *error = nullptr);
+    static bool writeFile(const QString &path, const QByteArray &bytes, Error *error = nullptr,
+                          Access access = Access::Keep);
     // The whole file, or nothing when it cannot be read.
     static std::optional<QByteArray> readFile(const QString &path, Error *error = nullptr);
+
+    // Deletes the temporary files that dead writers of this path left beside
+    // it and returns how many. For a start-up, before any writer of the path
+    // runs: a live writer's temporary file looks the same.
+    static int removeStaleTemporaries(const QString &path);
 
     static inline const QString ErrorDomain = QStringLiteral("fnd.AtomicFile");
 
@@ -50,6 +66,7 @@ private:
     bool fail(Error *error, const QString &what, int err);
 
     QString m_path;
+    Access m_access;
     QString m_tempPath;
     int m_fd = -1;
 };

@@ -253,13 +253,14 @@ std::optional<QByteArray> PropertyList::toData(const QVariant &root, Format form
     return data;
 }
 
-bool PropertyList::writeFile(const QString &path, const QVariant &root, Format format, Error *error)
+bool PropertyList::writeFile(const QString &path, const QVariant &root, Format format, Error *error,
+                             AtomicFile::Access access)
 {
     const auto data = toData(root, format, error);
     if (!data)
         return false;
     Error writeError;
-    if (!AtomicFile::writeFile(path, *data, &writeError)) {
+    if (!AtomicFile::writeFile(path, *data, &writeError, access)) {
         setError(error, Io, writeError.localizedDescription());
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/AtomicFile.h"
 #include "foundation/Error.h"
 
 #include <QByteArray>
@@ -30,7 +31,7 @@ public:
     static std::optional<QByteArray> toData(const QVariant &root, Format format, Error *error = nullptr);
     // Atomic: a failed or interrupted write leaves the old file whole.
     static bool writeFile(const QString &path, const QVariant &root, Format format,
-                          Error *error = nullptr);
+                          Error *error = nullptr, AtomicFile::Access access = AtomicFile::Access::Keep);
 
     // The tree as reading it back would give it (int -> qint64, QStringList ->
     // QVariantList, local dates -> UTC, ...), or nothing when it cannot be stored.

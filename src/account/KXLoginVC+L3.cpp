@@ -36,6 +36,18 @@ bool loginReplyIsDictionary(const KXResponse &response)
     return response.isRecord() || response.object().typeId() == QMetaType::QVariantMap;
 }
 
+// The request stack reads a code of text "200" as 200, as the phone's text
+// reading does, and hands on whatever "data" holds: a login is one only when
+// the code is the number 200 and "data" is a user record that signs somebody in.
+bool loginReplySignsIn(const KXResponse &response)
+{
+    const QVariantMap reply = response.map();
+    const QVariant code = reply.value(QStringLiteral("code"));
+    const bool numeric = code.typeId() == QMetaType::Int || code.typeId() == QMetaType::LongLong
+        || code.typeId() == QMetaType::Double || code.typeId() == QMetaType::UInt || code.typeId() == QMetaType::ULongLong;
+    return numeric && code.toDouble() == 200 && KXUser::signsIn(reply.value(QStringLiteral("data")));
+}
+
 } // namespace
 
 bool KXLoginVC::networkReachable()
@@ -63,6 +75,10 @@ void KXLoginVC::loginRequest()
 
 void KXLoginVC::passwordLoginSucceeded(const KXResponse &response)
 {
+    if (!loginReplySignsIn(response)) {
+        ui::Toast::showError(FailedMessage);
+        return;
+    }
     ui::Toast::showSuccess(SuccessMessage);
     KXUser::setUserInfo(response.map().value(QStringLiteral("data")));
     if (const auto push = KXAppEngine::geTuiManager())

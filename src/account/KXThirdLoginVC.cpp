@@ -508,7 +508,9 @@ void KXThirdLoginVC::submitChecked()
             }
             const QVariantMap reply = response.map();
             if (!reply.value("data").toBool()) {
-                ui::Toast::showError(reply.value("message").toString());
+                // The server's reason; without one, the plain one.
+                const QVariant message = reply.value("message");
+                ui::Toast::showError(KXCommons::judgeNil(message) ? kThirdLoginNicknameTaken : message.toString());
                 return;
             }
             if (!self)

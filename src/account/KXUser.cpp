@@ -6,18 +6,16 @@
 #include "core/kxdate.h"
 #include "network/KXRequestUser.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/Log.h"
 #include "foundation/Sandbox.h"
 #include "foundation/UserDefaults.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
 const QString kUserFileName = QStringLiteral("user.me");
 const QString kUserZeroCount = QStringLiteral("0");
-const QFileDevice::Permissions kUserFileOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The current record belongs to the sandbox it was read from: a test that
 // points the sandbox at a fresh folder starts logged out there.
@@ -43,18 +41,10 @@ void zeroUserCountWhenEmpty(QString &count)
         count = kUserZeroCount;
 }
 
-// The file holds the login token: it is made owner-only before the first
-// byte goes in, and the atomic writer keeps the mode of the file it replaces.
-void makeUserFileOwnerOnly(const QString &path)
+bool userRecordSignsIn(const KXUser &user)
 {
-    const QFileInfo info(path);
-    if (info.isFile()) {
-        QFile::setPermissions(path, kUserFileOwnerOnly);
-        return;
-    }
-    QFile file(path);
-    if (!info.exists() && file.open(QIODevice::WriteOnly, kUserFileOwnerOnly))
-        file.close();
+    const bool hasId = !KXCommons::judgeNil(user.user_id) || !KXCommons::judgeNil(user.userid);
+    return hasId && !KXCommons::judgeNil(user.token);
 }
 
 // The request stacks read the signed-in user through this source; it is
@@ -86,6 +76,8 @@ std::shared_ptr<KXUser> KXUser::me()
 {
     const KXUserCurrent &c = currentUser();
     if (!c.user || c.root != fnd::Sandbox::root()) {
+        // A start: what a save killed midway left beside the file goes.
+        fnd::AtomicFile::removeStaleTemporaries(filePath());
         auto user = create();
         if (!user->parseFile(filePath()))
             user->parse(QVariantMap());
@@ -128,11 +120,16 @@ void KXUser::updateUserInfo(const QVariant &dictionary)
     save();
 }
 
-bool KXUser::isLogin()
+bool KXUser::isLogin() { return userRecordSignsIn(*me()); }
+
+bool KXUser::signsIn(const QVariant &dictionary)
 {
-    const std::shared_ptr<KXUser> user = me();
-    const bool hasId = !KXCommons::judgeNil(user->user_id) || !KXCommons::judgeNil(user->userid);
-    return hasId && !KXCommons::judgeNil(user->token);
+    const int type = dictionary.metaType().id();
+    if (type != QMetaType::QVariantMap && type != QMetaType::QVariantHash)
+        return false;
+    const auto user = create();
+    user->parse(dictionary);
+    return userRecordSignsIn(*user);
 }
 
 int KXUser::getUsedDays()
@@ -159,10 +156,9 @@ bool KXUser::save()
     stored.secret = QStringLiteral("");
     stored.sig = QStringLiteral("");
     stored.im_id = QStringLiteral("");
-    const QString path = filePath();
-    makeUserFileOwnerOnly(path);
+    // The file holds the login token: owner-only from its first byte.
     fnd::Error error;
-    if (stored.writeToPath(path, &error))
+    if (stored.writeToPath(filePath(), &error, fnd::AtomicFile::Access::OwnerOnly))
         return true;
     fnd::log::warn(QStringLiteral("the current user was not saved: %1").arg(error.localizedDescription()));
     return false;

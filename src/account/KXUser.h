@@ -87,6 +87,9 @@ public:
     // A user id (user_id, or userid when that is empty) and a token, neither
     // empty by KXCommons::judgeNil.
     static bool isLogin();
+    // Whether setUserInfo with this would leave somebody logged in: a
+    // dictionary giving a user id and a token by isLogin's rule.
+    static bool signsIn(const QVariant &dictionary);
     // Calendar days from the day of `created` to today; 0 when it does not parse.
     static int getUsedDays();
     // Logs out locally: a fresh record with no field set, saved.

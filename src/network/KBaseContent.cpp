@@ -298,9 +298,10 @@ QVariantMap KBaseContent::jsonDictionary() const
     return out;
 }
 
-bool KBaseContent::writeToPath(const QString &path, fnd::Error *error) const
+bool KBaseContent::writeToPath(const QString &path, fnd::Error *error, fnd::AtomicFile::Access access) const
 {
-    return fnd::PropertyList::writeFile(path, storable(jsonDictionary()), fnd::PropertyList::Format::Binary, error);
+    return fnd::PropertyList::writeFile(path, storable(jsonDictionary()), fnd::PropertyList::Format::Binary, error,
+                                        access);
 }
 
 QString KBaseContent::getDicValueForKey(const QVariant &value)

@@ -6,6 +6,7 @@
 #include "network/KXPlistReader.h"
 #include "network/KXRecordFields.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/ClassRegistry.h"
 #include "foundation/Error.h"
 
@@ -75,7 +76,8 @@ public:
     // texts may hold control characters, which XML cannot spell. Values a
     // property list cannot hold (nulls kept in extrInfo) are stored as "";
     // a text with a NUL inside fails the write.
-    bool writeToPath(const QString &path, fnd::Error *error = nullptr) const;
+    bool writeToPath(const QString &path, fnd::Error *error = nullptr,
+                     fnd::AtomicFile::Access access = fnd::AtomicFile::Access::Keep) const;
 
     // What parse did not map (records declared with KX_RECORD_KEEPING_EXTRINFO),
     // or the source itself when parse was handed something that is not a dictionary.

@@ -250,6 +250,38 @@ TEST_F(KXLoginVCTest, AFailedLoginShowsTheServersMessageAndStays)
     EXPECT_TRUE(server().requestsFor("im.getimsig").isEmpty());
 }
 
+TEST_F(KXLoginVCTest, AReplyThatSignsNobodyInIsAFailedLoginNotASuccess)
+{
+    const struct {
+        const char *desc;
+        QByteArray body;
+    } cases[] = {
+        {"the code as text", R"({"code":"200","message":"","data":{"user_id":"7","userid":"7","token":"tk7"}})"},
+        {"data a text", R"({"code":200,"message":"","data":"ok"})"},
+        {"data a list", R"({"code":200,"message":"","data":[{"user_id":"7","token":"tk7"}]})"},
+        {"no data", R"({"code":200,"message":""})"},
+        {"a record without a token", R"({"code":200,"message":"","data":{"user_id":"7","nickname":"x"}})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desc);
+        server().setReply("user.login", 200, c.body);
+        openLogin();
+        ui::Toast::showInfo(QStringLiteral("no toast yet"));
+        fillAndLogIn("sample", kLoginTestPassword);
+        waitForLoginReply();
+        ASSERT_TRUE(ui::test::runUntil([] { return ui::Toast::kind() == ui::Toast::Kind::Error; }, 5000));
+        EXPECT_EQ(ui::Toast::status(), "登录失败");
+        EXPECT_FALSE(KXUser::isLogin());
+        EXPECT_TRUE(results.empty()) << "the result is not called";
+        ui::test::runFor(50);
+        EXPECT_FALSE(dialogClosed()) << "the screen stays";
+        EXPECT_TRUE(server().requestsFor("im.getimsig").isEmpty());
+        dialog->dismissViewControllerAnimated(false);
+        ASSERT_TRUE(ui::test::runUntil([&] { return dialogClosed(); }));
+        server().reset();
+    }
+}
+
 TEST_F(KXLoginVCTest, EachPlatformFillsTheAccountByItsRulesForTheCheck)
 {
     const QString icon = QStringLiteral("http://127.0.0.1/a.png");
@@ -549,4 +581,23 @@ TEST_F(KXLoginVCTest, GoingBackFromThePhoneCheckOfANewSocialAccountDropsTheAutho
     ASSERT_TRUE(ui::test::runUntil([&] { return dialog->topViewController() == login; }));
     EXPECT_FALSE(shareService().hasAuthorized(998));
     EXPECT_TRUE(results.empty());
+}
+
+// Typing as on the desktop: clicks and keys as the window system gives them,
+// keys to whatever has the keyboard focus.
+TEST_F(KXLoginVCTest, ReturnKeysTypedIntoTheFocusedFieldRunTheirActions)
+{
+    openLogin();
+    QApplication::setActiveWindow(host.get());
+    ui::TextField *name = login->nameTextView();
+    QTest::mouseClick(host.get(), Qt::LeftButton, {}, name->mapTo(host.get(), name->rect().center()));
+    ASSERT_TRUE(name->isFirstResponder());
+    QTest::keyClicks(QApplication::focusWidget(), "sample");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(login->secretTextView()->isFirstResponder()) << "return in the name moves to the password";
+    QTest::keyClicks(QApplication::focusWidget(), "kx123456");
+    EXPECT_EQ(name->text(), "sample");
+    EXPECT_EQ(login->secretTextView()->text(), "kx123456");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(login->secretTextView()->isFirstResponder()) << "return in the password closes the keyboard";
 }

@@ -288,16 +288,36 @@ TEST_F(KXThirdLoginVCTest, SocialRegistrationOutcomesOtherThanALoginReportAsTheT
     }
 }
 
-TEST_F(KXThirdLoginVCTest, ANicknameTakenAtSubmitShowsTheServersMessage)
+TEST_F(KXThirdLoginVCTest, ANicknameTakenAtSubmitShowsTheServersMessageOrSaysItIsUnavailable)
 {
+    const struct {
+        const char *desc;
+        QString nickname;
+        QByteArray reply; // none: the server's own answer
+        QString toast;
+    } cases[] = {
+        {"a reserved nickname, as the server answers it", "管理员", {}, "昵称不可用"},
+        {"the server's own words", "新来的玩家", R"({"code":200,"message":"昵称已被占用","data":false})", "昵称已被占用"},
+        {"no words from the server", "新来的玩家", R"({"code":200,"message":"","data":false})", "昵称不可用"},
+        {"no message at all", "新来的玩家", R"({"code":200,"data":false})", "昵称不可用"},
+    };
     setSexRequired(false);
-    KXThirdLoginVC *screen = open(false);
-    server().setReply("user.checknicknameenable", 200, R"({"code":200,"message":"昵称已被占用","data":false})");
-    screen->textField()->setText("新来的玩家");
-    type(screen->pwdTextField(), "pass1234");
-    ui::test::tap(screen->loginBTN());
-    EXPECT_TRUE(toastShows(ui::Toast::Kind::Error, "昵称已被占用"));
-    EXPECT_TRUE(server().requestsFor("user.register").isEmpty());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desc);
+        KXThirdLoginVC *screen = open(false);
+        ui::Toast::showInfo(QStringLiteral("no toast yet"));
+        if (!c.reply.isEmpty())
+            server().setReply("user.checknicknameenable", 200, c.reply);
+        type(screen->textField(), c.nickname);
+        type(screen->pwdTextField(), "pass1234");
+        ui::test::tap(screen->loginBTN());
+        EXPECT_TRUE(toastShows(ui::Toast::Kind::Error, c.toast));
+        EXPECT_TRUE(server().requestsFor("user.register").isEmpty());
+        EXPECT_EQ(screen->textField()->text(), c.nickname) << "the form is kept";
+        root->dismissViewControllerAnimated(false);
+        ASSERT_TRUE(ui::test::runUntil([this] { return dialogClosed(); }));
+        server().reset();
+    }
 }
 
 TEST_F(KXThirdLoginVCTest, BackAsksFirstAndOnlyTheSecondButtonLeaves)

@@ -1,12 +1,14 @@
 #include "herodb/model/ModelDataManager.h"
 
 #include "core/KXCommons.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Error.h"
 #include "foundation/Log.h"
 #include "foundation/PropertyList.h"
 #include "ui/overlays/Toast.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QVariant>
 
 #include <optional>
@@ -25,12 +27,27 @@ const QString kPlansSaveFailedToast = QStringLiteral("保存失败");
 
 QString plansFilePath() { return KXCommons::getLibraryOtherFilePathByFileName(kPlansFileName); }
 
+// The first use of a plans file in a run is its start: what a save killed
+// midway left beside it goes then, before this run writes it.
+void plansRemoveStaleTemporariesOnce(const QString &path)
+{
+    static QSet<QString> cleaned;
+    if (cleaned.contains(path))
+        return;
+    cleaned.insert(path);
+    fnd::AtomicFile::removeStaleTemporaries(path);
+}
+
 // Atomic, so a failed write (a value a property list cannot hold, a full
-// disk) leaves the plans saved before it whole.
+// disk) leaves the plans saved before it whole; the user's own, so
+// owner-only from the first byte.
 bool plansWrite(const QVariantList &plans, const char *operation)
 {
+    const QString path = plansFilePath();
+    plansRemoveStaleTemporariesOnce(path);
     fnd::Error error;
-    if (fnd::PropertyList::writeFile(plansFilePath(), plans, fnd::PropertyList::Format::Xml, &error))
+    if (fnd::PropertyList::writeFile(path, plans, fnd::PropertyList::Format::Xml, &error,
+                                     fnd::AtomicFile::Access::OwnerOnly))
         return true;
     fnd::log::warn(QStringLiteral("%1: the saved inscription plans were not written: %2")
                        .arg(QLatin1String(operation), error.localizedDescription()));
@@ -42,6 +59,7 @@ bool plansWrite(const QVariantList &plans, const char *operation)
 QVariantList ModelDataManager::getSaveDatas() const
 {
     const QString path = plansFilePath();
+    plansRemoveStaleTemporariesOnce(path);
     if (!QFileInfo::exists(path))
         return {};
     fnd::Error error;

@@ -159,3 +159,40 @@ TEST_F(AtomicFileTest, ReplacementKeepsThePermissionsOfTheOldFile)
     ASSERT_EQ(stat(QFile::encodeName(target).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
+
+TEST_F(AtomicFileTest, AnOwnerOnlyFileIsOwnerOnlyFromItsFirstByteWhateverTheOldFileWas)
+{
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QString fresh = sandbox.root() + "/Documents/fresh.bin";
+    for (const QString &path : {target, fresh}) {
+        SCOPED_TRACE(path.toStdString());
+        fnd::AtomicFile file(path, fnd::AtomicFile::Access::OwnerOnly);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("token"));
+        struct stat info {};
+        ASSERT_EQ(stat(QFile::encodeName(file.temporaryPath()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << "the temporary file, which a kill would leave";
+        ASSERT_TRUE(file.commit());
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(fnd::AtomicFile::readFile(path), QByteArray("token"));
+    }
+}
+
+TEST_F(AtomicFileTest, AStartRemovesTheLeftoversOfItsOwnFileOnly)
+{
+    const QString folder = sandbox.root() + "/Documents";
+    const QStringList own = {".record.bin.0123abcd.tmp", ".record.bin.ffffffff.tmp"};
+    const QStringList others = {".other.bin.0123abcd.tmp", ".record.bin.0123abcd.tmp.keep", "record.bin.0123abcd.tmp",
+                                ".record.bin.xyz.tmp", ".record.binx.0123abcd.tmp"};
+    for (const QString &name : own + others)
+        sandbox.writeFile("Documents/" + name, "left behind");
+    EXPECT_EQ(fnd::AtomicFile::removeStaleTemporaries(target), int(own.size()));
+    QStringList remaining = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    remaining.removeAll("record.bin");
+    QStringList expected = others;
+    expected.sort();
+    remaining.sort();
+    EXPECT_EQ(remaining, expected);
+    EXPECT_EQ(fnd::AtomicFile::readFile(target), oldContent) << "the file itself stays";
+}

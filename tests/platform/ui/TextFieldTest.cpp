@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 using namespace ui;
@@ -336,4 +337,67 @@ TEST(TextFieldEditingRectTest, TheEditorSitsInTheEditingRectangleOnlyWhileEditin
     ASSERT_TRUE(field->resignFirstResponder());
     field->layoutIfNeeded();
     EXPECT_EQ(field->editor()->geometry().x(), shownX) << "back in the text rectangle";
+}
+
+// Clicks as the desktop's window system gives them (spontaneous, so Qt
+// moves the keyboard focus on a press), in the active host window.
+TEST_F(TextFieldTest, TheClearButtonEmptiesTheFieldAndKeepsItEditing)
+{
+    QApplication::setActiveWindow(screen.host.get());
+    const auto click = [&](View *view) {
+        QTest::mouseClick(screen.host.get(), Qt::LeftButton, {}, view->mapTo(screen.host.get(), view->rect().center()));
+    };
+    field->setClearButtonMode(TextField::ViewMode::WhileEditing);
+    QStringList calls;
+    field->setDidEndEditing(nullptr, [&] { calls << "ended"; });
+    click(field);
+    ASSERT_TRUE(field->isFirstResponder());
+    ASSERT_TRUE(editor->hasFocus());
+    QTest::keyClicks(editor, "Jo");
+    field->layoutIfNeeded();
+    ASSERT_FALSE(field->clearButton()->isHidden());
+    click(field->clearButton());
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_TRUE(editor->hasFocus()) << "the keys still go to the field";
+    EXPECT_TRUE(calls.isEmpty());
+    QTest::keyClicks(QApplication::focusWidget(), "Al");
+    EXPECT_EQ(field->text(), "Al") << "typing goes on at once";
+}
+
+// The darkest ink of a snapshot laid on white: the colour of dark text.
+static QColor textFieldDarkestInk(const QImage &snapshot)
+{
+    QImage image(snapshot.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).drawImage(0, 0, snapshot);
+    QColor darkest = Qt::white;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.lightness() < darkest.lightness())
+                darkest = c;
+        }
+    return darkest;
+}
+
+TEST_F(TextFieldTest, TypedTextIsDrawnInTheTextColourAndThePlaceholderInItsOwn)
+{
+    const QColor text(40, 40, 40), placeholder(170, 170, 170);
+    field->setFont(QFont(field->font().family(), 30, QFont::Bold));
+    field->setTextColor(text);
+    field->setPlaceholderColor(placeholder);
+    field->setPlaceholder("WWWW");
+    field->layoutIfNeeded();
+    const QColor placeholderInk = textFieldDarkestInk(field->snapshot(2));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    QTest::keyClicks(editor, "WWWW");
+    field->layoutIfNeeded();
+    const QColor typedInk = textFieldDarkestInk(field->snapshot(2));
+    EXPECT_NEAR(placeholderInk.lightness(), placeholder.lightness(), 12);
+    EXPECT_NEAR(typedInk.lightness(), text.lightness(), 12);
+    EXPECT_LT(typedInk.lightness(), placeholderInk.lightness()) << "typed text is darker than the placeholder";
+    field->resignFirstResponder();
+    EXPECT_NEAR(textFieldDarkestInk(field->snapshot(2)).lightness(), text.lightness(), 12) << "and stays so after editing";
 }

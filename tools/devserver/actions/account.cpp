@@ -32,6 +32,7 @@ const QString kSampleName = QStringLiteral("sample");
 const QString kSamplePassword = QStringLiteral("kx123456");
 // Nicknames the server keeps for itself.
 const QStringList kReservedNicknames = {QStringLiteral("管理员"), QStringLiteral("官方客服")};
+const QString kNicknameUnavailable = QStringLiteral("昵称不可用");
 
 const QString kPurposeRegist = QStringLiteral("regist");
 const QString kPurposeThird = QStringLiteral("third");
@@ -429,7 +430,9 @@ public:
     Reply nicknameEnable(const Request &request, State &state) const
     {
         const QString nickname = accountParam(request, "applyNickname");
-        return Reply::envelope(!nickname.isEmpty() && !nicknameTaken(loadAccounts(m_registry, state), nickname));
+        const bool free = !nickname.isEmpty() && !nicknameTaken(loadAccounts(m_registry, state), nickname);
+        // The server says why, as the registration screens show its message.
+        return Reply::envelope(free, -1, 200, free ? QString() : kNicknameUnavailable);
     }
 
     Reply codeLogin(const Request &request, State &state) const
