@@ -522,6 +522,40 @@ TEST_F(KXLoginVCTest, TheScreenIsDrawnInBothThemesAtBothSizesWithItsRowsAboveThe
     }
 }
 
+// How far the field's most distinct ink stands from the field's own ground
+// (its first pixel, clear of any text): what the eye reads as how strong its
+// text is.
+static int loginInkStrength(const QImage &image, const QRect &area)
+{
+    const int ground = image.pixelColor(area.topLeft()).lightness();
+    int strongest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            strongest = std::max(strongest, std::abs(image.pixelColor(x, y).lightness() - ground));
+    return strongest;
+}
+
+TEST_F(KXLoginVCTest, TypedTextIsStrongerThanThePlaceholderInBothThemes)
+{
+    for (KXThemeType themeType : {KXThemeTypeDay, KXThemeTypeNight}) {
+        const bool night = themeType == KXThemeTypeNight;
+        SCOPED_TRACE(night ? "night" : "day");
+        openHost(ui::Size(375, 667), themeType);
+        openLogin();
+        ui::TextField *field = login->nameTextView();
+        const ui::Rect frame = field->convertRectToView(field->bounds(), nullptr);
+        const QRect area(int(2 * frame.x()), int(2 * frame.y()), int(2 * frame.width()), int(2 * frame.height()));
+        host->layoutIfNeeded();
+        const int placeholder = loginInkStrength(ui::test::renderHost(host.get(), 2), area);
+        type(field, "手机号/用户名");
+        host->layoutIfNeeded();
+        const int typed = loginInkStrength(ui::test::renderHost(host.get(), 2), area);
+        EXPECT_GT(placeholder, 20) << "the placeholder shows";
+        EXPECT_GT(typed, placeholder + 10) << "typed text in the normal text colour, the placeholder paler";
+        login->view()->endEditing(true);
+    }
+}
+
 TEST_F(KXLoginVCTest, ANewWeChatAccountIsTiedToThePhonesAccountThenLaterFoundAtOnce)
 {
     const QString phoneNumber = QStringLiteral("13800000001");

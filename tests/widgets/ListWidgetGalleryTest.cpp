@@ -553,12 +553,18 @@ TEST_P(ListWidgetGalleryTest, TheTitleContainerPagesThreeScreensUnderItsTitles)
         const ListGalleryPicture picture = shot(container->view(), look.name);
         const ListGalleryPicture whole = screen(QString(look.name) + "-screen");
         EXPECT_TRUE(listGalleryDrawn(picture.at(370, 5), color("B15"))) << look.name << ": the bar's ground";
+        // The chosen title in T7, the others in T3. Text darker than T7 passes
+        // through T7 on its smoothed edges, so each title is told by the
+        // colour only it can show: T7's own edges never reach T3.
         for (int i = 0; i < 3; ++i) {
-            const int ink = picture.ink(ui::Rect(itemWidth * i, 0, itemWidth, 39), color("T7"), 10);
-            if (i == look.title)
-                EXPECT_GT(ink, 10) << look.name << ": title " << i << " selected";
-            else
-                EXPECT_EQ(ink, 0) << look.name << ": title " << i;
+            const ui::Rect item(itemWidth * i, 0, itemWidth, 39);
+            const int plainInk = picture.ink(item, color("T3"), 10);
+            if (i == look.title) {
+                EXPECT_GT(picture.ink(item, color("T7"), 10), 10) << look.name << ": title " << i << " selected";
+                EXPECT_EQ(plainInk, 0) << look.name << ": title " << i << " selected";
+            } else {
+                EXPECT_GT(plainInk, 10) << look.name << ": title " << i;
+            }
         }
         EXPECT_TRUE(listGalleryDrawn(picture.at(20, 41), look.page)) << look.name << ": the page from 40 points down";
         EXPECT_TRUE(listGalleryDrawn(picture.at(360, 660), look.page)) << look.name;

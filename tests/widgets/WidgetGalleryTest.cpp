@@ -250,7 +250,9 @@ TEST_P(WidgetGalleryTest, TheWidgetScreen)
         return [expected, tolerance](const QColor &c) { return widgetshots::isDrawnAs(c, expected, tolerance); };
     };
     EXPECT_GT(countPixels(bar, {0, 0, 78, 39}, ink(color("T7"))), 20) << "the selected title";
-    EXPECT_EQ(countPixels(bar, {78, 0, 78, 39}, ink(color("T7"), 10)), 0) << "the next one is not";
+    // The others in T3, which the chosen one's smoothed edges never reach.
+    EXPECT_GT(countPixels(bar, {78, 0, 78, 39}, ink(color("T3"), 10)), 10) << "the next one is plain";
+    EXPECT_EQ(countPixels(bar, {0, 0, 78, 39}, ink(color("T3"), 10)), 0) << "the selected one is not";
 
     // The option list: 49-point rows, the tick only at the chosen row's end.
     const QImage rows = shot(list, "single-choice");
