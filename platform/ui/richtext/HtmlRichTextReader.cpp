@@ -158,7 +158,17 @@ private:
         m_skipDepth = 1;
     }
 
+    // A text has few faces and many runs: each face is built once a read.
     QFont font(const HtmlReaderStyle &s) const
+    {
+        for (const CachedFont &c : m_fonts)
+            if (c.fontSize == s.fontSize && c.bold == s.bold && c.italic == s.italic && c.family == s.family)
+                return c.font;
+        m_fonts.push_back({s.family, s.fontSize, s.bold, s.italic, buildFont(s)});
+        return m_fonts.back().font;
+    }
+
+    static QFont buildFont(const HtmlReaderStyle &s)
     {
         QFont f = Font::systemFont(s.fontSize);
         if (!s.family.isEmpty() && fontFamilyInstalled(s.family)) {
@@ -516,7 +526,16 @@ private:
         }
     }
 
+    struct CachedFont {
+        QString family;
+        double fontSize;
+        bool bold;
+        bool italic;
+        QFont font;
+    };
+
     const HtmlRichTextOptions &m_options;
+    mutable std::vector<CachedFont> m_fonts;
     std::vector<HtmlReaderElement> m_stack;
     AttributedString m_out;
     std::vector<RichTextParagraph> m_paragraphs;
