@@ -26,4 +26,9 @@ public:
     // Nothing when the comment answers no other comment.
     virtual std::optional<Parent> hotCommentParent() const = 0;
     virtual void setHotCommentText(const ui::RichText &attString, ui::Size contentSize) = 0;
+
+    // What the text was last rendered from and at: a cell rendering the
+    // record again before showing it reads and measures only what changed.
+    QString renderedHotCommentHtml;
+    double renderedHotCommentWidth = -1;
 };
