@@ -636,7 +636,9 @@ ui::View *VZFeedCommentCell::moreButton(ui::View &parent, const ui::Rect &frame)
     });
     button->setFrame(ui::Rect(frame.x(), frame.y() - kVZFeedCommentCellMoreRaise, width, kVZFeedCommentCellMoreHeight));
     const QString title = kVZFeedCommentCellMoreTitle.arg(moreCount());
-    button->setTitle(title, ui::ControlStateNormal);
+    // A reused button may show it already: setting it measures it again.
+    if (button->title(ui::ControlStateNormal) != title)
+        button->setTitle(title, ui::ControlStateNormal);
     kxconfig::setConfigNText(button, kVZFeedCommentCellMoreKey);
     m_moreLink = button;
 

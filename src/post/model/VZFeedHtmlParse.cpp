@@ -234,6 +234,7 @@ void VZFeedHtmlParse::VZHotCommentDataParse(VZHotCommentRecord &record)
     record.setHotCommentText(rendered.text, rendered.size);
     record.renderedHotCommentHtml = std::move(html);
     record.renderedHotCommentWidth = largest.width;
+    record.renderedHotCommentLayout = rendered.layout;
 }
 
 void VZFeedHtmlParse::VZFeedDetailDataParse(VZFeedDetailData &floor)

@@ -2,6 +2,7 @@
 
 #include "ui/Geometry.h"
 #include "ui/richtext/RichText.h"
+#include "ui/richtext/RichTextLayout.h"
 
 #include <QString>
 
@@ -31,4 +32,7 @@ public:
     // record again before showing it reads and measures only what changed.
     QString renderedHotCommentHtml;
     double renderedHotCommentWidth = -1;
+    // The text laid out at that width: what the size was measured from, and
+    // what a view of that width shows.
+    ui::RichTextLayout renderedHotCommentLayout;
 };
