@@ -3,7 +3,8 @@
 // cycling through 200 built floors), against the other way of knowing a row's height,
 // laying a floor out in a cell (five pictures, four sub-comments and the
 // "more" line: the rich text's attachment views, the grid and the lines),
-// measured in the same run. The report ends with the ratio.
+// measured in the same run. The report ends with the ratio and the layout
+// against its budget of 1 ms.
 #include "../network/FloorRatioReporter.h"
 
 #include "comment/VZFeedCommentCell.h"
@@ -101,10 +102,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    FloorRatioReporter reporter({
-        {"BM_FloorCellLayout", "BM_FloorCellHeight",
-         "a floor (5 pictures, 4 sub-comments) laid out in the cell, against a row sized by +cellHeight:"},
-    });
+    // A frame has 16.7 ms; a list shows a few new floors in one.
+    FloorRatioReporter reporter({{"BM_FloorCellLayout", "BM_FloorCellHeight",
+                                  "a floor (5 pictures, 4 sub-comments) laid out in the cell, against a row sized "
+                                  "by +cellHeight:"}},
+                                {{"BM_FloorCellLayout", 1e-3, "a floor laid out in its cell"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -38,5 +38,14 @@ void FloorRatioReporter::Finalize()
                       measured * 1e6, floor * 1e6, measured / floor);
         out << line;
     }
+    for (const Budget &budget : m_budgets) {
+        const double measured = medianSeconds(budget.measured);
+        if (measured <= 0)
+            continue;
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-40s %9.1f us against a budget of %9.1f us: %.0f%% of it\n",
+                      budget.label.c_str(), measured * 1e6, budget.seconds * 1e6, 100 * measured / budget.seconds);
+        out << line;
+    }
     ConsoleReporter::Finalize();
 }

@@ -17,7 +17,17 @@ public:
         std::string label;    // "200-row list reply to records"
     };
 
-    explicit FloorRatioReporter(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
+    // A measure against the time it may take at most.
+    struct Budget {
+        std::string measured;
+        double seconds;
+        std::string label;
+    };
+
+    explicit FloorRatioReporter(std::vector<Pair> pairs, std::vector<Budget> budgets = {})
+        : m_pairs(std::move(pairs)), m_budgets(std::move(budgets))
+    {
+    }
 
     void ReportRuns(const std::vector<Run> &reports) override;
     void Finalize() override;
@@ -26,5 +36,6 @@ private:
     double medianSeconds(const std::string &name) const;
 
     std::vector<Pair> m_pairs;
+    std::vector<Budget> m_budgets;
     std::map<std::string, std::vector<double>> m_seconds; // per iteration, one entry per repetition
 };

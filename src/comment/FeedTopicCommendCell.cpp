@@ -279,7 +279,7 @@ void FeedTopicCommendCell::setData(const Record &record)
     m_showReplyBtn->setFrame(ui::Rect(head.maxX(), head.y(), std::max(0.0, m_bigGoodBtn->frame().x() - head.maxX()),
                                       head.height()));
 
-    m_coreTextContentView->setRichText(keep->attString);
+    m_coreTextContentView->setRichText(keep->attString, keep->renderedHotCommentLayout);
     ui::Rect text = m_coreTextContentView->frame();
     text.origin = ui::Point(m_timeLabel->frame().x(), head.maxY());
     text.size = ui::Size(contentWidth(), keep->contentSize.height);

@@ -36,9 +36,11 @@
 #include "ui/text/TextMeasure.h"
 
 #include <QColor>
+#include <QHash>
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -127,10 +129,20 @@ double vzFeedCommentCellW()
     return ui::Screen::bounds().width();
 }
 
+// Few titles ("更多N条评论"), asked on every layout of a floor: each is
+// measured once (rows are laid out on the main thread only).
 ui::Size vzFeedCommentCellMoreTitleSize(const QString &title)
 {
-    return ui::TextMeasure::size(title, ui::Font::systemFont(kVZFeedCommentCellMoreFontSize),
-                                 kVZFeedCommentCellMoreMeasure);
+    static QHash<QString, ui::Size> measured;
+    const auto it = measured.constFind(title);
+    if (it != measured.constEnd())
+        return *it;
+    if (measured.size() > 256)
+        measured.clear();
+    const ui::Size size = ui::TextMeasure::size(title, ui::Font::systemFont(kVZFeedCommentCellMoreFontSize),
+                                                kVZFeedCommentCellMoreMeasure);
+    measured.insert(title, size);
+    return size;
 }
 
 } // namespace
@@ -306,19 +318,14 @@ void VZFeedCommentCell::setData(const Floor &floor)
 
     keep->htmlParse();
 
-    if (m_coreTextView) {
-        m_coreTextView->setDelegate(nullptr);
-        m_coreTextView->removeFromSuperview();
+    // The text view and its attachment views stay with the cell from row to
+    // row; only the text, the frames and the pictures change.
+    if (m_infoArrow) {
+        m_infoArrow->removeFromSuperview();
+        m_infoArrow = nullptr;
     }
-    m_coreTextView = new ui::RichTextView(ui::Rect(contentOriginX, contentOriginY, w - contentOriginX, 1));
-    m_coreTextView->setScrollEnabled(false);
-    m_coreTextView->setDelegate(this);
-    m_coreTextView->setBackgroundColor(Qt::transparent);
-    auto *longPress = new ui::LongPressGestureRecognizer([this](ui::GestureRecognizer &g) {
-        if (g.state() == ui::GestureRecognizer::State::Began)
-            longPressAtPoint(g.locationInView(contentView()));
-    });
-    m_coreTextView->addGestureRecognizer(longPress);
+    if (!m_coreTextView)
+        makeTextView();
     if (!m_tapInstalled) {
         auto *tap = new ui::TapGestureRecognizer([this](ui::GestureRecognizer &g) {
             if (g.state() == ui::GestureRecognizer::State::Ended)
@@ -328,8 +335,6 @@ void VZFeedCommentCell::setData(const Floor &floor)
         contentView()->addGestureRecognizer(tap);
         m_tapInstalled = true;
     }
-    contentView()->addSubview(m_coreTextView);
-
     const int pictures = int(keep->images.size());
     if (pictures > 0 && kxscan::leadingInteger<qint64>(keep->image_count) != 0) {
         sizePictureBand(pictures);
@@ -340,14 +345,11 @@ void VZFeedCommentCell::setData(const Floor &floor)
         }
     }
 
-    m_coreTextView->setRichText(ui::RichText());
     m_imgsArray.clear();
     kxconfig::setConfigBackground(this, kVZFeedCommentCellBackgroundKey);
     kxconfig::setConfigBackground(contentView(), kVZFeedCommentCellBackgroundKey);
-    ui::Rect textFrame = m_coreTextView->frame();
-    textFrame.size.height = keep->contentSize.height;
-    m_coreTextView->setFrame(textFrame);
-    m_coreTextView->setRichText(keep->attString);
+    m_coreTextView->setFrame(ui::Rect(contentOriginX, contentOriginY, w - contentOriginX, keep->contentSize.height));
+    m_coreTextView->setRichText(keep->attString, keep->attLayout);
     m_coreTextView->layoutIfNeeded();
 
     m_avatarButton->setAvatarUrl(keep->avatar_url, kxplaceholder::imageWithType(KXPlaceholderTypeSmallAvatar));
@@ -375,6 +377,51 @@ void VZFeedCommentCell::setData(const Floor &floor)
     const double left = m_nameLbl->frame().maxX();
     m_showOperationBtn->setFrame(
         ui::Rect(left, 0, m_commentsImage->frame().x() - left, kVZFeedCommentCellNameRowHeight));
+}
+
+void VZFeedCommentCell::makeTextView()
+{
+    m_coreTextView = new ui::RichTextView(ui::Rect(contentOriginX, contentOriginY, vzFeedCommentCellW() - contentOriginX, 1));
+    m_coreTextView->setScrollEnabled(false);
+    m_coreTextView->setDelegate(this);
+    m_coreTextView->setBackgroundColor(Qt::transparent);
+    auto *longPress = new ui::LongPressGestureRecognizer([this](ui::GestureRecognizer &g) {
+        if (g.state() == ui::GestureRecognizer::State::Began)
+            longPressAtPoint(g.locationInView(contentView()));
+    });
+    m_coreTextView->addGestureRecognizer(longPress);
+    contentView()->addSubview(m_coreTextView);
+}
+
+void VZFeedCommentCell::dropTextView()
+{
+    if (!m_coreTextView)
+        return;
+    m_coreTextView->setDelegate(nullptr);
+    m_coreTextView->removeFromSuperview();
+    m_coreTextView = nullptr;
+}
+
+template <class V>
+V *VZFeedCommentCell::reusable(std::vector<QPointer<V>> &pool, ui::View *parent, const std::function<V *()> &make)
+{
+    // A layout first takes every view of the last one off the text; views
+    // that went with an old text view are gone. A view taken goes on the
+    // text at once, so the same layout cannot take it twice.
+    std::erase_if(pool, [](const QPointer<V> &view) { return !view; });
+    V *view = nullptr;
+    for (const QPointer<V> &free : pool)
+        if (!free->superview()) {
+            view = free;
+            break;
+        }
+    if (!view) {
+        view = make();
+        view->setOwner(this);
+        pool.emplace_back(view);
+    }
+    parent->addSubview(view);
+    return view;
 }
 
 void VZFeedCommentCell::placeHline()
@@ -483,28 +530,29 @@ void VZFeedCommentCell::layoutPictureGrid(double y)
 
 // --- Views of the rich text --------------------------------------------------------------------------
 
-ui::View *VZFeedCommentCell::viewForAttachment(ui::RichTextContentView &, const std::shared_ptr<ui::HtmlAttachment> &attachment,
+ui::View *VZFeedCommentCell::viewForAttachment(ui::RichTextContentView &view, const std::shared_ptr<ui::HtmlAttachment> &attachment,
                                                const ui::Rect &frame)
 {
     if (!attachment)
         return nullptr;
     switch (attachment->kind()) {
     case ui::HtmlAttachment::Kind::Image:
-        return imageAttachmentView(*attachment, frame);
+        return imageAttachmentView(view, *attachment, frame);
     case ui::HtmlAttachment::Kind::Frame:
         return frameAttachmentView(*attachment, frame);
     case ui::HtmlAttachment::Kind::Object: {
         const QString type = attachment->attribute(QStringLiteral("type"));
         if (type == kVZFeedCommentCellDividerType) {
-            auto *divider = new LineView(ui::Rect(0, frame.y() + kVZFeedCommentCellDividerGap,
-                                                  m_coreTextView ? m_coreTextView->frame().width() : frame.width(),
-                                                  kVZFeedCommentCellHairline));
+            auto *divider = reusable<LineView>(m_dividers, &view, [] { return new LineView(); });
+            divider->setFrame(ui::Rect(0, frame.y() + kVZFeedCommentCellDividerGap,
+                                       m_coreTextView ? m_coreTextView->frame().width() : frame.width(),
+                                       kVZFeedCommentCellHairline));
             kxconfig::setConfigBackground(divider, kVZFeedCommentCellLineKey);
             m_dtLineFrame = divider->frame();
             return divider;
         }
         if (type == kVZFeedCommentCellMoreType)
-            return moreButton(frame);
+            return moreButton(view, frame);
         if (type == kVZFeedCommentCellPicturesType)
             layoutPictureGrid(frame.y());
         return nullptr;
@@ -513,25 +561,35 @@ ui::View *VZFeedCommentCell::viewForAttachment(ui::RichTextContentView &, const 
     return nullptr;
 }
 
-ui::View *VZFeedCommentCell::imageAttachmentView(const ui::HtmlAttachment &attachment, const ui::Rect &frame)
+ui::View *VZFeedCommentCell::imageAttachmentView(ui::View &parent, const ui::HtmlAttachment &attachment,
+                                                 const ui::Rect &frame)
 {
-    auto *image = new ui::ImageView(frame);
-    image->setClipsToBounds(true);
     const QString name = attachment.attribute(QStringLiteral("name"));
     const QString src = attachment.contentUrl();
-    if (name == kVZFeedCommentCellLocalName) {
-        image->setImage(ui::imageNamed(src));
-    } else if (name == kVZFeedCommentCellEmojiName) {
-        image->setImage(KXEmoji::getEmoji().value(src));
-        const double drop =
-            src.contains(kVZFeedCommentCellPosterMark) ? kVZFeedCommentCellPosterMarkDrop : kVZFeedCommentCellEmojiDrop;
-        image->setFrame(frame.offsetBy(0, drop));
-    } else {
-        kxwebimage::kx_setImageWithURL(image, src, KXPlaceholderTypePictureMedium);
-        if (!src.isEmpty()) {
-            m_imgsArray.append(src);
-            ImageViewZKFacebookImageViewer::setupImageViewerWithDatasource(image, this, int(m_imgsArray.size()) - 1);
+    if (name == kVZFeedCommentCellLocalName || name == kVZFeedCommentCellEmojiName) {
+        // Pictures of the bundle: plain views, the same for every row.
+        auto *image = reusable<ui::ImageView>(m_bundlePictures, &parent, [] {
+            auto *view = new ui::ImageView();
+            view->setClipsToBounds(true);
+            return view;
+        });
+        if (name == kVZFeedCommentCellLocalName) {
+            image->setImage(ui::imageNamed(src));
+            image->setFrame(frame);
+        } else {
+            image->setImage(KXEmoji::getEmoji().value(src));
+            const double drop = src.contains(kVZFeedCommentCellPosterMark) ? kVZFeedCommentCellPosterMarkDrop
+                                                                           : kVZFeedCommentCellEmojiDrop;
+            image->setFrame(frame.offsetBy(0, drop));
         }
+        return image;
+    }
+    auto *image = new ui::ImageView(frame);
+    image->setClipsToBounds(true);
+    kxwebimage::kx_setImageWithURL(image, src, KXPlaceholderTypePictureMedium);
+    if (!src.isEmpty()) {
+        m_imgsArray.append(src);
+        ImageViewZKFacebookImageViewer::setupImageViewerWithDatasource(image, this, int(m_imgsArray.size()) - 1);
     }
     return image;
 }
@@ -564,27 +622,32 @@ qint64 VZFeedCommentCell::moreCount() const
     return std::max<qint64>(0, all - qint64(m_saveData->comments.size()));
 }
 
-ui::View *VZFeedCommentCell::moreButton(const ui::Rect &frame)
+ui::View *VZFeedCommentCell::moreButton(ui::View &parent, const ui::Rect &frame)
 {
     const double width = m_coreTextView ? m_coreTextView->frame().width() : frame.width();
-    auto *button = new ui::Button(
-        ui::Rect(frame.x(), frame.y() - kVZFeedCommentCellMoreRaise, width, kVZFeedCommentCellMoreHeight));
-    button->setBackgroundColor(Qt::transparent);
+    auto *button = reusable<ui::Button>(m_moreButtons, &parent, [this] {
+        auto *made = new ui::Button();
+        made->setBackgroundColor(Qt::transparent);
+        made->titleLabel()->setFont(ui::Font::systemFont(kVZFeedCommentCellMoreFontSize));
+        made->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+        made->setContentVerticalAlignment(ui::ContentVerticalAlignment::Top);
+        made->addTarget(ui::TouchUpInside, this, [this] { moreTapped(); });
+        return made;
+    });
+    button->setFrame(ui::Rect(frame.x(), frame.y() - kVZFeedCommentCellMoreRaise, width, kVZFeedCommentCellMoreHeight));
     const QString title = kVZFeedCommentCellMoreTitle.arg(moreCount());
-    button->setTitle(title, ui::ControlStateNormal);
-    button->titleLabel()->setFont(ui::Font::systemFont(kVZFeedCommentCellMoreFontSize));
+    // A reused button may show it already: setting it measures it again.
+    if (button->title(ui::ControlStateNormal) != title)
+        button->setTitle(title, ui::ControlStateNormal);
     kxconfig::setConfigNText(button, kVZFeedCommentCellMoreKey);
-    button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-    button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Top);
-    button->addTarget(ui::TouchUpInside, this, [this] { moreTapped(); });
     m_moreLink = button;
 
     if (m_infoArrow)
         m_infoArrow->removeFromSuperview();
+    auto *arrow = reusable<ui::ImageView>(m_arrows, m_coreTextView, [] { return new ui::ImageView(); });
     const double titleWidth = vzFeedCommentCellMoreTitleSize(title).width;
-    auto *arrow = new ui::ImageView(ui::Rect(ui::Point(titleWidth + kVZFeedCommentCellArrowGap,
-                                                       frame.y() - kVZFeedCommentCellArrowRaise),
-                                             kVZFeedCommentCellArrowSize));
+    arrow->setFrame(ui::Rect(ui::Point(titleWidth + kVZFeedCommentCellArrowGap, frame.y() - kVZFeedCommentCellArrowRaise),
+                             kVZFeedCommentCellArrowSize));
     arrow->setImage(ui::imageNamed(kVZFeedCommentCellArrowImage));
     arrow->setHidden(false);
     if (m_coreTextView)
@@ -595,11 +658,20 @@ ui::View *VZFeedCommentCell::moreButton(const ui::Rect &frame)
 
 ui::View *VZFeedCommentCell::viewForLink(ui::RichTextContentView &view, const ui::RichTextLinkRun &run)
 {
-    auto *button = new ui::LinkButton(run.frame, run.url, run.identifier);
-    button->setMinimumHitSize(kVZFeedCommentCellLinkHitSize);
+    auto *button = reusable<ui::LinkButton>(m_linkButtons, &view, [this] {
+        auto *made = new ui::LinkButton();
+        made->setMinimumHitSize(kVZFeedCommentCellLinkHitSize);
+        const QPointer<ui::LinkButton> tapped(made);
+        made->addTarget(ui::TouchUpInside, this, [this, tapped] {
+            if (tapped)
+                linkPushed(tapped->url());
+        });
+        return made;
+    });
+    button->setFrame(run.frame);
+    button->setUrl(run.url);
+    button->setIdentifier(run.identifier);
     button->setImage(view.imageForFrame(run.frame), ui::ControlStateNormal);
-    const QString address = run.url;
-    button->addTarget(ui::TouchUpInside, this, [this, address] { linkPushed(address); });
     return button;
 }
 
@@ -795,7 +867,7 @@ void VZFeedCommentCell::setIshighlighted(bool highlighted)
         m_saveData->longPressIndex = VZFeedDetailData::NoLongPress;
     }
     m_saveData->htmlParse();
-    m_coreTextView->setRichText(m_saveData->attString);
+    m_coreTextView->setRichText(m_saveData->attString, m_saveData->attLayout);
     m_coreTextView->layoutIfNeeded();
 }
 
@@ -903,6 +975,8 @@ void VZFeedCommentCell::viewSwitchTheme()
 {
     BaseTableViewCell::viewSwitchTheme();
     applyTheme();
+    // A fresh text view: nothing of the old theme's drawing stays.
+    dropTextView();
     if (m_saveData)
         setData(Floor(m_saveData));
 }

@@ -14,7 +14,9 @@
 
 #include <any>
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class AvatarButton;
 class BaseLabel;
@@ -31,6 +33,7 @@ class Timer;
 namespace ui {
 class Button;
 class ImageView;
+class LinkButton;
 class RichTextView;
 class Touch;
 class View;
@@ -157,6 +160,12 @@ public:
 
 private:
     void initUI();
+    void makeTextView();
+    void dropTextView();
+    // A view of the pool that the last layout let go, or a new one the cell
+    // keeps for the next rows, put on `parent`.
+    template <class V>
+    V *reusable(std::vector<QPointer<V>> &pool, ui::View *parent, const std::function<V *()> &make);
     void applyTheme();
     void layoutPictureGrid(double y);
     void sizePictureBand(int pictures);
@@ -164,9 +173,9 @@ private:
     void layoutHead();
     void setMoreTitle(const QString &title);
     qint64 moreCount() const;
-    ui::View *imageAttachmentView(const ui::HtmlAttachment &attachment, const ui::Rect &frame);
+    ui::View *imageAttachmentView(ui::View &parent, const ui::HtmlAttachment &attachment, const ui::Rect &frame);
     ui::View *frameAttachmentView(const ui::HtmlAttachment &attachment, const ui::Rect &frame);
-    ui::View *moreButton(const ui::Rect &frame);
+    ui::View *moreButton(ui::View &parent, const ui::Rect &frame);
     void openViewer(int index, ui::View *from);
     void confirmDelete();
     template <class Interface>
@@ -186,6 +195,11 @@ private:
     std::array<ui::ImageView *, PictureCount> m_pictureViews{};
     ui::View *m_showOperationBtn = nullptr;
     QPointer<ui::Button> m_moreLink;
+    std::vector<QPointer<ui::ImageView>> m_bundlePictures;
+    std::vector<QPointer<ui::LinkButton>> m_linkButtons;
+    std::vector<QPointer<LineView>> m_dividers;
+    std::vector<QPointer<ui::Button>> m_moreButtons;
+    std::vector<QPointer<ui::ImageView>> m_arrows;
     QPointer<ui::ImageView> m_infoArrow;
     fnd::Timer *m_infoTimer = nullptr;
     QStringList m_infomationName;

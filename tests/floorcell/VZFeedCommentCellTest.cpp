@@ -24,6 +24,8 @@
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <QPointer>
@@ -545,4 +547,42 @@ TEST_F(VZFeedCommentCellTest, ASwitchOfThemeRebuildsTheRichText)
     EXPECT_NE(cell->coreTextView(), before.data()) << "a fresh text view";
     EXPECT_EQ(cell->saveData(), floor);
     manager->switchToTheme(KXThemeTypeDay);
+}
+
+// A cell keeps its text view and attachment views from row to row: a floor
+// shown after another keeps nothing of it, and showing floors again and
+// again leaves no views behind.
+TEST_F(VZFeedCommentCellTest, ARowShowingAnotherFloorKeepsNothingOfTheLastOne)
+{
+    const auto busy = floorCellFloor({.content = QStringLiteral("图[微笑]和[可爱]"), .shown = 4, .count = "9"});
+    const auto plain = floorCellFloor({.content = QStringLiteral("沙发")});
+    VZFeedCommentCell *cell = show(busy);
+    const QPointer<ui::RichTextView> text(cell->coreTextView());
+    auto viewsOnText = [&] {
+        return ui::test::findViews(cell->coreTextView(), [](ui::View *) { return true; }).size();
+    };
+    const size_t busyViews = viewsOnText();
+    ASSERT_NE(cell->moreLink(), nullptr);
+
+    show(plain, cell);
+    EXPECT_EQ(cell->coreTextView(), text.data()) << "the same text view";
+    EXPECT_EQ(cell->moreLink(), nullptr);
+    EXPECT_EQ(cell->infoArrow(), nullptr) << "the last floor's arrow went";
+    const auto custom = cell->coreTextView()->contentView()->customViews();
+    EXPECT_EQ(custom.size(), cell->coreTextView()->layoutFrame().attachmentFrames().size() +
+                                 cell->coreTextView()->layoutFrame().linkRuns().size());
+    for (ui::View *child : cell->coreTextView()->contentView()->subviews())
+        EXPECT_NE(std::find(custom.begin(), custom.end(), child), custom.end()) << "only this floor's views";
+
+    for (int i = 0; i < 5; ++i) {
+        show(plain, cell);
+        show(busy, cell);
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(viewsOnText(), busyViews) << "the views are reused, none pile up";
+    ASSERT_NE(cell->moreLink(), nullptr);
+    EXPECT_EQ(cell->moreLink()->title(ui::ControlStateNormal), "更多5条评论");
+    ASSERT_NE(cell->infoArrow(), nullptr);
+    EXPECT_FALSE(cell->infoArrow()->isHidden());
+    EXPECT_EQ(cell->moreLink()->superview(), cell->coreTextView()->contentView());
 }

@@ -12,12 +12,14 @@
 #include "account/KXUser.h"
 #include "core/kxdate.h"
 #include "ui/Screen.h"
+#include "ui/richtext/HtmlRichTextReader.h"
 #include "ui/richtext/RichTextLayout.h"
 #include "ui/richtext/RichTextView.h"
 
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -348,6 +350,46 @@ TEST_F(VZFeedHtmlParseTest, LongPressBackgroundMarksOneParagraph)
             const QColor background = paragraph.box >= 0 ? text.boxes()[size_t(paragraph.box)].background : QColor();
             EXPECT_EQ(background.isValid() && background == b8, i == markedParagraph) << "paragraph " << i;
         }
+    }
+}
+
+// Rendering a floor again keeps what it had while its HTML is the same, and
+// renders anew (text, layout and size together) after any change shows.
+TEST_F(VZFeedHtmlParseTest, AFloorRendersAgainOnlyWhenItsHtmlChanged)
+{
+    struct Case {
+        const char *desc;
+        std::function<void(VZFeedDetailData &)> change;
+        bool rendersAgain;
+    };
+    const Case cases[] = {
+        {"nothing", [](VZFeedDetailData &) {}, false},
+        {"a long press", [](VZFeedDetailData &f) { f.longPressIndex = 1; }, true},
+        {"the text", [](VZFeedDetailData &f) { f.content = "改过的楼"; }, true},
+        {"more sub-comments than shown", [](VZFeedDetailData &f) { f.comment_count = "9"; }, true},
+        {"a new sub-comment", [](VZFeedDetailData &f) {
+             f.comments.append(VZFeedDetailDataComments::createWithDictionary(
+                 QVariantMap{{"id", "9"}, {"user_id", "109"}, {"user_name", "新人"}, {"to_user_id", "0"},
+                             {"content", "新回复"}}));
+             f.comments.records().back()->hasTime = "0";
+         }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.desc);
+        auto floor = makeFloor(0, 2, "2", "0");
+        floor->htmlParse();
+        const QString link = floor->attString.links().front().identifier;
+        const QString before = VZFeedHtmlParse::floorHtml(*floor);
+        c.change(*floor);
+        ASSERT_EQ(VZFeedHtmlParse::floorHtml(*floor) != before, c.rendersAgain);
+        floor->htmlParse();
+        EXPECT_EQ(floor->attString.links().front().identifier != link, c.rendersAgain)
+            << "every rendering names its links anew";
+        const ui::RichText fresh = ui::HtmlRichTextReader::read(VZFeedHtmlParse::floorHtml(*floor).toUtf8());
+        EXPECT_EQ(floor->attString.string(), fresh.string());
+        EXPECT_EQ(floor->attLayout.text().string(), fresh.string()) << "the layout is of the text";
+        EXPECT_EQ(floor->contentSize, ui::RichTextLayout(fresh, floor->attLayout.width()).size());
+        EXPECT_EQ(floor->contentSize, floor->attLayout.size());
     }
 }
 

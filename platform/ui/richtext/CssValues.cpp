@@ -12,6 +12,14 @@ namespace ui {
 
 namespace {
 
+// Compiled once: a style attribute is read for every element of every
+// comment, and compiling is most of a split's cost.
+const QRegularExpression &cssBlanks()
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return blanks;
+}
+
 std::optional<double> cssNumber(QString text)
 {
     text = text.trimmed();
@@ -38,9 +46,10 @@ std::optional<QColor> cssFunctionColor(const QString &v)
     const qsizetype open = v.indexOf(u'('), close = v.lastIndexOf(u')');
     if (open < 0 || close < open)
         return std::nullopt;
+    static const QRegularExpression separators(QStringLiteral("[,/\\s]+"));
     const QString name = v.left(open).trimmed();
     const QStringList parts = v.mid(open + 1, close - open - 1)
-                                  .split(QRegularExpression(QStringLiteral("[,/\\s]+")), Qt::SkipEmptyParts);
+                                  .split(separators, Qt::SkipEmptyParts);
     if ((name != u"rgb" && name != u"rgba") || parts.size() < 3 || parts.size() > 4)
         return std::nullopt;
     const int r = cssChannel(parts[0]), g = cssChannel(parts[1]), b = cssChannel(parts[2]);
@@ -117,7 +126,7 @@ std::optional<QColor> CssValues::backgroundColor(const QString &value)
         const qsizetype close = v.indexOf(u')', rgb);
         return close < 0 ? std::nullopt : color(v.mid(rgb, close - rgb + 1));
     }
-    for (const QString &token : v.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString &token : v.split(cssBlanks(), Qt::SkipEmptyParts))
         if (const auto c = color(token))
             return c;
     return std::nullopt;
@@ -144,7 +153,7 @@ std::optional<double> CssValues::length(const QString &value, double fontSize)
 
 std::optional<EdgeInsets> CssValues::edges(const QString &value, double fontSize)
 {
-    const QStringList parts = value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList parts = value.split(cssBlanks(), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.size() > 4)
         return std::nullopt;
     std::vector<double> n;

@@ -5,6 +5,8 @@
 #include "ui/text/Font.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHash>
 #include <QMutex>
 #include <QStringList>
@@ -96,6 +98,14 @@ std::optional<double> htmlReaderDimension(const QString &value, double percentOf
     return *l;
 }
 
+struct CachedFont {
+    QString family;
+    double fontSize;
+    bool bold;
+    bool italic;
+    QFont font;
+};
+
 class HtmlReaderState {
 public:
     explicit HtmlReaderState(const HtmlRichTextOptions &options) : m_options(options)
@@ -158,7 +168,27 @@ private:
         m_skipDepth = 1;
     }
 
-    QFont font(const HtmlReaderStyle &s) const
+    // Texts have few faces and many runs: each face is built once a thread
+    // (while the screen's resolution stays), and the runs of every text
+    // share it, so the text engine finds its fonts already resolved.
+    static QFont font(const HtmlReaderStyle &s)
+    {
+        thread_local std::vector<CachedFont> fonts;
+        thread_local double fontsDpi = 0;
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const double dpi = screen ? screen->logicalDotsPerInchY() : 0;
+        if (dpi != fontsDpi || fonts.size() > 64) {
+            fonts.clear();
+            fontsDpi = dpi;
+        }
+        for (const CachedFont &c : fonts)
+            if (c.fontSize == s.fontSize && c.bold == s.bold && c.italic == s.italic && c.family == s.family)
+                return c.font;
+        fonts.push_back({s.family, s.fontSize, s.bold, s.italic, buildFont(s)});
+        return fonts.back().font;
+    }
+
+    static QFont buildFont(const HtmlReaderStyle &s)
     {
         QFont f = Font::systemFont(s.fontSize);
         if (!s.family.isEmpty() && fontFamilyInstalled(s.family)) {

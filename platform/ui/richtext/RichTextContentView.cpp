@@ -19,6 +19,12 @@ void RichTextContentView::setRichText(const RichText &text)
     relayout();
 }
 
+void RichTextContentView::setRichText(const RichText &text, const RichTextLayout &laidOut)
+{
+    m_text = text;
+    relayout(&laidOut);
+}
+
 void RichTextContentView::setNumberOfLines(int lines)
 {
     lines = std::max(0, lines);
@@ -30,6 +36,11 @@ void RichTextContentView::setNumberOfLines(int lines)
 
 Size RichTextContentView::suggestedSizeForWidth(double width) const
 {
+    // The current layout is always of this text and line limit (both lay
+    // out again when set): at its width it is the answer, and a list asks
+    // right after showing the text.
+    if (std::max(0.0, width) == m_layout.width())
+        return m_layout.size();
     return RichTextLayout(m_text, width, m_numberOfLines).size();
 }
 
@@ -49,11 +60,15 @@ void RichTextContentView::layoutSubviews()
     relayoutIfNeeded();
 }
 
-void RichTextContentView::relayout()
+void RichTextContentView::relayout(const RichTextLayout *laidOut)
 {
     const double width = bounds().width();
     m_laidOutWidth = width;
-    m_layout = RichTextLayout(m_text, width, m_numberOfLines);
+    // The owner's layout serves when it is of this text at this width and limit.
+    const bool fits = laidOut && laidOut->width() == std::max(0.0, width) && laidOut->maximumLines() == m_numberOfLines
+                      && laidOut->text().attributedString() == m_text.attributedString()
+                      && laidOut->text().paragraphs().size() == m_text.paragraphs().size();
+    m_layout = fits ? *laidOut : RichTextLayout(m_text, width, m_numberOfLines);
     for (const QPointer<View> &view : m_customViews)
         if (view && view->superview() == this)
             view->removeFromSuperview();
@@ -80,19 +95,7 @@ void RichTextContentView::relayout()
 
 Image RichTextContentView::imageForFrame(const Rect &frame, const RichTextDrawingOptions &options, double scale) const
 {
-    const int w = std::max(1, int(std::ceil(frame.width() * scale)));
-    const int h = std::max(1, int(std::ceil(frame.height() * scale)));
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    RichTextDrawingOptions glyphsOnly = options;
-    glyphsOnly.drawsBoxBackgrounds = false;
-    m_layout.draw(painter, Point(-frame.x(), -frame.y()), glyphsOnly);
-    painter.end();
-    return Image(image, scale);
+    return m_layout.imageForFrame(frame, options, scale);
 }
 
 void RichTextContentView::drawRect(QPainter &painter, const Rect &)

@@ -27,6 +27,10 @@ public:
 
     const RichText &richText() const { return m_text; }
     void setRichText(const RichText &text);
+    // With the text's layout made beforehand (a record keeps the one it was
+    // measured with): used as it is when it is of this text at the view's
+    // width and line limit, else the text is laid out again.
+    void setRichText(const RichText &text, const RichTextLayout &laidOut);
     // 0: no limit.
     int numberOfLines() const { return m_numberOfLines; }
     void setNumberOfLines(int lines);
@@ -60,7 +64,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    void relayout();
+    void relayout(const RichTextLayout *laidOut = nullptr);
 
     RichText m_text;
     int m_numberOfLines = 0;

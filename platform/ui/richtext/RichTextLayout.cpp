@@ -4,9 +4,11 @@
 #include "ui/text/TextFrame.h"
 #include "ui/text/TextMeasure.h"
 
+#include <QMutex>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -34,6 +36,14 @@ bool isRichTextLineEnd(QChar c)
 
 } // namespace
 
+struct RichTextLayoutPicture {
+    Rect frame;
+    bool highlightLinks;
+    QRgb linkHighlight;
+    double scale;
+    Image image;
+};
+
 struct RichTextLayout::Impl {
     RichText text;
     double width = 0;
@@ -42,6 +52,8 @@ struct RichTextLayout::Impl {
     std::vector<RichTextPlacedBox> boxes;
     Size size;
     bool truncated = false;
+    mutable QMutex picturesGuard;
+    mutable std::vector<RichTextLayoutPicture> pictures;
 
     void layout();
     std::vector<int> chainOf(int box) const;
@@ -187,6 +199,7 @@ RichTextLayout::RichTextLayout(const RichText &text, double width, int maximumLi
 
 const RichText &RichTextLayout::text() const { return d->text; }
 double RichTextLayout::width() const { return d->width; }
+int RichTextLayout::maximumLines() const { return d->maximumLines; }
 Size RichTextLayout::size() const { return d->size; }
 bool RichTextLayout::isTruncated() const { return d->truncated; }
 
@@ -308,6 +321,30 @@ void RichTextLayout::draw(QPainter &painter, const Point &offset, const RichText
     }
     for (const RichTextPlacedParagraph &p : d->paragraphs)
         p.frame.draw(painter, p.origin + offset);
+}
+
+Image RichTextLayout::imageForFrame(const Rect &frame, const RichTextDrawingOptions &options, double scale) const
+{
+    const QRgb highlight = options.linkHighlightColor.rgba();
+    const QMutexLocker lock(&d->picturesGuard);
+    for (const RichTextLayoutPicture &p : d->pictures)
+        if (p.frame == frame && p.highlightLinks == options.highlightLinks && p.scale == scale
+            && (!p.highlightLinks || p.linkHighlight == highlight))
+            return p.image;
+    const int w = std::max(1, int(std::ceil(frame.width() * scale)));
+    const int h = std::max(1, int(std::ceil(frame.height() * scale)));
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    RichTextDrawingOptions glyphsOnly = options;
+    glyphsOnly.drawsBoxBackgrounds = false;
+    draw(painter, Point(-frame.x(), -frame.y()), glyphsOnly);
+    painter.end();
+    d->pictures.push_back({frame, options.highlightLinks, highlight, scale, Image(image, scale)});
+    return d->pictures.back().image;
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Geometry.h"
+#include "ui/controls/Image.h"
 #include "ui/richtext/RichText.h"
 
 #include <QColor>
@@ -50,6 +51,7 @@ public:
 
     const RichText &text() const;
     double width() const;
+    int maximumLines() const;
     // The widest line with its boxes' insets (at most the width), and the
     // height down to the bottom of the last box.
     Size size() const;
@@ -71,6 +73,11 @@ public:
     Rect caretRect(int index) const;
 
     void draw(QPainter &painter, const Point &offset = {}, const RichTextDrawingOptions &options = {}) const;
+    // A part of the drawing as a picture of `scale` pixels per point, the
+    // boxes' backgrounds left out (what a link button shows over its run).
+    // Kept with the layout: a record that keeps its layout draws each of its
+    // link pictures once, however often a row shows it.
+    Image imageForFrame(const Rect &frame, const RichTextDrawingOptions &options = {}, double scale = 2.0) const;
 
 private:
     struct Impl;

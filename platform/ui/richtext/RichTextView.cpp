@@ -21,6 +21,12 @@ void RichTextView::setRichText(const RichText &text)
     m_content->setRichText(text);
 }
 
+void RichTextView::setRichText(const RichText &text, const RichTextLayout &laidOut)
+{
+    syncContent();
+    m_content->setRichText(text, laidOut);
+}
+
 int RichTextView::numberOfLines() const { return m_content->numberOfLines(); }
 void RichTextView::setNumberOfLines(int lines) { m_content->setNumberOfLines(lines); }
 RichTextViewDelegate *RichTextView::delegate() const { return m_content->delegate(); }

@@ -24,6 +24,8 @@ public:
 
     const RichText &richText() const;
     void setRichText(const RichText &text);
+    // See RichTextContentView::setRichText.
+    void setRichText(const RichText &text, const RichTextLayout &laidOut);
     int numberOfLines() const;
     void setNumberOfLines(int lines);
     RichTextViewDelegate *delegate() const;

@@ -103,14 +103,33 @@ void AttributedString::normalize()
     m_runs = std::move(joined);
 }
 
+// At the end nothing before moves: only the last run may join the first
+// new one, so a text built piece by piece costs linear time, not quadratic.
 void AttributedString::append(const AttributedString &other)
 {
-    replaceCharacters({length(), 0}, other);
+    const int at = length();
+    m_string += other.m_string;
+    for (const Run &run : other.m_runs) {
+        if (run.range.length <= 0)
+            continue;
+        const TextRange range(run.range.location + at, run.range.length);
+        if (!m_runs.empty() && m_runs.back().range.end() == range.location && m_runs.back().attributes == run.attributes)
+            m_runs.back().range.length += range.length;
+        else
+            m_runs.push_back({range, run.attributes});
+    }
 }
 
 void AttributedString::append(const QString &text, const TextAttributes &attributes)
 {
-    append(AttributedString(text, attributes));
+    if (text.isEmpty())
+        return;
+    const TextRange range(length(), int(text.size()));
+    m_string += text;
+    if (!m_runs.empty() && m_runs.back().range.end() == range.location && m_runs.back().attributes == attributes)
+        m_runs.back().range.length += range.length;
+    else
+        m_runs.push_back({range, attributes});
 }
 
 void AttributedString::insert(int index, const AttributedString &other)

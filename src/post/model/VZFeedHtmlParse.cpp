@@ -15,6 +15,7 @@
 #include "ui/Screen.h"
 
 #include <QFile>
+#include <QMutex>
 
 namespace {
 
@@ -89,15 +90,22 @@ QString feedFloorTemplate()
 {
     static const QString fallback = QStringLiteral(
         "<body style=\"padding:0;margin:0;font-family:'Helvetica Neue';font-size:15px;line-height:1.5;\">%@</body>");
-    QFile file(fnd::Bundle::path() + '/' + VZFeedHtmlParse::FloorTemplateName + ".html");
-    if (!file.open(QIODevice::ReadOnly))
-        return fallback;
-    const QString text = QString::fromUtf8(file.readAll());
+    // Read once per bundle: every floor shown asks for it.
+    static QMutex guard;
+    static QString readFrom, text;
+    const QString path = fnd::Bundle::path() + '/' + VZFeedHtmlParse::FloorTemplateName + ".html";
+    const QMutexLocker lock(&guard);
+    if (path != readFrom) {
+        QFile file(path);
+        text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        readFrom = path;
+    }
     return text.contains(QLatin1String("%@")) ? text : fallback;
 }
 
 struct FeedRendered {
     ui::RichText text;
+    ui::RichTextLayout layout;
     ui::Size size;
 };
 
@@ -110,7 +118,8 @@ FeedRendered feedRender(const QString &html, double width, double largestPicture
         options.maximumImageSize.width = largestPictureWidth;
     FeedRendered out;
     out.text = ui::HtmlRichTextReader::read(html.toUtf8(), options);
-    out.size = ui::RichTextLayout(out.text, width).size();
+    out.layout = ui::RichTextLayout(out.text, width);
+    out.size = out.layout.size();
     return out;
 }
 
@@ -218,13 +227,26 @@ void VZFeedHtmlParse::VZFeedDetailDataCommentsParse(VZFeedDetailDataComments &co
 void VZFeedHtmlParse::VZHotCommentDataParse(VZHotCommentRecord &record)
 {
     const ui::Size largest = hotCommentLargestPictureSize();
-    const auto rendered = feedRender(hotCommentHtml(record), largest.width, largest.width);
+    QString html = hotCommentHtml(record);
+    if (html == record.renderedHotCommentHtml && largest.width == record.renderedHotCommentWidth)
+        return;
+    const auto rendered = feedRender(html, largest.width, largest.width);
     record.setHotCommentText(rendered.text, rendered.size);
+    record.renderedHotCommentHtml = std::move(html);
+    record.renderedHotCommentWidth = largest.width;
+    record.renderedHotCommentLayout = rendered.layout;
 }
 
 void VZFeedHtmlParse::VZFeedDetailDataParse(VZFeedDetailData &floor)
 {
-    const auto rendered = feedRender(floorHtml(floor), feedScreenWidth() - 55);
+    QString html = floorHtml(floor);
+    const double width = feedScreenWidth() - 55;
+    if (html == floor.renderedHtml && width == floor.renderedWidth)
+        return;
+    const auto rendered = feedRender(html, width);
     floor.attString = rendered.text;
+    floor.attLayout = rendered.layout;
     floor.contentSize = rendered.size;
+    floor.renderedHtml = std::move(html);
+    floor.renderedWidth = width;
 }

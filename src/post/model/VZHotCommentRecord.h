@@ -2,6 +2,7 @@
 
 #include "ui/Geometry.h"
 #include "ui/richtext/RichText.h"
+#include "ui/richtext/RichTextLayout.h"
 
 #include <QString>
 
@@ -26,4 +27,12 @@ public:
     // Nothing when the comment answers no other comment.
     virtual std::optional<Parent> hotCommentParent() const = 0;
     virtual void setHotCommentText(const ui::RichText &attString, ui::Size contentSize) = 0;
+
+    // What the text was last rendered from and at: a cell rendering the
+    // record again before showing it reads and measures only what changed.
+    QString renderedHotCommentHtml;
+    double renderedHotCommentWidth = -1;
+    // The text laid out at that width: what the size was measured from, and
+    // what a view of that width shows.
+    ui::RichTextLayout renderedHotCommentLayout;
 };

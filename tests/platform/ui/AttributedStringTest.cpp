@@ -192,3 +192,41 @@ TEST(AttributedStringTest, EqualityComparesTextAndRuns)
     b.addAttributes({.underline = UnderlineStyle::Single}, {2, 1});
     EXPECT_NE(a, b);
 }
+
+// Appending builds what inserting the same text at the end builds: the last
+// run joins the first new one when their attributes are equal, and nothing
+// else moves.
+TEST(AttributedStringTest, AppendingJoinsAtTheSeamAsAnInsertAtTheEndDoes)
+{
+    const TextAttributes red{.foregroundColor = kRunRed}, blue{.foregroundColor = kRunBlue};
+    AttributedString twoRuns("xy", red);
+    twoRuns.append("z", blue);
+    struct Case {
+        const char *desc;
+        AttributedString start;
+        AttributedString added;
+        std::string runs;
+    };
+    const Case cases[] = {
+        {"equal attributes join", AttributedString("ab", red), AttributedString("c", red), "0+3:red"},
+        {"other attributes stay apart", AttributedString("ab", red), AttributedString("c", blue), "0+2:red 2+1:blue"},
+        {"only the first new run joins", AttributedString("ab", red), twoRuns, "0+4:red 4+1:blue"},
+        {"onto nothing", AttributedString(), twoRuns, "0+2:red 2+1:blue"},
+        {"nothing added", AttributedString("ab", red), AttributedString(), "0+2:red"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.desc);
+        AttributedString appended = c.start;
+        appended.append(c.added);
+        AttributedString inserted = c.start;
+        inserted.insert(inserted.length(), c.added);
+        EXPECT_EQ(describe(appended), c.runs);
+        EXPECT_EQ(appended, inserted);
+        EXPECT_EQ(appended.string(), c.start.string() + c.added.string());
+    }
+    AttributedString pieces;
+    for (const QString &piece : {QStringLiteral("a"), QStringLiteral(""), QStringLiteral("bc")})
+        pieces.append(piece, red);
+    pieces.append("d", blue);
+    EXPECT_EQ(describe(pieces), "0+3:red 3+1:blue") << "text appended piece by piece";
+}

@@ -303,3 +303,46 @@ TEST(RichTextViewTest, ATapBesideAShortLinkReachesItsButtonThroughTheView)
     ui::test::tap(target, ui::Point(-(25 - target->bounds().width()) / 2 - 3, midY));
     EXPECT_EQ(tapped.size(), 2) << "further off it is text, not the link";
 }
+
+// A layout made beforehand (the one a record was measured with) stands in
+// for laying the text out only when it is of the same text at the view's
+// width and line limit; the view's own measure at another width is fresh.
+TEST(RichTextViewTest, AReadyLayoutServesOnlyForItsTextWidthAndLineLimit)
+{
+    const ui::RichText text = floorText();
+    const ui::RichText other = ui::HtmlRichTextReader::read(QStringLiteral("<p>别的文字</p>"));
+    struct Case {
+        const char *desc;
+        ui::RichTextLayout ready;
+        int lines;
+        bool used;
+    };
+    const Case cases[] = {
+        {"its own", ui::RichTextLayout(text, kRichTextFloorWidth), 0, true},
+        {"another width", ui::RichTextLayout(text, 200), 0, false},
+        {"another text", ui::RichTextLayout(other, kRichTextFloorWidth), 0, false},
+        {"another line limit", ui::RichTextLayout(text, kRichTextFloorWidth), 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.desc);
+        RecordingRichTextDelegate delegate;
+        ui::RichTextView view(ui::Rect(0, 0, kRichTextFloorWidth, 1));
+        view.setDelegate(&delegate);
+        view.setNumberOfLines(c.lines);
+        view.setRichText(text, c.ready);
+        const ui::RichTextLayout fresh(text, kRichTextFloorWidth, c.lines);
+        EXPECT_EQ(view.layoutFrame().width(), kRichTextFloorWidth);
+        EXPECT_EQ(view.layoutFrame().maximumLines(), c.lines);
+        EXPECT_EQ(view.layoutFrame().text().string(), text.string());
+        EXPECT_EQ(view.layoutFrame().size(), fresh.size());
+        EXPECT_EQ(view.layoutFrame().paragraphRanges(), fresh.paragraphRanges());
+        EXPECT_EQ(view.contentSize().height, fresh.size().height);
+        EXPECT_EQ(delegate.attachments.size(), fresh.attachmentFrames().size()) << "the views of the shown layout";
+        // A picture drawn by the ready layout is the one it keeps.
+        const ui::Rect run = ui::RichTextLayout(text, kRichTextFloorWidth).linkRuns().front().frame;
+        EXPECT_EQ(view.contentView()->imageForFrame(run).qimage().cacheKey() ==
+                      c.ready.imageForFrame(run).qimage().cacheKey(),
+                  c.used);
+        EXPECT_EQ(view.suggestedSizeForWidth(200), ui::RichTextLayout(text, 200, c.lines).size());
+    }
+}
