@@ -273,6 +273,8 @@ void KXCommentsListVC::getCommentData()
 
 void KXCommentsListVC::pageLoaded(const QList<Record> &page)
 {
+    // Read before the refresh ends: its header's inset still counts.
+    const bool newRowsBelowTheTop = m_isrefresh && !page.isEmpty() && showsRowsBelowTheTop();
     if (!page.isEmpty()) {
         if (m_isrefresh)
             m_dataArray = page;
@@ -302,6 +304,25 @@ void KXCommentsListVC::pageLoaded(const QList<Record> &page)
         dropLoadMoreWrapper();
     m_isFistComeIn = false;
     endGetData();
+    if (newRowsBelowTheTop)
+        showFromTheTop();
+}
+
+bool KXCommentsListVC::showsRowsBelowTheTop() const
+{
+    const ui::TableView *table = m_tableView;
+    return table && !table->isDragging() && !table->isTracking() && !table->isDecelerating()
+           && table->contentOffset().y > -table->contentInset().top;
+}
+
+// A refresh replaces every row: the old offset points into rows that are
+// gone (the middle of the new page, or past its end), so the new first page
+// shows from its first row at once, and whatever was still scrolling the
+// list there (the header on its way into view) stops.
+void KXCommentsListVC::showFromTheTop()
+{
+    const ui::Point offset = m_tableView->contentOffset();
+    m_tableView->setContentOffset(ui::Point(offset.x, -m_tableView->contentInset().top));
 }
 
 void KXCommentsListVC::pageFailed()

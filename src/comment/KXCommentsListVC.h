@@ -169,6 +169,9 @@ private:
     void buildOneCommentHead();
     void pageLoaded(const QList<Record> &page);
     void pageFailed();
+    // The user is not moving the list and it shows rows below its first.
+    bool showsRowsBelowTheTop() const;
+    void showFromTheTop();
     void dropLoadMoreWrapper();
     void replyTo(const QString &userName, const QString &commentId);
     void pushProfile(const QString &userId);

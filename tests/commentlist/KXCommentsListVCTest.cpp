@@ -491,3 +491,50 @@ TEST_F(KXCommentsListVCTest, ASentCommentShowsAtTheTopWithTheWritersNicknameAndN
     const ui::Rect headerOnScreen = header->convertRectToView(header->bounds(), table);
     EXPECT_LE(headerOnScreen.maxY(), table->contentOffset().y) << "the refresh header is out of view";
 }
+
+// The refresh a sent comment starts at once, its page landing before the
+// header's delayed refresh has moved the list (the order that showed the new
+// rows from the old offset): wherever the user had read to, the new first
+// page shows from its first row and no page is asked for beyond it.
+TEST_F(KXCommentsListVCTest, ARefreshLandingWhileTheListIsReadFarDownShowsTheNewFirstPageFromItsFirstRow)
+{
+    struct Case {
+        const char *where;
+        int pagesRead;
+        double offset;
+    };
+    const Case cases[] = {
+        {"in the first page", 1, 1000},
+        {"where the new page's last row shows", 2, 1500},
+        {"past the new page's end", 2, 3000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        server().reset();
+        KXCommentsListVC *screen = push(new KXCommentsListVC(kListTestNews, 0));
+        ASSERT_TRUE(waitForPages(screen, 1));
+        if (c.pagesRead > 1) {
+            scrollToEnd(screen);
+            ASSERT_TRUE(waitForPages(screen, 2));
+        }
+        ui::TableView *table = screen->tableView();
+        table->setContentOffset(ui::Point(0, c.offset));
+        table->layoutIfNeeded();
+        ASSERT_EQ(rows(screen), 20 * c.pagesRead + 1);
+
+        screen->refreashDataOnSendFinish();
+        ASSERT_TRUE(waitForPages(screen, c.pagesRead + 1));
+        table->layoutIfNeeded();
+        EXPECT_EQ(rows(screen), 21) << "the refresh's page alone";
+        EXPECT_EQ(table->contentOffset().y, -table->contentInset().top) << "at the top as the rows change";
+        FeedTopicCommendCell *first = cellAt(screen, 0);
+        EXPECT_NE(first, nullptr) << "the first row shows";
+        if (first)
+            EXPECT_EQ(first->hotCommendData(), screen->dataArray().first());
+        ui::test::runFor(200);
+        EXPECT_EQ(server().requestsFor(kListTestPosts).size(), c.pagesRead + 1) << "no page below the new one";
+        EXPECT_EQ(lastIdOf(c.pagesRead), "") << "the refresh asked from the top";
+        navigation->popViewControllerAnimated(false);
+        ui::test::runFor(0);
+    }
+}
