@@ -14,7 +14,6 @@
 #include "ui/controllers/ViewController.h"
 
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -28,8 +27,6 @@ protected:
     void SetUp() override
     {
         JourneyFixture::SetUp();
-        // Keys go to the focused field of the window in front, as on a desktop.
-        QApplication::setActiveWindow(&host());
         KXUser::clear();
     }
 
@@ -41,27 +38,6 @@ protected:
         if (!waitFor(kAccountJourneyNamePlaceholder))
             return nullptr;
         return dynamic_cast<KXLoginVC *>(topViewController());
-    }
-    // A tap on what shows the text, with the screen laid out as it is drawn
-    // (offscreen nothing is painted, and a field places its placeholder when
-    // it lays out).
-    static bool tapShown(const QString &text)
-    {
-        waitFor(text);
-        host().layoutIfNeeded();
-        return tapText(text);
-    }
-    // Chinese comes through the input method: each character committed.
-    static void typeThroughInputMethod(const QString &text)
-    {
-        for (const QChar c : text) {
-            QWidget *focused = QApplication::focusWidget();
-            ASSERT_NE(focused, nullptr) << "a field has the focus";
-            QInputMethodEvent event;
-            event.setCommitString(QString(c));
-            QApplication::sendEvent(focused, &event);
-        }
-        settle(50);
     }
     static ui::TextField *focusedField()
     {
@@ -82,7 +58,7 @@ TEST_F(AccountJourney, TypingTheAccountAndPasswordWithReturnBetweenThenSigningIn
 {
     KXLoginVC *login = askForLogin();
     ASSERT_NE(login, nullptr) << "the login screen shows";
-    ASSERT_TRUE(tapShown(kAccountJourneyNamePlaceholder));
+    ASSERT_TRUE(tapText(kAccountJourneyNamePlaceholder));
     ASSERT_EQ(focusedField(), login->nameTextView());
     typeText("sample");
     pressKey(Qt::Key_Return);
@@ -104,24 +80,24 @@ TEST_F(AccountJourney, RegisteringWithAReservedNicknameSaysItIsUnavailable)
 {
     const QString phone = QStringLiteral("13912340001");
     ASSERT_NE(askForLogin(), nullptr);
-    ASSERT_TRUE(tapShown(QStringLiteral("注册")));
-    ASSERT_TRUE(tapShown(QStringLiteral("手机号码")));
+    ASSERT_TRUE(tapText(QStringLiteral("注册")));
+    ASSERT_TRUE(tapText(QStringLiteral("手机号码")));
     typeText(phone);
-    ASSERT_TRUE(tapShown(QStringLiteral("获取验证码")));
+    ASSERT_TRUE(tapText(QStringLiteral("获取验证码")));
     ASSERT_TRUE(waitUntil([&] { return !lastCode(phone).isEmpty(); })) << "the server sent a code";
-    ASSERT_TRUE(tapShown(QStringLiteral("验证码")));
+    ASSERT_TRUE(tapText(QStringLiteral("验证码")));
     typeText(lastCode(phone));
-    ASSERT_TRUE(tapShown(QStringLiteral("确定")));
+    ASSERT_TRUE(tapText(QStringLiteral("确定")));
 
     ASSERT_NE(waitFor(QStringLiteral("起个独一无二的昵称（3～10）")), nullptr) << "the completion screen shows";
     ASSERT_NE(dynamic_cast<KXThirdLoginVC *>(topViewController()), nullptr);
-    ASSERT_TRUE(tapShown(QStringLiteral("起个独一无二的昵称（3～10）")));
-    typeThroughInputMethod(QStringLiteral("管理员"));
-    ASSERT_TRUE(tapShown(QStringLiteral("密码（6-20 位 由数字和字母构成）")));
+    ASSERT_TRUE(tapText(QStringLiteral("起个独一无二的昵称（3～10）")));
+    typeText(QStringLiteral("管理员"));
+    ASSERT_TRUE(tapText(QStringLiteral("密码（6-20 位 由数字和字母构成）")));
     typeText("pass1234");
     if (find(QStringLiteral("男")))
-        tapShown(QStringLiteral("男"));
-    ASSERT_TRUE(tapShown(QStringLiteral("完成")));
+        tapText(QStringLiteral("男"));
+    ASSERT_TRUE(tapText(QStringLiteral("完成")));
     EXPECT_NE(waitFor(QStringLiteral("昵称不可用")), nullptr);
     EXPECT_FALSE(KXUser::isLogin());
     EXPECT_NE(dynamic_cast<KXThirdLoginVC *>(topViewController()), nullptr) << "the form stays to be corrected";

@@ -21,7 +21,6 @@
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/controllers/Application.h"
-#include "ui/controllers/ApplicationEventCommand.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/GrowingTextView.h"
 #include "ui/controls/TextField.h"
@@ -34,8 +33,6 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
-#include <QTest>
-#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -69,44 +66,12 @@ protected:
         JourneyFixture::TearDown();
     }
 
-    // A click of the mouse, through the window system as a user's (it moves
-    // the desktop focus), on the view or a point of it.
-    static void click(ui::View *view, std::optional<ui::Point> where = std::nullopt)
-    {
-        ASSERT_NE(view, nullptr);
-        const ui::Point local = where.value_or(view->bounds().center());
-        const QPoint at = view->convertPointToView(local, nullptr).toQPointF().toPoint();
-        QTest::mouseClick(host().windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-        settle(400);
-    }
-    static bool clickText(const QString &text, int timeoutMs = 5000)
-    {
-        ui::View *view = waitFor(text, timeoutMs);
-        EXPECT_NE(view, nullptr) << "shows " << text.toStdString();
-        if (!view)
-            return false;
-        click(view);
-        return true;
-    }
     void aMinuteLater() { m_now += 60; }
 
     // The news item's notification, tapped.
     static void openNewsFromNotification(const QString &newsId)
     {
-        const QString line
-            = QStringLiteral(R"(remote-notification {"payload":"{\"type\":4,\"id\":\"%1\"}"})").arg(newsId);
-        const auto command = ui::ApplicationEventCommand::parse(line);
-        ASSERT_TRUE(command);
-        command->deliver(ui::Application::sharedApplication());
-    }
-
-    template <class Screen> static Screen *waitForScreen()
-    {
-        Screen *screen = nullptr;
-        waitUntil([&] { return (screen = dynamic_cast<Screen *>(topViewController())) != nullptr; }, 10000);
-        // Its slide in ends first.
-        settle(800);
-        return screen;
+        tapNotification(QStringLiteral(R"({"type":4,"id":"%1"})").arg(newsId));
     }
 
     // The user's name and password typed into the login screen's two fields.

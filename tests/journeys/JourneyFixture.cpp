@@ -19,6 +19,7 @@
 #include "ui/testing/ViewFinder.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -116,6 +117,8 @@ void JourneyFixture::SetUpTestSuite()
     ui::Keyboard::install();
     launch() = std::make_unique<Launch>();
     launch()->host.show();
+    // Keys go to the focused field of the window in front, as on a desktop.
+    QApplication::setActiveWindow(&launch()->host);
     launch()->delegate.launch(*ui::Application::sharedApplication());
     ASSERT_TRUE(waitUntil([] { return KXAppEngine::shareEngine().tabBarController() != nullptr; }, 15000))
         << "the main screen came up";
@@ -202,7 +205,11 @@ void JourneyFixture::settle(int milliseconds)
 
 bool JourneyFixture::tapText(const QString &text, bool exact, int timeoutMs)
 {
-    ui::View *view = waitFor(text, timeoutMs, exact);
+    // Offscreen nothing is painted, and a field places its placeholder only
+    // when it lays out.
+    waitFor(text, timeoutMs, exact);
+    launch()->host.layoutIfNeeded();
+    ui::View *view = find(text, exact);
     EXPECT_NE(view, nullptr) << "nothing on the screen shows \"" << text.toStdString() << "\"";
     if (!view)
         return false;
@@ -216,12 +223,45 @@ void JourneyFixture::tap(ui::View *view)
     settle(50);
 }
 
+void JourneyFixture::click(ui::View *view, std::optional<ui::Point> where)
+{
+    ASSERT_NE(view, nullptr);
+    const ui::Point local = where.value_or(view->bounds().center());
+    const QPoint at = view->convertPointToView(local, nullptr).toQPointF().toPoint();
+    QTest::mouseClick(host().windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    settle(400);
+}
+
+bool JourneyFixture::clickText(const QString &text, int timeoutMs)
+{
+    ui::View *view = waitFor(text, timeoutMs);
+    EXPECT_NE(view, nullptr) << "nothing on the screen shows \"" << text.toStdString() << "\"";
+    if (!view)
+        return false;
+    click(view);
+    return true;
+}
+
 void JourneyFixture::typeText(const QString &text)
 {
-    QWidget *focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr) << "a field has the focus";
-    QTest::keyClicks(focused, text);
+    for (const QChar c : text) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "a field has the focus";
+        // Qt's key clicks stop at characters no key gives.
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(focused, c.toLatin1());
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(QString(c));
+            QApplication::sendEvent(focused, &event);
+        }
+    }
     settle(50);
+}
+
+void JourneyFixture::tapNotification(const QString &payload)
+{
+    ui::Application::sharedApplication()->deliverRemoteNotification(QVariantMap{{"payload", payload}});
 }
 
 void JourneyFixture::pressKey(int key)

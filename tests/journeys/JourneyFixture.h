@@ -9,12 +9,14 @@
 // first screen: the first tab, nothing pushed or presented.
 
 #include "support/DevServer.h"
+#include "ui/Geometry.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace ui {
 class HostWindow;
@@ -43,14 +45,32 @@ protected:
     // Lets replies, animations and deferred work run for a while.
     static void settle(int milliseconds = 200);
 
-    // A tap on the view showing the text, once it shows; false (and a
-    // failure of the test) when it never does.
+    // A tap on the view showing the text, once it shows (the screen laid
+    // out as it is drawn first); false (and a failure of the test) when it
+    // never does.
     static bool tapText(const QString &text, bool exact = true, int timeoutMs = 5000);
     static void tap(ui::View *view);
-    // Typing into the field that has the focus, as on a physical keyboard.
+    // A mouse click through the window system, as a user's: unlike a tap it
+    // also moves the desktop's focus.
+    static void click(ui::View *view, std::optional<ui::Point> where = std::nullopt);
+    static bool clickText(const QString &text, int timeoutMs = 5000);
+    // Typing into the field that has the focus: keys as on a physical
+    // keyboard, other characters committed through the input method.
     static void typeText(const QString &text);
     static void pressKey(int key);
+    // The user taps a notification with this payload (JSON text).
+    static void tapNotification(const QString &payload);
 
     // The screen in front: the top of the presented or pushed controllers.
     static ui::ViewController *topViewController();
+    // The screen in front once it is one of these, its slide in ended; null
+    // when none comes.
+    template <class Screen>
+    static Screen *waitForScreen(int timeoutMs = 10000)
+    {
+        Screen *screen = nullptr;
+        waitUntil([&] { return (screen = dynamic_cast<Screen *>(topViewController())) != nullptr; }, timeoutMs);
+        settle(800);
+        return screen;
+    }
 };

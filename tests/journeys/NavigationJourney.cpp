@@ -72,7 +72,7 @@ protected:
 TEST_F(NavigationJourney, ASystemMessagePushOpensTheSquareAndTheMessageTabsPointGoesOutOnceAllIsRead)
 {
     serveGroups(0, 0);
-    ui::Application::sharedApplication()->deliverRemoteNotification({{"payload", R"({"type":1})"}});
+    tapNotification(R"({"type":1})");
     ASSERT_TRUE(waitUntil([] { return tabs()->selectedIndex() == 2; })) << "the push opens 广场";
     EXPECT_TRUE(messageDotShown()) << "and lights the point on 消息";
 

@@ -8,7 +8,6 @@
 #include "news/model/NewsDetailData.h"
 
 #include "core/KXAppEngine.h"
-#include "push/KXGeTuiManager.h"
 #include "video/PlayerController.h"
 
 #include "media/MoviePlayer.h"
@@ -41,12 +40,7 @@ protected:
     // The push a user taps for a news item (type 4).
     static void openPush(const QString &newsId)
     {
-        auto push = std::dynamic_pointer_cast<KXGeTuiManager>(KXAppEngine::geTuiManager());
-        ASSERT_NE(push, nullptr);
-        const QJsonObject payload{{"type", 4}, {"id", newsId}};
-        push->applicationDidReceiveRemoteNotification(
-            ui::Application::sharedApplication(),
-            {{"payload", QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact))}});
+        tapNotification(QStringLiteral(R"({"type":4,"id":"%1"})").arg(newsId));
         ASSERT_TRUE(waitUntil([] { return news() != nullptr; }, kJourneyWaitMs)) << "the push opened the item";
     }
     static void backToFirstScreen()

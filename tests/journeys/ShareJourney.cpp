@@ -34,8 +34,7 @@ protected:
     // user taps the notification.
     static FeedInfomationVC *openNewsFromPush(const QString &newsId)
     {
-        ui::Application::sharedApplication()->deliverRemoteNotification(
-            QVariantMap{{"payload", QStringLiteral(R"({"type":4,"id":"%1"})").arg(newsId)}});
+        tapNotification(QStringLiteral(R"({"type":4,"id":"%1"})").arg(newsId));
         FeedInfomationVC *news = nullptr;
         waitUntil(
             [&] {
