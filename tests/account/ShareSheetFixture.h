@@ -2,6 +2,7 @@
 
 #include "AccountScreenChecks.h"
 #include "AppWindowHost.h"
+#include "ShareSheetTaps.h"
 #include "account/KXShareManager.h"
 #include "account/KXShareParameters.h"
 #include "account/ShareSheet.h"
@@ -85,16 +86,7 @@ protected:
         return nullptr;
     }
     // Taps the channel's button as the user does.
-    static void pick(ShareSheet *sheet, const QString &channel)
-    {
-        for (ui::Button *button : sheet->channelButtons()) {
-            if (ShareSheet::channelOf(button) == channel) {
-                ui::test::tap(button);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no channel " << channel.toStdString();
-    }
+    static void pick(ShareSheet *sheet, const QString &channel) { sharetest::pickChannel(sheet, channel); }
     // The next share to the target ends so.
     static void script(int target, share::ResponseState state, const fnd::Error &error = {})
     {

@@ -7,10 +7,8 @@
 
 #include "foundation/Sandbox.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -30,11 +28,6 @@ QVariantMap userKillRecord(const QString &userId, int generation)
     user.insert("nickname", QStringLiteral("gen-%1").arg(generation));
     user.insert("signature", QStringLiteral("gen-%1 ").repeated(200).arg(generation));
     return user;
-}
-
-QStringList userKillTemporaries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression(R"(\.tmp$)"));
 }
 
 } // namespace
@@ -58,7 +51,7 @@ TEST(UserFileKillTest, AKilledSaveLeavesTheOldOrTheNewRecordWholeOwnerOnlyAndNoT
             quint32(trial) * 7919u + 17u);
         ASSERT_TRUE(child.ready) << child.output.toStdString();
         ASSERT_TRUE(child.killed) << child.output.toStdString();
-        if (!userKillTemporaries(folder).isEmpty())
+        if (!testsupport::KilledChild::temporariesIn(folder).isEmpty())
             ++caughtMidSave;
 
         // The next start: a fresh sandbox root for the record, then back to this one.
@@ -67,7 +60,7 @@ TEST(UserFileKillTest, AKilledSaveLeavesTheOldOrTheNewRecordWholeOwnerOnlyAndNoT
             KXUser::me();
         }
         const std::shared_ptr<KXUser> user = KXUser::me();
-        EXPECT_EQ(userKillTemporaries(folder), QStringList()) << "the start removes what the killed save began";
+        EXPECT_EQ(testsupport::KilledChild::temporariesIn(folder), QStringList()) << "the start removes what the killed save began";
         if (!QFileInfo::exists(file)) {
             EXPECT_FALSE(hadUser) << "a stored user is never lost";
             EXPECT_FALSE(KXUser::isLogin());

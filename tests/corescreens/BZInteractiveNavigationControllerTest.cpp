@@ -70,6 +70,19 @@ protected:
     {
         ui::test::runUntil([&] { return !navigation->isTransitioning() && navigation->bInteractive(); }, 4000);
     }
+    // The swipe over the top screen went back (popped once) or put it back;
+    // a screen put back is then popped, for the next case.
+    void expectSwipeEnded(Screen *top, const std::shared_ptr<int> &pops, bool popped)
+    {
+        settle();
+        EXPECT_EQ(navigation->viewControllers().size(), popped ? 1u : 2u);
+        EXPECT_EQ(*pops, popped ? 1 : 0);
+        if (!popped) {
+            EXPECT_EQ(top->view()->frame().x(), 0) << "put back";
+            navigation->popViewControllerAnimated(false);
+            settle();
+        }
+    }
     // A finger down at `from` moving through `path` (0.05 s a step), then lifted.
     void swipe(const ui::Point &from, const std::vector<ui::Point> &path, double liftAfter = 0.001)
     {
@@ -148,14 +161,7 @@ TEST_F(BZInteractiveNavigationControllerTest, TheScreenFollowsTheFingerAndTheRel
         EXPECT_NEAR(top->view()->presentationFrame().x(), c.path.back().x - 20, 1) << "the screen follows";
         ui::test::release(navigation->view(), c.path.back(), 0.001);
         EXPECT_FALSE(navigation->bPopWithPan());
-        settle();
-        EXPECT_EQ(navigation->viewControllers().size(), c.pops ? 1u : 2u);
-        EXPECT_EQ(*pops, c.pops ? 1 : 0);
-        if (!c.pops) {
-            EXPECT_EQ(top->view()->frame().x(), 0) << "put back";
-            navigation->popViewControllerAnimated(false);
-            settle();
-        }
+        expectSwipeEnded(top, pops, c.pops);
     }
 }
 
@@ -364,13 +370,6 @@ TEST_F(BZInteractiveNavigationControllerTest, ASwipePastTheMiddleGoesBackHowever
             ui::test::moveTo(navigation->view(), {x, 400}, c.moveGap);
         ASSERT_TRUE(navigation->bPopWithPan());
         ui::test::release(navigation->view(), {x - 15, 400}, c.liftAfter);
-        settle();
-        EXPECT_EQ(navigation->viewControllers().size(), c.pops ? 1u : 2u);
-        EXPECT_EQ(*pops, c.pops ? 1 : 0);
-        if (!c.pops) {
-            EXPECT_EQ(top->view()->frame().x(), 0) << "put back";
-            navigation->popViewControllerAnimated(false);
-            settle();
-        }
+        expectSwipeEnded(top, pops, c.pops);
     }
 }

@@ -11,10 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -39,11 +37,6 @@ QVariantList plansKillGeneration(int generation)
 
 QString plansKillFile() { return KXCommons::getLibraryOtherFilePathByFileName(QStringLiteral("inscription")); }
 
-QStringList plansKillTemporaries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression(R"(\.tmp$)"));
-}
-
 } // namespace
 
 TEST(PlansFileKillTest, AKilledSaveLeavesTheOldOrTheNewPlansWholeOwnerOnlyAndNoTemporaryFileAfterTheNextStart)
@@ -65,13 +58,13 @@ TEST(PlansFileKillTest, AKilledSaveLeavesTheOldOrTheNewPlansWholeOwnerOnlyAndNoT
             quint32(trial) * 104729u + 3u);
         ASSERT_TRUE(child.ready) << child.output.toStdString();
         ASSERT_TRUE(child.killed) << child.output.toStdString();
-        if (!plansKillTemporaries(folder).isEmpty())
+        if (!testsupport::KilledChild::temporariesIn(folder).isEmpty())
             ++caughtMidSave;
 
         // The next start: the first reading of the plans in a run (this
         // sandbox root is new to this process).
         const QVariantList plans = ModelDataManager::shareManager().getSaveDatas();
-        EXPECT_EQ(plansKillTemporaries(folder), QStringList()) << "the start removes what the killed save began";
+        EXPECT_EQ(testsupport::KilledChild::temporariesIn(folder), QStringList()) << "the start removes what the killed save began";
         if (!QFileInfo::exists(file)) {
             EXPECT_FALSE(hadPlans) << "saved plans are never lost";
             continue;

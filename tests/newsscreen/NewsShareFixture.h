@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FeedInfomationVCFixture.h"
+#include "account/ShareSheetTaps.h"
 
 #include "account/KXShareManager.h"
 #include "account/KXShareParameters.h"
@@ -70,16 +71,7 @@ protected:
         });
         return sheet;
     }
-    static void pick(ShareSheet *sheet, const QString &channel)
-    {
-        for (ui::Button *button : sheet->channelButtons()) {
-            if (ShareSheet::channelOf(button) == channel) {
-                ui::test::tap(button);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no channel " << channel.toStdString();
-    }
+    static void pick(ShareSheet *sheet, const QString &channel) { sharetest::pickChannel(sheet, channel); }
     // The service's consent panel once it is up (not the last one going), or null.
     static ui::AlertView *waitForConsent()
     {

@@ -1,9 +1,11 @@
 #include "support/KilledChild.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cstdio>
@@ -42,6 +44,11 @@ void KilledChild::announceReady()
 {
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
+}
+
+QStringList KilledChild::temporariesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression(R"(\.tmp$)"));
 }
 
 } // namespace testsupport

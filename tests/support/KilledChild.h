@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -20,6 +21,9 @@ public:
                        int maxPauseMicroseconds, quint32 seed);
     // In the child: says "ready" to the parent.
     static void announceReady();
+    // The temporary files (".tmp", hidden ones too) a killed save may have
+    // left in the folder.
+    static QStringList temporariesIn(const QString &folder);
 };
 
 } // namespace testsupport
