@@ -102,8 +102,9 @@ TEST_F(NewsJourney, RefreshFetchesAgainAnArticleThatFailedOrCameEmpty)
         server().setReply(kJourneyDetail, c.status, c.body, c.contentType);
         openPush(c.newsId);
         ASSERT_TRUE(waitUntil([] { return !server().requestsFor(kJourneyDetail).isEmpty(); }, kJourneyWaitMs));
-        if (!c.shown.isEmpty())
+        if (!c.shown.isEmpty()) {
             ASSERT_NE(waitFor(c.shown, kJourneyWaitMs), nullptr);
+        }
         settle(300);
         EXPECT_EQ(find(c.title), nullptr) << "no article yet";
 
