@@ -154,4 +154,7 @@ function(kx_bench)
   add_executable(${A_NAME} ${A_SOURCES})
   target_compile_options(${A_NAME} PRIVATE ${KX_WARNINGS})
   target_link_libraries(${A_NAME} PRIVATE benchmark::benchmark ${A_DEPS})
+  # A benchmark reads the bundle as the application does: without it every
+  # themed colour would be a failed file read, which is not what a user pays.
+  add_dependencies(${A_NAME} bundle devserver)
 endfunction()

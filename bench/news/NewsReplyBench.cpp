@@ -11,6 +11,8 @@
 #include "news/model/NewsDetail.h"
 #include "news/model/NewsHotCommentModel.h"
 
+#include "post/model/VZFeedHtmlParse.h"
+
 #include "network/KXJSONReply.h"
 
 #include "core/KXAppEngine.h"
@@ -25,6 +27,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +137,52 @@ void BM_HotCommentReplyToRecords(benchmark::State &state)
 }
 BENCHMARK(BM_HotCommentReplyToRecords)->Unit(benchmark::kMicrosecond);
 
+// A comment's words with each "[name]" emoji as the one character its
+// picture takes in the rich text.
+QString newsBenchWords(const QString &content)
+{
+    QString words;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const qsizetype close = content[i] == u'[' ? content.indexOf(u']', i) : -1;
+        words += close > i ? QChar(0x4E00) : content[i];
+        if (close > i)
+            i = close;
+    }
+    return words;
+}
+
+// What the text engine alone asks: the reply read as the floor reads it, and
+// each comment's words (parent's too) laid out in one plain layout at the
+// row's width. The rich text cannot cost less than this.
+void BM_HotCommentTextsLaidOutOnly(benchmark::State &state)
+{
+    const QByteArray bytes = newsBenchHotCommentReply();
+    const double width = VZFeedHtmlParse::hotCommentLargestPictureSize().width;
+    QFont font(QStringLiteral("Helvetica Neue"));
+    font.setPixelSize(16);
+    for (auto _ : state) {
+        const QJsonArray comments = QJsonDocument::fromJson(bytes).object().value("data").toArray();
+        double height = 0;
+        for (const QJsonValue &comment : comments) {
+            QString text = newsBenchWords(comment["content"].toString());
+            if (const QString parent = comment["parent"]["content"].toString(); !parent.isEmpty())
+                text += QChar::LineSeparator + comment["parent"]["user_name"].toString() + newsBenchWords(parent);
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                line.setPosition({0, height});
+                height += line.height();
+            }
+            layout.endLayout();
+        }
+        benchmark::DoNotOptimize(height);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_HotCommentTextsLaidOutOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_DetailReplyJsonDocumentOnly(benchmark::State &state)
 {
     const QByteArray bytes = newsBenchDetailReply();
@@ -179,6 +228,8 @@ int main(int argc, char **argv)
     FloorRatioReporter reporter({
         {"BM_HotCommentReplyToRecords", "BM_HotCommentReplyJsonDocumentOnly",
          "20 hot comments to records with their rich text"},
+        {"BM_HotCommentTextsLaidOutOnly", "BM_HotCommentReplyJsonDocumentOnly",
+         "their words in plain text layouts (the text engine's part)"},
         {"BM_DetailReplyToRecord", "BM_DetailReplyJsonDocumentOnly", "news item with a 200 KB article to its record"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

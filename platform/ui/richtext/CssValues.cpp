@@ -2,6 +2,7 @@
 
 #include "ui/text/HexColor.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -12,17 +13,76 @@ namespace ui {
 
 namespace {
 
-// Compiled once: a style attribute is read for every element of every
-// comment, and compiling is most of a split's cost.
-const QRegularExpression &cssBlanks()
+// The blank-separated words of a value (margins, a background shorthand):
+// read for every element of every comment, so split by hand.
+QStringList cssWords(const QString &value)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return blanks;
+    QStringList words;
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && value[i].isSpace())
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !value[i].isSpace())
+            ++i;
+        if (i > start)
+            words.append(value.mid(start, i - start));
+    }
+    return words;
 }
 
-std::optional<double> cssNumber(QString text)
+using CssDeclarations = std::vector<std::pair<QString, QString>>;
+
+CssDeclarations readDeclarations(const QString &style)
 {
-    text = text.trimmed();
+    CssDeclarations out;
+    for (const QString &piece : style.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype colon = piece.indexOf(u':');
+        if (colon <= 0)
+            continue;
+        QString value = piece.mid(colon + 1).trimmed();
+        const qsizetype important = value.indexOf(QLatin1String("!important"), 0, Qt::CaseInsensitive);
+        if (important >= 0)
+            value = value.left(important).trimmed();
+        out.emplace_back(piece.left(colon).trimmed().toLower(), value);
+    }
+    return out;
+}
+
+// Plain decimals ("12", "-0.5", "1.") are read by hand: style values are
+// read for every element, and the locale-aware reader is slow beside it.
+std::optional<double> plainDecimal(QStringView t)
+{
+    qsizetype i = 0;
+    const bool negative = !t.isEmpty() && t[0] == u'-';
+    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+'))
+        ++i;
+    double whole = 0, scale = 1;
+    int digits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'.' && !point) {
+            point = true;
+        } else if (c >= u'0' && c <= u'9' && digits < 15) {
+            whole = whole * 10 + (c - u'0');
+            if (point)
+                scale *= 10;
+            ++digits;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return (negative ? -whole : whole) / scale;
+}
+
+std::optional<double> cssNumber(const QString &raw)
+{
+    const QString text = raw.trimmed();
+    if (const auto quick = plainDecimal(text))
+        return quick;
     bool ok = false;
     const double v = text.toDouble(&ok);
     if (!ok || !std::isfinite(v))
@@ -70,20 +130,17 @@ std::optional<QColor> cssFunctionColor(const QString &v)
 
 } // namespace
 
+// Markup made from templates repeats a few style attributes in every
+// element, so each thread keeps the last few hundred it read.
 std::vector<std::pair<QString, QString>> CssValues::declarations(const QString &style)
 {
-    std::vector<std::pair<QString, QString>> out;
-    for (const QString &piece : style.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype colon = piece.indexOf(u':');
-        if (colon <= 0)
-            continue;
-        QString value = piece.mid(colon + 1).trimmed();
-        const qsizetype important = value.indexOf(QLatin1String("!important"), 0, Qt::CaseInsensitive);
-        if (important >= 0)
-            value = value.left(important).trimmed();
-        out.emplace_back(piece.left(colon).trimmed().toLower(), value);
-    }
-    return out;
+    constexpr qsizetype kKeptStyles = 256;
+    thread_local QHash<QString, CssDeclarations> kept;
+    if (const auto it = kept.constFind(style); it != kept.constEnd())
+        return *it;
+    if (kept.size() >= kKeptStyles)
+        kept.clear();
+    return *kept.insert(style, readDeclarations(style));
 }
 
 std::optional<QColor> CssValues::color(const QString &value)
@@ -126,7 +183,7 @@ std::optional<QColor> CssValues::backgroundColor(const QString &value)
         const qsizetype close = v.indexOf(u')', rgb);
         return close < 0 ? std::nullopt : color(v.mid(rgb, close - rgb + 1));
     }
-    for (const QString &token : v.split(cssBlanks(), Qt::SkipEmptyParts))
+    for (const QString &token : cssWords(v))
         if (const auto c = color(token))
             return c;
     return std::nullopt;
@@ -153,7 +210,7 @@ std::optional<double> CssValues::length(const QString &value, double fontSize)
 
 std::optional<EdgeInsets> CssValues::edges(const QString &value, double fontSize)
 {
-    const QStringList parts = value.split(cssBlanks(), Qt::SkipEmptyParts);
+    const QStringList parts = cssWords(value);
     if (parts.isEmpty() || parts.size() > 4)
         return std::nullopt;
     std::vector<double> n;

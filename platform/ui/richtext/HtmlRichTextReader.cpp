@@ -302,7 +302,9 @@ private:
             }
         }
         for (const auto &[name, value] : declarations) {
-            const QString v = value.toLower();
+            // Keywords compare lower-cased; colours, lengths and families read
+            // the value as written.
+            const QString v = takesKeyword(name) ? value.toLower() : QString();
             if (name == u"color") {
                 if (const auto c = CssValues::color(value))
                     s.color = *c;
@@ -345,6 +347,13 @@ private:
                     e.block = false;
             }
         }
+    }
+
+    static bool takesKeyword(const QString &name)
+    {
+        return name == u"font-weight" || name == u"font-style" || name == u"text-decoration"
+               || name == u"text-decoration-line" || name == u"text-align" || name == u"line-height"
+               || name == u"display";
     }
 
     static void lineHeight(HtmlReaderStyle &s, const QString &v)

@@ -6,6 +6,16 @@ namespace ui {
 
 namespace {
 
+// Tag and attribute names are nearly always lower-case already; only those
+// that are not pay for the case mapping.
+QString lowered(QStringView name)
+{
+    for (const QChar c : name)
+        if (c.unicode() > 0x7F || (c >= u'A' && c <= u'Z'))
+            return name.toString().toLower();
+    return name.toString();
+}
+
 struct HtmlTokenizerEntity {
     const char *name;
     char16_t code;
@@ -150,7 +160,7 @@ std::optional<HtmlToken> HtmlTokenizer::readTag()
     const qsizetype nameStart = m_pos;
     while (m_pos < m_html.size() && !isHtmlBlank(m_html[m_pos]) && m_html[m_pos] != u'>' && m_html[m_pos] != u'/')
         ++m_pos;
-    token.name = m_html.mid(nameStart, m_pos - nameStart).toLower();
+    token.name = lowered(QStringView(m_html).mid(nameStart, m_pos - nameStart));
     for (;;) {
         skipBlanks();
         if (m_pos >= m_html.size())
@@ -169,7 +179,7 @@ std::optional<HtmlToken> HtmlTokenizer::readTag()
         while (m_pos < m_html.size() && !isHtmlBlank(m_html[m_pos]) && m_html[m_pos] != u'='
                && m_html[m_pos] != u'>' && (m_html[m_pos] != u'/' || m_pos == attrStart))
             ++m_pos;
-        const QString name = m_html.mid(attrStart, m_pos - attrStart).toLower();
+        const QString name = lowered(QStringView(m_html).mid(attrStart, m_pos - attrStart));
         skipBlanks();
         QString value;
         if (m_pos < m_html.size() && m_html[m_pos] == u'=') {

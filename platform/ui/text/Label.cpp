@@ -30,9 +30,17 @@ Label::Label(const Rect &frame) : View(frame), m_font(Font::systemFont(kLabelDef
 
 Label::~Label() = default;
 
-void Label::textLayoutChanged()
+// Both the drawn frame and the measured size follow from the text and its
+// settings; constraint solving asks the size several times per pass.
+void Label::forgetLayout()
 {
     m_frame.reset();
+    m_measured.reset();
+}
+
+void Label::textLayoutChanged()
+{
+    forgetLayout();
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -64,7 +72,7 @@ void Label::setTextColor(const QColor &color)
 {
     m_textColor = color.isValid() ? color : QColor(Qt::black);
     m_text.removeAttribute(TextAttribute::ForegroundColor, m_text.fullRange());
-    m_frame.reset();
+    forgetLayout();
     setNeedsDisplay();
 }
 
@@ -75,7 +83,7 @@ void Label::setTextAlignment(TextAlignment alignment)
         if (a.paragraphStyle)
             a.paragraphStyle->alignment = alignment;
     });
-    m_frame.reset();
+    forgetLayout();
     setNeedsDisplay();
 }
 
@@ -94,14 +102,14 @@ void Label::setLineBreakMode(LineBreakMode mode)
 void Label::setAdjustsFontSizeToFitWidth(bool on)
 {
     m_adjustsFontSize = on;
-    m_frame.reset();
+    forgetLayout();
     setNeedsDisplay();
 }
 
 void Label::setMinimumScaleFactor(double factor)
 {
     m_minimumScaleFactor = std::clamp(factor, 0.0, 1.0);
-    m_frame.reset();
+    forgetLayout();
     setNeedsDisplay();
 }
 
@@ -122,14 +130,14 @@ void Label::setHighlighted(bool highlighted)
     if (m_highlighted == highlighted)
         return;
     m_highlighted = highlighted;
-    m_frame.reset();
+    forgetLayout();
     setNeedsDisplay();
 }
 
 void Label::setHighlightedTextColor(const QColor &color)
 {
     m_highlightedTextColor = color;
-    m_frame.reset();
+    forgetLayout();
     setNeedsDisplay();
 }
 
@@ -215,11 +223,14 @@ Size Label::sizeThatFits(const Size &size) const
     if (m_text.isEmpty())
         return {};
     const double width = m_numberOfLines == 1 ? 0 : size.width;
+    if (m_measured && m_measured->first == width)
+        return m_measured->second;
     TextMeasureOptions options;
     options.numberOfLines = m_numberOfLines;
     options.lineBreakMode = m_lineBreakMode;
     const Size measured = TextMeasure::size(displayText(), {width, 0}, options);
-    return {ceilToPixel(measured.width), ceilToPixel(measured.height)};
+    m_measured = {width, {ceilToPixel(measured.width), ceilToPixel(measured.height)}};
+    return m_measured->second;
 }
 
 Size Label::intrinsicContentSize() const

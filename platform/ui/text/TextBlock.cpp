@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <deque>
 
 namespace ui::text {
 
@@ -29,10 +30,14 @@ bool isParagraphSeparator(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
-QTextCharFormat charFormat(const TextAttributes &a)
+// A run in the layout's own font carries no font in its format: Qt then
+// takes the layout's font object, whose resolved engines it keeps, instead
+// of building and resolving a font for every item it shapes and breaks.
+QTextCharFormat charFormat(const TextAttributes &a, const QFont &layoutFont)
 {
     QTextCharFormat format;
-    format.setFont(resolvedFont(a));
+    if (const QFont font = resolvedFont(a); !(font == layoutFont))
+        format.setFont(font);
     format.setForeground(resolvedForeground(a));
     if (a.backgroundColor && a.backgroundColor->isValid())
         format.setBackground(*a.backgroundColor);
@@ -48,23 +53,66 @@ QTextCharFormat charFormat(const TextAttributes &a)
 }
 
 // `font` serves where no character says otherwise (an empty line).
+// Runs that look alike share one format object: Qt then hashes and resolves
+// it once, not once per run.
+class SharedFormats {
+public:
+    explicit SharedFormats(const QFont &layoutFont) : m_layoutFont(layoutFont) {}
+
+    const QTextCharFormat &forRun(const TextAttributes &a)
+    {
+        TextAttributes key = a;
+        key.attachment.reset();
+        key.link.reset();
+        for (const auto &[attributes, format] : m_runs)
+            if (attributes == key)
+                return format;
+        return m_runs.emplace_back(key, charFormat(a, m_layoutFont)).second;
+    }
+
+    // An attachment's stand-in: transparent, stretched to its width.
+    const QTextCharFormat &standIn(const TextAttributes &a, const QTextCharFormat &runFormat)
+    {
+        const QFont font = resolvedFont(a);
+        const double width = a.attachment->size().width;
+        for (const StandIn &s : m_standIns)
+            if (s.width == width && s.font == font && s.base == runFormat)
+                return s.format;
+        const double advance = QFontMetricsF(font).horizontalAdvance(QChar(kAttachmentStandIn));
+        QTextCharFormat format = runFormat;
+        format.setFont(font);
+        format.setForeground(Qt::transparent);
+        format.setFontUnderline(false);
+        format.setFontStrikeOut(false);
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(width - advance);
+        return m_standIns.push_back({font, width, runFormat, format}), m_standIns.back().format;
+    }
+
+private:
+    struct StandIn {
+        QFont font;
+        double width;
+        QTextCharFormat base;
+        QTextCharFormat format;
+    };
+    QFont m_layoutFont;
+    std::deque<std::pair<TextAttributes, QTextCharFormat>> m_runs;
+    std::deque<StandIn> m_standIns;
+};
+
 void buildLayout(TextBlock &block, const QTextOption &option, const QFont &font)
 {
     QString text = block.shown.string();
+    const QFont layoutFont = block.shown.isEmpty() ? font : resolvedFont(block.shown.attributesAt(0));
+    SharedFormats shared(layoutFont);
     QList<QTextLayout::FormatRange> formats;
     for (const AttributedString::Run &run : block.shown.runs()) {
-        const QTextCharFormat format = charFormat(run.attributes);
+        const QTextCharFormat &format = shared.forRun(run.attributes);
         formats.append({run.range.location, run.range.length, format});
         if (!run.attributes.attachment)
             continue;
-        const QFont font = resolvedFont(run.attributes);
-        const double standInAdvance = QFontMetricsF(font).horizontalAdvance(QChar(kAttachmentStandIn));
-        QTextCharFormat standIn = format;
-        standIn.setForeground(Qt::transparent);
-        standIn.setFontUnderline(false);
-        standIn.setFontStrikeOut(false);
-        standIn.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        standIn.setFontLetterSpacing(run.attributes.attachment->size().width - standInAdvance);
+        const QTextCharFormat &standIn = shared.standIn(run.attributes, format);
         for (int i = run.range.location; i < run.range.end(); ++i) {
             if (text[i] != QChar(kTextBlockObjectReplacement))
                 continue;
@@ -72,8 +120,7 @@ void buildLayout(TextBlock &block, const QTextOption &option, const QFont &font)
             formats.append({i, 1, standIn});
         }
     }
-    block.layout = std::make_unique<QTextLayout>(
-        text, block.shown.isEmpty() ? font : resolvedFont(block.shown.attributesAt(0)));
+    block.layout = std::make_unique<QTextLayout>(text, layoutFont);
     block.layout->setTextOption(option);
     block.layout->setFormats(formats);
     block.layout->setCacheEnabled(true);

@@ -187,6 +187,12 @@ TEST(HtmlRichTextReaderTest, CssValuesReadAsTheMarkupWritesThem)
     EXPECT_EQ(ui::CssValues::length("-10px", 10), -10.0);
     EXPECT_EQ(ui::CssValues::length("10", 10), 10.0) << "a bare number is pixels";
     EXPECT_FALSE(ui::CssValues::length("wide", 10));
+    // Plain decimals are read by hand, the rest by the library: both agree.
+    for (const char *number : {"0.1", "-0.5", "+3", "1.", ".25", " 12.75 ", "007", "1e1", "2.5E-1", "123456789012345678",
+                               "0.30000000000000004"})
+        EXPECT_EQ(ui::CssValues::length(number, 10), QString(number).trimmed().toDouble()) << number;
+    for (const char *bad : {"", ".", "-", "1..2", "1-2", "--1", "0x10", "1,5", "inf", "nan"})
+        EXPECT_FALSE(ui::CssValues::length(bad, 10)) << bad;
     EXPECT_EQ(ui::CssValues::edges("0 0 10 22", 10), ui::EdgeInsets(0, 22, 10, 0));
     EXPECT_EQ(ui::CssValues::edges("0px 10px 3px 0px", 10), ui::EdgeInsets(0, 0, 3, 10));
     EXPECT_EQ(ui::CssValues::edges("5px 7px", 10), ui::EdgeInsets(5, 7, 5, 7));
@@ -196,6 +202,8 @@ TEST(HtmlRichTextReaderTest, CssValuesReadAsTheMarkupWritesThem)
     const auto declarations = ui::CssValues::declarations("color:#fff; FONT-SIZE : 12px !important;userA;a:b:c");
     const std::vector<std::pair<QString, QString>> expected{{"color", "#fff"}, {"font-size", "12px"}, {"a", "b:c"}};
     EXPECT_EQ(declarations, expected) << "markers without a colon are skipped";
+    EXPECT_EQ(ui::CssValues::declarations("color:#fff; FONT-SIZE : 12px !important;userA;a:b:c"), expected)
+        << "a style read again answers the same";
 }
 
 TEST(HtmlRichTextReaderTest, InlineStylesAndPresentationalTags)
