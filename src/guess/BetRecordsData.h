@@ -32,10 +32,11 @@ public:
     QString result_text;
     QString content;
 
-    // One row per element of bet_option: a record read from this one's
-    // jsonDictionary with `option` the i-th bet and bet_record_id_team the
-    // i-th record id. Every bet keeps its row: a record id the list lacks
-    // reads "", so a short bet_record_id costs a tap its target, not a bet.
+    // One row per element of bet_option: a new record with this one's
+    // values (those a read of its jsonDictionary gives; the rows share its
+    // bets), `option` the i-th bet and bet_record_id_team the i-th record id.
+    // Every bet keeps its row: a record id the list lacks reads "", so a
+    // short bet_record_id costs a tap its target, not a bet.
     std::vector<std::shared_ptr<BetRecordsData>> rowsPerBet() const;
 
     KX_RECORD_KEEPING_EXTRINFO(BetRecordsData, KBaseContent, bet_option_id, currency_type, result_score,

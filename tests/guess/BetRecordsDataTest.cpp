@@ -57,6 +57,11 @@ TEST(BetRecordsDataTest, EveryBetBecomesOneRowWithItsRecordIdAndTheGuessAround)
             const std::string where = std::string(c.desc) + ", " + reader.name;
             const auto guess = reader.read(betRecordsDataGuess(c.bets, c.recordIds));
             const auto rows = guess->rowsPerBet();
+            // What every row holds besides its own bet: the guess read again from what it writes back.
+            const auto reread = BetRecordsData::createWithDictionary(guess->jsonDictionary());
+            QJsonObject guessValues = guessrecords::fieldsOf(*reread);
+            guessValues.remove("option");
+            guessValues.remove("bet_record_id_team");
             ASSERT_EQ(rows.size(), size_t(c.rowIds.size())) << where;
             for (size_t i = 0; i < rows.size(); ++i) {
                 const auto &row = *rows[i];
@@ -65,10 +70,11 @@ TEST(BetRecordsDataTest, EveryBetBecomesOneRowWithItsRecordIdAndTheGuessAround)
                 ASSERT_TRUE(row.option) << at;
                 EXPECT_EQ(row.option, guess->bet_option.recordAt(qsizetype(i))) << at << ": the guess's own bet";
                 EXPECT_EQ(row.option->name, c.bets.at(qsizetype(i))) << at;
-                // The rest is the guess, read again from what it writes back.
-                EXPECT_EQ(row.title, guess->title) << at;
+                QJsonObject rowValues = guessrecords::fieldsOf(row);
+                rowValues.remove("option");
+                rowValues.remove("bet_record_id_team");
+                EXPECT_EQ(rowValues, guessValues) << at;
                 EXPECT_EQ(row.sort, "1005") << at << ": the next page's cursor";
-                EXPECT_EQ(row.bet_option.size(), guess->bet_option.size()) << at;
                 EXPECT_EQ(row.bet_record_id.texts(), guess->bet_record_id.texts()) << at;
                 EXPECT_TRUE(row.extrInfo().toMap().contains("league")) << at << ": the guess's leftovers";
                 EXPECT_NE(rows[i], guess) << at << ": a record of its own";

@@ -90,8 +90,9 @@ TEST(GuessRecordsTest, AGuessTakesArraysOutOfItsLeftoversOnlyWhenFilledButTheSta
     const auto user = [](const BetInfoV2 &r) { return r.data ? r.data->user.get() : nullptr; };
     const auto firstOption = [](const BetInfoV2 &r) { return r.data ? r.data->options.recordAt(0).get() : nullptr; };
     checkGuessReadCases<BetInfoV2>({
-        {"empty options stay, empty stakes leave", R"j({"code": 200, "data": {"options": [], "bet_score_options": []}})j",
-         data, R"j({"options": [], "bet_score_options": [], "user": "(record)"})j", "options"},
+        {"empty options stay, empty stakes leave",
+         R"j({"code": 200, "data": {"options": [], "bet_score_options": []}})j", data,
+         R"j({"options": [], "bet_score_options": [], "user": "(record)"})j", "options"},
         {"stakes of a number, an empty text and a number",
          R"j({"data": {"id": "7", "bet_score_options": [100, "", 500], "options": [{"id": "1"}]}})j", data,
          R"j({"id": "7", "bet_score_options": ["100", "500"], "options": ["(record)"]})j", ""},

@@ -51,7 +51,8 @@ protected:
     static std::shared_ptr<R> reply(const QString &action, const QVariantMap &params = {})
     {
         const auto outcome = post(action, params, KXObjectClass::of<R>());
-        EXPECT_EQ(outcome.successes, 1) << action.toStdString() << ": " << outcome.error.localizedDescription().toStdString();
+        EXPECT_EQ(outcome.successes, 1)
+            << action.toStdString() << ": " << outcome.error.localizedDescription().toStdString();
         const QList<QJsonObject> sent = DevServer::shared().requestsFor(action);
         EXPECT_EQ(sent.isEmpty() ? QString() : sent.last().value("path").toString(),
                   QUrl(KXAppEngine::urlForBet()).path())

@@ -22,8 +22,9 @@ constexpr int kBetRankCurrentSelf = 9;
 constexpr int kBetRankPreviousRows = 5;
 constexpr int kBetRankCurrentSecondsLeft = 3725;
 
-const QStringList kBetRankNicknames = {QStringLiteral("峡谷之巅"), QStringLiteral("逆风翻盘"), QStringLiteral("稳如老狗"),
-                                       QStringLiteral("一波流"),   QStringLiteral("清线达人"), QStringLiteral("野区霸主")};
+const QStringList kBetRankNicknames = {QStringLiteral("峡谷之巅"), QStringLiteral("逆风翻盘"),
+                                       QStringLiteral("稳如老狗"), QStringLiteral("一波流"),
+                                       QStringLiteral("清线达人"), QStringLiteral("野区霸主")};
 
 Reply betMyBetRecords(const ActionRegistry &registry, const Request &request)
 {
@@ -61,8 +62,8 @@ QJsonObject betRankRow(const QString &base, int place, bool self)
                        {"user_id", QString::number(20000 + place)}};
 }
 
-QJsonObject betRankPeriod(const QString &base, const QString &start, const QString &end, qint64 startStamp, qint64 endStamp,
-                          int secondsLeft, int rows, int selfPlace)
+QJsonObject betRankPeriod(const QString &base, const QString &start, const QString &end, qint64 startStamp,
+                          qint64 endStamp, int secondsLeft, int rows, int selfPlace)
 {
     QJsonArray list;
     for (int place = 1; place <= rows; ++place)
