@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 // A level of the profit path: its reward as display text (null when the
 // reply gave none) and its number, counted as BetMapModel::level_num.
