@@ -236,6 +236,14 @@ QString betMapText(const BetMapModel &map)
     return parts.join('|');
 }
 
+template <class L>
+void checkBetMapLevel(const std::shared_ptr<L> &level, const QVariant &value)
+{
+    FUZZ_CHECK(bool(level) == (value.typeId() == QMetaType::QVariantMap)
+                   && betMapLevelText(level) == betMapLevelText(L::modelWithDictionary(value)),
+               fuzz::describe(value));
+}
+
 // The level map of a data object: a model only for an object, a level only
 // for an object under its key (read as that object alone), and the same
 // model when each integer comes as its number's text.
@@ -246,19 +254,21 @@ void checkBetMap(const QVariant &data)
     if (!map)
         return;
     QVariantMap fields = data.toMap();
-    const QVariant current = fields.value(QStringLiteral("current"));
-    FUZZ_CHECK(betMapLevelText(map->current) == betMapLevelText(LevelCurrent::modelWithDictionary(current))
-                   && bool(map->current) == (current.typeId() == QMetaType::QVariantMap),
-               fuzz::describe(data));
+    checkBetMapLevel(map->current, fields.value(QStringLiteral("current")));
+    checkBetMapLevel(map->next, fields.value(QStringLiteral("next")));
+    checkBetMapLevel(map->destination, fields.value(QStringLiteral("destination")));
     for (const char *key : {"level_total", "profit", "rank", "level_num"}) {
-        QVariant &value = fields[QString::fromLatin1(key)];
-        if (value.typeId() == QMetaType::Double)
-            value = QString::number(value.toDouble(), 'g', 17);
-        else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-            value = QString::number(value.toLongLong());
+        const auto value = fields.find(QString::fromLatin1(key));
+        if (value == fields.end())
+            continue;
+        if (value->typeId() == QMetaType::Double)
+            *value = QString::number(value->toDouble(), 'g', 17);
+        else if (value->typeId() == QMetaType::LongLong || value->typeId() == QMetaType::Int)
+            *value = QString::number(value->toLongLong());
     }
     const auto spelt = BetMapModel::modelWithDictionary(fields);
-    FUZZ_CHECK(spelt && betMapText(*spelt) == betMapText(*map),
+    FUZZ_CHECK(spelt, fuzz::describe(data));
+    FUZZ_CHECK(betMapText(*spelt) == betMapText(*map),
                fuzz::describe(data) + "\nnumbers: " + betMapText(*map) + "\ntexts:   " + betMapText(*spelt));
 }
 
