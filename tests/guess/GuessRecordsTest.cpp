@@ -53,8 +53,9 @@ void checkGuessReadCases(const std::vector<GuessReadCase<R>> &cases)
             for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
                 EXPECT_EQ(got.value(it.key()), it.value()) << where << ": " << it.key().toStdString();
             for (auto it = got.constBegin(); c.othersEmpty && it != got.constEnd(); ++it) {
-                if (!expected.contains(it.key()))
+                if (!expected.contains(it.key())) {
                     EXPECT_EQ(it.value(), QJsonValue("")) << where << ": " << it.key().toStdString();
+                }
             }
             EXPECT_EQ(guessrecords::leftoverKeys(*picked), c.leftovers) << where;
         }
