@@ -17,7 +17,7 @@ set(KX_LAYERS
   # src/: the application's subsystems
   "kx_core kx_coretextlabel"
   "kx_network"
-  "kx_advert_model kx_script"
+  "kx_advert_model kx_script kx_guess"
   "kx_widgets"
   "kx_account kx_advert kx_video kx_guide kx_match kx_wallet"
   "kx_usercenter kx_im kx_push kx_comment_model kx_inscription_model"

@@ -8,7 +8,9 @@
 // record must equal the reference reading through the QVariant tree; so must
 // one read from the reply as KXJSONReply parses it (which must accept exactly
 // the texts QJsonDocument accepts and give the same values), also from the
-// text of the data and of its first elements.
+// text of the data and of its first elements. A guess's bets split into
+// one row each, whatever its record ids; the level map fills from the data
+// alike whether its integers come as numbers or as their text.
 #include "support/FuzzSupport.h"
 
 #include "network/KBaseContent.h"
@@ -21,6 +23,10 @@
 #include "network/UpgrageModel.h"
 
 #include "account/KXUser.h"
+#include "guess/BetInfoV2.h"
+#include "guess/BetMapModel.h"
+#include "guess/BetRankList.h"
+#include "guess/BetRecords.h"
 #include "im/MyFriendModelData.h"
 #include "push/KXMessageStateModel.h"
 #include "push/VZNotifyList.h"
@@ -81,6 +87,8 @@ const std::vector<KXObjectClass> &recordClasses()
         KXObjectClass::of<ServerListDataChildren>(), KXObjectClass::of<KXVideoDatas>(),
         KXObjectClass::of<KXViewTemplete>(),       KXObjectClass::of<KXViewTempleteData>(),
         KXObjectClass::of<UpgrageModel>(),
+        KXObjectClass::of<BetRecords>(),           KXObjectClass::of<BetInfoV2>(),
+        KXObjectClass::of<BetRankList>(),
     };
     return classes;
 }
@@ -194,6 +202,76 @@ QByteArray textOfValue(const QJsonValue &value)
     return {};
 }
 
+// Each bet of each guess of a records page is one row: the bet itself, the
+// record id of its place or "" where the ids run out.
+void checkRowsPerBet(const QVariant &reply)
+{
+    for (const auto &guess : BetRecords::createWithDictionary(reply)->data.records()) {
+        const auto rows = guess->rowsPerBet();
+        FUZZ_CHECK(qsizetype(rows.size()) == guess->bet_option.size(), fuzz::describe(reply));
+        for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
+            const QString id = i < guess->bet_record_id.size() ? guess->bet_record_id.at(i).text() : QString("");
+            FUZZ_CHECK(rows[size_t(i)]->option == guess->bet_option.recordAt(i)
+                           && rows[size_t(i)]->bet_record_id_team == id,
+                       fuzz::describe(reply));
+        }
+    }
+}
+
+template <class L>
+QString betMapLevelText(const std::shared_ptr<L> &level)
+{
+    return level ? QString("{%1 %2}").arg(level->reward.isNull() ? "-" : "+" + level->reward).arg(level->level_num)
+                 : QString("-");
+}
+
+QString betMapText(const BetMapModel &map)
+{
+    QStringList parts{betMapLevelText(map.current), betMapLevelText(map.next), betMapLevelText(map.destination)};
+    for (const qint64 number : {map.level_total, map.profit, map.rank, map.level_num})
+        parts << QString::number(number);
+    for (const QString *text : {&map.start_time, &map.next_target, &map.reward, &map.rand_read, &map.end_time,
+                                &map.start_time_stamp, &map.end_time_stamp, &map.issue_id})
+        parts << (text->isNull() ? QString("-") : "+" + *text);
+    return parts.join('|');
+}
+
+template <class L>
+void checkBetMapLevel(const std::shared_ptr<L> &level, const QVariant &value)
+{
+    FUZZ_CHECK(bool(level) == (value.typeId() == QMetaType::QVariantMap)
+                   && betMapLevelText(level) == betMapLevelText(L::modelWithDictionary(value)),
+               fuzz::describe(value));
+}
+
+// The level map of a data object: a model only for an object, a level only
+// for an object under its key (read as that object alone), and the same
+// model when each integer comes as its number's text.
+void checkBetMap(const QVariant &data)
+{
+    const auto map = BetMapModel::modelWithDictionary(data);
+    FUZZ_CHECK(bool(map) == (data.typeId() == QMetaType::QVariantMap), fuzz::describe(data));
+    if (!map)
+        return;
+    QVariantMap fields = data.toMap();
+    checkBetMapLevel(map->current, fields.value(QStringLiteral("current")));
+    checkBetMapLevel(map->next, fields.value(QStringLiteral("next")));
+    checkBetMapLevel(map->destination, fields.value(QStringLiteral("destination")));
+    for (const char *key : {"level_total", "profit", "rank", "level_num"}) {
+        const auto value = fields.find(QString::fromLatin1(key));
+        if (value == fields.end())
+            continue;
+        if (value->typeId() == QMetaType::Double)
+            *value = QString::number(value->toDouble(), 'g', 17);
+        else if (value->typeId() == QMetaType::LongLong || value->typeId() == QMetaType::Int)
+            *value = QString::number(value->toLongLong());
+    }
+    const auto spelt = BetMapModel::modelWithDictionary(fields);
+    FUZZ_CHECK(spelt, fuzz::describe(data));
+    FUZZ_CHECK(betMapText(*spelt) == betMapText(*map),
+               fuzz::describe(data) + "\nnumbers: " + betMapText(*map) + "\ntexts:   " + betMapText(*spelt));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -228,6 +306,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     std::vector<QVariant> sources{*reply};
     const QVariant payload = reply->toMap().value(QStringLiteral("data"));
+    checkRowsPerBet(*reply);
+    checkBetMap(payload);
     sources.push_back(payload);
     const QVariantList elements = payload.toList();
     for (qsizetype i = 0; i < elements.size() && i < 4; ++i)

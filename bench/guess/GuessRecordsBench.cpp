@@ -1,0 +1,116 @@
+// What the guess-record lists pay for a long "bet.mybetrecords" page: 200
+// guesses of three bets each read into BetRecords as the request object
+// reads replies, then split into their 600 rows (each row a record read from
+// its guess's written-back dictionary), against decoding the same bytes with
+// QJsonDocument alone. Replies per second are the items rate; the report
+// ends with the ratio to that floor.
+#include "../network/FloorRatioReporter.h"
+
+#include "guess/BetRecords.h"
+
+#include "network/KXJSONReply.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kGuessBenchGuesses = 200;
+constexpr int kGuessBenchBets = 3;
+
+QJsonObject guessBenchGuess(int i)
+{
+    QJsonArray bets, ids;
+    for (int j = 0; j < kGuessBenchBets; ++j) {
+        bets.append(QJsonObject{{"bet_score", 100 * (j + 1)},
+                                {"rate", 1.5 + 0.15 * j},
+                                {"id", QString::number(i * 10 + j % 2)},
+                                {"win_score", j == 2 ? -300 : 150 * (j + 1)},
+                                {"create_time", 1462665600 + 600 * j},
+                                {"settle_status", "1"},
+                                {"name", j % 2 ? QStringLiteral("怒潮战队") : QStringLiteral("晨曦战队")}});
+        ids.append(QString::number(90000 + i * kGuessBenchBets + j));
+    }
+    return QJsonObject{{"bet_option_id", QString::number(i * 10)},
+                       {"currency_type", "a"},
+                       {"result_score", 150},
+                       {"bet_record_id", ids},
+                       {"relate_id", QString::number(5000 + i)},
+                       {"title", QStringLiteral("晨曦战队 vs 怒潮战队：第%1场谁能赢下比赛？").arg(i)},
+                       {"can_bet", 0},
+                       {"bet_option", bets},
+                       {"bet_info_id", QString::number(3000 + i)},
+                       {"relate_type", 0},
+                       {"result_status", i % 5},
+                       {"sort", QString::number(10000 - i)},
+                       {"result_text", ""},
+                       {"content", QStringLiteral("小组赛第%1场").arg(i)}};
+}
+
+QByteArray guessBenchReply()
+{
+    QJsonArray guesses;
+    for (int i = 0; i < kGuessBenchGuesses; ++i)
+        guesses.append(guessBenchGuess(i));
+    const QJsonObject reply{{"code", 200}, {"message", ""}, {"list_size", kGuessBenchGuesses}, {"data", guesses}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+void BM_GuessRecordsJsonDocumentOnly(benchmark::State &state)
+{
+    const QByteArray bytes = guessBenchReply();
+    for (auto _ : state) {
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document.object().value("data").toArray().size());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_GuessRecordsJsonDocumentOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_GuessRecordsToRows(benchmark::State &state)
+{
+    const QByteArray bytes = guessBenchReply();
+    for (auto _ : state) {
+        const auto page = KXJSONReply(bytes).record<BetRecords>();
+        qsizetype rows = 0;
+        QString last;
+        for (const auto &guess : page->data.records()) {
+            for (const auto &row : guess->rowsPerBet()) {
+                last = row->bet_record_id_team;
+                ++rows;
+            }
+        }
+        if (rows != kGuessBenchGuesses * kGuessBenchBets || last.isEmpty())
+            std::abort();
+        benchmark::DoNotOptimize(last);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_GuessRecordsToRows)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FloorRatioReporter reporter({
+        {"BM_GuessRecordsToRows", "BM_GuessRecordsJsonDocumentOnly",
+         "200 guesses x 3 bets to records and 600 rows"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,64 @@
+#include "guess/BetModelMapper.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Truncated towards zero; 0 for what no integer holds (NaN, infinities, out of range).
+qint64 betModelMapperTruncated(double number)
+{
+    constexpr double kLimit = 9223372036854775807.0; // 2^63, the first double past qint64
+    if (!std::isfinite(number) || number >= kLimit || number < -kLimit)
+        return 0;
+    return qint64(std::trunc(number));
+}
+
+} // namespace
+
+qint64 betmodelmapper::integerValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::ULongLong: {
+        const qulonglong number = value.toULongLong();
+        return number > qulonglong(std::numeric_limits<qint64>::max()) ? 0 : qint64(number);
+    }
+    case QMetaType::Double:
+        return betModelMapperTruncated(value.toDouble());
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qint64 whole = text.toLongLong(&ok);
+        if (ok)
+            return whole;
+        const double number = text.toDouble(&ok);
+        return ok ? betModelMapperTruncated(number) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+QString betmodelmapper::textValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isNull() ? QStringLiteral("") : value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return value.toString();
+    default:
+        return {};
+    }
+}
