@@ -5,7 +5,6 @@
 
 #include "core/kxconfig.h"
 
-#include "layout/Constraints.h"
 #include "ui/collection/CollectionView.h"
 
 namespace {
@@ -16,9 +15,13 @@ const QString kInscriptionGridBackgroundKey = QStringLiteral("S1");
 
 InscriptionCollectionView::InscriptionCollectionView()
 {
-    ui::CollectionView *grid = collectionView();
-    addSubview(grid);
-    ui::constraints::make(grid, [this](ui::ConstraintMaker &make) { make.edges().equalTo(this); });
+    addSubview(collectionView());
+}
+
+// The grid's edges are the page's; the picker places the pages by frame.
+void InscriptionCollectionView::layoutSubviews()
+{
+    collectionView()->setFrame(bounds());
 }
 
 InscriptionCollectionView::~InscriptionCollectionView()

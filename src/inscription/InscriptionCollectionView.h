@@ -43,6 +43,7 @@ public:
     std::optional<ui::Size> sizeForItem(ui::CollectionView &collectionView, ui::CollectionViewFlowLayout &layout,
                                         const ui::IndexPath &indexPath) override;
     void didSelectItem(ui::CollectionView &collectionView, const ui::IndexPath &indexPath) override;
+    void layoutSubviews() override;
 
     static constexpr double RowHeight = 95;
     static constexpr int Columns = 3;

@@ -33,13 +33,15 @@
 
 namespace inscriptiontest {
 
-// Blue: 101 (level 5) and 102 (level 4); green: 201 (level 5); red: 301
+// Blue: 101 and 103 (level 5), 102 (level 4); green: 201 (level 5); red: 301
 // (level 3); nothing of levels 1 and 2.
 inline QJsonArray packRows()
 {
     return QJsonArray{
         QJsonObject{{"id", "101"}, {"ins_name", "鹰眼"}, {"ins_type", "1"}, {"degree", "5"},
                     {"phisical_attack", "10"}, {"risk_phisical_attack", "5"}},
+        QJsonObject{{"id", "103"}, {"ins_name", "红月"}, {"ins_type", "1"}, {"degree", "5"},
+                    {"phisical_attack", "0.6%"}, {"critical_strike_rate", "x1"}},
         QJsonObject{{"id", "102"}, {"ins_name", "宿命"}, {"ins_type", "1"}, {"degree", "4"},
                     {"magic_attack", "0.6%"}},
         QJsonObject{{"id", "201"}, {"ins_name", "狩猎"}, {"ins_type", "2"}, {"degree", "5"},
@@ -65,10 +67,10 @@ inline std::shared_ptr<HeroInscriptionInfoData> record(const QString &id)
 }
 
 // A plan as the simulator stores it.
-inline QVariantMap plan(const QString &title, const QString &identifier, const QVariantMap &slots = {},
+inline QVariantMap plan(const QString &title, const QString &identifier, const QVariantMap &slotIds = {},
                         const QString &first = {})
 {
-    return {{"title", title}, {"identifier", identifier}, {"data", slots}, {"first", first}};
+    return {{"title", title}, {"identifier", identifier}, {"data", slotIds}, {"first", first}};
 }
 
 inline QString titles(const QVariantList &plans)
