@@ -45,7 +45,10 @@ constexpr double kPlanListMargin = 15;
 
 } // namespace
 
-HeroInscriptionSaveListVC::HeroInscriptionSaveListVC() = default;
+HeroInscriptionSaveListVC::HeroInscriptionSaveListVC()
+{
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
+}
 
 HeroInscriptionSaveListVC::~HeroInscriptionSaveListVC()
 {

@@ -112,11 +112,16 @@ ui::Button *simulatorButton(const QString &title)
 
 } // namespace
 
-HeroInscriptionVC::HeroInscriptionVC() = default;
+// The page starts below the navigation bar, whichever its look.
+HeroInscriptionVC::HeroInscriptionVC()
+{
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
+}
 
 HeroInscriptionVC::HeroInscriptionVC(const QVariantMap &plan)
     : m_saveDic(plan)
 {
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
     if (plan.contains(QStringLiteral("identifier")))
         m_identifier = plan.value(QStringLiteral("identifier")).toString();
 }
