@@ -113,6 +113,7 @@ void HeroInscriptiionListCell::setIsEditingState(bool editing)
 {
     m_isEditingState = editing;
     m_leading->setPriority(editing ? EditingPriority : RestingPriority);
+    setNeedsLayout();
     ui::Animation::animate(SlideDuration, [this] { layoutIfNeeded(); });
 }
 

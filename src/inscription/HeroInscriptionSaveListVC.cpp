@@ -200,6 +200,7 @@ void HeroInscriptionSaveListVC::editRow()
     m_editeBtn->setSelected(!m_editeBtn->isSelected());
     m_deleteBtn->setEnabled(false);
     m_tableBottom->setConstant(isEditing() ? -EditingBottomGap : 0);
+    view()->setNeedsLayout();
     m_tableView->reloadData();
 }
 
@@ -252,7 +253,7 @@ int HeroInscriptionSaveListVC::numberOfRows(ui::TableView &, int)
 
 ui::TableViewCell *HeroInscriptionSaveListVC::cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
 {
-    auto *cell = static_cast<HeroInscriptiionListCell *>(tableView.dequeueReusableCell(kPlanListReuseIdentifier));
+    auto *cell = static_cast<HeroInscriptiionListCell *>(tableView.dequeueReusableCell(kPlanListReuseIdentifier, indexPath));
     const QVariantMap plan = m_datas.value(indexPath.row).toMap();
     const QPointer<HeroInscriptionSaveListVC> self(this);
     cell->setData(plan, [self](bool selected, const QVariantMap &chosen) {
