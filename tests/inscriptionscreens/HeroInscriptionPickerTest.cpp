@@ -10,6 +10,8 @@
 #include "inscription/InscriptionCollectionView.h"
 #include "inscription/InscriptionItem.h"
 
+#include "core/kxconfig.h"
+
 #include "ui/HostWindow.h"
 #include "ui/collection/CollectionView.h"
 #include "ui/controls/Button.h"
@@ -72,6 +74,9 @@ TEST_F(HeroInscriptionPickerTest, PanelsAreSizedFromTheScreenWidthAndCentredBelo
         EXPECT_EQ(detail->superview()->tag(), 1);
         EXPECT_EQ(picker->superview()->tag(), 1);
         EXPECT_EQ(picker->superview()->superview(), window);
+        EXPECT_EQ(kxconfig::configBackground(picker->superview()), "B14") << "dimmed";
+        EXPECT_FALSE(detail->superview()->backgroundColor().isValid() && detail->superview()->backgroundColor().alpha())
+            << "the pop-up's backdrop is clear";
         // Three columns of a third of the page, 95 high, without gaps.
         InscriptionCollectionView *page = picker->pages().first();
         auto *item = dynamic_cast<InscriptionItem *>(page->collectionView()->cellForItem({0, 1}));
