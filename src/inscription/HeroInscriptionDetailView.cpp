@@ -1,17 +1,14 @@
 #include "inscription/HeroInscriptionDetailView.h"
 
+#include "inscription/InscriptionBackdrop.h"
+
 #include "inscription/model/HeroInscriptionInfoData.h"
 #include "inscription/model/InscriptionAttributeTable.h"
 
-#include "core/KXAppDelegateWindow.h"
 #include "core/kxconfig.h"
 #include "core/kxwebimage.h"
 
-#include "layout/Constraints.h"
 #include "ui/Screen.h"
-#include "ui/TapGestureRecognizer.h"
-#include "ui/Touch.h"
-#include "ui/Window.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
@@ -73,33 +70,16 @@ ui::Button *detailButton(const QString &title, const QString &colorKey)
 HeroInscriptionDetailView *HeroInscriptionDetailView::showDetailViewWithData(
     const std::shared_ptr<HeroInscriptionInfoData> &data, Result result)
 {
-    const KXAppDelegateWindow *delegate = KXAppDelegateWindow::current();
-    ui::Window *window = delegate ? delegate->window() : nullptr;
+    ui::Window *window = InscriptionBackdrop::window();
     if (!window)
         return nullptr;
     auto *detail = new HeroInscriptionDetailView(data, std::move(result));
-    auto *backdrop = new ui::View();
-    backdrop->setTag(BackdropTag);
-    backdrop->setBackgroundColor(Qt::transparent);
-    auto *tap = new ui::TapGestureRecognizer();
-    tap->addTarget(detail, [detail](ui::GestureRecognizer &recognizer) {
-        if (recognizer.state() == ui::GestureRecognizer::State::Ended)
-            detail->clickeBlank();
-    });
-    tap->setDelegate(detail);
-    backdrop->addGestureRecognizer(tap);
-    backdrop->addSubview(detail);
     detail->setAlpha(Alpha);
     const double width = ui::Screen::bounds().width() * kDetailPanelWidth / kDetailDesignWidth;
-    ui::constraints::make(detail, [&](ui::ConstraintMaker &make) {
-        make.width().equalTo(width);
-        make.height().equalTo(width * kDetailAspect - kDetailHeightCut);
-        make.centerX().equalTo(backdrop);
-        make.centerY().equalTo(backdrop).offset(CentreBelow);
-    });
-    window->addSubview(backdrop);
-    ui::constraints::make(backdrop, [window](ui::ConstraintMaker &make) { make.edges().equalTo(window); });
-    window->layoutIfNeeded();
+    ui::View *backdrop = InscriptionBackdrop::show(window, detail, detail, [detail] { detail->clickeBlank(); },
+                                                   ui::Size(width, width * kDetailAspect - kDetailHeightCut),
+                                                   CentreBelow);
+    backdrop->setBackgroundColor(Qt::transparent);
     return detail;
 }
 
@@ -231,11 +211,10 @@ void HeroInscriptionDetailView::clickeBlank()
         backdrop->removeFromSuperview();
 }
 
-// The backdrop itself, not any view with its tag: the first level tab
-// carries tag 1 as well.
-bool HeroInscriptionDetailView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer &recognizer, const ui::Touch &touch)
+bool HeroInscriptionDetailView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer &recognizer,
+                                                                   const ui::Touch &touch)
 {
-    return touch.view() && touch.view() == recognizer.view();
+    return InscriptionBackdrop::receivesTouch(recognizer, touch);
 }
 
 void HeroInscriptionDetailView::touchesBegan(const ui::TouchSet &, const ui::Event &)

@@ -1,17 +1,14 @@
 #include "inscription/HeroInscriptionsView.h"
 
+#include "inscription/InscriptionBackdrop.h"
 #include "inscription/InscriptionCollectionView.h"
 
 #include "herodb/model/ModelDataManager.h"
 
-#include "core/KXAppDelegateWindow.h"
 #include "core/kxconfig.h"
 
 #include "layout/Constraints.h"
 #include "ui/Screen.h"
-#include "ui/TapGestureRecognizer.h"
-#include "ui/Touch.h"
-#include "ui/Window.h"
 #include "ui/controls/Button.h"
 #include "ui/scroll/ScrollView.h"
 #include "ui/text/Font.h"
@@ -40,32 +37,14 @@ constexpr double kPickerTabFont = 14;
 HeroInscriptionsView *HeroInscriptionsView::showInscriptionsWithType(const QString &type,
                                                                      HeroInscriptionDetailView::Result result)
 {
-    const KXAppDelegateWindow *delegate = KXAppDelegateWindow::current();
-    ui::Window *window = delegate ? delegate->window() : nullptr;
+    ui::Window *window = InscriptionBackdrop::window();
     if (!window)
         return nullptr;
     auto *picker = new HeroInscriptionsView(type, std::move(result));
-    auto *background = new ui::View();
-    background->setTag(BackgroundTag);
-    kxconfig::setConfigBackground(background, kPickerBackgroundKey);
-    auto *tap = new ui::TapGestureRecognizer();
-    tap->addTarget(picker, [picker](ui::GestureRecognizer &recognizer) {
-        if (recognizer.state() == ui::GestureRecognizer::State::Ended)
-            picker->clickeBlank();
-    });
-    tap->setDelegate(picker);
-    background->addGestureRecognizer(tap);
-    background->addSubview(picker);
     const double width = ui::Screen::bounds().width() * kPickerPanelWidth / kPickerDesignWidth;
-    ui::constraints::make(picker, [&](ui::ConstraintMaker &make) {
-        make.width().equalTo(width);
-        make.height().equalTo(width * kPickerAspect);
-        make.centerX().equalTo(background);
-        make.centerY().equalTo(background).offset(CentreBelow);
-    });
-    window->addSubview(background);
-    ui::constraints::make(background, [window](ui::ConstraintMaker &make) { make.edges().equalTo(window); });
-    window->layoutIfNeeded();
+    ui::View *background = InscriptionBackdrop::show(window, picker, picker, [picker] { picker->clickeBlank(); },
+                                                     ui::Size(width, width * kPickerAspect), CentreBelow);
+    kxconfig::setConfigBackground(background, kPickerBackgroundKey);
     return picker;
 }
 
@@ -172,9 +151,7 @@ void HeroInscriptionsView::scrollViewDidScroll(ui::ScrollView &scrollView)
         m_indexButtons.at(p)->setSelected(p == index);
 }
 
-// The backdrop itself, not any view with its tag: the first level tab
-// carries tag 1 as well.
 bool HeroInscriptionsView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer &recognizer, const ui::Touch &touch)
 {
-    return touch.view() && touch.view() == recognizer.view();
+    return InscriptionBackdrop::receivesTouch(recognizer, touch);
 }
