@@ -2,13 +2,14 @@
 
 #include "herodb/model/ModelDataManager.h"
 #include "inscription/model/HeroInscriptionInfoData.h"
+#include "inscription/model/InscriptionAttributeTable.h"
 
 #include "core/KXAppEngine.h"
-#include "core/KXCommons.h"
 #include "core/kxconfig.h"
 #include "core/kxwebimage.h"
 
 #include "layout/Constraints.h"
+#include "ui/Screen.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
@@ -39,25 +40,9 @@ constexpr float kInscriptionItemCentrePriority = 500;
 constexpr float kInscriptionItemLoweredPriority = 250;
 constexpr float kInscriptionItemHugPriority = 800;
 
-// The general attributes in display order: record field and display name.
-using InscriptionItemField = QString HeroInscriptionInfoData::*;
-const std::pair<InscriptionItemField, const char *> kInscriptionItemGeneral[] = {
-    {&HeroInscriptionInfoData::phisical_attack, "物理攻击"},
-    {&HeroInscriptionInfoData::magic_attack, "法术攻击"},
-    {&HeroInscriptionInfoData::phisical_suck_blood, "物理吸血"},
-    {&HeroInscriptionInfoData::magic_suck_blood, "法术吸血"},
-    {&HeroInscriptionInfoData::phisical_penetrate, "物理穿透"},
-    {&HeroInscriptionInfoData::magic_penetrate, "法术穿透"},
-    {&HeroInscriptionInfoData::phisical_defence, "物理防御"},
-    {&HeroInscriptionInfoData::magic_defence, "魔法抗性"},
-    {&HeroInscriptionInfoData::attack_speed, "攻击速度"},
-    {&HeroInscriptionInfoData::move_speed, "移动速度"},
-    {&HeroInscriptionInfoData::cd_reduce, "冷却缩减"},
-    {&HeroInscriptionInfoData::critical_strike_effective, "暴击效果"},
-    {&HeroInscriptionInfoData::critical_strike_rate, "暴击几率"},
-    {&HeroInscriptionInfoData::max_life, "最大生命值"},
-    {&HeroInscriptionInfoData::recover_per_5s, "每五秒回血"},
-};
+// On the narrowest screen the attribute columns take a smaller font.
+constexpr double kInscriptionItemNarrowScreen = 320;
+constexpr double kInscriptionItemNarrowDescFont = 11;
 
 ui::Label *inscriptionItemLabel(double fontSize, int lines)
 {
@@ -138,6 +123,10 @@ void InscriptionItem::buildOutlets()
 
 void InscriptionItem::awakeFromNib()
 {
+    if (ui::Screen::bounds().width() == kInscriptionItemNarrowScreen) {
+        m_keyDesc->setFont(ui::Font::systemFont(kInscriptionItemNarrowDescFont));
+        m_valueDesc->setFont(ui::Font::systemFont(kInscriptionItemNarrowDescFont));
+    }
     kxconfig::setConfigBackground(this, kInscriptionItemBackgroundKey);
     kxconfig::setConfigText(m_name, kInscriptionItemNameKey);
     kxconfig::setConfigText(m_degree, kInscriptionItemNameKey);
@@ -185,6 +174,12 @@ void InscriptionItem::setIsNeedShowLine(bool show)
         deleteLine();
 }
 
+void InscriptionItem::setData(const std::shared_ptr<HeroInscriptionInfoData> &inscription)
+{
+    m_data = inscription;
+    fill(inscription);
+}
+
 void InscriptionItem::setInscriptionId(const QString &inscriptionId)
 {
     m_inscriptionId = inscriptionId;
@@ -193,15 +188,11 @@ void InscriptionItem::setInscriptionId(const QString &inscriptionId)
 
 void InscriptionItem::filterDataWithData(const HeroInscriptionInfoData &inscription)
 {
-    m_allKeys.clear();
-    m_allValues.clear();
-    for (const auto &[field, displayName] : kInscriptionItemGeneral) {
-        const QString &value = inscription.*field;
-        if (KXCommons::judgeNil(value))
-            continue;
-        m_allKeys.append(QString::fromUtf8(displayName));
-        m_allValues.append(value);
-    }
+    // Only the general group: the tile has no room for the adventure one.
+    InscriptionAttributeTable::Lines lines =
+        InscriptionAttributeTable::linesOf(inscription, InscriptionAttributeTable::Group::General);
+    m_allKeys = std::move(lines.names);
+    m_allValues = std::move(lines.values);
 }
 
 void InscriptionItem::fill(const std::shared_ptr<HeroInscriptionInfoData> &inscription)

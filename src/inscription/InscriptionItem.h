@@ -32,7 +32,12 @@ public:
     // A new item as designed, lines included; the caller owns it.
     static InscriptionItem *laodView();
 
-    // Keeps the id and shows the inscription the pack has under it: picture
+    // Keeps the record and shows it as setInscriptionId does; a reused grid
+    // cell keeps nothing of the record before.
+    void setData(const std::shared_ptr<HeroInscriptionInfoData> &inscription);
+    const std::shared_ptr<HeroInscriptionInfoData> &data() const { return m_data; }
+
+    // Keeps the id (not the record: data() stays) and shows the inscription the pack has under it: picture
     // (over "铭文占位图" while it loads or without one), name, level as
     // "<degree>级", the general attributes it carries, one a line. An id the
     // pack lacks shows the placeholder and empty texts.
@@ -80,5 +85,6 @@ private:
     QStringList m_allKeys;
     QStringList m_allValues;
     QString m_inscriptionId;
+    std::shared_ptr<HeroInscriptionInfoData> m_data;
     bool m_isNeedShowLine = true;
 };

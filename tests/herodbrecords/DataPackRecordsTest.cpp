@@ -14,6 +14,7 @@
 #include "herodb/model/HeroTypeData.h"
 #include "herodb/model/SkillInfo.h"
 #include "herodb/model/SkillInfoData.h"
+#include "inscription/model/HeroInscriptionInfo.h"
 #include "inscription/model/HeroInscriptionInfoData.h"
 #include "inscription/model/HeroSkinInfoData.h"
 
@@ -242,4 +243,5 @@ TEST(DataPackRecordsTest, EveryDocumentHoldsItsRowsAndKeepsAnEmptyDataInItsLefto
     dataPackRecordsReadDocuments<EquipmentInfo>();
     dataPackRecordsReadDocuments<EquipmentType>();
     dataPackRecordsReadDocuments<HeroSummonerInfo>();
+    dataPackRecordsReadDocuments<HeroInscriptionInfo>();
 }

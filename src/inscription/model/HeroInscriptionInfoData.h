@@ -2,9 +2,9 @@
 
 #include "network/KBaseContent.h"
 
-// One inscription, a row of the pack's inscription table. The fields the
-// hero database and the item view read are mapped so far (the adventure
-// attributes not yet); the row's other keys wait in extrInfo.
+// One inscription, a row of the pack's inscription table: its 23 keys, each
+// a text; the row's other keys (a newer pack's columns) wait in extrInfo.
+// InscriptionAttributeTable says which fields are attributes and how they show.
 class HeroInscriptionInfoData : public KBaseContent {
 public:
     QString id;
@@ -29,10 +29,15 @@ public:
     QString critical_strike_rate;
     QString max_life;
     QString recover_per_5s;
+    // The adventure attributes, shown apart from the general ones.
+    QString risk_phisical_attack;
+    QString risk_magic_attack;
+    QString risk_max_life;
 
     KX_RECORD_KEEPING_EXTRINFO(HeroInscriptionInfoData, KBaseContent, id, ins_name, ins_type, degree,
                                image_url_ossdata, phisical_attack, magic_attack, phisical_suck_blood,
                                magic_suck_blood, phisical_penetrate, magic_penetrate, phisical_defence,
                                magic_defence, attack_speed, move_speed, cd_reduce, critical_strike_effective,
-                               critical_strike_rate, max_life, recover_per_5s)
+                               critical_strike_rate, max_life, recover_per_5s, risk_phisical_attack,
+                               risk_magic_attack, risk_max_life)
 };
