@@ -30,17 +30,9 @@ Label::Label(const Rect &frame) : View(frame), m_font(Font::systemFont(kLabelDef
 
 Label::~Label() = default;
 
-// Both the drawn frame and the measured size follow from the text and its
-// settings; constraint solving asks the size several times per pass.
-void Label::forgetLayout()
-{
-    m_frame.reset();
-    m_measured.reset();
-}
-
 void Label::textLayoutChanged()
 {
-    forgetLayout();
+    m_frame.reset();
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -72,7 +64,7 @@ void Label::setTextColor(const QColor &color)
 {
     m_textColor = color.isValid() ? color : QColor(Qt::black);
     m_text.removeAttribute(TextAttribute::ForegroundColor, m_text.fullRange());
-    forgetLayout();
+    m_frame.reset();
     setNeedsDisplay();
 }
 
@@ -83,7 +75,7 @@ void Label::setTextAlignment(TextAlignment alignment)
         if (a.paragraphStyle)
             a.paragraphStyle->alignment = alignment;
     });
-    forgetLayout();
+    m_frame.reset();
     setNeedsDisplay();
 }
 
@@ -102,14 +94,14 @@ void Label::setLineBreakMode(LineBreakMode mode)
 void Label::setAdjustsFontSizeToFitWidth(bool on)
 {
     m_adjustsFontSize = on;
-    forgetLayout();
+    m_frame.reset();
     setNeedsDisplay();
 }
 
 void Label::setMinimumScaleFactor(double factor)
 {
     m_minimumScaleFactor = std::clamp(factor, 0.0, 1.0);
-    forgetLayout();
+    m_frame.reset();
     setNeedsDisplay();
 }
 
@@ -130,14 +122,14 @@ void Label::setHighlighted(bool highlighted)
     if (m_highlighted == highlighted)
         return;
     m_highlighted = highlighted;
-    forgetLayout();
+    m_frame.reset();
     setNeedsDisplay();
 }
 
 void Label::setHighlightedTextColor(const QColor &color)
 {
     m_highlightedTextColor = color;
-    forgetLayout();
+    m_frame.reset();
     setNeedsDisplay();
 }
 
@@ -223,14 +215,11 @@ Size Label::sizeThatFits(const Size &size) const
     if (m_text.isEmpty())
         return {};
     const double width = m_numberOfLines == 1 ? 0 : size.width;
-    if (m_measured && m_measured->first == width)
-        return m_measured->second;
     TextMeasureOptions options;
     options.numberOfLines = m_numberOfLines;
     options.lineBreakMode = m_lineBreakMode;
     const Size measured = TextMeasure::size(displayText(), {width, 0}, options);
-    m_measured = {width, {ceilToPixel(measured.width), ceilToPixel(measured.height)}};
-    return m_measured->second;
+    return {ceilToPixel(measured.width), ceilToPixel(measured.height)};
 }
 
 Size Label::intrinsicContentSize() const

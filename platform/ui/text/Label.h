@@ -103,7 +103,6 @@ protected:
     void textLayoutChanged();
 
 private:
-    void forgetLayout();
     TextFrameOptions frameOptions() const;
     double fittingScale() const;
 
@@ -123,7 +122,6 @@ private:
 
     // The layout for the bounds size it was made for.
     mutable std::optional<TextFrame> m_frame;
-    mutable std::optional<std::pair<double, Size>> m_measured;
     mutable Size m_frameSize;
     mutable double m_frameScale = 1;
 };
