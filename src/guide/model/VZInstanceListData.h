@@ -7,7 +7,8 @@
 
 #include <QString>
 
-// The segment titles and, per segment, its dungeon rows.
+// The segment titles and, per segment, its dungeon rows. The titles are
+// plain values: an object among them is left out.
 class VZInstanceListData : public KBaseContent {
 public:
     KXArrayOf<QString> catalog;
@@ -19,6 +20,8 @@ public:
         return KXArrayItemClass::of({{QLatin1String("listData"), QLatin1String("VZInstanceListDataListData")}},
                                     propertyName);
     }
+
+    void parse(const QVariant &source) override;
 
     KX_RECORD(VZInstanceListData, KBaseContent, catalog, listData)
 };
