@@ -6,6 +6,8 @@
 
 #include "foundation/ClassRegistry.h"
 
+#include <QColor>
+
 #include <algorithm>
 
 KXStrategyTable1::KXStrategyTable1() = default;
@@ -37,6 +39,8 @@ void KXStrategyTable1::viewDidLoad()
     m_tableView = new ui::TableView(ui::Rect(ui::Point(), view()->bounds().size), ui::TableViewStyle::Plain);
     m_tableView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     m_tableView->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
+    // The screen's themed background shows between the buttons.
+    m_tableView->setBackgroundColor(QColor(Qt::transparent));
     m_tableView->registerCellClass<KXStrategyCell1>(KXStrategyCell1::ReuseIdentifier);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
