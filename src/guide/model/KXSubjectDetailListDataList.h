@@ -1,12 +1,9 @@
 #pragma once
 
-#include "network/KBaseContent.h"
+#include "guide/model/VZSubjectDetailBlockDataBlock.h"
 
-// One play-guide item of a list, with the keys of a block item.
-class KXSubjectDetailListDataList : public KBaseContent {
+// One play-guide item of a list, with exactly the keys of a block item.
+class KXSubjectDetailListDataList : public VZSubjectDetailBlockDataBlock {
 public:
-    QString id, media_type, title, username, user_id, comment_count, create_time, good_count;
-
-    KX_RECORD(KXSubjectDetailListDataList, KBaseContent, id, media_type, title, username, user_id, comment_count,
-              create_time, good_count)
+    KX_RECORD(KXSubjectDetailListDataList, VZSubjectDetailBlockDataBlock)
 };
