@@ -33,6 +33,8 @@ constexpr int kGuideBenchSubjects = 200;
 const char *const kGuideBenchNames[] = {"AListViewOne", "AGridViewFour", "AListViewThree_Tab", "AlbumDetail_Banner",
                                         "AGameWallPaperGridView", "StrategyDetailModelVC"};
 
+const char *const kGuideBenchPostDetail = "com.mirevato.module.sns.topic.activity.TopicDetailActivity";
+
 QByteArray guideBenchTemplates()
 {
     QJsonArray data;
@@ -48,7 +50,7 @@ QByteArray guideBenchTemplates()
                                 {"game", "krov"},
                                 {"api", "guide.albumlist"},
                                 {"webUrl", "http://127.0.0.1/guide/page.html"},
-                                {"nativeView", i % 5 ? "" : "com.mirevato.module.sns.topic.activity.TopicDetailActivity"},
+                                {"nativeView", i % 5 ? "" : kGuideBenchPostDetail},
                                 {"parentId", i ? QString::number(i) : "0"}});
     }
     return QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);

@@ -130,7 +130,8 @@ TEST(GuideRecordsTest, EachRecordReadsItsKeysTheSameThreeWays)
             R"({"code": 200, "message": "ok", "list_size": 10, "data": [{"id": 1, "is_parent": 0}, 7, "", null,
                 [{"id": 2, "is_parent": "1"}], "x"]})",
             subjectList, "'200' 'ok' '10' ['1'/'0', '7', ['2'/'1'], 'x']"),
-        guideCase<KXSuperSubjecAliastListData>("no exinfo still answers an empty picture", R"({"id": 12, "is_parent": 0})",
+        guideCase<KXSuperSubjecAliastListData>("no exinfo still answers an empty picture",
+                                               R"({"id": 12, "is_parent": 0})",
                                                subject, "'12' '0' '' pic=(unset) desc=(unset)"),
         guideCase<KXSuperSubjecAliastListData>(
             "exinfo that is no object; an unmapped key is not kept",
@@ -228,8 +229,10 @@ TEST(GuideRecordsTest, EachRecordReadsItsKeysTheSameThreeWays)
             },
             R"('12'''['{"duration":63,"url":"v.mp4"}', 'w.mp4']['a.jpg'])"),
         guideCase<VZInstanceList>(
-            "a dungeon file: numeric titles as text, objects among them left out, an empty segment, a null level dropped",
-            R"({"data": {"catalog": [1, {"x": 1}, 2, [3, {"y": 2}]], "listData": [[{"id": 1, "gridData": [{"expand_id": 4},
+            "a dungeon file: numeric titles as text, objects among them left out, an empty segment, a null level "
+            "dropped",
+            R"({"data": {"catalog": [1, {"x": 1}, 2, [3, {"y": 2}]],
+                "listData": [[{"id": 1, "gridData": [{"expand_id": 4},
                 null, {"expand_name": "二"}]}], []]}})",
             [](const VZInstanceList &r) {
                 return guideItems(r.data->catalog) + " " + guideItems(r.data->listData, [](const KBaseContent &m) {
@@ -241,7 +244,8 @@ TEST(GuideRecordsTest, EachRecordReadsItsKeysTheSameThreeWays)
                        });
             },
             "['1', '2', ['3']] [[['4''', '''二']], []]"),
-        guideCase<PLMFactionList>("a faction file", R"({"code": 200, "data": [{"id": 1, "name": "晨曦", "point_recom": 5}]})",
+        guideCase<PLMFactionList>("a faction file",
+                                  R"({"code": 200, "data": [{"id": 1, "name": "晨曦", "point_recom": 5}]})",
                                   [](const PLMFactionList &r) {
                                       return guideItems(r.data, [](const KBaseContent &m) {
                                           return guideField(m, &PLMFactionListData::name) +
@@ -274,7 +278,8 @@ TEST(GuideRecordsTest, EachRecordReadsItsKeysTheSameThreeWays)
         guideCase<KXTempleteList2>("catalog texts stay texts; list members as items, a number as text, null dropped",
                                    R"({"catalog": ["第一章", "第二章"], "listData": [[{"id": 1}, 5, null], [{"id": 2}]]})",
                                    templateList2, "['第一章', '第二章'] [['1', '5'], ['2']]"),
-        guideCase<KXTempleteList2>("catalog objects become items, not types", R"({"catalog": [{"id": 7, "name": "章"}]})",
+        guideCase<KXTempleteList2>("catalog objects become items, not types",
+                                   R"({"catalog": [{"id": 7, "name": "章"}]})",
                                    [](const KXTempleteList2 &r) { return guideItems(r.catalog); },
                                    "[KXTempleteItemData]"),
         guideCase<KXTempleteGrideList>("a grid list whose data is an array holds an empty data record",
@@ -285,7 +290,8 @@ TEST(GuideRecordsTest, EachRecordReadsItsKeysTheSameThreeWays)
             R"({"code": 200, "data": {"catalog": {"type1": [{"id": 1, "tabName": "攻击"}], "type2": []},
                 "listData": [{"id": 9}]}})",
             gridList, "'200' catalog=['攻击'][] listData=[KXTempleteItemData]"),
-        guideCase<KXTempleteList>("the template list reply", R"({"code": 200, "message": "", "data": [{"id": 1}, "x"]})",
+        guideCase<KXTempleteList>("the template list reply",
+                                  R"({"code": 200, "message": "", "data": [{"id": 1}, "x"]})",
                                   [](const KXTempleteList &r) { return guideText(r.code) + guideItems(r.data); },
                                   "'200'[KXTempleteItemData, 'x']"),
     };
