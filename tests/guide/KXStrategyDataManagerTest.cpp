@@ -263,6 +263,8 @@ TEST_F(KXStrategyDataManagerTest, AfterTheNewerPackAndADropLookupsReadThePacksFi
     EXPECT_EQ(added->viewTempletName, "VZSubjectsDetailVC");
     EXPECT_EQ(Store::getViewTempletConfigWithID("5"), nullptr) << "the pack's file has no faction grid";
     EXPECT_EQ(Store::getfirstViewTempletConfig()->localDataPath, "strategy/entries.json");
+    EXPECT_EQ(storeId(Store::getSeachConfigWithID("s1")), "s1:StrategyModelVC") << "the bundle's search entry";
+    EXPECT_EQ(KXUpdateDataManager::searchConfigPath(), fnd::Bundle::resource("searchConfig.json"));
 }
 
 } // namespace
