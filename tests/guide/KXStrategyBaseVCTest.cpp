@@ -233,6 +233,26 @@ TEST_F(KXStrategyBaseVCTest, TheSearchScreenOfTheHandedTemplateGetsThatTemplate)
     }
 }
 
+// A class's factories are kept once per name: a second one, an empty name
+// or an empty factory changes nothing.
+TEST_F(KXStrategyBaseVCTest, ClassFactoriesAreKeptOncePerName)
+{
+    const auto plain = [] { return std::make_unique<NavPlainScreen>(); };
+    const auto web = [] { return std::make_unique<NavWebScreen>(); };
+    EXPECT_TRUE(KXViewTempleteProtocol::registerController("NavControllerScreen", plain));
+    EXPECT_FALSE(KXViewTempleteProtocol::registerController("NavControllerScreen", web));
+    EXPECT_FALSE(KXViewTempleteProtocol::registerController("", plain));
+    EXPECT_FALSE(KXViewTempleteProtocol::registerController("NavOther", KXViewTempleteProtocol::Controller()));
+    const KXViewTempleteProtocol::Controller made = KXViewTempleteProtocol::controller("NavControllerScreen");
+    ASSERT_TRUE(made);
+    EXPECT_NE(dynamic_cast<NavPlainScreen *>(made().get()), nullptr) << "the first one stays";
+    EXPECT_FALSE(KXViewTempleteProtocol::controller("NavOther"));
+    EXPECT_FALSE(KXViewTempleteProtocol::registerViewControllerWithID(
+        "NavFactoryScreen", [](const QString &, const QString &, const Template &) { return nullptr; }));
+    EXPECT_FALSE(KXViewTempleteProtocol::viewControllerWithID("NavControllerScreen"))
+        << "the two kinds are apart";
+}
+
 TEST_F(KXStrategyBaseVCTest, AScreenShowsItselfOnTheOpenersNavigationAnimated)
 {
     auto *screen = new NavTemplateScreen();
