@@ -239,17 +239,20 @@ TEST_F(KXStrategyBaseVCTest, ClassFactoriesAreKeptOncePerName)
 {
     const auto plain = [] { return std::make_unique<NavPlainScreen>(); };
     const auto web = [] { return std::make_unique<NavWebScreen>(); };
-    EXPECT_TRUE(KXViewTempleteProtocol::registerController("NavControllerScreen", plain));
-    EXPECT_FALSE(KXViewTempleteProtocol::registerController("NavControllerScreen", web));
+    // The table is the process's: a fresh name for each run of the test.
+    static int runs = 0;
+    const QString name = QStringLiteral("NavControllerScreen%1").arg(++runs);
+    EXPECT_TRUE(KXViewTempleteProtocol::registerController(name, plain));
+    EXPECT_FALSE(KXViewTempleteProtocol::registerController(name, web));
     EXPECT_FALSE(KXViewTempleteProtocol::registerController("", plain));
     EXPECT_FALSE(KXViewTempleteProtocol::registerController("NavOther", KXViewTempleteProtocol::Controller()));
-    const KXViewTempleteProtocol::Controller made = KXViewTempleteProtocol::controller("NavControllerScreen");
+    const KXViewTempleteProtocol::Controller made = KXViewTempleteProtocol::controller(name);
     ASSERT_TRUE(made);
     EXPECT_NE(dynamic_cast<NavPlainScreen *>(made().get()), nullptr) << "the first one stays";
     EXPECT_FALSE(KXViewTempleteProtocol::controller("NavOther"));
     EXPECT_FALSE(KXViewTempleteProtocol::registerViewControllerWithID(
         "NavFactoryScreen", [](const QString &, const QString &, const Template &) { return nullptr; }));
-    EXPECT_FALSE(KXViewTempleteProtocol::viewControllerWithID("NavControllerScreen"))
+    EXPECT_FALSE(KXViewTempleteProtocol::viewControllerWithID(name))
         << "the two kinds are apart";
 }
 
