@@ -19,7 +19,7 @@ set(KX_LAYERS
   "kx_network"
   "kx_advert_model kx_script kx_guess"
   "kx_widgets"
-  "kx_account kx_advert kx_video kx_guide kx_match kx_wallet"
+  "kx_account kx_advert kx_video kx_match kx_wallet"
   "kx_usercenter kx_im kx_push kx_comment_model kx_inscription_model"
   "kx_post_model kx_herodb_model"
   "kx_community_model kx_inscription"
@@ -27,7 +27,7 @@ set(KX_LAYERS
   "kx_comment"
   "kx_community"
   "kx_news kx_post"
-  "kx_herodb"
+  "kx_herodb kx_guide"
   # app/: the start-up sequence and the executable
   "kx_app"
   "companion")

@@ -27,6 +27,24 @@
 #include "guess/BetMapModel.h"
 #include "guess/BetRankList.h"
 #include "guess/BetRecords.h"
+#include "guide/model/KXPlayDetailList.h"
+#include "guide/model/KXSubjectDetailList.h"
+#include "guide/model/KXSubjectList.h"
+#include "guide/model/KXSuperSubjecAliastList.h"
+#include "guide/model/KXTempleteGrideList.h"
+#include "guide/model/KXTempleteList.h"
+#include "guide/model/KXTempleteList2.h"
+#include "guide/model/PLMFactionList.h"
+#include "guide/model/PaperSub.h"
+#include "guide/model/PaperSubData.h"
+#include "guide/model/StrategyStatusInfo.h"
+#include "guide/model/Sub.h"
+#include "guide/model/VXComicList.h"
+#include "guide/model/VXComicSubList.h"
+#include "guide/model/VZHeroPlayDataList.h"
+#include "guide/model/VZInstanceList.h"
+#include "guide/model/VZMonsterList.h"
+#include "guide/model/VZSubjectDetailBlock.h"
 #include "im/MyFriendModelData.h"
 #include "push/KXMessageStateModel.h"
 #include "push/VZNotifyList.h"
@@ -89,6 +107,16 @@ const std::vector<KXObjectClass> &recordClasses()
         KXObjectClass::of<UpgrageModel>(),
         KXObjectClass::of<BetRecords>(),           KXObjectClass::of<BetInfoV2>(),
         KXObjectClass::of<BetRankList>(),
+        // The guide's replies and data-pack files, and the members their lists hold.
+        KXObjectClass::of<KXSuperSubjecAliastList>(), KXObjectClass::of<Sub>(),
+        KXObjectClass::of<PaperSub>(),             KXObjectClass::of<PaperSubData>(),
+        KXObjectClass::of<VZSubjectDetailBlock>(), KXObjectClass::of<KXPlayDetailList>(),
+        KXObjectClass::of<KXSubjectDetailList>(),  KXObjectClass::of<KXSubjectList>(),
+        KXObjectClass::of<StrategyStatusInfo>(),   KXObjectClass::of<VXComicList>(),
+        KXObjectClass::of<VXComicSubList>(),       KXObjectClass::of<VZInstanceList>(),
+        KXObjectClass::of<PLMFactionList>(),       KXObjectClass::of<VZHeroPlayDataList>(),
+        KXObjectClass::of<VZMonsterList>(),        KXObjectClass::of<KXTempleteGrideList>(),
+        KXObjectClass::of<KXTempleteList>(),       KXObjectClass::of<KXTempleteList2>(),
     };
     return classes;
 }

@@ -2,7 +2,7 @@
 
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
-#include "guide/VZSubjectsDetailVC.h"
+#include "guide/GuideScreens.h"
 #include "herodb/HeroScreens.h"
 #include "im/KXIMManager.h"
 #include "inscription/InscriptionScreens.h"
@@ -98,10 +98,10 @@ void AppDelegate::initialize()
         installWebUserAgent();
         // Every screen one subsystem opens in another, made by class name.
         HeroScreens::registerAll();
+        GuideScreens::registerAll();
         InscriptionScreens::registerAll();
         NewsScreens::registerAll();
         PostScreens::registerAll();
-        VZSubjectsDetailVC::registerByName();
         GameEventDetailVC::registerByName();
         VZMessageRootVC::registerByName();
         // What the engine runs of the subsystems above it.

@@ -12,6 +12,13 @@ VZSubjectsDetailVC::VZSubjectsDetailVC(QString subjectID, QString subjectTitle,
 
 VZSubjectsDetailVC::~VZSubjectsDetailVC() = default;
 
+void VZSubjectsDetailVC::initWithID(const QString &id, const QString &title, const Template &tempData)
+{
+    m_subjectID = id;
+    m_subjectTitle = title;
+    m_tempData = tempData;
+}
+
 bool VZSubjectsDetailVC::registerByName()
 {
     static const bool registered = fnd::ClassRegistry::registerClass<VZSubjectsDetailVC, ui::ViewController>(

@@ -1,0 +1,15 @@
+#include "guide/GuideScreens.h"
+
+#include "guide/KXStrategyTable1.h"
+#include "guide/VZSubjectsDetailVC.h"
+
+// Each screen's registerByName keeps its own once-only flag, so this list may
+// run again (tests) without registering twice.
+bool GuideScreens::registerAll()
+{
+    bool registered = true;
+    registered &= VZSubjectsDetailVC::registerByName();
+    // template screens registered by name: add below
+    registered &= KXStrategyTable1::registerByName();
+    return registered;
+}
