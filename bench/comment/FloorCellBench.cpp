@@ -10,6 +10,10 @@
 #include "comment/VZFeedCommentCell.h"
 #include "post/model/VZFeedDetailData.h"
 #include "post/model/VZFeedDetailDataComments.h"
+#include "post/model/VZFeedDetailDataImages.h"
+
+#include "image/ImageLoader.h"
+#include "image/WebImage.h"
 
 #include "ui/Screen.h"
 #include "ui/richtext/RichTextView.h"
@@ -17,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
+#include <QUrl>
 
 #include <QApplication>
 #include <QString>
@@ -46,6 +52,7 @@ std::shared_ptr<VZFeedDetailData> floorCellBenchFloor(int i, int pictures, int s
                                 {"content", QStringLiteral("这波团战打得漂亮[微笑]").repeated(1 + c % 3)}};
     auto floor = VZFeedDetailData::createWithDictionary(QVariantMap{
         {"id", QString::number(i)}, {"user_id", "7"}, {"user_name", "楼主"}, {"is_lz", "1"},
+        {"avatar_url", QString("http://127.0.0.1:9/a%1.png").arg(i)},
         {"publish_time", "1700000000"}, {"content", QStringLiteral("今天排位赛打野节奏不错[可爱]").repeated(1 + i % 4)},
         {"images", images}, {"image_count", QString::number(pictures)}, {"comments", comments},
         {"comment_count", QString::number(shown + i % 9)}, {"isexPand", "0"}});
@@ -73,9 +80,26 @@ void BM_FloorCellHeight(benchmark::State &state)
 }
 BENCHMARK(BM_FloorCellHeight)->Unit(benchmark::kMicrosecond);
 
+// A floor shown again in a list has its pictures in the memory cache.
+void floorCellBenchLoadedPictures(const VZFeedDetailData &floor)
+{
+    img::ImageCache &cache = img::ImageLoader::shared()->cache();
+    const auto loaded = [&](const QString &address, int side) {
+        QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::darkCyan);
+        cache.storeInMemory(img::ImageLoader::cacheKey(QUrl(address)), img::WebImage(ui::Image(picture)));
+    };
+    loaded(floor.avatar_url, 40);
+    for (const auto &picture : floor.images.records()) {
+        loaded(picture->small_url, 94);
+        loaded(picture->url, 320);
+    }
+}
+
 void BM_FloorCellLayout(benchmark::State &state)
 {
     const auto floor = floorCellBenchFloor(1, 5, 4);
+    floorCellBenchLoadedPictures(*floor);
     VZFeedCommentCell cell(ui::TableViewCellStyle::Default, QStringLiteral("VZFeedCommentCell"));
     cell.setFrame(ui::Rect(0, 0, ui::Screen::bounds().width(), VZFeedCommentCell::cellHeight(*floor)));
     cell.setData(std::any(floor));
@@ -85,8 +109,10 @@ void BM_FloorCellLayout(benchmark::State &state)
     for (auto _ : state) {
         cell.setData(std::any(floor));
         benchmark::DoNotOptimize(cell.hline()->frame());
-        // Replaced views go on the next loop turn; let them, as a list would.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the layout left for the next loop turn runs there, as in a
+        // list; left waiting, it would pile up and the queue's own search
+        // would be measured.
+        QCoreApplication::sendPostedEvents();
     }
     state.SetItemsProcessed(state.iterations());
 }
