@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <future>
 #include <utility>
 
 namespace ui {
@@ -20,6 +21,9 @@ namespace {
 struct Library {
     ImageNamedHook hook;
     QHash<QString, Image> cache; // by file path (and bound), misses included
+    // Pictures within a bound being read on a worker thread, by the key they
+    // will have in the cache, until bundleImage() takes them.
+    QHash<QString, std::shared_future<Image>> prefetched;
     // The bound of the imageNamedWithin() call under way: the hook resolves
     // the name and calls bundleImage(), which honours it.
     QSize decodeBound;
@@ -105,6 +109,32 @@ Image decodeBundlePictureWithin(const QString &path, const QSize &bound)
     return Image(shrunk(pixels, fitted), kBundleImageScale * fitted.width() / full.width());
 }
 
+QString boundedKey(const QString &path, const QSize &bound)
+{
+    return path + '\n' + QString::number(bound.width()) + 'x' + QString::number(bound.height());
+}
+
+// What a worker read for the key, waiting for it if need be; null when
+// nothing was asked for it (or the picture already fits the bound).
+Image takePrefetched(const QString &key)
+{
+    QHash<QString, std::shared_future<Image>> &pending = library().prefetched;
+    auto it = pending.find(key);
+    if (it == pending.end())
+        return {};
+    Image image = it->get();
+    pending.erase(it);
+    return image;
+}
+
+QSize screenPixels()
+{
+    const HostWindow *host = HostWindow::current();
+    const double ratio = host ? host->devicePixelRatioF() : qGuiApp->devicePixelRatio();
+    const Size points = Screen::bounds().size;
+    return QSize(int(std::ceil(points.width * ratio)), int(std::ceil(points.height * ratio)));
+}
+
 Image plainBundlePicture(const QString &path)
 {
     QHash<QString, Image> &cache = library().cache;
@@ -138,12 +168,14 @@ Image bundleImage(const QString &name)
     const QSize bound = library().decodeBound;
     if (!bound.isValid())
         return plainBundlePicture(path);
-    const QString key = path + '\n' + QString::number(bound.width()) + 'x' + QString::number(bound.height());
+    const QString key = boundedKey(path, bound);
     QHash<QString, Image> &cache = library().cache;
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    Image image = decodeBundlePictureWithin(path, bound);
+    Image image = takePrefetched(key);
+    if (image.isNull())
+        image = decodeBundlePictureWithin(path, bound);
     if (image.isNull())
         image = plainBundlePicture(path);
     cache.insert(key, image);
@@ -163,10 +195,28 @@ Image imageNamedWithin(const QString &name, const QSize &pixels)
 
 Image screenImageNamed(const QString &name)
 {
-    const HostWindow *host = HostWindow::current();
-    const double ratio = host ? host->devicePixelRatioF() : qGuiApp->devicePixelRatio();
-    const Size points = Screen::bounds().size;
-    return imageNamedWithin(name, QSize(int(std::ceil(points.width * ratio)), int(std::ceil(points.height * ratio))));
+    return imageNamedWithin(name, screenPixels());
+}
+
+void prefetchBundleImagesWithin(const QStringList &names, const QSize &pixels)
+{
+    if (!pixels.isValid() || pixels.isEmpty())
+        return;
+    Library &lib = library();
+    for (const QString &name : names) {
+        const QString path = fnd::Bundle::resource("images/" + fileNameFor(name));
+        const QString key = boundedKey(path, pixels);
+        if (name.isEmpty() || lib.cache.contains(key) || lib.prefetched.contains(key))
+            continue;
+        lib.prefetched.insert(key, std::async(std::launch::async, [path, pixels] {
+                                       return decodeBundlePictureWithin(path, pixels);
+                                   }).share());
+    }
+}
+
+void prefetchScreenImages(const QStringList &names)
+{
+    prefetchBundleImagesWithin(names, screenPixels());
 }
 
 void setImageNamedHook(ImageNamedHook hook)
@@ -176,6 +226,7 @@ void setImageNamedHook(ImageNamedHook hook)
 
 void clearImageCache()
 {
+    library().prefetched.clear();
     library().cache.clear();
 }
 
