@@ -4,6 +4,8 @@
 #include "ui/HostWindow.h"
 #include "ui/Screen.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -42,24 +44,40 @@ QString fileNameFor(const QString &name)
     return known.contains(suffix) ? name : name + ".png";
 }
 
-// A reader of the picture at `path`: in the format its suffix names alone,
-// or (`detect`) as a plain reader finds it. The first need not load every
+// A bundle picture file's bytes, read at once, so that decoding them needs
+// no file and can be done on any thread.
+struct BundlePictureFile {
+    QString path;
+    QByteArray bytes;
+};
+
+BundlePictureFile readBundlePictureFile(const QString &path)
+{
+    QFile file(path);
+    return {path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()};
+}
+
+// A reader of the picture: in the format its suffix names alone, or
+// (`detect`) as a plain reader finds it. The first need not load every
 // image-format plugin to ask each about the file; the bundle's pictures are
 // what their names say, and any other is read the plain way, as before.
-void openBundlePicture(QImageReader &reader, const QString &path, bool detect)
+void openBundlePicture(QImageReader &reader, QBuffer &buffer, const BundlePictureFile &file, bool detect)
 {
-    reader.setFileName(path);
+    buffer.setData(file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
     if (!detect) {
-        reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+        reader.setFormat(QFileInfo(file.path).suffix().toLower().toLatin1());
         reader.setAutoDetectImageFormat(false);
     }
 }
 
-QSize bundlePictureSize(const QString &path)
+QSize bundlePictureSize(const BundlePictureFile &file)
 {
     for (const bool detect : {false, true}) {
+        QBuffer buffer;
         QImageReader reader;
-        openBundlePicture(reader, path, detect);
+        openBundlePicture(reader, buffer, file, detect);
         const QSize size = reader.size();
         if (size.isValid() || detect)
             return size;
@@ -67,11 +85,12 @@ QSize bundlePictureSize(const QString &path)
     return {};
 }
 
-QImage readBundlePicture(const QString &path)
+QImage readBundlePicture(const BundlePictureFile &file)
 {
     for (const bool detect : {false, true}) {
+        QBuffer buffer;
         QImageReader reader;
-        openBundlePicture(reader, path, detect);
+        openBundlePicture(reader, buffer, file, detect);
         QImage pixels = reader.read();
         if (!pixels.isNull() || detect)
             return pixels;
@@ -92,17 +111,17 @@ QImage shrunk(const QImage &full, const QSize &size)
     return out;
 }
 
-// The picture at `path` decoded to fit `bound`, its aspect kept; the scale
-// shrinks with the pixels so the point size stays the bundle's. Null when
-// it already fits (or cannot be read): the plain picture serves then.
-Image decodeBundlePictureWithin(const QString &path, const QSize &bound)
+// The picture decoded to fit `bound`, its aspect kept; the scale shrinks
+// with the pixels so the point size stays the bundle's. Null when it
+// already fits (or cannot be read): the plain picture serves then.
+Image decodeBundlePictureWithin(const BundlePictureFile &file, const QSize &bound)
 {
-    if (!QFileInfo::exists(path))
+    if (file.bytes.isEmpty())
         return {};
-    const QSize full = bundlePictureSize(path);
+    const QSize full = bundlePictureSize(file);
     if (full.isEmpty() || (full.width() <= bound.width() && full.height() <= bound.height()))
         return {};
-    const QImage pixels = readBundlePicture(path);
+    const QImage pixels = readBundlePicture(file);
     if (pixels.isNull())
         return {};
     const QSize fitted = full.scaled(bound, Qt::KeepAspectRatio);
@@ -144,7 +163,8 @@ Image plainBundlePicture(const QString &path)
     // A reader given a missing file tries the name with every format's
     // suffix added, loading each format's plugin to do so: a picture the
     // bundle lacks is simply missing.
-    Image image = QFileInfo::exists(path) ? Image(readBundlePicture(path), kBundleImageScale) : Image();
+    Image image = QFileInfo::exists(path) ? Image(readBundlePicture(readBundlePictureFile(path)), kBundleImageScale)
+                                          : Image();
     cache.insert(path, image);
     return image;
 }
@@ -174,8 +194,8 @@ Image bundleImage(const QString &name)
     if (it != cache.constEnd())
         return *it;
     Image image = takePrefetched(key);
-    if (image.isNull())
-        image = decodeBundlePictureWithin(path, bound);
+    if (image.isNull() && QFileInfo::exists(path))
+        image = decodeBundlePictureWithin(readBundlePictureFile(path), bound);
     if (image.isNull())
         image = plainBundlePicture(path);
     cache.insert(key, image);
@@ -208,8 +228,11 @@ void prefetchBundleImagesWithin(const QStringList &names, const QSize &pixels)
         const QString key = boundedKey(path, pixels);
         if (name.isEmpty() || lib.cache.contains(key) || lib.prefetched.contains(key))
             continue;
-        lib.prefetched.insert(key, std::async(std::launch::async, [path, pixels] {
-                                       return decodeBundlePictureWithin(path, pixels);
+        if (!QFileInfo::exists(path))
+            continue;
+        // Read here, decoded there: what the worker decodes is the file as it is now.
+        lib.prefetched.insert(key, std::async(std::launch::async, [file = readBundlePictureFile(path), pixels] {
+                                       return decodeBundlePictureWithin(file, pixels);
                                    }).share());
     }
 }
