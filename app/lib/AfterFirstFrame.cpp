@@ -1,5 +1,6 @@
 #include "app/lib/AfterFirstFrame.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -21,8 +22,13 @@ bool AfterFirstFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && m_work) {
         watched->removeEventFilter(this);
-        // The paint is part of a repaint that flushes the frame right after it.
-        QTimer::singleShot(0, QCoreApplication::instance(), std::move(m_work));
+        // The paint is part of a repaint that flushes the frame right after
+        // it; once the loop has nothing else left to do, the work goes next.
+        QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+            QCoreApplication::instance(),
+            [work = std::move(m_work)] { QTimer::singleShot(0, QCoreApplication::instance(), work); },
+            Qt::SingleShotConnection);
         m_work = nullptr;
         deleteLater();
     }

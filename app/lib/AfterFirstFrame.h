@@ -7,7 +7,8 @@
 class QWidget;
 
 // Work the first screen does not need, put off until that screen is out:
-// it runs on the loop's turn after the widget's first paint. Work for a
+// it runs once the loop, after the widget's first paint, has nothing else
+// to do (what the frame's own turn queued goes first). Work for a
 // widget that goes away unpainted never runs, so what it prepares must
 // also be made on first use.
 class AfterFirstFrame : public QObject {
