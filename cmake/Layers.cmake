@@ -13,7 +13,8 @@ set(KX_LAYERS
   "platform_solver platform_foundation"
   "platform_net platform_ui platform_analytics platform_push platform_lua"
   "platform_layout platform_image platform_media platform_photos platform_share platform_web"
-  "platform_web_engine"
+  "platform_web_engine platform_media_engine"
+  "platform_media_module"
   # src/: the application's subsystems
   "kx_core kx_coretextlabel"
   "kx_network"

@@ -5,7 +5,7 @@
 #include "support/FuzzSupport.h"
 
 #include "media/MediaError.h"
-#include "media/MediaInput.h"
+#include "media/engine/MediaInput.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

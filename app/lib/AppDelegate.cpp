@@ -19,6 +19,7 @@
 #include "usercenter/KXUserRootManager.h"
 #include "video/KXVideoParserManager.h"
 
+#include "core/BaseViewController.h"
 #include "core/KXThemeManager.h"
 #include "core/kxgif.h"
 #include "network/KXRequestObject.h"
@@ -116,6 +117,9 @@ void AppDelegate::initialize()
 void AppDelegate::launch(ui::Application &application)
 {
     initialize();
+    // The theme manager knows the theme now; the first screen's background
+    // is read on a worker while the managers launch.
+    BaseViewController::prefetchBackground();
     application.setDelegate(this);
     application.setURLOpener(&ui::UrlOpener::openUrl, &ui::UrlOpener::canOpenUrl);
     application.followSystemState();

@@ -4,6 +4,7 @@
 // are in core; the system-message refresh in push.
 #include "core/KXAppEngine.h"
 
+#include "app/lib/AfterFirstFrame.h"
 #include "app/lib/KXEngineSplashDelegate.h"
 #include "app/lib/TabPlaceholderViewController.h"
 
@@ -201,13 +202,15 @@ void KXAppEngine::initView()
     ui::Toast::setInfoImage({});
     ui::Toast::setSuccessImage({});
     ui::Toast::setErrorImage({});
-    KXEmoji::getEmoji();
     const bool splash = std::any_of(kSplashSwitches.begin(), kSplashSwitches.end(),
                                     [](const QString &key) { return boolForUCMKey(key); });
     if (splash)
         showSplashController();
     else
         showMainController();
+    // The emoji pictures are for comments, never on the first screen: read
+    // once it is out (or by the first comment, whichever comes first).
+    AfterFirstFrame::run(KXThemeWindow::shareInstance(), [] { KXEmoji::getEmoji(); });
     setWebViewUserAgrent();
     firstLaunch();
     // Applies the night cover and colours to the screen just built.

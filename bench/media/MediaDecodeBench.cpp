@@ -3,8 +3,8 @@
 // floor). The packets are read once beforehand, so neither side measures the
 // demuxer; the run ends with the ratio of the two. Rates are per second of
 // wall time, as the decoder works on threads of its own.
-#include "media/MediaInput.h"
-#include "media/VideoDecoder.h"
+#include "media/engine/MediaInput.h"
+#include "media/engine/VideoDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

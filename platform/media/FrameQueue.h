@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/MovieFrame.h"
+#include "media/MovieFrameSink.h"
 
 #include <condition_variable>
 #include <deque>
@@ -13,36 +13,28 @@ namespace media {
 // main thread, and the seek requests going the other way. Every seek starts a
 // new generation: what the reader decoded for an older one is dropped, so the
 // player never shows a frame from before the seek.
-class FrameQueue {
+class FrameQueue : public MovieFrameSink {
 public:
     // Frames the reader may run ahead of the picture, and seconds of sound.
     static constexpr int MaxVideoFrames = 12;
     static constexpr double MaxAudioSeconds = 1.0;
 
-    // The tracks the movie has, told once it is open.
-    void setTracks(bool hasVideo, bool hasAudio);
-
-    // Reader side. Both wait while the queue is full and return false once
-    // the queue is aborted or the generation is no longer the current one.
-    bool pushVideo(VideoFrame frame, quint64 generation);
-    bool pushAudio(AudioChunk chunk, quint64 generation);
-    // The input of this generation has been read to its end.
-    void markEnd(quint64 generation);
-    // Waits until there is a seek to make or the queue is aborted; returns the
-    // seek and its generation, or nothing when aborted.
-    std::optional<std::pair<double, quint64>> waitForSeek();
-    // A pending seek, without waiting.
-    std::optional<std::pair<double, quint64>> takeSeek();
-    quint64 generation() const;
-    // Wakes every wait for good (shutdown).
-    void abort();
+    // Reader side (MovieFrameSink).
+    void setTracks(bool hasVideo, bool hasAudio) override;
+    bool pushVideo(VideoFrame frame, quint64 generation) override;
+    bool pushAudio(AudioChunk chunk, quint64 generation) override;
+    void markEnd(quint64 generation) override;
+    std::optional<std::pair<double, quint64>> waitForSeek() override;
+    std::optional<std::pair<double, quint64>> takeSeek() override;
+    quint64 generation() const override;
+    void abort() override;
     bool isAborted() const;
 
     // Player side.
     void requestSeek(double seconds);
     std::optional<VideoFrame> peekVideo() const;
     std::optional<VideoFrame> popVideo();
-    std::optional<AudioChunk> popAudio();
+    std::optional<AudioChunk> popAudio() override;
     // The chunk at the head, left in place.
     std::optional<AudioChunk> peekAudio() const;
     int videoCount() const;

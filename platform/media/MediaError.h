@@ -15,9 +15,7 @@ enum ErrorCode : int {
     ErrorOpenFailed = 1,       // nothing could be opened or recognised at the address
     ErrorNoPlayableStream = 2, // opened, but with neither a video nor a sound track we decode
     ErrorReadFailed = 3,       // the input broke off while playing
+    ErrorEngineUnavailable = 4, // the media engine's module could not be loaded
 };
-
-// An error of the code; with an FFmpeg error code the description names it.
-fnd::Error makeError(ErrorCode code, const QString &what, int ffmpegError = 0);
 
 } // namespace media

@@ -1,15 +1,8 @@
 #include "media/MediaLog.h"
 
-#include "foundation/Log.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
-
-#include <QString>
+#include "media/MediaBackend.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace media {
 
@@ -18,45 +11,12 @@ namespace {
 std::atomic<bool> mediaLogReport{true};
 std::atomic<int> mediaLogLevel{MediaLog::Warn};
 
-int mediaLogFFmpegThreshold(int level)
-{
-    switch (level) {
-    case MediaLog::Verbose: return AV_LOG_VERBOSE;
-    case MediaLog::Debug: return AV_LOG_DEBUG;
-    case MediaLog::Info:
-    case MediaLog::Default:
-    case MediaLog::Unknown: return AV_LOG_INFO;
-    case MediaLog::Warn: return AV_LOG_WARNING;
-    case MediaLog::Error: return AV_LOG_ERROR;
-    case MediaLog::Fatal: return AV_LOG_FATAL;
-    default: return AV_LOG_QUIET;
-    }
-}
-
-fnd::log::Level mediaLogProjectLevel(int ffmpegLevel)
-{
-    if (ffmpegLevel <= AV_LOG_ERROR)
-        return fnd::log::Level::Error;
-    if (ffmpegLevel <= AV_LOG_WARNING)
-        return fnd::log::Level::Warning;
-    if (ffmpegLevel <= AV_LOG_INFO)
-        return fnd::log::Level::Info;
-    if (ffmpegLevel <= AV_LOG_VERBOSE)
-        return fnd::log::Level::Verbose;
-    return fnd::log::Level::Debug;
-}
-
-void mediaLogCallback(void *object, int level, const char *format, va_list args)
-{
-    if (!mediaLogReport.load() || level > mediaLogFFmpegThreshold(mediaLogLevel.load()))
-        return;
-    char line[1024];
-    int prefix = 1;
-    av_log_format_line2(object, level, format, args, line, sizeof line, &prefix);
-    const QString text = QString::fromUtf8(line).trimmed();
-    if (!text.isEmpty())
-        fnd::log::write(mediaLogProjectLevel(level), QStringLiteral("media: ") + text);
-}
+class ProjectMediaLogSink : public MediaLogSink {
+public:
+    bool report() const override { return mediaLogReport.load(); }
+    int level() const override { return mediaLogLevel.load(); }
+    void write(fnd::log::Level level, const QString &text) override { fnd::log::write(level, text); }
+};
 
 } // namespace
 
@@ -80,10 +40,10 @@ int MediaLog::level()
     return mediaLogLevel;
 }
 
-void MediaLog::install()
+MediaLogSink &MediaLog::sink()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(mediaLogCallback); });
+    static ProjectMediaLogSink sink;
+    return sink;
 }
 
 } // namespace media

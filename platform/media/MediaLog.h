@@ -4,6 +4,8 @@
 // above a level, or nowhere. Class-wide, as FFmpeg's logging is; any thread.
 namespace media {
 
+class MediaLogSink;
+
 class MediaLog {
 public:
     // The player's levels; Info is what the video screens ask for.
@@ -24,8 +26,9 @@ public:
     static bool report();
     static int level();
 
-    // Routes FFmpeg's messages through here; done by every player, harmless twice.
-    static void install();
+    // What the media engine's module writes FFmpeg's messages to: these
+    // settings, and the project's log.
+    static MediaLogSink &sink();
 };
 
 } // namespace media

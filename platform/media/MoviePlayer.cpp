@@ -2,11 +2,12 @@
 
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
-#include "media/AudioOutput.h"
 #include "media/FrameQueue.h"
+#include "media/MediaBackend.h"
+#include "media/MediaError.h"
 #include "media/MediaLog.h"
+#include "media/MediaModule.h"
 #include "media/MovieClock.h"
-#include "media/MovieReader.h"
 #include "media/MovieView.h"
 #include "ui/controllers/Application.h"
 
@@ -33,13 +34,18 @@ QString playerAddress(const QUrl &url)
     return url.toString(QUrl::FullyEncoded);
 }
 
+fnd::Error engineUnavailableError()
+{
+    return fnd::Error(ErrorDomain, ErrorEngineUnavailable,
+                      QStringLiteral("the media engine is unavailable: ") + MediaModule::loadError());
+}
+
 } // namespace
 
 MoviePlayer::MoviePlayer(const QUrl &url, const MoviePlayerOptions &options, QObject *parent)
     : QObject(parent), m_url(url), m_options(options), m_queue(std::make_unique<FrameQueue>()),
       m_clock(std::make_unique<MovieClock>())
 {
-    MediaLog::install();
     m_tick.setInterval(kPlayerTickMs);
     m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, &MoviePlayer::tick);
@@ -96,15 +102,24 @@ void MoviePlayer::prepareToPlay()
         return;
     m_preparing = true;
     m_finished = false;
-    m_audio = std::make_unique<AudioOutput>();
-    MovieReader::Callbacks callbacks;
+    MediaBackend *engine = MediaModule::backend();
+    if (!engine) {
+        // Reported on a later turn, as a movie that cannot be opened is.
+        fnd::Dispatch::main([this] {
+            teardown();
+            finish(FinishReason::Error, engineUnavailableError());
+        }, this);
+        return;
+    }
+    m_audio = engine->createAudioOutput();
+    MovieReaderBackend::Callbacks callbacks;
     // Bounced to the main thread; dropped once the player is gone.
     callbacks.opened = [this](const MovieInfo &info) { fnd::Dispatch::main([this, info] { opened(info); }, this); };
     callbacks.failed = [this](const fnd::Error &error) {
         fnd::Dispatch::main([this, error] { failed(error); }, this);
     };
-    m_reader = std::make_unique<MovieReader>(
-        MovieReader::Source{playerAddress(m_url), m_options.formatOptions(), m_audio->rate(), m_audio->channels()},
+    m_reader = engine->createReader(
+        MovieReaderBackend::Source{playerAddress(m_url), m_options.formatOptions(), m_audio->rate(), m_audio->channels()},
         *m_queue, std::move(callbacks));
     m_reader->start();
     m_tick.start();

@@ -14,17 +14,18 @@
 
 namespace media {
 
-class AudioOutput;
+class AudioOutputBackend;
 class FrameQueue;
 class MovieClock;
-class MovieReader;
+class MovieReaderBackend;
 class MovieView;
 struct MovieInfo;
 
 // Plays one movie (a local file or an http(s) address) into its view: the
 // reading thread opens, demuxes, decodes and converts; frames are shown on
 // the main thread, paced by the sound output's clock when there is one and by
-// the wall clock otherwise. The player reports through the default
+// the wall clock otherwise. The reading and the sound are the media engine's
+// module's (MediaModule), loaded with the first movie prepared. The player reports through the default
 // notification centre on the main thread (names in MoviePlayback.h), always
 // with the player as the object. Used from the main thread only.
 class MoviePlayer : public QObject {
@@ -97,8 +98,8 @@ private:
     bool m_pauseInBackground = false;
 
     std::unique_ptr<FrameQueue> m_queue;
-    std::unique_ptr<MovieReader> m_reader;
-    std::unique_ptr<AudioOutput> m_audio;
+    std::unique_ptr<MovieReaderBackend> m_reader;
+    std::unique_ptr<AudioOutputBackend> m_audio;
     std::unique_ptr<MovieClock> m_clock;
     std::unique_ptr<MovieInfo> m_info;
     QTimer m_tick;

@@ -3,6 +3,7 @@
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
 #include "core/kxl3.h"
+#include "core/kxthemeimage.h"
 #include "core/kxviewlayout.h"
 #include "core/BaseLabel.h"
 
@@ -59,6 +60,11 @@ BaseViewController::~BaseViewController()
         ui::Toast::dismiss();
     if (const auto theme = KXAppEngine::themeManager())
         theme->removeThemeObserver(this);
+}
+
+void BaseViewController::prefetchBackground()
+{
+    kxthemeimage::prefetchScreenImage(kBaseViewControllerBackgroundPicture);
 }
 
 void BaseViewController::viewDidLoad()

@@ -33,6 +33,10 @@ public:
     BaseViewController();
     ~BaseViewController() override;
 
+    // Starts reading the background picture every screen shows, in the
+    // current theme, on a worker thread: at launch, before the first screen.
+    static void prefetchBackground();
+
     // Shown as the custom title (kxl3); title() reads the same text.
     void setTitle(const QString &title) override;
     // Background key and picture again, and the title in the theme's colours.

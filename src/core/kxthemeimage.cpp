@@ -36,4 +36,10 @@ ui::Image sw_theme_imageNamed(const QString &name)
     return ui::bundleImage(name);
 }
 
+void prefetchScreenImage(const QString &name)
+{
+    if (!name.isEmpty())
+        ui::prefetchScreenImages({isNightThemeOn() ? kNightPrefix + name : name});
+}
+
 } // namespace kxthemeimage

@@ -16,4 +16,8 @@ void installThemeLookup();
 // name itself; in the day theme the name itself. An empty name gives nothing.
 ui::Image sw_theme_imageNamed(const QString &name);
 
+// ui::prefetchScreenImages() of the picture the theme shows for the name
+// (the night one in the night theme), for a screen about to be built.
+void prefetchScreenImage(const QString &name);
+
 } // namespace kxthemeimage

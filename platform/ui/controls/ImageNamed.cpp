@@ -4,6 +4,8 @@
 #include "ui/HostWindow.h"
 #include "ui/Screen.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -11,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <future>
 #include <utility>
 
 namespace ui {
@@ -20,6 +23,9 @@ namespace {
 struct Library {
     ImageNamedHook hook;
     QHash<QString, Image> cache; // by file path (and bound), misses included
+    // Pictures within a bound being read on a worker thread, by the key they
+    // will have in the cache, until bundleImage() takes them.
+    QHash<QString, std::shared_future<Image>> prefetched;
     // The bound of the imageNamedWithin() call under way: the hook resolves
     // the name and calls bundleImage(), which honours it.
     QSize decodeBound;
@@ -38,24 +44,40 @@ QString fileNameFor(const QString &name)
     return known.contains(suffix) ? name : name + ".png";
 }
 
-// A reader of the picture at `path`: in the format its suffix names alone,
-// or (`detect`) as a plain reader finds it. The first need not load every
+// A bundle picture file's bytes, read at once, so that decoding them needs
+// no file and can be done on any thread.
+struct BundlePictureFile {
+    QString path;
+    QByteArray bytes;
+};
+
+BundlePictureFile readBundlePictureFile(const QString &path)
+{
+    QFile file(path);
+    return {path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()};
+}
+
+// A reader of the picture: in the format its suffix names alone, or
+// (`detect`) as a plain reader finds it. The first need not load every
 // image-format plugin to ask each about the file; the bundle's pictures are
 // what their names say, and any other is read the plain way, as before.
-void openBundlePicture(QImageReader &reader, const QString &path, bool detect)
+void openBundlePicture(QImageReader &reader, QBuffer &buffer, const BundlePictureFile &file, bool detect)
 {
-    reader.setFileName(path);
+    buffer.setData(file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
     if (!detect) {
-        reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+        reader.setFormat(QFileInfo(file.path).suffix().toLower().toLatin1());
         reader.setAutoDetectImageFormat(false);
     }
 }
 
-QSize bundlePictureSize(const QString &path)
+QSize bundlePictureSize(const BundlePictureFile &file)
 {
     for (const bool detect : {false, true}) {
+        QBuffer buffer;
         QImageReader reader;
-        openBundlePicture(reader, path, detect);
+        openBundlePicture(reader, buffer, file, detect);
         const QSize size = reader.size();
         if (size.isValid() || detect)
             return size;
@@ -63,11 +85,12 @@ QSize bundlePictureSize(const QString &path)
     return {};
 }
 
-QImage readBundlePicture(const QString &path)
+QImage readBundlePicture(const BundlePictureFile &file)
 {
     for (const bool detect : {false, true}) {
+        QBuffer buffer;
         QImageReader reader;
-        openBundlePicture(reader, path, detect);
+        openBundlePicture(reader, buffer, file, detect);
         QImage pixels = reader.read();
         if (!pixels.isNull() || detect)
             return pixels;
@@ -88,21 +111,47 @@ QImage shrunk(const QImage &full, const QSize &size)
     return out;
 }
 
-// The picture at `path` decoded to fit `bound`, its aspect kept; the scale
-// shrinks with the pixels so the point size stays the bundle's. Null when
-// it already fits (or cannot be read): the plain picture serves then.
-Image decodeBundlePictureWithin(const QString &path, const QSize &bound)
+// The picture decoded to fit `bound`, its aspect kept; the scale shrinks
+// with the pixels so the point size stays the bundle's. Null when it
+// already fits (or cannot be read): the plain picture serves then.
+Image decodeBundlePictureWithin(const BundlePictureFile &file, const QSize &bound)
 {
-    if (!QFileInfo::exists(path))
+    if (file.bytes.isEmpty())
         return {};
-    const QSize full = bundlePictureSize(path);
+    const QSize full = bundlePictureSize(file);
     if (full.isEmpty() || (full.width() <= bound.width() && full.height() <= bound.height()))
         return {};
-    const QImage pixels = readBundlePicture(path);
+    const QImage pixels = readBundlePicture(file);
     if (pixels.isNull())
         return {};
     const QSize fitted = full.scaled(bound, Qt::KeepAspectRatio);
     return Image(shrunk(pixels, fitted), kBundleImageScale * fitted.width() / full.width());
+}
+
+QString boundedKey(const QString &path, const QSize &bound)
+{
+    return path + '\n' + QString::number(bound.width()) + 'x' + QString::number(bound.height());
+}
+
+// What a worker read for the key, waiting for it if need be; null when
+// nothing was asked for it (or the picture already fits the bound).
+Image takePrefetched(const QString &key)
+{
+    QHash<QString, std::shared_future<Image>> &pending = library().prefetched;
+    auto it = pending.find(key);
+    if (it == pending.end())
+        return {};
+    Image image = it->get();
+    pending.erase(it);
+    return image;
+}
+
+QSize screenPixels()
+{
+    const HostWindow *host = HostWindow::current();
+    const double ratio = host ? host->devicePixelRatioF() : qGuiApp->devicePixelRatio();
+    const Size points = Screen::bounds().size;
+    return QSize(int(std::ceil(points.width * ratio)), int(std::ceil(points.height * ratio)));
 }
 
 Image plainBundlePicture(const QString &path)
@@ -114,7 +163,8 @@ Image plainBundlePicture(const QString &path)
     // A reader given a missing file tries the name with every format's
     // suffix added, loading each format's plugin to do so: a picture the
     // bundle lacks is simply missing.
-    Image image = QFileInfo::exists(path) ? Image(readBundlePicture(path), kBundleImageScale) : Image();
+    Image image = QFileInfo::exists(path) ? Image(readBundlePicture(readBundlePictureFile(path)), kBundleImageScale)
+                                          : Image();
     cache.insert(path, image);
     return image;
 }
@@ -138,12 +188,14 @@ Image bundleImage(const QString &name)
     const QSize bound = library().decodeBound;
     if (!bound.isValid())
         return plainBundlePicture(path);
-    const QString key = path + '\n' + QString::number(bound.width()) + 'x' + QString::number(bound.height());
+    const QString key = boundedKey(path, bound);
     QHash<QString, Image> &cache = library().cache;
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
-    Image image = decodeBundlePictureWithin(path, bound);
+    Image image = takePrefetched(key);
+    if (image.isNull() && QFileInfo::exists(path))
+        image = decodeBundlePictureWithin(readBundlePictureFile(path), bound);
     if (image.isNull())
         image = plainBundlePicture(path);
     cache.insert(key, image);
@@ -163,10 +215,31 @@ Image imageNamedWithin(const QString &name, const QSize &pixels)
 
 Image screenImageNamed(const QString &name)
 {
-    const HostWindow *host = HostWindow::current();
-    const double ratio = host ? host->devicePixelRatioF() : qGuiApp->devicePixelRatio();
-    const Size points = Screen::bounds().size;
-    return imageNamedWithin(name, QSize(int(std::ceil(points.width * ratio)), int(std::ceil(points.height * ratio))));
+    return imageNamedWithin(name, screenPixels());
+}
+
+void prefetchBundleImagesWithin(const QStringList &names, const QSize &pixels)
+{
+    if (!pixels.isValid() || pixels.isEmpty())
+        return;
+    Library &lib = library();
+    for (const QString &name : names) {
+        const QString path = fnd::Bundle::resource("images/" + fileNameFor(name));
+        const QString key = boundedKey(path, pixels);
+        if (name.isEmpty() || lib.cache.contains(key) || lib.prefetched.contains(key))
+            continue;
+        if (!QFileInfo::exists(path))
+            continue;
+        // Read here, decoded there: what the worker decodes is the file as it is now.
+        lib.prefetched.insert(key, std::async(std::launch::async, [file = readBundlePictureFile(path), pixels] {
+                                       return decodeBundlePictureWithin(file, pixels);
+                                   }).share());
+    }
+}
+
+void prefetchScreenImages(const QStringList &names)
+{
+    prefetchBundleImagesWithin(names, screenPixels());
 }
 
 void setImageNamedHook(ImageNamedHook hook)
@@ -176,6 +249,7 @@ void setImageNamedHook(ImageNamedHook hook)
 
 void clearImageCache()
 {
+    library().prefetched.clear();
     library().cache.clear();
 }
 

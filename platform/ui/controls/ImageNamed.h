@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,6 +33,14 @@ Image imageNamedWithin(const QString &name, const QSize &pixels);
 // point: for pictures drawn over the whole screen and never larger.
 Image screenImageNamed(const QString &name);
 
+// Starts reading bundle pictures (bundle names, as bundleImage() takes them)
+// on a worker thread as imageNamedWithin() the bound reads them: the first
+// screen's large pictures, named before that screen is built, so the main
+// thread goes on meanwhile. The call for one of them takes what the worker
+// read, waiting for it if need be, instead of reading it again.
+void prefetchBundleImagesWithin(const QStringList &names, const QSize &pixels);
+// prefetchBundleImagesWithin() the bound screenImageNamed() reads within.
+void prefetchScreenImages(const QStringList &names);
 // Replaces the lookup behind imageNamed(); an empty hook restores the plain
 // bundle lookup. The hook usually calls bundleImage().
 using ImageNamedHook = std::function<Image(const QString &name)>;

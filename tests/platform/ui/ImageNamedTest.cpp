@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -147,6 +148,39 @@ TEST_F(ImageNamedTest, APictureBoundedByPixelsIsDecodedToFitAtItsPointSize)
     EXPECT_EQ(imageNamedWithin("wide", QSize(80, 80)).qimage().constBits(), imageNamed("wide").qimage().constBits());
     EXPECT_TRUE(imageNamedWithin("missing", QSize(10, 10)).isNull());
     EXPECT_EQ(imageNamedWithin("wide", QSize()), imageNamed("wide"));
+}
+
+TEST_F(ImageNamedTest, APicturePrefetchedWithinABoundIsTakenFromTheWorkerWithTheSamePixels)
+{
+    QImage stripes(40, 20, QImage::Format_ARGB32);
+    for (int x = 0; x < stripes.width(); ++x) {
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixelColor(x, y, x % 3 ? QColor(200, 40, 10) : QColor(10, 40, 200, 128));
+    }
+    for (const char *name : {"striped", "striped-reference"})
+        ASSERT_TRUE(stripes.save(dir.path() + "/images/" + name + ".png"));
+    const QSize bound(20, 20);
+    const Image reference = imageNamedWithin("striped-reference", bound);
+    ASSERT_FALSE(reference.isNull());
+
+    prefetchBundleImagesWithin({"striped", "missing", "icon"}, bound);
+    // Gone from the bundle: only what the worker read can answer now.
+    ASSERT_TRUE(QFile::remove(dir.path() + "/images/striped.png"));
+    const Image taken = imageNamedWithin("striped", bound);
+    ASSERT_FALSE(taken.isNull());
+    EXPECT_EQ(taken.scale(), reference.scale());
+    EXPECT_EQ(taken.qimage(), reference.qimage()) << "the pixels of a read on the main thread";
+    EXPECT_EQ(imageNamedWithin("striped", bound).qimage().constBits(), taken.qimage().constBits()) << "kept";
+    EXPECT_TRUE(imageNamedWithin("missing", bound).isNull());
+    // Already within the bound: the plain picture, as without the prefetch.
+    EXPECT_EQ(imageNamedWithin("icon", bound).qimage().constBits(), imageNamed("icon").qimage().constBits());
+
+    // Forgetting the pictures forgets what is still being read.
+    write("pending", QColor(1, 2, 3), QSize(40, 20));
+    prefetchBundleImagesWithin({"pending"}, bound);
+    clearImageCache();
+    ASSERT_TRUE(QFile::remove(dir.path() + "/images/pending.png"));
+    EXPECT_TRUE(imageNamedWithin("pending", bound).isNull());
 }
 
 TEST(ImageNamedBundleTest, TheBackgroundDecodedToTheScreenShowsThePixelsOfTheFullDecode)

@@ -5,14 +5,13 @@
 #include "WebViewTestSupport.h"
 
 #include "support/TempSandbox.h"
+#include "support/TestInCopy.h"
 #include "ui/testing/EventLoop.h"
 #include "web/WebEngineModule.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 namespace {
 
@@ -22,23 +21,8 @@ const char kWithoutEngineChildTest[] = "WebViewWithoutEngineTest.InAFolderWithou
 TEST(WebViewWithoutEngineTest, AViewWithoutTheEnginesModuleShowsNothingAndReportsWhy)
 {
     testsupport::TempSandbox sandbox;
-    const QString copy = sandbox.root() + "/web-tests-without-engine";
-    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
     ASSERT_FALSE(QFile::exists(sandbox.root() + "/" + QFileInfo(ui::WebEngineModule::filePath()).fileName()));
-
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kWithoutEngineChildVariable, "1");
-    env.insert("KX_BUNDLE_DIR", QCoreApplication::applicationDirPath() + "/resources");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(copy, {QStringLiteral("--gtest_filter=%1").arg(kWithoutEngineChildTest)});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString said = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << said.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
-    EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
-    EXPECT_FALSE(said.contains("SKIPPED")) << said.toStdString();
+    testsupport::runTestInCopy(sandbox.root(), kWithoutEngineChildVariable, kWithoutEngineChildTest);
 }
 
 TEST(WebViewWithoutEngineTest, InAFolderWithoutTheModule)

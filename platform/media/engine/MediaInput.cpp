@@ -1,6 +1,6 @@
-#include "media/MediaInput.h"
+#include "media/engine/MediaInput.h"
 
-#include "media/MediaError.h"
+#include "media/engine/FFmpegError.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

@@ -1,6 +1,6 @@
-#include "media/AudioDecoder.h"
+#include "media/engine/AudioDecoder.h"
 
-#include "media/MediaError.h"
+#include "media/engine/FFmpegError.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

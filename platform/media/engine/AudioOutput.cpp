@@ -1,6 +1,6 @@
-#include "media/AudioOutput.h"
+#include "media/engine/AudioOutput.h"
 
-#include "media/FrameQueue.h"
+#include "media/MovieFrameSink.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -44,7 +44,7 @@ void AudioOutput::startSink()
         m_device = m_sink->start();
 }
 
-void AudioOutput::feed(FrameQueue &queue)
+void AudioOutput::feed(MovieFrameSink &queue)
 {
     if (!m_sink)
         return;

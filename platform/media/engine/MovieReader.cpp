@@ -1,10 +1,10 @@
-#include "media/MovieReader.h"
+#include "media/engine/MovieReader.h"
 
-#include "media/AudioDecoder.h"
-#include "media/FrameQueue.h"
-#include "media/MediaError.h"
-#include "media/MediaInput.h"
-#include "media/VideoDecoder.h"
+#include "media/engine/AudioDecoder.h"
+#include "media/MovieFrameSink.h"
+#include "media/engine/FFmpegError.h"
+#include "media/engine/MediaInput.h"
+#include "media/engine/VideoDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -33,7 +33,7 @@ struct ReaderPacketFree {
 // The decoders of one open movie and what they send into the queue.
 class ReaderSession {
 public:
-    ReaderSession(MediaInput &input, FrameQueue &queue) : m_input(input), m_queue(queue) {}
+    ReaderSession(MediaInput &input, MovieFrameSink &queue) : m_input(input), m_queue(queue) {}
 
     bool open(const MovieReader::Source &source, MovieInfo *info, fnd::Error *error)
     {
@@ -142,7 +142,7 @@ private:
     }
 
     MediaInput &m_input;
-    FrameQueue &m_queue;
+    MovieFrameSink &m_queue;
     std::unique_ptr<VideoDecoder> m_video;
     std::unique_ptr<AudioDecoder> m_audio;
     quint64 m_generation = 0;
@@ -153,7 +153,7 @@ private:
 
 } // namespace
 
-MovieReader::MovieReader(Source source, FrameQueue &queue, Callbacks callbacks)
+MovieReader::MovieReader(Source source, MovieFrameSink &queue, Callbacks callbacks)
     : m_source(std::move(source)), m_queue(queue), m_callbacks(std::move(callbacks))
 {
 }

@@ -1,6 +1,6 @@
-#include "media/VideoDecoder.h"
+#include "media/engine/VideoDecoder.h"
 
-#include "media/MediaError.h"
+#include "media/engine/FFmpegError.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,4 +1,4 @@
-#include "media/MediaError.h"
+#include "media/engine/FFmpegError.h"
 
 extern "C" {
 #include <libavutil/error.h>

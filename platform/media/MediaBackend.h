@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/Log.h"
+#include "media/AudioOutputBackend.h"
+#include "media/MovieReaderBackend.h"
+
+#include <memory>
+
+namespace media {
+
+class MovieFrameSink;
+
+// Where the engine's own messages go; the player's side decides which it
+// wants (MediaLog) and writes them to the project's log. Any thread.
+class MediaLogSink {
+public:
+    virtual ~MediaLogSink() = default;
+    virtual bool report() const = 0;
+    // The player's level (MediaLog::Level) messages must reach.
+    virtual int level() const = 0;
+    virtual void write(fnd::log::Level level, const QString &text) = 0;
+};
+
+// The process-wide side of the media engine's module (FFmpeg and the sound
+// device): it makes the readers and sound outputs of players. The module
+// defines one exported function, named by FactoryName, that answers its one
+// instance.
+class MediaBackend {
+public:
+    using Factory = MediaBackend *(*)();
+    static constexpr const char *FactoryName = "kxMediaBackend";
+
+    virtual ~MediaBackend() = default;
+
+    virtual std::unique_ptr<MovieReaderBackend> createReader(MovieReaderBackend::Source source, MovieFrameSink &queue,
+                                                             MovieReaderBackend::Callbacks callbacks) = 0;
+    virtual std::unique_ptr<AudioOutputBackend> createAudioOutput() = 0;
+    // Routes the engine's messages to the sink from now on.
+    virtual void setLogSink(MediaLogSink *sink) = 0;
+};
+
+} // namespace media

@@ -1,0 +1,32 @@
+#include "media/engine/MediaEngine.h"
+
+#include "media/engine/AudioOutput.h"
+#include "media/engine/FFmpegLog.h"
+#include "media/engine/MovieReader.h"
+
+namespace media {
+
+MediaEngine &MediaEngine::instance()
+{
+    static MediaEngine engine;
+    return engine;
+}
+
+std::unique_ptr<MovieReaderBackend> MediaEngine::createReader(MovieReaderBackend::Source source,
+                                                              MovieFrameSink &queue,
+                                                              MovieReaderBackend::Callbacks callbacks)
+{
+    return std::make_unique<MovieReader>(std::move(source), queue, std::move(callbacks));
+}
+
+std::unique_ptr<AudioOutputBackend> MediaEngine::createAudioOutput()
+{
+    return std::make_unique<AudioOutput>();
+}
+
+void MediaEngine::setLogSink(MediaLogSink *sink)
+{
+    FFmpegLog::setSink(sink);
+}
+
+} // namespace media

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "media/MediaBackend.h"
+
+namespace media {
+
+// The module's engine: readers on FFmpeg and sound outputs on Qt
+// Multimedia, one instance per process.
+class MediaEngine : public MediaBackend {
+public:
+    static MediaEngine &instance();
+
+    std::unique_ptr<MovieReaderBackend> createReader(MovieReaderBackend::Source source, MovieFrameSink &queue,
+                                                     MovieReaderBackend::Callbacks callbacks) override;
+    std::unique_ptr<AudioOutputBackend> createAudioOutput() override;
+    void setLogSink(MediaLogSink *sink) override;
+};
+
+} // namespace media

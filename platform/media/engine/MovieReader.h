@@ -1,0 +1,35 @@
+#pragma once
+
+#include "media/MovieReaderBackend.h"
+
+#include <atomic>
+#include <thread>
+
+namespace media {
+
+class MovieFrameSink;
+
+// The reading thread: opens the movie with libavformat, decodes and converts
+// its packets and fills the frame queue; after the end it waits for a seek.
+// The callbacks run on this thread; the player bounces them to the main one.
+class MovieReader : public MovieReaderBackend {
+public:
+    MovieReader(Source source, MovieFrameSink &queue, Callbacks callbacks);
+    ~MovieReader() override;
+    MovieReader(const MovieReader &) = delete;
+    MovieReader &operator=(const MovieReader &) = delete;
+
+    void start() override;
+    void stop() override;
+
+private:
+    void run();
+
+    Source m_source;
+    MovieFrameSink &m_queue;
+    Callbacks m_callbacks;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace media
