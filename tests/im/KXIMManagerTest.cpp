@@ -3,11 +3,18 @@
 #include "im/KXIMManager.h"
 
 #include "account/KXAccountRequests.h"
+#include "support/Prosody.h"
+
+#include <QRegularExpression>
 
 namespace {
 
 class KXIMManagerTest : public accounttest::AccountServerFixture {
 protected:
+    // The chat identity comes from the chat server, started before the
+    // development server so that the server hands identities out on it.
+    static void SetUpTestSuite() { ASSERT_TRUE(testsupport::Prosody::shared().isRunning()); }
+
     // The sample account, logged in for real, so the server knows its token.
     void logInSample()
     {
@@ -35,7 +42,8 @@ TEST_F(KXIMManagerTest, TwoQuickChecksAskForTheChatIdentityOnceAndKeepItInMemory
     ASSERT_TRUE(waitForSignature());
     QTest::qWait(50);
     EXPECT_EQ(signatureRequests(), 1);
-    EXPECT_EQ(KXUser::me()->im_id, "im10001");
+    EXPECT_EQ(KXUser::me()->im_id, "10001");
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(KXUser::me()->sig).hasMatch()) << qPrintable(KXUser::me()->sig);
     EXPECT_TRUE(manager.isLoggedIn());
 
     manager.checkIMLogin();
