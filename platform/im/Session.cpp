@@ -299,11 +299,6 @@ QList<Message> Session::storedMessages(ConversationType type, const QString &rec
     return messages;
 }
 
-struct AckContext {
-    Session *session;
-    QString msgId;
-};
-
 void Session::sendOnThread(const QString &to, const QString &msgId, const QList<ElemPtr> &elems)
 {
     const QString jid = to + '@' + m_server.domain;
@@ -320,16 +315,16 @@ void Session::sendOnThread(const QString &to, const QString &msgId, const QList<
     xmpp_stanza_set_ns(body, "urn:xmpp:ping");
     xmpp_stanza_add_child(ping, body);
     xmpp_stanza_release(body);
-    xmpp_id_handler_add(m_conn, ackHandler, pingId.constData(), new AckContext{this, msgId});
+    xmpp_id_handler_add(m_conn, ackHandler, pingId.constData(), this);
     xmpp_send(m_conn, ping);
     xmpp_stanza_release(ping);
 }
 
-int Session::ackHandler(xmpp_conn_t *, xmpp_stanza_t *, void *data)
+int Session::ackHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
 {
-    std::unique_ptr<AckContext> ack(static_cast<AckContext *>(data));
-    Session *self = ack->session;
-    self->toMain([self, msgId = ack->msgId] { self->acknowledged(msgId); });
+    auto *self = static_cast<Session *>(data);
+    const QString msgId = QString::fromUtf8(xmpp_stanza_get_id(stanza)).mid(4); // after "ack-"
+    self->toMain([self, msgId] { self->acknowledged(msgId); });
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "account/AccountServerFixture.h"
 
 #include "account/KXAccountRequests.h"
+#include "im/ErrorCode.h"
+#include "im/Manager.h"
 #include "support/Prosody.h"
 
 #include <QFile>
@@ -55,6 +57,19 @@ TEST_F(ImActionsTest, TheSignatureIsAnHmacThatTheChatServerTakesAsPassword)
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(sig).hasMatch()) << qPrintable(sig);
     EXPECT_EQ(signedIn(server(), "im.getimsig").value("data").toObject().value("sig").toString(), sig)
         << "one key, made once";
+
+    // The chat client logs in with what the server handed out, and with nothing else.
+    im::Manager client;
+    client.initSdk(1400000001);
+    const auto loginCode = [&](const QString &password) {
+        int code = -1;
+        client.login({"kx", data.value("im_id").toString(), password, "", 1400000001}, [&] { code = 0; },
+                     [&](int c, const QString &) { code = c; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return code != -1; }, 20000));
+        return code;
+    };
+    EXPECT_EQ(loginCode(sig.left(31) + (sig.endsWith('0') ? "1" : "0")), im::AuthFailed);
+    EXPECT_EQ(loginCode(sig), im::Ok);
 
     QFile key(testsupport::Prosody::shared().folder() + "/im.key");
     ASSERT_TRUE(key.exists());
