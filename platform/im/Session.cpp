@@ -100,17 +100,17 @@ void Session::run()
 void Session::connectNow()
 {
     m_reconnectPending = false;
-    xmpp_sm_state_t *resumable = m_conn ? xmpp_conn_get_sm_state(m_conn) : nullptr;
-    if (m_conn)
-        xmpp_conn_release(m_conn);
-    m_conn = xmpp_conn_new(m_ctx);
-    xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_DISABLE_TLS);
-    const QString jid = m_param.identifier + '@' + m_server.domain + '/' + kSessionResource;
-    xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
-    xmpp_conn_set_pass(m_conn, m_param.userSig.toUtf8().constData());
-    if (resumable)
-        xmpp_conn_set_sm_state(m_conn, resumable);
-    xmpp_handler_add(m_conn, messageHandler, nullptr, "message", nullptr, this);
+    // One connection object for the session's life: libstrophe keeps its
+    // stream-management state and handlers in it, so a reconnection
+    // resumes the stream when the server still holds it.
+    if (!m_conn) {
+        m_conn = xmpp_conn_new(m_ctx);
+        xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_DISABLE_TLS);
+        const QString jid = m_param.identifier + '@' + m_server.domain + '/' + kSessionResource;
+        xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
+        xmpp_conn_set_pass(m_conn, m_param.userSig.toUtf8().constData());
+        xmpp_handler_add(m_conn, messageHandler, nullptr, "message", nullptr, this);
+    }
     m_streamOpened = false;
     if (xmpp_connect_client(m_conn, m_server.host.toUtf8().constData(), m_server.port, connHandler, this) != XMPP_EOK)
         scheduleReconnect();
@@ -145,12 +145,9 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
         xmpp_stanza_t *presence = xmpp_presence_new(m_ctx);
         xmpp_send(m_conn, presence);
         xmpp_stanza_release(presence);
-        toMain([this, first] {
-            if (first && m_loginOk)
-                m_loginOk();
-            else if (!first && m_events.connected)
-                m_events.connected();
-        });
+        // Logged in once the server has handled the presence: until then a
+        // message to this account would go to its offline store instead.
+        sendPing(first ? "ready-first" : "ready-again", readyHandler);
         return;
     }
     const bool wasOnline = m_online;
@@ -256,12 +253,14 @@ void Session::sendMessage(ConversationType type, const QString &receiver, Messag
             fail(StoreFailed, errorText(StoreFailed));
         return;
     }
-    m_pending.insert(message.msgId(), {std::move(ok), std::move(fail)});
+    m_pending.insert(message.msgId(), {std::move(ok), std::move(fail), receiver, message.elems()});
+    m_outbox.append(message.msgId());
     const QString msgId = message.msgId();
     fnd::Dispatch::after(kSessionAckTimeoutMs, [this, msgId] {
-        const auto pending = m_pending.take(msgId);
-        if (!pending.fail && !pending.ok)
+        if (!m_pending.contains(msgId))
             return;
+        m_outbox.removeOne(msgId);
+        const Pending pending = m_pending.take(msgId);
         m_store.setStatus(msgId, Message::Failed);
         if (pending.fail)
             pending.fail(SendTimeout, errorText(SendTimeout));
@@ -269,10 +268,25 @@ void Session::sendMessage(ConversationType type, const QString &receiver, Messag
     post([this, receiver, msgId, elems = message.elems()] { sendOnThread(receiver, msgId, elems); });
 }
 
+void Session::reconnected()
+{
+    // Whatever the server has not acknowledged goes again, in order; the
+    // receiver drops what it already has by its id.
+    for (const QString &msgId : std::as_const(m_outbox)) {
+        const Pending &pending = m_pending[msgId];
+        post([this, msgId, receiver = pending.receiver, elems = pending.elems] {
+            sendOnThread(receiver, msgId, elems);
+        });
+    }
+    if (m_events.connected)
+        m_events.connected();
+}
+
 void Session::acknowledged(const QString &msgId)
 {
     if (!m_pending.contains(msgId))
         return;
+    m_outbox.removeOne(msgId);
     const Pending pending = m_pending.take(msgId);
     m_store.setStatus(msgId, Message::Sent);
     if (pending.ok)
@@ -301,23 +315,42 @@ QList<Message> Session::storedMessages(ConversationType type, const QString &rec
 
 void Session::sendOnThread(const QString &to, const QString &msgId, const QList<ElemPtr> &elems)
 {
+    if (!m_online)
+        return; // the outbox sends it again once connected
     const QString jid = to + '@' + m_server.domain;
     xmpp_stanza_t *message = wire::messageStanza(m_ctx, jid, QStringLiteral("chat"), msgId, elems);
     xmpp_send(m_conn, message);
     xmpp_stanza_release(message);
     // The server handles a stream's stanzas in order: the answer to a ping
     // sent right after the message says the server has the message.
-    const QByteArray pingId = "ack-" + msgId.toUtf8();
-    xmpp_stanza_t *ping = xmpp_iq_new(m_ctx, "get", pingId.constData());
+    sendPing("ack-" + msgId.toUtf8(), ackHandler);
+}
+
+void Session::sendPing(const QByteArray &id, xmpp_handler handler)
+{
+    xmpp_stanza_t *ping = xmpp_iq_new(m_ctx, "get", id.constData());
     xmpp_stanza_set_to(ping, m_server.domain.toUtf8().constData());
     xmpp_stanza_t *body = xmpp_stanza_new(m_ctx);
     xmpp_stanza_set_name(body, "ping");
     xmpp_stanza_set_ns(body, "urn:xmpp:ping");
     xmpp_stanza_add_child(ping, body);
     xmpp_stanza_release(body);
-    xmpp_id_handler_add(m_conn, ackHandler, pingId.constData(), this);
+    xmpp_id_handler_add(m_conn, handler, id.constData(), this);
     xmpp_send(m_conn, ping);
     xmpp_stanza_release(ping);
+}
+
+int Session::readyHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
+{
+    auto *self = static_cast<Session *>(data);
+    const bool first = QByteArray(xmpp_stanza_get_id(stanza)) == "ready-first";
+    self->toMain([self, first] {
+        if (first && self->m_loginOk)
+            self->m_loginOk();
+        else if (!first)
+            self->reconnected();
+    });
+    return 0;
 }
 
 int Session::ackHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)

@@ -76,12 +76,15 @@ private:
     void onConnection(xmpp_conn_event_t status, int error, xmpp_stream_error_t *streamError);
     void onMessage(xmpp_stanza_t *stanza);
     void acknowledged(const QString &msgId);
+    void reconnected();
     void stored(const Message &message);
     void sendOnThread(const QString &to, const QString &msgId, const QList<ElemPtr> &elems);
 
     static void connHandler(xmpp_conn_t *, xmpp_conn_event_t, int, xmpp_stream_error_t *, void *);
     static void streamWatcher(void *, xmpp_log_level_t, const char *, const char *);
     static int messageHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    static int readyHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    void sendPing(const QByteArray &id, xmpp_handler handler);
     static int ackHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
 
     const ServerAddress m_server;
@@ -107,8 +110,11 @@ private:
     struct Pending {
         Succ ok;
         Fail fail;
+        QString receiver;
+        QList<ElemPtr> elems;
     };
     QHash<QString, Pending> m_pending;
+    QList<QString> m_outbox; // ids of m_pending, oldest first
 
     std::mutex m_mutex;
     std::vector<Command> m_commands;
