@@ -22,6 +22,9 @@ public:
     virtual QMap<QString, QString> attributes() const = 0;
     virtual QString content() const { return {}; }
     virtual void read(const QMap<QString, QString> &attributes, const QString &content) = 0;
+    // A received element drops what it must not take from a peer; false
+    // drops the whole element.
+    virtual bool keepOnly(const QString &uploadBase) { (void)uploadBase; return true; }
 };
 
 using ElemPtr = std::shared_ptr<Elem>;

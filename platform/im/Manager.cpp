@@ -46,6 +46,12 @@ int Manager::initSdk(int appId)
     if (address.contains(':')) {
         m_server.host = address.section(':', 0, 0);
         m_server.port = quint16(address.section(':', 1).toUInt());
+        // The chat server's file upload listens one port above its clients
+        // unless KX_IM_UPLOAD_BASE names it.
+        m_server.uploadBase = QStringLiteral("http://%1:%2/").arg(m_server.host).arg(m_server.port + 1);
+    }
+    if (qEnvironmentVariableIsSet("KX_IM_UPLOAD_BASE")) {
+        m_server.uploadBase = qEnvironmentVariable("KX_IM_UPLOAD_BASE");
     }
     return Ok;
 }

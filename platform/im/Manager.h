@@ -23,7 +23,8 @@ public:
     static Manager &shared();
 
     void setEnv(int env) { m_env = env; }
-    // Reads KX_IM_SERVER ("host:port") over the given address. 0 on success.
+    // Reads KX_IM_SERVER ("host:port") and KX_IM_UPLOAD_BASE over the given
+    // address. 0 on success.
     int initSdk(int appId);
     void setServer(const ServerAddress &server) { m_server = server; }
     const ServerAddress &server() const { return m_server; }

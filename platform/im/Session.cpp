@@ -201,7 +201,7 @@ void Session::onMessage(xmpp_stanza_t *stanza)
     const char *type = xmpp_stanza_get_type(stanza);
     if (!type || QByteArray(type) != "chat")
         return;
-    const QList<ElemPtr> elems = wire::readElems(stanza);
+    const QList<ElemPtr> elems = wire::readElems(stanza, m_server.uploadBase);
     if (elems.isEmpty())
         return;
     Message message;

@@ -28,6 +28,7 @@ struct ServerAddress {
     QString host = QStringLiteral("127.0.0.1");
     quint16 port = 8522;
     QString domain = QStringLiteral("kx.test");
+    QString uploadBase = QStringLiteral("http://127.0.0.1:8523/"); // where received uploads may live
 };
 
 // One logged-in account: its libstrophe connection, run on a thread of its

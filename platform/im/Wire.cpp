@@ -1,5 +1,7 @@
 #include "im/Wire.h"
 
+#include "im/MediaElem.h"
+
 namespace im::wire {
 namespace {
 
@@ -13,6 +15,12 @@ ElemPtr makeElem(const QString &name)
         return std::make_shared<LocationElem>();
     if (name == "face")
         return std::make_shared<FaceElem>();
+    if (name == "image")
+        return std::make_shared<ImageElem>();
+    if (name == "sound")
+        return std::make_shared<SoundElem>();
+    if (name == "file")
+        return std::make_shared<FileElem>();
     return nullptr;
 }
 
@@ -100,10 +108,13 @@ xmpp_stanza_t *messageStanza(xmpp_ctx_t *ctx, const QString &to, const QString &
     return message;
 }
 
-QList<ElemPtr> readElems(xmpp_stanza_t *message)
+QList<ElemPtr> readElems(xmpp_stanza_t *message, const QString &uploadBase)
 {
-    if (xmpp_stanza_t *list = xmpp_stanza_get_child_by_ns(message, kElemsNs))
-        return readElemsOf(list);
+    if (xmpp_stanza_t *list = xmpp_stanza_get_child_by_ns(message, kElemsNs)) {
+        QList<ElemPtr> elems = readElemsOf(list);
+        elems.removeIf([&](const ElemPtr &elem) { return !elem->keepOnly(uploadBase); });
+        return elems;
+    }
     const QString body = text(xmpp_stanza_get_child_by_name(message, "body"));
     if (body.isEmpty())
         return {};

@@ -18,8 +18,9 @@ inline constexpr const char *kOriginNs = "urn:xmpp:sid:0";
 xmpp_stanza_t *messageStanza(xmpp_ctx_t *ctx, const QString &to, const QString &type, const QString &msgId,
                              const QList<ElemPtr> &elems);
 // The elements of a received <message>: its <elems>, or the body as one
-// text when it has none (a plain client's message). Unknown kinds are skipped.
-QList<ElemPtr> readElems(xmpp_stanza_t *message);
+// text when it has none (a plain client's message). Unknown kinds, and
+// uploads outside uploadBase, are skipped.
+QList<ElemPtr> readElems(xmpp_stanza_t *message, const QString &uploadBase);
 // The origin-id, else the stanza id.
 QString originId(xmpp_stanza_t *message);
 

@@ -1,6 +1,5 @@
-#include "account/AccountServerFixture.h"
+#include "ImServerFixture.h"
 
-#include "account/KXAccountRequests.h"
 #include "im/ErrorCode.h"
 #include "im/Manager.h"
 #include "support/Prosody.h"
@@ -19,16 +18,8 @@ QByteArray imActionForm(const QList<std::pair<QString, QString>> &fields)
     return form;
 }
 
-class ImActionsTest : public accounttest::AccountServerFixture {
+class ImActionsTest : public imtest::ImServerFixture {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(testsupport::Prosody::shared().isRunning()); }
-
-    void logInSample()
-    {
-        const auto login = run([](auto s, auto f) { return KXAccountRequests::userLoginWithName("sample", "kx123456", s, f); });
-        KXUser::setUserInfo(login.reply.value("data"));
-        ASSERT_TRUE(KXUser::isLogin());
-    }
     static QJsonObject action(const testsupport::DevServer &devServer, const QString &name,
                               QList<std::pair<QString, QString>> fields)
     {

@@ -1,27 +1,13 @@
-#include "account/AccountServerFixture.h"
+#include "ImServerFixture.h"
 
 #include "im/KXIMManager.h"
-
-#include "account/KXAccountRequests.h"
-#include "support/Prosody.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-class KXIMManagerTest : public accounttest::AccountServerFixture {
+class KXIMManagerTest : public imtest::ImServerFixture {
 protected:
-    // The chat identity comes from the chat server, started before the
-    // development server so that the server hands identities out on it.
-    static void SetUpTestSuite() { ASSERT_TRUE(testsupport::Prosody::shared().isRunning()); }
-
-    // The sample account, logged in for real, so the server knows its token.
-    void logInSample()
-    {
-        const auto login = run([](auto s, auto f) { return KXAccountRequests::userLoginWithName("sample", "kx123456", s, f); });
-        KXUser::setUserInfo(login.reply.value("data"));
-        ASSERT_TRUE(KXUser::isLogin());
-    }
     static qsizetype signatureRequests() { return server().requestsFor("im.getimsig").size(); }
     static bool waitForSignature()
     {

@@ -69,6 +69,7 @@ Prosody &Prosody::shared()
     static const bool pointed = [] {
         qputenv("KX_IM_SERVER", server.server().toUtf8());
         qputenv("KX_PROSODY_DIR", server.folder().toUtf8());
+        qputenv("KX_IM_UPLOAD_BASE", QStringLiteral("http://127.0.0.1:%1/").arg(server.httpPort()).toUtf8());
         return true;
     }();
     (void)pointed;

@@ -10,7 +10,8 @@ namespace testsupport {
 
 // The project's chat server (prosody) on two free loopback ports, its
 // configuration and accounts in a fresh folder. `shared()` starts one per
-// test executable, points the chat client at it (KX_IM_SERVER) and stops it
+// test executable, points the chat client at it (KX_IM_SERVER,
+// KX_IM_UPLOAD_BASE) and stops it
 // when the executable ends.
 class Prosody {
 public:

@@ -1,6 +1,7 @@
 #include "ImFixture.h"
 
 #include "im/ErrorCode.h"
+#include "im/MediaElem.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ struct WireCase {
 
 QList<WireCase> wireCases()
 {
+    const QString uploads = QStringLiteral("http://127.0.0.1:%1/file_share/").arg(testsupport::Prosody::shared().httpPort());
     auto custom = std::make_shared<im::CustomElem>();
     custom->data = QByteArray("{\"send\":{\"id\":\"1\"}}\0\xff", 22);
     custom->desc = "chat info";
@@ -74,8 +76,22 @@ QList<WireCase> wireCases()
     auto face = std::make_shared<im::FaceElem>();
     face->index = 7;
     face->data = "smile";
+    auto image = std::make_shared<im::ImageElem>();
+    image->path = "/home/me/picture.jpg";
+    im::ImageElem::Item thumbnail;
+    thumbnail.type = im::ImageElem::Thumbnail;
+    thumbnail.width = 198;
+    thumbnail.height = 120;
+    thumbnail.uuid = "u-1";
+    thumbnail.url = uploads + "u-1/picture.jpg";
+    thumbnail.size = 2048;
+    image->items.append(thumbnail);
+    auto sound = std::make_shared<im::SoundElem>();
+    sound->upload = {"s-1", uploads + "s-1/voice.amr", 900};
+    sound->second = 3;
     return {
         {"plain text", {textElem("hello")}},
+        {"picture and sound", {image, sound, custom}},
         {"markup and emoji in text", {textElem("<b>&amp;</b> 你好 😀 ]]>")}},
         {"text then custom", {textElem("hi"), custom}},
         {"location and face", {location, face}},
