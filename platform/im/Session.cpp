@@ -100,12 +100,14 @@ void Session::run()
 void Session::connectNow()
 {
     m_reconnectPending = false;
-    // One connection object for the session's life: libstrophe keeps its
-    // stream-management state and handlers in it, so a reconnection
-    // resumes the stream when the server still holds it.
+    // One connection object for the session's life, its handlers kept
+    // across reconnections. libstrophe's stream resumption is off: on resuming
+    // it sends again only what its count says the server lacks, and that
+    // count can miss the stanza in flight at the cut, which the outbox would
+    // then send after its successors. The outbox alone resends, in order.
     if (!m_conn) {
         m_conn = xmpp_conn_new(m_ctx);
-        xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_DISABLE_TLS);
+        xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_DISABLE_TLS | XMPP_CONN_FLAG_DISABLE_SM);
         const QString jid = m_param.identifier + '@' + m_server.domain + '/' + kSessionResource;
         xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
         xmpp_conn_set_pass(m_conn, m_param.userSig.toUtf8().constData());
