@@ -21,7 +21,7 @@ public:
     Conversation() = default;
     Conversation(ConversationType type, QString receiver, std::weak_ptr<Session> session);
 
-    bool isValid() const { return !m_receiver.isEmpty(); }
+    bool isValid() const { return !m_session.expired(); }
     ConversationType getType() const { return m_type; }
     QString getReceiver() const { return m_receiver; }
     int getUnReadMessageNum() const;

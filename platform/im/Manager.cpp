@@ -167,6 +167,28 @@ void Manager::doBackground(int unread, Succ ok, Fail fail)
         ok();
 }
 
+void Manager::addFriend(const QString &identifier, Succ ok, Fail fail)
+{
+    if (!needsSession(fail))
+        return;
+    if (identifier.isEmpty())
+        return failWith(fail, InvalidParameters);
+    m_session->sendPresence(identifier, "subscribe");
+    if (ok)
+        ok();
+}
+
+void Manager::doFriendResponse(const QString &identifier, int response, Succ ok, Fail fail)
+{
+    if (!needsSession(fail))
+        return;
+    if (identifier.isEmpty() || (response != Agree && response != Refuse))
+        return failWith(fail, InvalidParameters);
+    m_session->sendPresence(identifier, response == Agree ? "subscribed" : "unsubscribed");
+    if (ok)
+        ok();
+}
+
 int Manager::getConversationCount() const
 {
     return m_session ? int(m_session->store().conversations().size()) : 0;
@@ -184,7 +206,7 @@ Conversation Manager::getConversationByIndex(int index) const
 
 Conversation Manager::getConversation(ConversationType type, const QString &receiver) const
 {
-    if (!m_session || receiver.isEmpty())
+    if (!m_session || (receiver.isEmpty() && type != ConversationType::System))
         return {};
     return Conversation(type, receiver, m_session);
 }

@@ -42,6 +42,12 @@ public:
     void doForeground(Succ ok, Fail fail);
     void doBackground(int unread, Succ ok, Fail fail);
 
+    // Friendship on roster subscriptions: a request to the peer, and the
+    // answer to a peer's request (1 agree, 2 refuse).
+    void addFriend(const QString &identifier, Succ ok, Fail fail);
+    enum FriendResponse { Agree = 1, Refuse = 2 };
+    void doFriendResponse(const QString &identifier, int response, Succ ok, Fail fail);
+
     int getConversationCount() const;
     Conversation getConversationByIndex(int index) const;
     Conversation getConversation(ConversationType type, const QString &receiver) const;

@@ -112,6 +112,7 @@ void Session::connectNow()
         xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
         xmpp_conn_set_pass(m_conn, m_param.userSig.toUtf8().constData());
         xmpp_handler_add(m_conn, messageHandler, nullptr, "message", nullptr, this);
+        xmpp_handler_add(m_conn, presenceHandler, nullptr, "presence", nullptr, this);
     }
     m_streamOpened = false;
     if (xmpp_connect_client(m_conn, m_server.host.toUtf8().constData(), m_server.port, connHandler, this) != XMPP_EOK)
@@ -144,6 +145,16 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
         const bool first = !m_everConnected;
         m_everConnected = m_online = true;
         m_backoffMs = 500;
+        // Asking for the roster makes the session one the server tells of
+        // subscription answers.
+        xmpp_stanza_t *roster = xmpp_iq_new(m_ctx, "get", "roster");
+        xmpp_stanza_t *query = xmpp_stanza_new(m_ctx);
+        xmpp_stanza_set_name(query, "query");
+        xmpp_stanza_set_ns(query, "jabber:iq:roster");
+        xmpp_stanza_add_child(roster, query);
+        xmpp_stanza_release(query);
+        xmpp_send(m_conn, roster);
+        xmpp_stanza_release(roster);
         xmpp_stanza_t *presence = xmpp_presence_new(m_ctx);
         xmpp_send(m_conn, presence);
         xmpp_stanza_release(presence);
@@ -190,6 +201,51 @@ void Session::streamWatcher(void *self, xmpp_log_level_t, const char *, const ch
 {
     if (msg && std::strncmp(msg, "RECV:", 5) == 0)
         static_cast<Session *>(self)->m_streamOpened = true;
+}
+
+int Session::presenceHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *self)
+{
+    static_cast<Session *>(self)->onPresence(stanza);
+    return 1;
+}
+
+// Subscription presences are the friend system notices of the system
+// conversation: a request, an addition, a removal or refusal.
+void Session::onPresence(xmpp_stanza_t *stanza)
+{
+    const QByteArray type = xmpp_stanza_get_type(stanza) ? xmpp_stanza_get_type(stanza) : "";
+    const int kind = type == "subscribe" ? FriendSystemElem::Request
+                   : type == "subscribed" ? FriendSystemElem::Added
+                   : type == "unsubscribed" || type == "unsubscribe" ? FriendSystemElem::Deleted : 0;
+    if (kind == 0)
+        return;
+    const QString from = localPart(xmpp_stanza_get_from(stanza));
+    auto elem = std::make_shared<FriendSystemElem>();
+    elem->kind = kind;
+    elem->users = {from};
+    Message message;
+    message.addElem(elem);
+    message.setSender(from);
+    message.setConversation(ConversationType::System, QString());
+    const char *id = xmpp_stanza_get_id(stanza);
+    message.setMsgId(QStringLiteral("%1:%2:%3").arg(QString::fromLatin1(type), from,
+                                                    id ? QString::fromUtf8(id) : QUuid::createUuid().toString()));
+    message.setTimestamp(stampOf(stanza));
+    message.setStatus(Message::Sent);
+    toMain([this, message] { stored(message); });
+}
+
+void Session::sendPresence(const QString &to, const char *type)
+{
+    post([this, to, type] {
+        if (!m_online)
+            return;
+        xmpp_stanza_t *presence = xmpp_presence_new(m_ctx);
+        xmpp_stanza_set_type(presence, type);
+        xmpp_stanza_set_to(presence, (to + '@' + m_server.domain).toUtf8().constData());
+        xmpp_send(m_conn, presence);
+        xmpp_stanza_release(presence);
+    });
 }
 
 int Session::messageHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *self)

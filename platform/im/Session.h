@@ -57,6 +57,8 @@ public:
     // Stored messages of a conversation, newest first, older than beforeId.
     QList<Message> storedMessages(ConversationType type, const QString &receiver, int count,
                                   const QString &beforeId);
+    // A subscription presence ("subscribe", "subscribed", "unsubscribed").
+    void sendPresence(const QString &to, const char *type);
     // Client state indication: active in the foreground.
     void setActive(bool active);
 
@@ -83,6 +85,8 @@ private:
 
     static void connHandler(xmpp_conn_t *, xmpp_conn_event_t, int, xmpp_stream_error_t *, void *);
     static void streamWatcher(void *, xmpp_log_level_t, const char *, const char *);
+    static int presenceHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    void onPresence(xmpp_stanza_t *stanza);
     static int messageHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
     static int readyHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
     void sendPing(const QByteArray &id, xmpp_handler handler);
