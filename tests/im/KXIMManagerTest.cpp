@@ -1,20 +1,13 @@
-#include "account/AccountServerFixture.h"
+#include "ImServerFixture.h"
 
 #include "im/KXIMManager.h"
 
-#include "account/KXAccountRequests.h"
+#include <QRegularExpression>
 
 namespace {
 
-class KXIMManagerTest : public accounttest::AccountServerFixture {
+class KXIMManagerTest : public imtest::ImServerFixture {
 protected:
-    // The sample account, logged in for real, so the server knows its token.
-    void logInSample()
-    {
-        const auto login = run([](auto s, auto f) { return KXAccountRequests::userLoginWithName("sample", "kx123456", s, f); });
-        KXUser::setUserInfo(login.reply.value("data"));
-        ASSERT_TRUE(KXUser::isLogin());
-    }
     static qsizetype signatureRequests() { return server().requestsFor("im.getimsig").size(); }
     static bool waitForSignature()
     {
@@ -35,7 +28,8 @@ TEST_F(KXIMManagerTest, TwoQuickChecksAskForTheChatIdentityOnceAndKeepItInMemory
     ASSERT_TRUE(waitForSignature());
     QTest::qWait(50);
     EXPECT_EQ(signatureRequests(), 1);
-    EXPECT_EQ(KXUser::me()->im_id, "im10001");
+    EXPECT_EQ(KXUser::me()->im_id, "10001");
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(KXUser::me()->sig).hasMatch()) << qPrintable(KXUser::me()->sig);
     EXPECT_TRUE(manager.isLoggedIn());
 
     manager.checkIMLogin();

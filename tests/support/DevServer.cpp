@@ -119,7 +119,11 @@ DevServer::~DevServer()
 
 DevServer &DevServer::shared()
 {
-    static DevServer server;
+    // A test executable that started the chat server first (Prosody::shared)
+    // gets the IM actions on it.
+    static DevServer server(qEnvironmentVariableIsSet("KX_PROSODY_DIR")
+                                ? QStringList{"--prosody", qEnvironmentVariable("KX_PROSODY_DIR")}
+                                : QStringList{});
     static const bool pointed = [] {
         qputenv("KX_SERVER_BASE", server.baseUrl().toUtf8());
         return true;

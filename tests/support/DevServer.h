@@ -14,7 +14,8 @@ namespace testsupport {
 
 // The project's development server, started as a child process on a free
 // loopback port. `shared()` starts one per test executable and points the
-// application's server addresses at it (KX_SERVER_BASE).
+// application's server addresses at it (KX_SERVER_BASE); after
+// Prosody::shared() it answers the IM actions on that chat server.
 class DevServer {
 public:
     explicit DevServer(const QStringList &extraArguments = {});

@@ -10,6 +10,7 @@
 #include "push/KXPushClient.h"
 
 #include "core/KXAppEngine.h"
+#include "support/Prosody.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ public:
 // place of whatever other tests left there.
 class KXSettingVCTest : public accounttest::AccountServerFixture {
 protected:
+    // The chat login hands out identities on a chat server: started before
+    // the development server, which then answers im.getimsig on it.
+    static void SetUpTestSuite() { ASSERT_TRUE(testsupport::Prosody::shared().isRunning()); }
+
     void SetUp() override
     {
         AccountServerFixture::SetUp();

@@ -1,6 +1,7 @@
 // The local development server: answers the app's server actions from sample
 // data on 127.0.0.1, so the app and the tests run with no outside server.
 #include "ActionRegistry.h"
+#include "actions/ImService.h"
 #include "HttpServer.h"
 #include "Router.h"
 #include "State.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
     parser.addOption({"port", "Port to listen on (0 picks a free one).", "N", "8765"});
     parser.addOption({"data", "Sample-data folder (actions/, files/).", "DIR"});
     parser.addOption({"delay-ms", "Hold every action reply back this long.", "MS", "0"});
+    parser.addOption({"prosody", "Chat server folder (its prosody.cfg.lua) for the IM actions.", "DIR"});
     parser.addOption({"request-timeout-ms", "Drop a request that stalls this long.", "MS", "15000"});
     parser.process(app);
 
@@ -58,6 +60,8 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "devserver: no data folder at " << routing.dataFolder
                             << "; only built-in actions answer" << Qt::endl;
 
+    if (parser.isSet("prosody"))
+        imservice::setFolder(QDir(parser.value("prosody")).absolutePath());
     ActionRegistry actions(QDir(routing.dataFolder).filePath("actions"));
     actions.addAllGroups();
 

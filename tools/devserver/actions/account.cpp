@@ -463,17 +463,6 @@ public:
         return Reply::envelope(true);
     }
 
-    Reply imSignature(const Request &request, State &state) const
-    {
-        const QList<DevAccount> accounts = loadAccounts(m_registry, state);
-        const qsizetype index = loggedInAccount(request, accounts);
-        if (index < 0)
-            return notLoggedIn();
-        const QString id = accounts.at(index).id();
-        return Reply::envelope(QJsonObject{{"sig", "sig-" + accountDigestOf("im" + id).left(16)},
-                                           {"im_id", "im" + id}});
-    }
-
     static Reply lastCode(const Request &request, State &state)
     {
         const QString phone = accountParam(request, "phone");
@@ -494,6 +483,20 @@ QString accountstate::nickname(const ActionRegistry &registry, const State &stat
     const QList<DevAccount> accounts = loadAccounts(registry, state);
     const qsizetype index = indexOfId(accounts, userId);
     return index < 0 ? QString() : accounts.at(index).user.value("nickname").toString();
+}
+
+QVariantMap accountstate::user(const ActionRegistry &registry, const State &state, const QString &userId)
+{
+    const QList<DevAccount> accounts = loadAccounts(registry, state);
+    const qsizetype index = indexOfId(accounts, userId);
+    return index < 0 ? QVariantMap() : accounts.at(index).user;
+}
+
+QString accountstate::signedInId(const ActionRegistry &registry, const State &state, const Request &request)
+{
+    const QList<DevAccount> accounts = loadAccounts(registry, state);
+    const qsizetype index = loggedInAccount(request, accounts);
+    return index < 0 ? QString() : accounts.at(index).id();
 }
 
 KX_DEVSERVER_ACTIONS(account)
@@ -523,6 +526,5 @@ KX_DEVSERVER_ACTIONS(account)
     add("user.checknicknameenable", &AccountActions::nicknameEnable);
     add("user.loginwithcode", &AccountActions::codeLogin);
     add("user.registthirdpartinfo", &AccountActions::thirdPartyTie);
-    add("im.getimsig", &AccountActions::imSignature);
     registry.add("devserver.lastcode", &AccountActions::lastCode);
 }

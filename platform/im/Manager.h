@@ -1,0 +1,72 @@
+#pragma once
+
+#include "im/Callbacks.h"
+#include "im/Conversation.h"
+#include "im/Listeners.h"
+#include "im/LoginParam.h"
+#include "im/Session.h"
+
+#include <QString>
+#include <memory>
+
+namespace im {
+
+// The chat client: one login at a time, its conversations and messages.
+// Called on the main thread; every callback and listener runs there.
+class Manager {
+public:
+    Manager();
+    ~Manager();
+    Manager(const Manager &) = delete;
+    Manager &operator=(const Manager &) = delete;
+
+    static Manager &shared();
+
+    void setEnv(int env) { m_env = env; }
+    // Reads KX_IM_SERVER ("host:port") and KX_IM_UPLOAD_BASE over the given
+    // address. 0 on success.
+    int initSdk(int appId);
+    void setServer(const ServerAddress &server) { m_server = server; }
+    const ServerAddress &server() const { return m_server; }
+
+    void setConnListener(ConnListener *listener) { m_conn = listener; }
+    void setMessageListener(MessageListener *listener) { m_messages = listener; }
+    void setUserStatusListener(UserStatusListener *listener) { m_status = listener; }
+    void setLogListener(LogListener *listener) { m_log = listener; }
+
+    void login(const LoginParam &param, Succ ok, Fail fail);
+    void logout(Succ ok, Fail fail);
+    QString getLoginUser() const; // empty when nobody is logged in
+
+    // Client state indication; the background call carries the unread count.
+    void doForeground(Succ ok, Fail fail);
+    void doBackground(int unread, Succ ok, Fail fail);
+
+    // Friendship on roster subscriptions: a request to the peer, and the
+    // answer to a peer's request (1 agree, 2 refuse).
+    void addFriend(const QString &identifier, Succ ok, Fail fail);
+    enum FriendResponse { Agree = 1, Refuse = 2 };
+    void doFriendResponse(const QString &identifier, int response, Succ ok, Fail fail);
+
+    int getConversationCount() const;
+    Conversation getConversationByIndex(int index) const;
+    Conversation getConversation(ConversationType type, const QString &receiver) const;
+    bool deleteConversation(ConversationType type, const QString &receiver);
+
+private:
+    Session::Events events();
+    void log(int level, const QString &text) const;
+    bool needsSession(const Fail &fail) const;
+
+    int m_env = 0;
+    int m_appId = 0;
+    ServerAddress m_server;
+    ConnListener *m_conn = nullptr;
+    MessageListener *m_messages = nullptr;
+    UserStatusListener *m_status = nullptr;
+    LogListener *m_log = nullptr;
+    std::shared_ptr<Session> m_session;
+    bool m_loggedIn = false;
+};
+
+} // namespace im

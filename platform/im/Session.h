@@ -1,0 +1,130 @@
+#pragma once
+
+#include "im/Callbacks.h"
+#include "im/Elem.h"
+#include "im/LoginParam.h"
+#include "im/Store.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <strophe.h>
+
+namespace im {
+
+class Message;
+
+// Where the chat server is.
+struct ServerAddress {
+    QString host = QStringLiteral("127.0.0.1");
+    quint16 port = 8522;
+    QString domain = QStringLiteral("kx.test");
+    QString uploadBase = QStringLiteral("http://127.0.0.1:8523/"); // where received uploads may live
+};
+
+// One logged-in account: its libstrophe connection, run on a thread of its
+// own, and its store. Every public member is called on the main thread, and
+// every event comes back there (queued); the connection is touched only on
+// the session's thread.
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    struct Events {
+        std::function<void()> connected;                 // every connection after the first
+        std::function<void(int, const QString &)> disconnected;
+        std::function<void()> forcedOffline;
+        std::function<void(const Message &)> received; // stored, not seen before
+    };
+
+    Session(const ServerAddress &server, const LoginParam &param, const QString &storePath, Events events);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Connects; ok at the first connection, fail when it cannot be made.
+    void start(Succ ok, Fail fail);
+    // Stores the message (id, sender, time, status 1) and sends it; ok once
+    // the server has it (status 2), fail after 30 s online without (status 3).
+    void sendMessage(ConversationType type, const QString &receiver, Message &message, Succ ok, Fail fail);
+    // Stored messages of a conversation, newest first, older than beforeId.
+    QList<Message> storedMessages(ConversationType type, const QString &receiver, int count,
+                                  const QString &beforeId);
+    // A subscription presence ("subscribe", "subscribed", "unsubscribed").
+    void sendPresence(const QString &to, const char *type);
+    // Client state indication: active in the foreground.
+    void setActive(bool active);
+
+    QString identifier() const { return m_param.identifier; }
+    QString domain() const { return m_server.domain; }
+    Store &store() { return m_store; }
+    // Elements from stored XML, parsed on the main thread.
+    QList<ElemPtr> elemsFromXml(const QByteArray &xml) const;
+
+private:
+    using Command = std::function<void()>;
+
+    void post(Command command);            // to the session's thread
+    void toMain(std::function<void()> task); // to the main thread, dropped once the session is gone
+    void run();
+    void connectNow();
+    void scheduleReconnect();
+    void onConnection(xmpp_conn_event_t status, int error, xmpp_stream_error_t *streamError);
+    void onMessage(xmpp_stanza_t *stanza);
+    void acknowledged(const QString &msgId);
+    void reconnected();
+    void stored(const Message &message);
+    void sendOnThread(const QString &to, const QString &msgId, const QList<ElemPtr> &elems);
+
+    static void connHandler(xmpp_conn_t *, xmpp_conn_event_t, int, xmpp_stream_error_t *, void *);
+    static void streamWatcher(void *, xmpp_log_level_t, const char *, const char *);
+    static int presenceHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    void onPresence(xmpp_stanza_t *stanza);
+    static int messageHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    static int readyHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    void sendPing(const QByteArray &id, xmpp_handler handler);
+    static int ackHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+
+    const ServerAddress m_server;
+    const LoginParam m_param;
+    Events m_events;
+    Store m_store;
+    xmpp_ctx_t *m_parseCtx = nullptr; // main thread only
+    std::unique_ptr<QObject> m_context;
+
+    // Session thread only.
+    xmpp_ctx_t *m_ctx = nullptr;
+    xmpp_conn_t *m_conn = nullptr;
+    bool m_everConnected = false;
+    bool m_online = false;
+    bool m_streamOpened = false; // the server answered: a refusal now is the login's
+    int m_backoffMs = 500;
+    std::chrono::steady_clock::time_point m_reconnectAt{};
+    bool m_reconnectPending = false;
+    Succ m_loginOk;
+    Fail m_loginFail;
+
+    // Main thread only: sends waiting for the server.
+    struct Pending {
+        Succ ok;
+        Fail fail;
+        QString receiver;
+        QList<ElemPtr> elems;
+    };
+    QHash<QString, Pending> m_pending;
+    QList<QString> m_outbox; // ids of m_pending, oldest first
+
+    std::mutex m_mutex;
+    std::vector<Command> m_commands;
+    std::atomic<bool> m_quit{false};
+    std::thread m_thread;
+};
+
+} // namespace im

@@ -1,0 +1,188 @@
+#include "im/Store.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace im {
+namespace {
+
+constexpr const char *kStoreSchema = R"sql(
+CREATE TABLE IF NOT EXISTS conversations (type INTEGER, receiver TEXT, unread INTEGER DEFAULT 0,
+  last_seq INTEGER DEFAULT 0, PRIMARY KEY (type, receiver));
+CREATE TABLE IF NOT EXISTS messages (seq INTEGER PRIMARY KEY AUTOINCREMENT, msg_id TEXT UNIQUE,
+  type INTEGER, receiver TEXT, self INTEGER, sender TEXT, ts INTEGER, status INTEGER, elems BLOB);
+CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages (type, receiver, seq);
+CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT);
+)sql";
+
+// A prepared statement freed at the end of its scope.
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    Statement &bind(int i, const QString &v)
+    {
+        const QByteArray utf8 = v.toUtf8();
+        sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); return *this; }
+    Statement &bindBlob(int i, const QByteArray &v)
+    {
+        sqlite3_bind_blob(m_stmt, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    bool step() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+    bool done() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_DONE; }
+    qint64 integer(int c) const { return sqlite3_column_int64(m_stmt, c); }
+    QString text(int c) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)));
+    }
+    QByteArray blob(int c) const
+    {
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+Store::Row rowOf(const Statement &s)
+{
+    Store::Row row;
+    row.seq = s.integer(0);
+    row.msgId = s.text(1);
+    row.type = int(s.integer(2));
+    row.receiver = s.text(3);
+    row.self = s.integer(4) != 0;
+    row.sender = s.text(5);
+    row.timestamp = s.integer(6);
+    row.status = int(s.integer(7));
+    row.elemsXml = s.blob(8);
+    return row;
+}
+
+} // namespace
+
+Store::Store(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK || !exec("PRAGMA journal_mode=WAL")
+        || !exec(kStoreSchema)) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+Store::~Store()
+{
+    sqlite3_close(m_db);
+}
+
+bool Store::exec(const char *sql) const
+{
+    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Store::addMessage(const Row &row)
+{
+    if (!exec("BEGIN IMMEDIATE"))
+        return false;
+    Statement insert(m_db, "INSERT OR IGNORE INTO messages (msg_id, type, receiver, self, sender, ts, status, elems)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, row.msgId).bind(2, row.type).bind(3, row.receiver).bind(4, row.self ? 1 : 0);
+    insert.bind(5, row.sender).bind(6, row.timestamp).bind(7, row.status).bindBlob(8, row.elemsXml);
+    const bool added = insert.done() && sqlite3_changes(m_db) == 1;
+    if (!added) {
+        exec("ROLLBACK");
+        return false;
+    }
+    const qint64 seq = sqlite3_last_insert_rowid(m_db);
+    Statement conversation(m_db, "INSERT INTO conversations (type, receiver, unread, last_seq) VALUES (?, ?, ?, ?)"
+                                 " ON CONFLICT (type, receiver) DO UPDATE SET unread = unread + excluded.unread,"
+                                 " last_seq = excluded.last_seq");
+    conversation.bind(1, row.type).bind(2, row.receiver).bind(3, row.self ? 0 : 1).bind(4, seq);
+    if (!conversation.done()) {
+        exec("ROLLBACK");
+        return false;
+    }
+    return exec("COMMIT");
+}
+
+bool Store::hasMessage(const QString &msgId) const
+{
+    Statement s(m_db, "SELECT 1 FROM messages WHERE msg_id = ?");
+    return s.bind(1, msgId).step();
+}
+
+bool Store::setStatus(const QString &msgId, int status)
+{
+    Statement s(m_db, "UPDATE messages SET status = ? WHERE msg_id = ?");
+    return s.bind(1, status).bind(2, msgId).done();
+}
+
+QList<Store::Row> Store::messages(int type, const QString &receiver, int count, const QString &beforeId) const
+{
+    Statement s(m_db, "SELECT seq, msg_id, type, receiver, self, sender, ts, status, elems FROM messages"
+                      " WHERE type = ? AND receiver = ? AND status != 4 AND seq < coalesce("
+                      "(SELECT seq FROM messages WHERE msg_id = ?), 9223372036854775807)"
+                      " ORDER BY seq DESC LIMIT ?");
+    s.bind(1, type).bind(2, receiver).bind(3, beforeId).bind(4, count);
+    QList<Row> rows;
+    while (s.step())
+        rows.append(rowOf(s));
+    return rows;
+}
+
+QList<Store::ConversationRow> Store::conversations() const
+{
+    Statement s(m_db, "SELECT type, receiver, unread, last_seq FROM conversations ORDER BY last_seq DESC");
+    QList<ConversationRow> rows;
+    while (s.step())
+        rows.append({int(s.integer(0)), s.text(1), int(s.integer(2)), s.integer(3)});
+    return rows;
+}
+
+int Store::unread(int type, const QString &receiver) const
+{
+    Statement s(m_db, "SELECT unread FROM conversations WHERE type = ? AND receiver = ?");
+    return s.bind(1, type).bind(2, receiver).step() ? int(s.integer(0)) : 0;
+}
+
+bool Store::setRead(int type, const QString &receiver)
+{
+    Statement s(m_db, "UPDATE conversations SET unread = 0 WHERE type = ? AND receiver = ?");
+    return s.bind(1, type).bind(2, receiver).done();
+}
+
+bool Store::deleteConversation(int type, const QString &receiver)
+{
+    if (!exec("BEGIN IMMEDIATE"))
+        return false;
+    Statement messages(m_db, "DELETE FROM messages WHERE type = ? AND receiver = ?");
+    Statement conversation(m_db, "DELETE FROM conversations WHERE type = ? AND receiver = ?");
+    if (!messages.bind(1, type).bind(2, receiver).done() || !conversation.bind(1, type).bind(2, receiver).done()) {
+        exec("ROLLBACK");
+        return false;
+    }
+    return exec("COMMIT");
+}
+
+QString Store::meta(const QString &key) const
+{
+    Statement s(m_db, "SELECT value FROM meta WHERE key = ?");
+    return s.bind(1, key).step() ? s.text(0) : QString();
+}
+
+bool Store::setMeta(const QString &key, const QString &value)
+{
+    Statement s(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)");
+    return s.bind(1, key).bind(2, value).done();
+}
+
+} // namespace im

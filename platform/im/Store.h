@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct sqlite3;
+
+namespace im {
+
+// One account's chat history in one SQLite file: conversations with their
+// unread counts, messages (elements as their wire XML), the last archive id
+// and the outbox. Every change is one transaction, so a process killed
+// mid-write leaves the last committed state.
+class Store {
+public:
+    struct Row {
+        QString msgId;
+        int type = 1;
+        QString receiver;
+        bool self = false;
+        QString sender;
+        qint64 timestamp = 0;
+        int status = 1;
+        QByteArray elemsXml;
+        qint64 seq = 0;
+    };
+    struct ConversationRow {
+        int type = 1;
+        QString receiver;
+        int unread = 0;
+        qint64 lastSeq = 0;
+    };
+
+    explicit Store(const QString &path);
+    ~Store();
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+    // Adds a message and its conversation; a received one counts as unread.
+    // False for a message id already stored (a duplicate) or a failed write.
+    bool addMessage(const Row &row);
+    bool hasMessage(const QString &msgId) const;
+    bool setStatus(const QString &msgId, int status);
+    // Newest first, older than the message beforeId (all when empty).
+    QList<Row> messages(int type, const QString &receiver, int count, const QString &beforeId) const;
+    QList<ConversationRow> conversations() const; // most recent first
+    int unread(int type, const QString &receiver) const;
+    bool setRead(int type, const QString &receiver);
+    bool deleteConversation(int type, const QString &receiver);
+    QString meta(const QString &key) const;
+    bool setMeta(const QString &key, const QString &value);
+
+private:
+    bool exec(const char *sql) const;
+
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace im

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "im/Manager.h"
+#include "support/Prosody.h"
+#include "support/TempSandbox.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace imtest {
+
+// Collects what a client reports, checking each report runs on the main thread.
+struct Recorder : im::ConnListener, im::MessageListener, im::UserStatusListener, im::LogListener {
+    QList<im::Message> received;
+    QStringList logLines;
+    int forcedOffline = 0;
+    int offMainThread = 0;
+
+    void onNewMessage(const QList<im::Message> &messages) override
+    {
+        mainThreadCheck();
+        received += messages;
+    }
+    void onForceOffline() override
+    {
+        mainThreadCheck();
+        ++forcedOffline;
+    }
+    void log(int, const QString &tag, const QString &text) override { logLines << tag + ' ' + text; }
+    void mainThreadCheck()
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++offMainThread;
+    }
+};
+
+// One client: a manager pointed at the shared chat server, with a recorder.
+struct Client {
+    std::unique_ptr<im::Manager> manager = std::make_unique<im::Manager>();
+    Recorder events;
+
+    Client()
+    {
+        manager->initSdk(1400000001);
+        manager->setConnListener(&events);
+        manager->setMessageListener(&events);
+        manager->setUserStatusListener(&events);
+        manager->setLogListener(&events);
+    }
+    // Logs in and waits for the answer; the code (0 for success).
+    int login(const QString &user, const QString &password)
+    {
+        bool done = false;
+        int code = -1;
+        manager->login({"kx", user, password, "", 1400000001},
+                       [&] { events.mainThreadCheck(), done = true, code = 0; },
+                       [&](int c, const QString &) { events.mainThreadCheck(), done = true, code = c; });
+        if (!QTest::qWaitFor([&] { return done; }, 20000))
+            return -1;
+        return code;
+    }
+};
+
+class ImFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(testsupport::Prosody::shared().isRunning()); }
+
+    // A fresh account on the chat server for each call, so no test sees
+    // another's offline messages.
+    static QString newAccount(const QString &password)
+    {
+        static int serial = 0;
+        const QString user = QStringLiteral("u%1x%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        EXPECT_TRUE(testsupport::Prosody::shared().registerAccount(user, password));
+        return user;
+    }
+
+    testsupport::TempSandbox sandbox;
+};
+
+} // namespace imtest
