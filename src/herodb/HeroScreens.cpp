@@ -2,6 +2,7 @@
 
 #include "herodb/EquipmentListVC.h"
 #include "herodb/HeroController.h"
+#include "herodb/HeroSkinViewer.h"
 #include "herodb/HeroDetailVC.h"
 #include "herodb/HeroSummonerDetailVC.h"
 #include "herodb/KXViewDataParse+krov.h"
@@ -13,6 +14,7 @@
 bool HeroScreens::registerAll()
 {
     KXViewDataParse::setEditionViews(&KXViewDataParseKrov::parseView);
+    HeroSkinViewer::install();
     bool registered = true;
     registered &= HeroDetailVC::registerByName();
     // screens registered by name: add below
