@@ -15,6 +15,8 @@ Q_LOGGING_CATEGORY(lcImageEffects, "img.effects")
 
 namespace {
 
+constexpr double kImageEffectsDetail = 8;
+
 // The box width whose three passes match a Gaussian of the given sigma in
 // pixels; odd, so the box is centred on its pixel.
 int imageEffectsBoxWidth(double sigma)
@@ -98,7 +100,16 @@ ui::Image applyBlur(const ui::Image &image, double radius, const QColor &tint, d
         return {};
     }
     QImage from = image.qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const double sigma = radius * screenScale;
+    const QSize full = from.size();
+    double sigma = radius * screenScale;
+    // A wide blur keeps no detail finer than an eighth of its spread, so it
+    // runs on a copy scaled down by that much and the result is scaled back.
+    const int reduce = std::max(1, int(sigma / kImageEffectsDetail));
+    if (reduce > 1) {
+        from = from.scaled((full.width() + reduce - 1) / reduce, (full.height() + reduce - 1) / reduce,
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        sigma /= reduce;
+    }
     if (sigma > std::numeric_limits<float>::epsilon()) {
         QImage to(from.size(), from.format());
         const int width = imageEffectsBoxWidth(sigma);
@@ -107,6 +118,8 @@ ui::Image applyBlur(const ui::Image &image, double radius, const QColor &tint, d
     }
     if (std::abs(saturationDeltaFactor - 1.0) > std::numeric_limits<float>::epsilon())
         imageEffectsSaturate(from, saturationDeltaFactor);
+    if (reduce > 1)
+        from = from.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (tint.isValid() && tint.alpha() > 0) {
         QPainter painter(&from);
         painter.fillRect(from.rect(), tint);

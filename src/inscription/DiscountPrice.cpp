@@ -23,6 +23,16 @@ BaseLabel *makeRibbon()
     return ribbon;
 }
 
+BaseLabel *addLabel(ui::View *parent, const ui::Rect &frame, double fontSize, const QString &colorKey)
+{
+    auto *label = new BaseLabel(frame);
+    label->setFont(ui::Font::systemFont(fontSize));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    kxconfig::setConfigText(label, colorKey);
+    parent->addSubview(label);
+    return label;
+}
+
 QString currencyImageName(const QString &moneytype)
 {
     if (moneytype == QLatin1String("1"))

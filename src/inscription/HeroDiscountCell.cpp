@@ -24,16 +24,6 @@ constexpr double kHeroDiscountPicture = 60;
 constexpr double kHeroDiscountTypeSize = 16;
 constexpr double kHeroDiscountCurrency = 12;
 
-BaseLabel *heroDiscountLabel(ui::View *parent, const ui::Rect &frame, double size, const QString &key)
-{
-    auto *label = new BaseLabel(frame);
-    label->setFont(ui::Font::systemFont(size));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    kxconfig::setConfigText(label, key);
-    parent->addSubview(label);
-    return label;
-}
-
 } // namespace
 
 HeroDiscountCell::HeroDiscountCell(const ui::Rect &frame) : ui::CollectionViewCell(frame)
@@ -47,13 +37,13 @@ HeroDiscountCell::HeroDiscountCell(const ui::Rect &frame) : ui::CollectionViewCe
                                                  kHeroDiscountPicture - kHeroDiscountTypeSize, kHeroDiscountTypeSize,
                                                  kHeroDiscountTypeSize));
     content->addSubview(m_heroTypeImage);
-    m_heroName = heroDiscountLabel(content, ui::Rect(0, 62, ItemWidth, 16), 12, kHeroDiscountNameKey);
+    m_heroName = DiscountPrice::addLabel(content, ui::Rect(0, 62, ItemWidth, 16), 12, kHeroDiscountNameKey);
     m_priceImage = new ui::ImageView(ui::Rect(18, 82, kHeroDiscountCurrency, kHeroDiscountCurrency));
     content->addSubview(m_priceImage);
-    m_priceLabel = heroDiscountLabel(content, ui::Rect(32, 80, 50, 16), 11, kHeroDiscountPriceKey);
+    m_priceLabel = DiscountPrice::addLabel(content, ui::Rect(32, 80, 50, 16), 11, kHeroDiscountPriceKey);
     m_priceLabel->setTextAlignment(ui::TextAlignment::Left);
-    m_textlabel = heroDiscountLabel(content, ui::Rect(0, 80, ItemWidth, 16), 11, kHeroDiscountPriceKey);
-    m_originPriceLabel = heroDiscountLabel(content, ui::Rect(0, 96, ItemWidth, 14), 9, kHeroDiscountPriceKey);
+    m_textlabel = DiscountPrice::addLabel(content, ui::Rect(0, 80, ItemWidth, 16), 11, kHeroDiscountPriceKey);
+    m_originPriceLabel = DiscountPrice::addLabel(content, ui::Rect(0, 96, ItemWidth, 14), 9, kHeroDiscountPriceKey);
     // The ribbon goes on the picture once; the picture clips it to the corner.
     m_discountLabel = DiscountPrice::makeRibbon();
     m_heroImage->addSubview(m_discountLabel);

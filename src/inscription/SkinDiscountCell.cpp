@@ -22,16 +22,6 @@ constexpr int kSkinDiscountPlaceholder = 9;
 constexpr double kSkinDiscountPictureHeight = 153;
 constexpr double kSkinDiscountLineHeight = 16;
 
-BaseLabel *skinDiscountLabel(ui::View *parent, const ui::Rect &frame, double size, const QString &key)
-{
-    auto *label = new BaseLabel(frame);
-    label->setFont(ui::Font::systemFont(size));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    kxconfig::setConfigText(label, key);
-    parent->addSubview(label);
-    return label;
-}
-
 } // namespace
 
 SkinDiscountCell::SkinDiscountCell(const ui::Rect &frame) : ui::CollectionViewCell(frame)
@@ -42,18 +32,18 @@ SkinDiscountCell::SkinDiscountCell(const ui::Rect &frame) : ui::CollectionViewCe
     m_skinImage->setClipsToBounds(true);
     content->addSubview(m_skinImage);
     double y = kSkinDiscountPictureHeight + 2;
-    m_name = skinDiscountLabel(content, ui::Rect(0, y, ItemWidth, 18), 12, kSkinDiscountNameKey);
+    m_name = DiscountPrice::addLabel(content, ui::Rect(0, y, ItemWidth, 18), 12, kSkinDiscountNameKey);
     y += 18;
     m_containerView = new ui::View(ui::Rect(0, y, ItemWidth, kSkinDiscountLineHeight));
     content->addSubview(m_containerView);
     m_priceImage = new ui::ImageView(ui::Rect(38, 2, 12, 12));
     m_containerView->addSubview(m_priceImage);
-    m_currentPrice = skinDiscountLabel(m_containerView, ui::Rect(52, 0, 60, kSkinDiscountLineHeight), 11,
+    m_currentPrice = DiscountPrice::addLabel(m_containerView, ui::Rect(52, 0, 60, kSkinDiscountLineHeight), 11,
                                        kSkinDiscountPriceKey);
     m_currentPrice->setTextAlignment(ui::TextAlignment::Left);
-    m_textLabel = skinDiscountLabel(content, ui::Rect(0, y, ItemWidth, kSkinDiscountLineHeight), 11,
+    m_textLabel = DiscountPrice::addLabel(content, ui::Rect(0, y, ItemWidth, kSkinDiscountLineHeight), 11,
                                     kSkinDiscountPriceKey);
-    m_periorPrice = skinDiscountLabel(content, ui::Rect(0, y + kSkinDiscountLineHeight, ItemWidth, 14), 9,
+    m_periorPrice = DiscountPrice::addLabel(content, ui::Rect(0, y + kSkinDiscountLineHeight, ItemWidth, 14), 9,
                                       kSkinDiscountPriceKey);
     m_discountLabel = DiscountPrice::makeRibbon();
 }

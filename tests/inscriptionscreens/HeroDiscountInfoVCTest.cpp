@@ -56,10 +56,7 @@ protected:
     {
         Screens::SetUp();
         ASSERT_NO_FATAL_FAILURE(m_requests.setUp());
-        // The bundle's pack: its heroes, types and skins.
-        QDir(KXDataPackInstaller::packFolder()).removeRecursively();
-        KXUpdateDataManager::updateLocalData();
-        ModelDataManager::resetSharedManagerForTests();
+        inscriptiontest::useBundlePack();
         ASSERT_TRUE(HeroScreens::registerAll());
         m_zone = qgetenv("TZ");
         setZone("UTC");

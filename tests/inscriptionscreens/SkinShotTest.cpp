@@ -36,9 +36,7 @@ protected:
     {
         Screens::SetUp();
         ASSERT_NO_FATAL_FAILURE(m_requests.setUp());
-        QDir(KXDataPackInstaller::packFolder()).removeRecursively();
-        KXUpdateDataManager::updateLocalData();
-        ModelDataManager::resetSharedManagerForTests();
+        inscriptiontest::useBundlePack();
         ASSERT_TRUE(HeroScreens::registerAll());
         loader = std::make_shared<img::ImageLoader>(img::ImageLoader::defaultDiskCachePath() + "-shots");
         img::ImageLoader::setShared(loader);

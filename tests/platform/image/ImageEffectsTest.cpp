@@ -25,7 +25,7 @@ TEST(ImageEffectsTest, TheSpreadIsThatOfAGaussianOfTheRadiusTimesTheScale)
 {
     const struct {
         double radius, scale;
-    } cases[] = {{4, 2}, {8, 1}, {10, 2}};
+    } cases[] = {{4, 2}, {8, 1}, {10, 2}, {32, 2}}; // the last as the gallery blurs, on a reduced copy
     for (const auto &c : cases) {
         const ui::Image blurred = img::applyBlur(imageEffectsStep(400, c.scale), c.radius, Qt::transparent, 1,
                                                  c.scale);
