@@ -301,6 +301,22 @@ TEST_F(HeroDiscountInfoVCTest, HeroTapsPushTheHerosDetailAndSkinTapsNothing)
     EXPECT_EQ(freeCell->data()->id, "101");
 }
 
+TEST_F(HeroDiscountInfoVCTest, ARowThatIsNoRecordIsSkippedAndAHeroThePackLacksOpensNothing)
+{
+    DevServer::shared().setReply(
+        kDiscountPageHeroes, 200,
+        R"({"code":200,"data":["102",{"hero_id":"999","moneytype":"1"},{"hero_id":"105","moneytype":"2"}]})");
+    auto *page = openPage();
+    ASSERT_EQ(page->allDiscountHeros().size(), 2) << "the text element is no record";
+    EXPECT_EQ(page->allDiscountHeros().first()->hero_id, "999");
+    page->didSelectItem(*page->collectionView(), ui::IndexPath::forItem(0, 1));
+    ui::test::runFor(10);
+    EXPECT_EQ(navigation->topViewController(), page);
+    auto *unknown = qobject_cast<HeroDiscountCell *>(page->collectionView()->cellForItem(ui::IndexPath::forItem(0, 1)));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_TRUE(unknown->heroName()->text().isEmpty()) << "no hero, no name";
+}
+
 // Both cells' price lines as one table; each step reuses the cell of the
 // step before, as the grid does.
 TEST_F(HeroDiscountInfoVCTest, PriceLinesFollowTheCurrencyAndAnUnknownSkinCurrencyKeepsTheLine)
