@@ -1,6 +1,7 @@
 #include "guide/GuideScreens.h"
 
 #include "guide/KXStrategyTable1.h"
+#include "guide/SkinImageViewController.h"
 #include "guide/VZSubjectsDetailVC.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
@@ -11,5 +12,6 @@ bool GuideScreens::registerAll()
     registered &= VZSubjectsDetailVC::registerByName();
     // template screens registered by name: add below
     registered &= KXStrategyTable1::registerByName();
+    registered &= SkinImageViewController::registerByName();
     return registered;
 }

@@ -2,6 +2,8 @@
 
 #include "herodb/EquipmentListVC.h"
 #include "herodb/HeroController.h"
+#include "herodb/HeroDiscountHooks.h"
+#include "herodb/HeroSkinViewer.h"
 #include "herodb/HeroDetailVC.h"
 #include "herodb/HeroSummonerDetailVC.h"
 #include "herodb/KXViewDataParse+krov.h"
@@ -13,6 +15,8 @@
 bool HeroScreens::registerAll()
 {
     KXViewDataParse::setEditionViews(&KXViewDataParseKrov::parseView);
+    HeroSkinViewer::install();
+    HeroDiscountHooks::install();
     bool registered = true;
     registered &= HeroDetailVC::registerByName();
     // screens registered by name: add below

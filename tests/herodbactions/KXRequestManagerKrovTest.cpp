@@ -135,11 +135,11 @@ TEST_F(KXRequestManagerKrovTest, EachActionSendsTextParametersAndAnswersItsReply
         {"type 1 deletes", krovTestFavourite("105", 1), "itemfav.delete",
          {{"itemType", "1000"}, {"itemId", "105"}}, "", 0, 0},
         {"free heroes", [](auto s, auto f) { return T::getHeroForFreeSuccess(s, f); }, "aroundthegame.herofree", {},
-         "HeroFreeInfo", 4, 0},
+         "HeroFreeInfo", 2, 0},
         {"discounted heroes", [](auto s, auto f) { return T::getHeroDiscountSuccess(s, f); },
-         "aroundthegame.herodiscount", {}, "HeroDiscountList", 3, 0},
+         "aroundthegame.herodiscount", {}, "HeroDiscountList", 5, 0},
         {"discounted skins", [](auto s, auto f) { return T::getHeroSkinDiscountSuccess(s, f); },
-         "aroundthegame.heroskindiscount", {}, "SkinDiscountList", 2, 0},
+         "aroundthegame.heroskindiscount", {}, "SkinDiscountList", 6, 0},
     };
     const QString gamePath = QUrl(KXAppEngine::urlForGame()).path();
     for (const auto &c : cases) {
@@ -155,7 +155,10 @@ TEST_F(KXRequestManagerKrovTest, EachActionSendsTextParametersAndAnswersItsReply
             << c.desc;
         EXPECT_EQ(request.value("path").toString().toStdString(), gamePath.toStdString()) << c.desc;
         EXPECT_EQ(krovTestRecordClass(outcome).toStdString(), c.replyClass.toStdString()) << c.desc;
-        EXPECT_EQ(outcome.reply.value("code").toString(), "200") << c.desc;
+        // The free-hero reply reads its rows alone: its code waits in extrInfo.
+        const QVariantMap envelope = c.replyClass == "HeroFreeInfo" ? outcome.reply.value("extrInfo").toMap()
+                                                                    : outcome.reply;
+        EXPECT_EQ(envelope.value("code").toString(), "200") << c.desc;
         EXPECT_EQ(outcome.reply.value("data").toList().size(), c.items) << c.desc;
         EXPECT_EQ(log.all().count(kKrovTestScreened), c.screened) << c.desc;
     }

@@ -21,6 +21,7 @@
 #include "ui/testing/EventLoop.h"
 #include "ui/testing/ViewFinder.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QVariantList>
@@ -57,6 +58,15 @@ inline void installPack()
     heroequipment::writeFile(folder + "/tblinscription/total/total.json", heroequipment::table(packRows()));
     heroequipment::writeFile(KXDataPackInstaller::packFolder() + "/" + KXDataPackInstaller::VersionFileName,
                              "\"packdata_version\": 99,");
+    KXUpdateDataManager::updateLocalData();
+    ModelDataManager::resetSharedManagerForTests();
+}
+
+// Back to the bundle's pack (its heroes, types and skins) in place of the
+// screens' own inscriptions.
+inline void useBundlePack()
+{
+    QDir(KXDataPackInstaller::packFolder()).removeRecursively();
     KXUpdateDataManager::updateLocalData();
     ModelDataManager::resetSharedManagerForTests();
 }

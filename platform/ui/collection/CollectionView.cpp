@@ -179,8 +179,10 @@ void CollectionView::recycleSupplementary(const SupplementaryKey &key)
     if (it == m_visibleSupplementary.end())
         return;
     CollectionReusableView *view = it->second;
+    // The key may be the entry's own (recycleAll): read it before the erase.
+    const QString pool = supplementaryPoolKey(key.first, view->reuseIdentifier());
     m_visibleSupplementary.erase(it);
-    enqueue(view, supplementaryPoolKey(key.first, view->reuseIdentifier()));
+    enqueue(view, pool);
 }
 
 void CollectionView::recycleAll()

@@ -4,7 +4,9 @@
 
 #include "network/KBaseContent.h"
 
-// The reply of "aroundthegame.herofree": the response envelope with its records.
+// The reply of "aroundthegame.herofree". Only its rows are read: code,
+// list_size and message stay unset and wait in extrInfo, as does "data"
+// itself when it gave no row.
 class HeroFreeInfo : public KBaseContent {
 public:
     QString code;
@@ -12,5 +14,7 @@ public:
     QString list_size;
     KXArrayOf<HeroFreeInfoData> data;
 
-    KX_RECORD(HeroFreeInfo, KBaseContent, code, message, list_size, data)
+    void parse(const QVariant &source) override;
+
+    KX_RECORD_KEEPING_EXTRINFO(HeroFreeInfo, KBaseContent, data)
 };

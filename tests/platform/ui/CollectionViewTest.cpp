@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QStringList>
 
 #include <map>
@@ -458,6 +460,28 @@ TEST_F(CollectionViewTest, ReloadsAskAgainAndReuseTheCells)
     grid->reloadSections({0});
     EXPECT_EQ(titleAt(item(2)), "section asked");
     EXPECT_EQ(createdCells, before);
+}
+
+// A reload hands every shown header back to its pool while walking the shown
+// ones (the sanitizer build sees a key read after its entry is gone).
+TEST_F(CollectionViewTest, AReloadPutsTheShownHeadersBackForReuse)
+{
+    Grid model;
+    model.sections = {numbered("a", 2), numbered("b", 2), numbered("c", 2)};
+    makeGrid(model);
+    layout->setHeaderReferenceSize({0, 30});
+    grid->layoutIfNeeded();
+    std::set<CollectionReusableView *> before;
+    for (int s = 0; s < 3; ++s)
+        before.insert(grid->supplementaryView(kHeader, item(0, s)));
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(before.count(nullptr), 0u);
+    grid->reloadData();
+    grid->layoutIfNeeded();
+    std::set<CollectionReusableView *> after;
+    for (int s = 0; s < 3; ++s)
+        after.insert(grid->supplementaryView(kHeader, item(0, s)));
+    EXPECT_EQ(after, before) << "the same three views serve again";
 }
 
 TEST_F(CollectionViewTest, InsertAndDeleteCarryTheCellsOver)
