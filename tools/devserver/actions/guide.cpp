@@ -188,7 +188,7 @@ Reply guideSearchBySubject(const Request &request, State &)
     const QString subId = guideParam(request, "subId");
     QJsonArray posts = guidePostsOf(subId);
     if (subId.isEmpty()) {
-        for (const QString &id : {"1", "82", "84", "821", "822"})
+        for (const QString &id : QStringList{"1", "82", "84", "821", "822"})
             for (const QJsonValue &post : guidePostsOf(id))
                 posts.append(post);
     }
