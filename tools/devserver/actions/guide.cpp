@@ -94,10 +94,16 @@ QJsonArray guideChildrenOf(const QString &parentId)
     return {};
 }
 
-bool guideHasPosts(const QString &subId)
+// The subjects that have posts.
+const QStringList &guidePostedSubjects()
 {
     static const QStringList subjects = {"1", "82", "84", "821", "822"};
-    return subjects.contains(subId);
+    return subjects;
+}
+
+bool guideHasPosts(const QString &subId)
+{
+    return guidePostedSubjects().contains(subId);
 }
 
 QJsonObject guidePost(const QString &subId, int i)
@@ -188,7 +194,7 @@ Reply guideSearchBySubject(const Request &request, State &)
     const QString subId = guideParam(request, "subId");
     QJsonArray posts = guidePostsOf(subId);
     if (subId.isEmpty()) {
-        for (const QString &id : QStringList{"1", "82", "84", "821", "822"})
+        for (const QString &id : guidePostedSubjects())
             for (const QJsonValue &post : guidePostsOf(id))
                 posts.append(post);
     }
