@@ -257,8 +257,9 @@ std::shared_ptr<VZFeedDetailData> makeFloor(int pictures, int shownReplies, cons
                                 {"user_name", QString("人%1").arg(i)}, {"to_user_id", "0"}, {"content", QString("回%1").arg(i)}};
     auto floor = VZFeedDetailData::createWithDictionary(QVariantMap{{"id", "1"}, {"user_id", "7"}, {"content", "楼[微笑]"},
                                                                     {"images", images}, {"image_count", QString::number(pictures)},
-                                                                    {"comments", comments}, {"comment_count", count},
-                                                                    {"isexPand", expanded}});
+                                                                    {"comments", comments}, {"comment_count", count}});
+    // Local state: a parsed floor starts collapsed, the screen expands it.
+    floor->isexPand = expanded;
     for (const auto &reply : floor->comments.records())
         reply->hasTime = "0";
     return floor;

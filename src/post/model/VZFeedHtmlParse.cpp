@@ -3,6 +3,7 @@
 #include "post/model/VZFeedDetailData.h"
 #include "post/model/VZFeedDetailDataComments.h"
 #include "post/model/VZHotCommentRecord.h"
+#include "post/model/VZPostListData.h"
 
 #include "account/KXUser.h"
 #include "comment/model/KXEmoji.h"
@@ -111,9 +112,10 @@ struct FeedRendered {
 
 // The rich text of the HTML and the size a view of `width` with no line
 // limit needs for it.
-FeedRendered feedRender(const QString &html, double width, double largestPictureWidth = 0)
+FeedRendered feedRender(const QString &html, double width, double largestPictureWidth = 0, const QString &font = {})
 {
     ui::HtmlRichTextOptions options;
+    options.defaultFontFamily = font;
     if (largestPictureWidth > 0)
         options.maximumImageSize.width = largestPictureWidth;
     FeedRendered out;
@@ -239,6 +241,10 @@ void VZFeedHtmlParse::VZHotCommentDataParse(VZHotCommentRecord &record)
 
 void VZFeedHtmlParse::VZFeedDetailDataParse(VZFeedDetailData &floor)
 {
+    // The shown sub-comments keep their text with the emoji as pictures;
+    // baseContent keeps the raw text for copying.
+    for (const auto &comment : floor.comments.records())
+        comment->content = KXEmoji::replaceEmojiToHtml(comment->content);
     QString html = floorHtml(floor);
     const double width = feedScreenWidth() - 55;
     if (html == floor.renderedHtml && width == floor.renderedWidth)
@@ -249,4 +255,18 @@ void VZFeedHtmlParse::VZFeedDetailDataParse(VZFeedDetailData &floor)
     floor.contentSize = rendered.size;
     floor.renderedHtml = std::move(html);
     floor.renderedWidth = width;
+}
+
+QString VZFeedHtmlParse::postListHtml(const VZPostListData &reply)
+{
+    return feedFill(QStringLiteral("<p style=\"color:#%@; line-height:1.2;font-size:16px;\">%@</p>"),
+                    {feedHtmlColor("T6"), KXEmoji::replaceEmojiToHtml(reply.content)});
+}
+
+void VZFeedHtmlParse::VZPostListDataParse(VZPostListData &reply)
+{
+    const double width = feedScreenWidth() - 60;
+    const auto rendered = feedRender(postListHtml(reply), width, width, QStringLiteral("STHeitiSC-Medium"));
+    reply.attString = rendered.text;
+    reply.contentSize = rendered.size;
 }

@@ -7,6 +7,7 @@
 class VZFeedDetailData;
 class VZFeedDetailDataComments;
 class VZHotCommentRecord;
+class VZPostListData;
 
 // Turns comment records into the HTML the rich-text cells show, with emoji
 // codes as inline pictures and the theme's colours written in, renders it
@@ -20,11 +21,14 @@ public:
     // A whole floor: its text, the picture grid's place, the divider, the
     // shown sub-comments and the "more" line, at the width W - 55.
     static void VZFeedDetailDataParse(VZFeedDetailData &floor);
+    // One of the user's replies, its text alone, at W - 60.
+    static void VZPostListDataParse(VZPostListData &reply);
 
     // The HTML each of the above renders.
     static QString commentHtml(const VZFeedDetailDataComments &comment);
     static QString hotCommentHtml(const VZHotCommentRecord &record);
     static QString floorHtml(const VZFeedDetailData &floor);
+    static QString postListHtml(const VZPostListData &reply);
 
     // W - 55 for the current user's own reply while their privilege is "0",
     // and for every reply while it is "1"; W - 65 otherwise.
