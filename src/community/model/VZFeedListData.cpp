@@ -1,5 +1,7 @@
 #include "community/model/VZFeedListData.h"
 
+#include "post/model/VZFeedHtmlParse.h"
+
 namespace {
 
 bool feedListIsList(const QVariant &value)
@@ -101,4 +103,12 @@ std::shared_ptr<VZFeedListData> VZFeedListData::initWithCoder(const QVariant &co
     record->title = map.value(QStringLiteral("title")).toString();
     record->advert = AdvertModel::initWithCoder(map.value(QStringLiteral("advert")));
     return record;
+}
+
+void VZFeedListData::htmlParse() { VZFeedHtmlParse::VZFeedListDataParse(*this); }
+
+void VZFeedListData::setFeedTitleText(const ui::RichText &text, ui::Size size)
+{
+    attString = text;
+    contentSize = size;
 }

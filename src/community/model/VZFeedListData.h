@@ -1,6 +1,7 @@
 #pragma once
 
 #include "post/model/VZFeedDetailDataImages.h"
+#include "post/model/VZFeedTitleRecord.h"
 #include "video/KXVideoDatas.h"
 
 #include "advert/model/AdvertModel.h"
@@ -18,7 +19,7 @@
 // and dislike marks back into it ("1" or "0"), so the row shows them when the
 // user comes back. A feed advertisement is a row too (`isAd`), kept on disk
 // in its archive form.
-class VZFeedListData : public KBaseContent {
+class VZFeedListData : public KBaseContent, public VZFeedTitleRecord {
 public:
     QString is_up, topic_id, post_id, content, status, is_down, title, image_count, user_id, create_time;
     QString essence_type; // neither empty nor "0": an essence post
@@ -50,7 +51,16 @@ public:
     QString media_type;      // for readers sharing the name; empty unless set
     QString cover_image_url; // as media_type
 
+    // Does not render: the lists render a page once it has arrived.
     void parse(const QVariant &source) override;
+    // Renders the title line (after a page arrived, or isRead changed).
+    void htmlParse();
+
+    QString feedTitle() const override { return title; }
+    QString feedEssenceType() const override { return essence_type; }
+    QString feedSquareSticky() const override { return square_sticky; }
+    bool feedIsRead() const override { return isRead; }
+    void setFeedTitleText(const ui::RichText &text, ui::Size size) override;
 
     // The archive form: content, recommend_covers, title and advert.
     QVariantMap encodeWithCoder() const;

@@ -3,20 +3,27 @@
 #include "post/model/VZFeedDetailData.h"
 #include "post/model/VZFeedDetailDataComments.h"
 #include "post/model/VZHotCommentRecord.h"
+#include "post/model/VZFeedTitleRecord.h"
 #include "post/model/VZPostListData.h"
+#include "post/model/VZShortPostRecord.h"
 
 #include "account/KXUser.h"
 #include "comment/model/KXEmoji.h"
 #include "core/KXAppEngine.h"
+#include "core/KXCommons.h"
 #include "core/kxdate.h"
 
 #include "foundation/Bundle.h"
 #include "ui/richtext/HtmlRichTextReader.h"
 #include "ui/richtext/RichTextLayout.h"
+#include "ui/richtext/RichTextView.h"
 #include "ui/Screen.h"
 
 #include <QFile>
 #include <QMutex>
+
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -124,6 +131,29 @@ FeedRendered feedRender(const QString &html, double width, double largestPicture
     out.size = out.layout.size();
     return out;
 }
+
+std::unique_ptr<ui::RichTextView> &feedMeasuringView()
+{
+    static std::unique_ptr<ui::RichTextView> view;
+    return view;
+}
+
+// The common end of the list builders: the text with pictures capped at
+// `largest`, measured in the shared view under `lines` (0: no limit).
+FeedRendered feedMeasure(const QString &html, ui::Size largest, double width, int lines)
+{
+    ui::HtmlRichTextOptions options;
+    options.maximumImageSize = largest;
+    FeedRendered out;
+    out.text = ui::HtmlRichTextReader::read(html.toUtf8(), options);
+    ui::RichTextView &view = *feedMeasuringView();
+    view.setNumberOfLines(lines);
+    view.setRichText(out.text);
+    out.size = view.suggestedSizeForWidth(width);
+    return out;
+}
+
+bool feedMarked(const QString &value) { return !KXCommons::judgeNil(value) && value != QLatin1String("0"); }
 
 } // namespace
 
@@ -269,4 +299,50 @@ void VZFeedHtmlParse::VZPostListDataParse(VZPostListData &reply)
     const auto rendered = feedRender(postListHtml(reply), width, width, QStringLiteral("STHeitiSC-Medium"));
     reply.attString = rendered.text;
     reply.contentSize = rendered.size;
+}
+
+ui::RichTextView *VZFeedHtmlParse::measuringView() { return feedMeasuringView().get(); }
+
+QString VZFeedHtmlParse::feedListTitleHtml(const VZFeedTitleRecord &record)
+{
+    QString title = record.feedTitle();
+    if (feedMarked(record.feedEssenceType()))
+        title.prepend(QStringLiteral("[动态-精]"));
+    if (feedMarked(record.feedSquareSticky()))
+        title.prepend(QStringLiteral("[动态-顶]"));
+    return feedFill(QStringLiteral("<p style=\"color:#%@; line-height:1.2;font-size:17px;\">%@</p>"),
+                    {feedHtmlColor(record.feedIsRead() ? "T1" : "T3"), KXEmoji::replaceEmojiToHtml(title)});
+}
+
+void VZFeedHtmlParse::VZFeedListDataParse(VZFeedTitleRecord &record)
+{
+    const double w = feedScreenWidth();
+    if (!feedMeasuringView())
+        feedMeasuringView() = std::make_unique<ui::RichTextView>(ui::Rect(0, 0, 0.928 * w, 80));
+    const auto rendered = feedMeasure(feedListTitleHtml(record), {0.787 * w, std::numeric_limits<double>::max()},
+                                      0.928 * w, 0);
+    record.setFeedTitleText(rendered.text, rendered.size);
+}
+
+QString VZFeedHtmlParse::shortPostHtml(const VZShortPostRecord &record)
+{
+    QString content = record.shortPostContent();
+    const QString link = QStringLiteral("<a href=\"%1\" style=\"color:#%2;text-decoration:none;\">%3</a>");
+    for (const auto &relation : record.shortPostTopicRelations()) {
+        const QString tag = '#' + relation.title + '#';
+        if (content.contains(tag))
+            content.replace(tag, link.arg(relation.id, feedHtmlColor("T18"), tag));
+    }
+    return KXEmoji::replaceEmojiToHtml(
+        feedFill(QStringLiteral("<p style=\"color:#%@; line-height:1.5;font-size:16px;font-family: 'Helvetica Neue';\">%@</p>"),
+                 {feedHtmlColor("T3"), content}));
+}
+
+void VZFeedHtmlParse::NewFeedListData(VZShortPostRecord &record)
+{
+    const double w = feedScreenWidth();
+    // A view of its own each time, kept afterwards for the other builders.
+    feedMeasuringView() = std::make_unique<ui::RichTextView>(ui::Rect(0, 0, w - 24, 100));
+    const auto rendered = feedMeasure(shortPostHtml(record), {w - 24, 100}, w - 24, 4);
+    record.setShortPostText(rendered.text, rendered.size);
 }
