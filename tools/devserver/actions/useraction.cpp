@@ -7,6 +7,8 @@
 //   useraction.add         target_type ("0" or "1"), target_id, action ("0"
 //                          like, "1" dislike); a repeat by the same requester
 //                          is answered the same and counts once
+//   useraction.delete      the same three values: takes the requester's
+//                          like or dislike back; nothing to take back succeeds
 //   userfav.add            target_type, target_id; needs a userId
 //   userfav.delete         the same; taking back what is no favourite succeeds
 //   devserver.useractions  {actions: [{target_type, target_id, action, user}],
@@ -98,6 +100,25 @@ Reply userActionAdd(const Request &request, State &state)
     return Reply::envelope(QJsonObject());
 }
 
+Reply userActionDelete(const Request &request, State &state)
+{
+    const QString targetType = userActionParam(request, "target_type");
+    const QString targetId = userActionParam(request, "target_id");
+    const QString action = userActionParam(request, "action");
+    if (auto bad = userActionBadTarget(targetType, targetId))
+        return *bad;
+    if (!userActionIsOneOf(action, "0", "1"))
+        return Reply::businessError(400, QStringLiteral("未知的操作：%1").arg(action));
+    const QString user = useraction::requester(request);
+    QVariantList actions = state.value(kUserActionActionsKey).toList();
+    actions.removeIf([&](const QVariant &entry) {
+        return userActionEntryIs(entry, targetType, targetId) && entry.toMap().value("action").toString() == action
+               && entry.toMap().value("user").toString() == user;
+    });
+    state.setValue(kUserActionActionsKey, actions);
+    return Reply::envelope(QJsonObject());
+}
+
 Reply userFavouriteChange(const Request &request, State &state, bool add)
 {
     const QString targetType = userActionParam(request, "target_type");
@@ -171,6 +192,7 @@ QString favouriteFlag(const State &state, const Request &request, const QString 
 KX_DEVSERVER_ACTIONS(useraction)
 {
     registry.add("useraction.add", &userActionAdd);
+    registry.add("useraction.delete", &userActionDelete);
     registry.add("userfav.add", &userFavouriteAdd);
     registry.add("userfav.delete", &userFavouriteDelete);
     registry.add("devserver.useractions", &keptUserActions);
