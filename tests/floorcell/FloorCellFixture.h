@@ -97,8 +97,8 @@ inline std::shared_ptr<VZFeedDetailData> floorCellFloor(const FloorCellShape &sh
         {"comment_count", shape.count}});
     // Local state: a parsed floor starts collapsed, the screen expands it.
     floor->isexPand = shape.expanded;
-    for (const auto &reply : floor->comments.records())
-        reply->hasTime = "0";
+    // Times hidden, so pictures do not follow the clock.
+    floor->hasTime = "0";
     floor->htmlParse();
     return floor;
 }

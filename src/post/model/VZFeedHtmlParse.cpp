@@ -57,9 +57,9 @@ QString feedReplyTime(const VZFeedDetailDataComments &comment)
 
 const QString kFeedPosterMark = QStringLiteral(" [动态-楼主]");
 
-// One reply as a paragraph; `extraStyle` lands at the end of its style (a
-// long-press background in a floor).
-QString feedReplyParagraph(const VZFeedDetailDataComments &comment, const QString &extraStyle)
+// One reply as a paragraph with its time text; `extraStyle` lands at the
+// end of its style (a long-press background in a floor).
+QString feedReplyParagraph(const VZFeedDetailDataComments &comment, const QString &extraStyle, const QString &time)
 {
     static const QString open = QStringLiteral(
         "<p style=\"color:#%@; line-height:1.5;font-size:13px;padding:0;margin:0 0 10 0;font-family:Helvetica Neue;%@\">");
@@ -76,7 +76,7 @@ QString feedReplyParagraph(const VZFeedDetailDataComments &comment, const QStrin
         html += feedFill(link, {comment.to_user_id, t5, "userB",
                                 comment.to_user_name + (targetMarked ? kFeedPosterMark : QString())});
     }
-    html += feedFill(rest, {comment.content, feedHtmlColor("T2"), feedReplyTime(comment)});
+    html += feedFill(rest, {comment.content, feedHtmlColor("T2"), time});
     return html;
 }
 
@@ -187,7 +187,7 @@ bool VZFeedHtmlParse::floorShowsMore(const VZFeedDetailData &floor)
 QString VZFeedHtmlParse::commentHtml(const VZFeedDetailDataComments &comment)
 {
     const QString html = QStringLiteral("<div style=\"padding:0px 10px 3px 0px;margin: 5px 0px 0px 5px;position:relative;\">")
-                         + feedReplyParagraph(comment, {}) + QStringLiteral("</div>");
+                         + feedReplyParagraph(comment, {}, feedReplyTime(comment)) + QStringLiteral("</div>");
     return KXEmoji::replaceEmojiToHtml(html);
 }
 
@@ -240,7 +240,12 @@ QString VZFeedHtmlParse::floorHtml(const VZFeedDetailData &floor)
     if (!shown.empty()) {
         body += feedObjectParagraph("good", width, 20);
         for (size_t i = 0; i < shown.size(); ++i) {
-            const QString reply = feedReplyParagraph(*shown[i], feedLongPressBackground(floor.longPressIndex == int(i)));
+            // Inside a floor the floor decides whether times show; they count from creation.
+            const QString time = floor.hasTime == QLatin1String("0")
+                                     ? QString()
+                                     : kxdate::formatteStringSince1970(shown[i]->create_time.toLongLong());
+            const QString reply =
+                feedReplyParagraph(*shown[i], feedLongPressBackground(floor.longPressIndex == int(i)), time);
             body += KXEmoji::replaceEmojiToHtml(reply);
         }
     }
