@@ -17,6 +17,9 @@
 #include "ui/controllers/NavigationItem.h"
 #include "ui/controls/TextLengthLimit.h"
 #include "ui/controls/TextView.h"
+#include "ui/Animation.h"
+#include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/overlays/Toast.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
@@ -67,6 +70,7 @@ VZReportVC::VZReportVC(std::shared_ptr<VZFeedDetailDataComments> comment)
 
 VZReportVC::~VZReportVC()
 {
+    unObserveKeyboard();
     // The table lives in the view hierarchy, which may outlive the screen.
     if (m_table) {
         m_table->setDataSource(nullptr);
@@ -149,6 +153,10 @@ void VZReportVC::initUI()
     m_table->setDelegate(this);
     root->addSubview(m_table);
     addRemark(top + RowHeight * Reasons.size() + kReportMargin);
+    auto *tap = new ui::TapGestureRecognizer([this](ui::GestureRecognizer &) { dismissKeyBoard(); });
+    tap->setDelegate(this);
+    root->addGestureRecognizer(tap);
+    observeKeyboard();
 }
 
 double VZReportVC::addQuote(double top)
@@ -303,4 +311,31 @@ ui::View *VZReportVC::findFirstResponder(ui::View *view)
             return found;
     }
     return nullptr;
+}
+
+void VZReportVC::dismissKeyBoard()
+{
+    if (ui::View *responder = findFirstResponder(view()))
+        responder->resignFirstResponder();
+}
+
+bool VZReportVC::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer &, const ui::Touch &)
+{
+    return m_remark && m_remark->isFirstResponder();
+}
+
+void VZReportVC::keyboardWillShow(const QRectF &endFrame, double duration, unsigned)
+{
+    if (!m_remark || !isViewLoaded())
+        return;
+    const double visible = ui::Screen::bounds().size.height - 64 - endFrame.height();
+    const double overlap = m_remark->frame().maxY() - visible;
+    const auto transform = overlap > 0 ? ui::AffineTransform::translation(0, -overlap) : ui::AffineTransform();
+    ui::Animation::animate(duration, [this, transform] { view()->setTransform(transform); });
+}
+
+void VZReportVC::keyboardWillHide(const QRectF &, double duration, unsigned)
+{
+    if (isViewLoaded())
+        ui::Animation::animate(duration, [this] { view()->setTransform(ui::AffineTransform()); });
 }

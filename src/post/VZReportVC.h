@@ -10,6 +10,8 @@
 #include "ui/controls/TextView.h"
 
 #include "core/BaseViewController.h"
+#include "core/KXKeyboardObserver.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/table/TableView.h"
 
 #include <QPointer>
@@ -25,7 +27,11 @@
 // subsystems make it by its class name, "VZReportVC" (KXNamedScreen), with
 // the floor under "floor" and the quoted text under "content", or the
 // sub-comment under "comment".
-class VZReportVC : public BaseViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class VZReportVC : public BaseViewController,
+                   public ui::TableViewDataSource,
+                   public ui::TableViewDelegate,
+                   public ui::GestureRecognizerDelegate,
+                   private KXKeyboardObserver {
     Q_OBJECT
     Q_PROPERTY(std::shared_ptr<VZFeedDetailData> floor READ floor WRITE setFloor)
     Q_PROPERTY(std::shared_ptr<VZFeedDetailDataComments> comment READ comment WRITE setComment)
@@ -70,6 +76,11 @@ public:
 
     // The first responder among the view and its subviews, depth first.
     static ui::View *findFirstResponder(ui::View *view);
+    // Resigns that first responder (a tap on the view while the remark is edited).
+    void dismissKeyBoard();
+
+    // The view's tap only while the remark is being edited.
+    bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer &recognizer, const ui::Touch &touch) override;
 
     int numberOfRows(ui::TableView &tableView, int section) override;
     ui::TableViewCell *cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
@@ -102,6 +113,9 @@ private:
     void choose(int row);
     void remarkChanged();
     void close();
+    // The view moves up by what the keyboard would cover of the remark field.
+    void keyboardWillShow(const QRectF &endFrame, double duration, unsigned curve) override;
+    void keyboardWillHide(const QRectF &endFrame, double duration, unsigned curve) override;
 
     std::shared_ptr<VZFeedListData> m_topic;
     std::shared_ptr<VZFeedDetailData> m_floor;

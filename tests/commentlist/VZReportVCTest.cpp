@@ -10,7 +10,9 @@
 #include "post/model/VZFeedDetailData.h"
 #include "post/model/VZFeedDetailDataComments.h"
 
+#include "ui/Screen.h"
 #include "ui/controls/TextView.h"
+#include "ui/keyboard/Keyboard.h"
 #include "ui/table/TableView.h"
 #include "ui/testing/TouchInput.h"
 
@@ -180,4 +182,31 @@ TEST_F(VZReportVCTest, SuccessClosesASecondLaterAndAFailureKeepsTheChoice)
     EXPECT_TRUE(toastShows(ui::Toast::Kind::Success, "举报成功"));
     EXPECT_NE(navigation->presentedViewController(), nullptr) << "the toast shows first";
     EXPECT_TRUE(ui::test::runUntil([&] { return navigation->presentedViewController() == nullptr; }, 3000));
+}
+
+TEST_F(VZReportVCTest, TheKeyboardLiftsTheViewByWhatItWouldCoverOfTheRemark)
+{
+    VZReportVC *screen = present(new VZReportVC(reportTestFloor("x"), QString()));
+    ui::TableView *table = screen->reasonTable();
+    EXPECT_EQ(table->frame().height(), 5 * 40);
+    EXPECT_EQ(row(screen, 0)->frame().height(), 40);
+    EXPECT_EQ(screen->rightbutton()->frame().size, ui::Size(40, 40));
+    EXPECT_EQ(screen->remarkTitle()->frame().minY(), table->frame().maxY() + 12);
+    EXPECT_EQ(screen->resonTextView()->frame().minY(), screen->remarkTitle()->frame().maxY() + 12);
+
+    ui::TextView *remark = screen->resonTextView();
+    remark->becomeFirstResponder();
+    ASSERT_TRUE(ui::test::runUntil([] { return ui::Keyboard::shared().isVisible(); }, 2000));
+    ui::test::runFor(50);
+    const double visible = ui::Screen::bounds().size.height - 64 - ui::Keyboard::Height;
+    const double overlap = remark->frame().maxY() - visible;
+    ASSERT_GT(overlap, 0) << "the field reaches under the keyboard on this screen";
+    EXPECT_DOUBLE_EQ(screen->view()->transform().ty, -overlap);
+
+    // On the remark's title: the view lifted, the quote lies under the navigation bar.
+    ui::test::tap(screen->remarkTitle());
+    EXPECT_FALSE(remark->isFirstResponder()) << "a tap on the view ends editing";
+    ASSERT_TRUE(ui::test::runUntil([] { return !ui::Keyboard::shared().isVisible(); }, 2000));
+    ui::test::runFor(50);
+    EXPECT_TRUE(screen->view()->transform().isIdentity());
 }

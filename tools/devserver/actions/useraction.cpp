@@ -24,6 +24,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -79,22 +80,35 @@ bool userActionActed(const State &state, const QString &targetType, const QStrin
     return false;
 }
 
+// What a like, a dislike or taking one back names, once checked.
+struct UserActionEntry {
+    QString targetType, targetId, action, user;
+};
+
+// The request's entry, or the business error that refuses it.
+std::variant<UserActionEntry, Reply> userActionEntry(const Request &request)
+{
+    UserActionEntry entry{userActionParam(request, "target_type"), userActionParam(request, "target_id"),
+                          userActionParam(request, "action"), useraction::requester(request)};
+    if (auto bad = userActionBadTarget(entry.targetType, entry.targetId))
+        return *bad;
+    if (!userActionIsOneOf(entry.targetType, "0", "1"))
+        return Reply::businessError(400, QStringLiteral("未知的目标类型：%1").arg(entry.targetType));
+    if (!userActionIsOneOf(entry.action, "0", "1"))
+        return Reply::businessError(400, QStringLiteral("未知的操作：%1").arg(entry.action));
+    return entry;
+}
+
 Reply userActionAdd(const Request &request, State &state)
 {
-    const QString targetType = userActionParam(request, "target_type");
-    const QString targetId = userActionParam(request, "target_id");
-    const QString action = userActionParam(request, "action");
-    if (auto bad = userActionBadTarget(targetType, targetId))
-        return *bad;
-    if (!userActionIsOneOf(targetType, "0", "1"))
-        return Reply::businessError(400, QStringLiteral("未知的目标类型：%1").arg(targetType));
-    if (!userActionIsOneOf(action, "0", "1"))
-        return Reply::businessError(400, QStringLiteral("未知的操作：%1").arg(action));
-    const QString user = useraction::requester(request);
-    if (!userActionActed(state, targetType, targetId, action, user)) {
+    const auto checked = userActionEntry(request);
+    if (const Reply *refused = std::get_if<Reply>(&checked))
+        return *refused;
+    const UserActionEntry &e = std::get<UserActionEntry>(checked);
+    if (!userActionActed(state, e.targetType, e.targetId, e.action, e.user)) {
         QVariantList actions = state.value(kUserActionActionsKey).toList();
         actions.append(QVariantMap{
-            {"target_type", targetType}, {"target_id", targetId}, {"action", action}, {"user", user}});
+            {"target_type", e.targetType}, {"target_id", e.targetId}, {"action", e.action}, {"user", e.user}});
         state.setValue(kUserActionActionsKey, actions);
     }
     return Reply::envelope(QJsonObject());
@@ -102,18 +116,14 @@ Reply userActionAdd(const Request &request, State &state)
 
 Reply userActionDelete(const Request &request, State &state)
 {
-    const QString targetType = userActionParam(request, "target_type");
-    const QString targetId = userActionParam(request, "target_id");
-    const QString action = userActionParam(request, "action");
-    if (auto bad = userActionBadTarget(targetType, targetId))
-        return *bad;
-    if (!userActionIsOneOf(action, "0", "1"))
-        return Reply::businessError(400, QStringLiteral("未知的操作：%1").arg(action));
-    const QString user = useraction::requester(request);
+    const auto checked = userActionEntry(request);
+    if (const Reply *refused = std::get_if<Reply>(&checked))
+        return *refused;
+    const UserActionEntry &e = std::get<UserActionEntry>(checked);
     QVariantList actions = state.value(kUserActionActionsKey).toList();
-    actions.removeIf([&](const QVariant &entry) {
-        return userActionEntryIs(entry, targetType, targetId) && entry.toMap().value("action").toString() == action
-               && entry.toMap().value("user").toString() == user;
+    actions.removeIf([&e](const QVariant &entry) {
+        return userActionEntryIs(entry, e.targetType, e.targetId) && entry.toMap().value("action").toString() == e.action
+               && entry.toMap().value("user").toString() == e.user;
     });
     state.setValue(kUserActionActionsKey, actions);
     return Reply::envelope(QJsonObject());
