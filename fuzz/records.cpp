@@ -23,6 +23,7 @@
 #include "network/UpgrageModel.h"
 
 #include "account/KXUser.h"
+#include "community/model/VZFeedList.h"
 #include "guess/BetInfoV2.h"
 #include "guess/BetMapModel.h"
 #include "guess/BetRankList.h"
@@ -117,6 +118,8 @@ const std::vector<KXObjectClass> &recordClasses()
         KXObjectClass::of<PLMFactionList>(),       KXObjectClass::of<VZHeroPlayDataList>(),
         KXObjectClass::of<VZMonsterList>(),        KXObjectClass::of<KXTempleteGrideList>(),
         KXObjectClass::of<KXTempleteList>(),       KXObjectClass::of<KXTempleteList2>(),
+        // The community's post list pages.
+        KXObjectClass::of<VZFeedList>(),
     };
     return classes;
 }

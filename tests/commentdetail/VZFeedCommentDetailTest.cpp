@@ -223,12 +223,16 @@ TEST_F(VZFeedCommentDetailTest, DeletingASubCommentTakesExactlyThatRecordEvenAft
     ui::TableView *table = screen->tableController()->tableView();
     table->setContentOffset(ui::Point(0, std::max(0.0, table->contentSize().height - table->frame().height())));
     table->layoutIfNeeded();
+    // Rows as tall as their text: the end of the table asks for the next page.
+    ASSERT_TRUE(waitForPages(screen, 1));
+    const size_t loaded = records(screen).size();
+    EXPECT_GT(loaded, shown);
     remove(nullptr, target);
     EXPECT_TRUE(toastShows(ui::Toast::Kind::Success, "删除成功"));
     ASSERT_EQ(waitForRequests(kDetailTestDelete).size(), 1);
     EXPECT_EQ(paramsOf(server().requestsFor(kDetailTestDelete).first()).value("commentId"), target->id);
     const auto left = records(screen);
-    EXPECT_EQ(left.size(), shown - 1);
+    EXPECT_EQ(left.size(), loaded - 1);
     EXPECT_EQ(std::find(left.begin(), left.end(), target), left.end());
     EXPECT_EQ(left.at(2)->sort, "4") << "its neighbours stay";
     EXPECT_EQ(screen->getDataHandl(), -1);

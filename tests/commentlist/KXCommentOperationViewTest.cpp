@@ -301,13 +301,15 @@ TEST_F(KXCommentOperationViewTest, ReportOpensTheReportScreenOfTheOneRecordOrSay
         ASSERT_NE(report, nullptr);
         EXPECT_EQ(report->reportType(), c.reportType);
         EXPECT_EQ(report->title(), "举报");
+        // The screen quotes who wrote what: the floor's text handed over, or the sub-comment's own.
+        ASSERT_NE(report->contentLabel(), nullptr);
         if (c.floor) {
             EXPECT_EQ(report->floor(), records.floor);
-            ASSERT_NE(report->contentLabel(), nullptr);
-            EXPECT_EQ(report->contentLabel()->text(), "要举报的楼层");
+            EXPECT_EQ(report->contentLabel()->text(), records.floor->user_name + "：要举报的楼层");
         } else {
             EXPECT_EQ(report->comment(), records.subComment);
-            EXPECT_EQ(report->contentLabel(), nullptr) << "no text to show";
+            EXPECT_EQ(report->contentLabel()->text(),
+                      records.subComment->user_name + "：" + records.subComment->content);
         }
         dismissPresented();
     }

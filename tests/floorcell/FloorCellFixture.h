@@ -94,10 +94,11 @@ inline std::shared_ptr<VZFeedDetailData> floorCellFloor(const FloorCellShape &sh
         {"images", images},
         {"image_count", shape.imageCount.isNull() ? QString::number(shape.pictures) : shape.imageCount},
         {"comments", comments},
-        {"comment_count", shape.count},
-        {"isexPand", shape.expanded}});
-    for (const auto &reply : floor->comments.records())
-        reply->hasTime = "0";
+        {"comment_count", shape.count}});
+    // Local state: a parsed floor starts collapsed, the screen expands it.
+    floor->isexPand = shape.expanded;
+    // Times hidden, so pictures do not follow the clock.
+    floor->hasTime = "0";
     floor->htmlParse();
     return floor;
 }

@@ -16,6 +16,7 @@
 #include "ui/richtext/RichTextLayout.h"
 #include "ui/richtext/RichTextView.h"
 
+#include <QDateTime>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -257,10 +258,10 @@ std::shared_ptr<VZFeedDetailData> makeFloor(int pictures, int shownReplies, cons
                                 {"user_name", QString("人%1").arg(i)}, {"to_user_id", "0"}, {"content", QString("回%1").arg(i)}};
     auto floor = VZFeedDetailData::createWithDictionary(QVariantMap{{"id", "1"}, {"user_id", "7"}, {"content", "楼[微笑]"},
                                                                     {"images", images}, {"image_count", QString::number(pictures)},
-                                                                    {"comments", comments}, {"comment_count", count},
-                                                                    {"isexPand", expanded}});
-    for (const auto &reply : floor->comments.records())
-        reply->hasTime = "0";
+                                                                    {"comments", comments}, {"comment_count", count}});
+    // Local state: a parsed floor starts collapsed, the screen expands it.
+    floor->isexPand = expanded;
+    floor->hasTime = "0";
     return floor;
 }
 
@@ -394,3 +395,20 @@ TEST_F(VZFeedHtmlParseTest, AFloorRendersAgainOnlyWhenItsHtmlChanged)
 }
 
 } // namespace
+
+TEST_F(VZFeedHtmlParseTest, InsideAFloorTheFloorDecidesWhetherTimesShow)
+{
+    const double created = QDateTime::currentSecsSinceEpoch() - 3 * 86400;
+    auto floor = VZFeedDetailData::createWithDictionary(QVariantMap{
+        {"id", "1"}, {"content", "楼"},
+        {"comments", QVariantList{QVariantMap{{"id", "2"}, {"user_id", "8"}, {"user_name", "乙"}, {"to_user_id", "0"},
+                                              {"content", "回"}, {"create_time", QString::number(created, 'f', 0)},
+                                              {"publish_time", "1000"}}}}});
+    const QString createdText = kxdate::formatteStringSince1970(created);
+    ASSERT_NE(createdText, kxdate::formatteStringSince1970(1000));
+    EXPECT_EQ(floor->comments.recordAt(0)->hasTime, "0") << "the sub-comment's own switch";
+    EXPECT_TRUE(VZFeedHtmlParse::floorHtml(*floor).contains("    " + createdText + "</span>"))
+        << "shown while the floor's switch is absent, from the creation time";
+    floor->hasTime = "0";
+    EXPECT_FALSE(VZFeedHtmlParse::floorHtml(*floor).contains(createdText));
+}

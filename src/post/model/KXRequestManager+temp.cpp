@@ -9,7 +9,30 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <initializer_list>
 #include <utility>
+
+namespace {
+
+// The string parameters under their keys, screened first.
+QVariantMap tempParams(std::initializer_list<std::pair<QString *, const char *>> values)
+{
+    QString end = KXRequestManager::parmEndSymbol();
+    QVariantMap params;
+    for (const auto &[value, key] : values) {
+        KXRequestManager::checkParms({*value, end});
+        KXParamProtocol::setString(params, *value, key);
+    }
+    return params;
+}
+
+int tempPost(const QVariantMap &params, const char *action, KXSuccess success, KXFailure failure)
+{
+    return KXRequestManager::POST_API_Param(KXRequestManager::makePostData(params, action), std::move(success),
+                                            std::move(failure));
+}
+
+} // namespace
 
 namespace KXRequestManagerTemp {
 
@@ -57,6 +80,43 @@ int useractionAddWithTargetType(QString targetType, QString targetID, QString ac
     KXParamProtocol::setString(params, action, "action");
     return KXRequestManager::POST_API_Param(KXRequestManager::makePostData(params, "useraction.add"),
                                             std::move(success), std::move(failure));
+}
+
+int useractionDeleteWithTargetType(QString targetType, QString targetID, QString action, KXSuccess success,
+                                   KXFailure failure)
+{
+    QVariantMap params = tempParams({{&targetType, "target_type"}, {&targetID, "target_id"}});
+    KXParamProtocol::setString(params, action, "action");
+    return tempPost(params, "useraction.delete", std::move(success), std::move(failure));
+}
+
+int topicDeleteWithID(QString dynamicId, KXSuccess success, KXFailure failure)
+{
+    return tempPost(tempParams({{&dynamicId, "dynamicId"}}), "dynamic.delete", std::move(success),
+                    std::move(failure));
+}
+
+int topicAddWtihContent(QString content, const QStringList &imageIDs, QString dynamicSourceType,
+                        QString dynamicSourceId, KXSuccess success, KXFailure failure)
+{
+    QVariantMap params = tempParams(
+        {{&content, "content"}, {&dynamicSourceType, "dynamicSourceType"}, {&dynamicSourceId, "dynamicSourceId"}});
+    params.insert(QStringLiteral("imageIds"), QVariantList(imageIDs.cbegin(), imageIDs.cend()));
+    return tempPost(params, "dynamic.add", std::move(success), std::move(failure));
+}
+
+int postReportWithType(QString type, QString targetId, QString reason, QString remarks, KXSuccess success,
+                       KXFailure failure)
+{
+    return tempPost(tempParams({{&type, "type"}, {&targetId, "target_id"}, {&reason, "reason"}, {&remarks, "remarks"}}),
+                    "report.add", std::move(success), std::move(failure));
+}
+
+int reportPostWithType(QString type, QString targetId, unsigned reasonType, KXSuccess success, KXFailure failure)
+{
+    QVariantMap params = tempParams({{&type, "type"}, {&targetId, "target_id"}});
+    KXParamProtocol::setString(params, QString::number(reasonType), "reason");
+    return tempPost(params, "aroundthegame.getaround", std::move(success), std::move(failure));
 }
 
 int postDeleteWithID(QString commentId, KXSuccess success, KXFailure failure)

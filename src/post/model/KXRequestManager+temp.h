@@ -28,6 +28,30 @@ int attachmentAddWithAttachmentType(QString attachmentType, QString total, const
 int useractionAddWithTargetType(QString targetType, QString targetID, QString action, KXSuccess success,
                                 KXFailure failure);
 
+// "useraction.delete": takes back an earlier like or dislike, with the
+// values of useractionAddWithTargetType. Answers the request handle.
+int useractionDeleteWithTargetType(QString targetType, QString targetID, QString action, KXSuccess success,
+                                   KXFailure failure);
+
+// "dynamic.delete" with dynamicId: a whole post. Answers the request handle.
+int topicDeleteWithID(QString dynamicId, KXSuccess success, KXFailure failure);
+
+// "dynamic.add": a new post with content, imageIds (the uploaded pictures'
+// ids in upload order; none sends no field), dynamicSourceType and
+// dynamicSourceId. Answers the request handle.
+int topicAddWtihContent(QString content, const QStringList &imageIDs, QString dynamicSourceType,
+                        QString dynamicSourceId, KXSuccess success, KXFailure failure);
+
+// "report.add": type ("1" a floor, "2" a sub-comment, "3" a post),
+// target_id, reason (the reason row, as text) and remarks. Answers the
+// request handle.
+int postReportWithType(QString type, QString targetId, QString reason, QString remarks, KXSuccess success,
+                       KXFailure failure);
+
+// "aroundthegame.getaround" with type, target_id and reason (the number as
+// text). No screen sends it. Answers the request handle.
+int reportPostWithType(QString type, QString targetId, unsigned reasonType, KXSuccess success, KXFailure failure);
+
 // "dynamic.deletecomment" with commentId: a floor's or a sub-comment's id.
 // Success gets the reply map. Answers the request handle.
 int postDeleteWithID(QString commentId, KXSuccess success, KXFailure failure);

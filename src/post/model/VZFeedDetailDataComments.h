@@ -7,24 +7,30 @@
 
 // One reply under a post floor. `to_user_id` is "0" when the reply answers
 // the floor itself; `is_lz` / `to_user_is_lz` are "1" for the person who
-// started the thread. The rich text and its size are made here, by
-// htmlParse, for the width the reply is shown at.
+// started the thread. Parsing ends by rendering the reply without its time;
+// screens that show times set `hasTime` "1" and render again.
 class VZFeedDetailDataComments : public KBaseContent {
 public:
     QString id;
-    QString user_id;
-    QString user_name;
     QString to_user_id;
-    QString to_user_name;
+    QString topic_id;
+    QString user_id;
     QString is_lz;
+    QString is_down;
+    QString user_name;
+    QString to_user_name;
     QString to_user_is_lz;
+    QString is_up;
+    QString create_time;
+    QString is_fav;
+    // Rewritten with its emoji as pictures whenever the floor holding it renders.
     QString content;
-    QString publish_time;
     QString sort;
-    // The server's "content" as it came, kept beside `content`.
-    QString baseContent;
+    QString publish_time;
 
     // Local, never read from a reply.
+    // The server's "content" as it came: what the copy action copies.
+    QString baseContent;
     ui::RichText attString;
     ui::Size contentSize;
     QString hasTime;         // "0" hides the time
@@ -35,6 +41,6 @@ public:
     // Rebuilds attString and contentSize.
     void htmlParse();
 
-    KX_RECORD(VZFeedDetailDataComments, KBaseContent, id, user_id, user_name, to_user_id, to_user_name, is_lz,
-              to_user_is_lz, content, publish_time, sort, baseContent)
+    KX_RECORD(VZFeedDetailDataComments, KBaseContent, id, to_user_id, topic_id, user_id, is_lz, is_down, user_name,
+              to_user_name, to_user_is_lz, is_up, create_time, is_fav, content, sort, publish_time)
 };

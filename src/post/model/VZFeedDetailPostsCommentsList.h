@@ -10,10 +10,10 @@
 // sub-comments; `list_size` is the page size asked for.
 class VZFeedDetailPostsCommentsList : public KBaseContent {
 public:
-    QString code;
     QString list_size;
+    QString code;
     // Never null after parsing.
     std::shared_ptr<VZFeedDetailPostsCommentsListData> data;
 
-    KX_RECORD(VZFeedDetailPostsCommentsList, KBaseContent, code, list_size, data)
+    KX_RECORD(VZFeedDetailPostsCommentsList, KBaseContent, list_size, code, data)
 };

@@ -13,10 +13,11 @@
 // earlier ones exist.
 class VZFeedDetailPostsCommentsListData : public KBaseContent {
 public:
-    // Never null after parsing, even for a reply without "post".
-    std::shared_ptr<VZFeedDetailData> post;
     KXArrayOf<VZFeedDetailDataComments> comments;
+    // Never null after parsing; a "post" that is no object gives a floor
+    // with nothing set, neither parsed nor rendered.
+    std::shared_ptr<VZFeedDetailData> post;
     QString before_size;
 
-    KX_RECORD(VZFeedDetailPostsCommentsListData, KBaseContent, post, comments, before_size)
+    KX_RECORD(VZFeedDetailPostsCommentsListData, KBaseContent, comments, post, before_size)
 };

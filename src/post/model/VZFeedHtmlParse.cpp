@@ -3,19 +3,27 @@
 #include "post/model/VZFeedDetailData.h"
 #include "post/model/VZFeedDetailDataComments.h"
 #include "post/model/VZHotCommentRecord.h"
+#include "post/model/VZFeedTitleRecord.h"
+#include "post/model/VZPostListData.h"
+#include "post/model/VZShortPostRecord.h"
 
 #include "account/KXUser.h"
 #include "comment/model/KXEmoji.h"
 #include "core/KXAppEngine.h"
+#include "core/KXCommons.h"
 #include "core/kxdate.h"
 
 #include "foundation/Bundle.h"
 #include "ui/richtext/HtmlRichTextReader.h"
 #include "ui/richtext/RichTextLayout.h"
+#include "ui/richtext/RichTextView.h"
 #include "ui/Screen.h"
 
 #include <QFile>
 #include <QMutex>
+
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -49,9 +57,9 @@ QString feedReplyTime(const VZFeedDetailDataComments &comment)
 
 const QString kFeedPosterMark = QStringLiteral(" [动态-楼主]");
 
-// One reply as a paragraph; `extraStyle` lands at the end of its style (a
-// long-press background in a floor).
-QString feedReplyParagraph(const VZFeedDetailDataComments &comment, const QString &extraStyle)
+// One reply as a paragraph with its time text; `extraStyle` lands at the
+// end of its style (a long-press background in a floor).
+QString feedReplyParagraph(const VZFeedDetailDataComments &comment, const QString &extraStyle, const QString &time)
 {
     static const QString open = QStringLiteral(
         "<p style=\"color:#%@; line-height:1.5;font-size:13px;padding:0;margin:0 0 10 0;font-family:Helvetica Neue;%@\">");
@@ -68,7 +76,7 @@ QString feedReplyParagraph(const VZFeedDetailDataComments &comment, const QStrin
         html += feedFill(link, {comment.to_user_id, t5, "userB",
                                 comment.to_user_name + (targetMarked ? kFeedPosterMark : QString())});
     }
-    html += feedFill(rest, {comment.content, feedHtmlColor("T2"), feedReplyTime(comment)});
+    html += feedFill(rest, {comment.content, feedHtmlColor("T2"), time});
     return html;
 }
 
@@ -111,9 +119,10 @@ struct FeedRendered {
 
 // The rich text of the HTML and the size a view of `width` with no line
 // limit needs for it.
-FeedRendered feedRender(const QString &html, double width, double largestPictureWidth = 0)
+FeedRendered feedRender(const QString &html, double width, double largestPictureWidth = 0, const QString &font = {})
 {
     ui::HtmlRichTextOptions options;
+    options.defaultFontFamily = font;
     if (largestPictureWidth > 0)
         options.maximumImageSize.width = largestPictureWidth;
     FeedRendered out;
@@ -122,6 +131,29 @@ FeedRendered feedRender(const QString &html, double width, double largestPicture
     out.size = out.layout.size();
     return out;
 }
+
+std::unique_ptr<ui::RichTextView> &feedMeasuringView()
+{
+    static std::unique_ptr<ui::RichTextView> view;
+    return view;
+}
+
+// The common end of the list builders: the text with pictures capped at
+// `largest`, measured in the shared view under `lines` (0: no limit).
+FeedRendered feedMeasure(const QString &html, ui::Size largest, double width, int lines)
+{
+    ui::HtmlRichTextOptions options;
+    options.maximumImageSize = largest;
+    FeedRendered out;
+    out.text = ui::HtmlRichTextReader::read(html.toUtf8(), options);
+    ui::RichTextView &view = *feedMeasuringView();
+    view.setNumberOfLines(lines);
+    view.setRichText(out.text);
+    out.size = view.suggestedSizeForWidth(width);
+    return out;
+}
+
+bool feedMarked(const QString &value) { return !KXCommons::judgeNil(value) && value != QLatin1String("0"); }
 
 } // namespace
 
@@ -155,7 +187,7 @@ bool VZFeedHtmlParse::floorShowsMore(const VZFeedDetailData &floor)
 QString VZFeedHtmlParse::commentHtml(const VZFeedDetailDataComments &comment)
 {
     const QString html = QStringLiteral("<div style=\"padding:0px 10px 3px 0px;margin: 5px 0px 0px 5px;position:relative;\">")
-                         + feedReplyParagraph(comment, {}) + QStringLiteral("</div>");
+                         + feedReplyParagraph(comment, {}, feedReplyTime(comment)) + QStringLiteral("</div>");
     return KXEmoji::replaceEmojiToHtml(html);
 }
 
@@ -208,7 +240,12 @@ QString VZFeedHtmlParse::floorHtml(const VZFeedDetailData &floor)
     if (!shown.empty()) {
         body += feedObjectParagraph("good", width, 20);
         for (size_t i = 0; i < shown.size(); ++i) {
-            const QString reply = feedReplyParagraph(*shown[i], feedLongPressBackground(floor.longPressIndex == int(i)));
+            // Inside a floor the floor decides whether times show; they count from creation.
+            const QString time = floor.hasTime == QLatin1String("0")
+                                     ? QString()
+                                     : kxdate::formatteStringSince1970(shown[i]->create_time.toLongLong());
+            const QString reply =
+                feedReplyParagraph(*shown[i], feedLongPressBackground(floor.longPressIndex == int(i)), time);
             body += KXEmoji::replaceEmojiToHtml(reply);
         }
     }
@@ -239,6 +276,10 @@ void VZFeedHtmlParse::VZHotCommentDataParse(VZHotCommentRecord &record)
 
 void VZFeedHtmlParse::VZFeedDetailDataParse(VZFeedDetailData &floor)
 {
+    // The shown sub-comments keep their text with the emoji as pictures;
+    // baseContent keeps the raw text for copying.
+    for (const auto &comment : floor.comments.records())
+        comment->content = KXEmoji::replaceEmojiToHtml(comment->content);
     QString html = floorHtml(floor);
     const double width = feedScreenWidth() - 55;
     if (html == floor.renderedHtml && width == floor.renderedWidth)
@@ -249,4 +290,64 @@ void VZFeedHtmlParse::VZFeedDetailDataParse(VZFeedDetailData &floor)
     floor.contentSize = rendered.size;
     floor.renderedHtml = std::move(html);
     floor.renderedWidth = width;
+}
+
+QString VZFeedHtmlParse::postListHtml(const VZPostListData &reply)
+{
+    return feedFill(QStringLiteral("<p style=\"color:#%@; line-height:1.2;font-size:16px;\">%@</p>"),
+                    {feedHtmlColor("T6"), KXEmoji::replaceEmojiToHtml(reply.content)});
+}
+
+void VZFeedHtmlParse::VZPostListDataParse(VZPostListData &reply)
+{
+    const double width = feedScreenWidth() - 60;
+    const auto rendered = feedRender(postListHtml(reply), width, width, QStringLiteral("STHeitiSC-Medium"));
+    reply.attString = rendered.text;
+    reply.contentSize = rendered.size;
+}
+
+ui::RichTextView *VZFeedHtmlParse::measuringView() { return feedMeasuringView().get(); }
+
+QString VZFeedHtmlParse::feedListTitleHtml(const VZFeedTitleRecord &record)
+{
+    QString title = record.feedTitle();
+    if (feedMarked(record.feedEssenceType()))
+        title.prepend(QStringLiteral("[动态-精]"));
+    if (feedMarked(record.feedSquareSticky()))
+        title.prepend(QStringLiteral("[动态-顶]"));
+    return feedFill(QStringLiteral("<p style=\"color:#%@; line-height:1.2;font-size:17px;\">%@</p>"),
+                    {feedHtmlColor(record.feedIsRead() ? "T1" : "T3"), KXEmoji::replaceEmojiToHtml(title)});
+}
+
+void VZFeedHtmlParse::VZFeedListDataParse(VZFeedTitleRecord &record)
+{
+    const double w = feedScreenWidth();
+    if (!feedMeasuringView())
+        feedMeasuringView() = std::make_unique<ui::RichTextView>(ui::Rect(0, 0, 0.928 * w, 80));
+    const auto rendered = feedMeasure(feedListTitleHtml(record), {0.787 * w, std::numeric_limits<double>::max()},
+                                      0.928 * w, 0);
+    record.setFeedTitleText(rendered.text, rendered.size);
+}
+
+QString VZFeedHtmlParse::shortPostHtml(const VZShortPostRecord &record)
+{
+    QString content = record.shortPostContent();
+    const QString link = QStringLiteral("<a href=\"%1\" style=\"color:#%2;text-decoration:none;\">%3</a>");
+    for (const auto &relation : record.shortPostTopicRelations()) {
+        const QString tag = '#' + relation.title + '#';
+        if (content.contains(tag))
+            content.replace(tag, link.arg(relation.id, feedHtmlColor("T18"), tag));
+    }
+    return KXEmoji::replaceEmojiToHtml(
+        feedFill(QStringLiteral("<p style=\"color:#%@; line-height:1.5;font-size:16px;font-family: 'Helvetica Neue';\">%@</p>"),
+                 {feedHtmlColor("T3"), content}));
+}
+
+void VZFeedHtmlParse::NewFeedListData(VZShortPostRecord &record)
+{
+    const double w = feedScreenWidth();
+    // A view of its own each time, kept afterwards for the other builders.
+    feedMeasuringView() = std::make_unique<ui::RichTextView>(ui::Rect(0, 0, w - 24, 100));
+    const auto rendered = feedMeasure(shortPostHtml(record), {w - 24, 100}, w - 24, 4);
+    record.setShortPostText(rendered.text, rendered.size);
 }

@@ -7,6 +7,13 @@
 class VZFeedDetailData;
 class VZFeedDetailDataComments;
 class VZHotCommentRecord;
+class VZPostListData;
+class VZFeedTitleRecord;
+class VZShortPostRecord;
+
+namespace ui {
+class RichTextView;
+}
 
 // Turns comment records into the HTML the rich-text cells show, with emoji
 // codes as inline pictures and the theme's colours written in, renders it
@@ -20,11 +27,26 @@ public:
     // A whole floor: its text, the picture grid's place, the divider, the
     // shown sub-comments and the "more" line, at the width W - 55.
     static void VZFeedDetailDataParse(VZFeedDetailData &floor);
+    // One of the user's replies, its text alone, at W - 60.
+    static void VZPostListDataParse(VZPostListData &reply);
+    // A post row's title line with its pinned and essence marks, at 0.928 W.
+    static void VZFeedListDataParse(VZFeedTitleRecord &record);
+    // A short post's text with its topics as links, at W - 24 and at most
+    // four lines, measured in a view made afresh.
+    static void NewFeedListData(VZShortPostRecord &record);
 
     // The HTML each of the above renders.
     static QString commentHtml(const VZFeedDetailDataComments &comment);
     static QString hotCommentHtml(const VZHotCommentRecord &record);
     static QString floorHtml(const VZFeedDetailData &floor);
+    static QString postListHtml(const VZPostListData &reply);
+    static QString feedListTitleHtml(const VZFeedTitleRecord &record);
+    static QString shortPostHtml(const VZShortPostRecord &record);
+
+    // The view the list-title and short-post builders measure in: made by
+    // the first of them (the short-post builder makes a new one each time),
+    // then kept with its frame; null before either ran.
+    static ui::RichTextView *measuringView();
 
     // W - 55 for the current user's own reply while their privilege is "0",
     // and for every reply while it is "1"; W - 65 otherwise.

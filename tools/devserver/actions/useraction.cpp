@@ -7,6 +7,8 @@
 //   useraction.add         target_type ("0" or "1"), target_id, action ("0"
 //                          like, "1" dislike); a repeat by the same requester
 //                          is answered the same and counts once
+//   useraction.delete      the same three values: takes the requester's
+//                          like or dislike back; nothing to take back succeeds
 //   userfav.add            target_type, target_id; needs a userId
 //   userfav.delete         the same; taking back what is no favourite succeeds
 //   devserver.useractions  {actions: [{target_type, target_id, action, user}],
@@ -22,6 +24,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -77,24 +80,52 @@ bool userActionActed(const State &state, const QString &targetType, const QStrin
     return false;
 }
 
+// What a like, a dislike or taking one back names, once checked.
+struct UserActionEntry {
+    QString targetType, targetId, action, user;
+};
+
+// The request's entry, or the business error that refuses it.
+std::variant<UserActionEntry, Reply> userActionEntry(const Request &request)
+{
+    UserActionEntry entry{userActionParam(request, "target_type"), userActionParam(request, "target_id"),
+                          userActionParam(request, "action"), useraction::requester(request)};
+    if (auto bad = userActionBadTarget(entry.targetType, entry.targetId))
+        return *bad;
+    if (!userActionIsOneOf(entry.targetType, "0", "1"))
+        return Reply::businessError(400, QStringLiteral("未知的目标类型：%1").arg(entry.targetType));
+    if (!userActionIsOneOf(entry.action, "0", "1"))
+        return Reply::businessError(400, QStringLiteral("未知的操作：%1").arg(entry.action));
+    return entry;
+}
+
 Reply userActionAdd(const Request &request, State &state)
 {
-    const QString targetType = userActionParam(request, "target_type");
-    const QString targetId = userActionParam(request, "target_id");
-    const QString action = userActionParam(request, "action");
-    if (auto bad = userActionBadTarget(targetType, targetId))
-        return *bad;
-    if (!userActionIsOneOf(targetType, "0", "1"))
-        return Reply::businessError(400, QStringLiteral("未知的目标类型：%1").arg(targetType));
-    if (!userActionIsOneOf(action, "0", "1"))
-        return Reply::businessError(400, QStringLiteral("未知的操作：%1").arg(action));
-    const QString user = useraction::requester(request);
-    if (!userActionActed(state, targetType, targetId, action, user)) {
+    const auto checked = userActionEntry(request);
+    if (const Reply *refused = std::get_if<Reply>(&checked))
+        return *refused;
+    const UserActionEntry &e = std::get<UserActionEntry>(checked);
+    if (!userActionActed(state, e.targetType, e.targetId, e.action, e.user)) {
         QVariantList actions = state.value(kUserActionActionsKey).toList();
         actions.append(QVariantMap{
-            {"target_type", targetType}, {"target_id", targetId}, {"action", action}, {"user", user}});
+            {"target_type", e.targetType}, {"target_id", e.targetId}, {"action", e.action}, {"user", e.user}});
         state.setValue(kUserActionActionsKey, actions);
     }
+    return Reply::envelope(QJsonObject());
+}
+
+Reply userActionDelete(const Request &request, State &state)
+{
+    const auto checked = userActionEntry(request);
+    if (const Reply *refused = std::get_if<Reply>(&checked))
+        return *refused;
+    const UserActionEntry &e = std::get<UserActionEntry>(checked);
+    QVariantList actions = state.value(kUserActionActionsKey).toList();
+    actions.removeIf([&e](const QVariant &entry) {
+        return userActionEntryIs(entry, e.targetType, e.targetId) && entry.toMap().value("action").toString() == e.action
+               && entry.toMap().value("user").toString() == e.user;
+    });
+    state.setValue(kUserActionActionsKey, actions);
     return Reply::envelope(QJsonObject());
 }
 
@@ -171,6 +202,7 @@ QString favouriteFlag(const State &state, const Request &request, const QString 
 KX_DEVSERVER_ACTIONS(useraction)
 {
     registry.add("useraction.add", &userActionAdd);
+    registry.add("useraction.delete", &userActionDelete);
     registry.add("userfav.add", &userFavouriteAdd);
     registry.add("userfav.delete", &userFavouriteDelete);
     registry.add("devserver.useractions", &keptUserActions);
