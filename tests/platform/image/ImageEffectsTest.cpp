@@ -4,6 +4,7 @@
 #include "image/ImageEffects.h"
 
 #include <QImage>
+#include <QPoint>
 
 #include <gtest/gtest.h>
 
@@ -46,23 +47,33 @@ TEST(ImageEffectsTest, SaturationAndTintFollowTheBlur)
 {
     const struct {
         const char *desc;
+        double radius;
         double factor;
         QColor tint;
+        QRgb plain;
         QRgb expected;
     } cases[] = {
-        {"kept", 1, Qt::transparent, qRgb(150, 120, 120)},
-        {"grey", 0, Qt::transparent, qRgb(126, 126, 126)},
-        {"stronger", 1.8, Qt::transparent, qRgb(169, 115, 115)},
-        {"tinted", 1, QColor(0, 0, 255, 128), qRgb(75, 60, 188)},
+        {"kept", 3, 1, Qt::transparent, qRgb(150, 120, 120), qRgb(150, 120, 120)},
+        {"grey", 3, 0, Qt::transparent, qRgb(150, 120, 120), qRgb(126, 126, 126)},
+        {"stronger", 3, 1.8, Qt::transparent, qRgb(150, 120, 120), qRgb(169, 115, 115)},
+        {"tinted", 3, 1, QColor(0, 0, 255, 128), qRgb(150, 120, 120), qRgb(75, 60, 188)},
+        // A wide blur runs on a reduced copy: every channel comes back where it was.
+        {"kept when reduced", 32, 1, Qt::transparent, qRgb(150, 120, 60), qRgb(150, 120, 60)},
+        {"half clear when reduced", 32, 1, Qt::transparent, qRgba(200, 100, 50, 128), qRgba(200, 100, 50, 128)},
     };
     for (const auto &c : cases) {
-        QImage plain(20, 20, QImage::Format_ARGB32);
-        plain.fill(qRgb(150, 120, 120));
-        const QImage out = img::applyBlur(ui::Image(plain), 3, c.tint, c.factor, 2).qimage();
-        const QRgb p = out.pixel(10, 10);
-        EXPECT_NEAR(qRed(p), qRed(c.expected), 2) << c.desc;
-        EXPECT_NEAR(qGreen(p), qGreen(c.expected), 2) << c.desc;
-        EXPECT_NEAR(qBlue(p), qBlue(c.expected), 2) << c.desc;
+        // Sides that are not a multiple of the reduction, so blocks are cut at the edges.
+        QImage plain(45, 37, QImage::Format_ARGB32);
+        plain.fill(c.plain);
+        const QImage out = img::applyBlur(ui::Image(plain), c.radius, c.tint, c.factor, 2).qimage();
+        ASSERT_EQ(out.size(), plain.size()) << c.desc;
+        for (const QPoint at : {QPoint(10, 10), QPoint(0, 0), QPoint(44, 36)}) {
+            const QRgb p = out.pixelColor(at).rgba(); // straight colour, whatever the storage
+            EXPECT_NEAR(qRed(p), qRed(c.expected), 2) << c.desc;
+            EXPECT_NEAR(qGreen(p), qGreen(c.expected), 2) << c.desc;
+            EXPECT_NEAR(qBlue(p), qBlue(c.expected), 2) << c.desc;
+            EXPECT_NEAR(qAlpha(p), qAlpha(c.expected), 1) << c.desc;
+        }
     }
 }
 
