@@ -34,7 +34,20 @@ const QColor kPlayerText = Qt::white;
 
 } // namespace
 
-PlayerController::PlayerController(std::shared_ptr<KXVideoDatas> video) : m_video(std::move(video)) {}
+PlayerController::PlayerController(std::shared_ptr<KXVideoDatas> video) { setVideoData(std::move(video)); }
+
+void PlayerController::setVideoData(std::shared_ptr<KXVideoDatas> video)
+{
+    m_video = std::move(video);
+    if (m_video)
+        m_flowState = videoPlayFlowStateFor(m_video->parse_type, m_flowState);
+}
+
+void PlayerController::setCurrentResolutionType(int resolution)
+{
+    if (resolution >= int(KXVideoResolution::SD) && resolution <= int(KXVideoResolution::SHD))
+        m_resolution = KXVideoResolution::Resolution(resolution);
+}
 
 PlayerController::~PlayerController()
 {
@@ -129,7 +142,6 @@ QList<KXVideoResolution::Resolution> PlayerController::searchOrder(KXVideoResolu
 
 void PlayerController::changeToCurrentVideoSourceWithAutoSearch(bool autoSearch)
 {
-    m_failed.clear();
     if (m_video && play(DefaultResolution))
         return;
     if (m_video && autoSearch) {
@@ -142,19 +154,19 @@ void PlayerController::changeToCurrentVideoSourceWithAutoSearch(bool autoSearch)
     failLater();
 }
 
-bool PlayerController::changeToNextVideoSource()
+bool PlayerController::changeToPlayLowerResolution()
 {
     if (!m_video)
         return false;
-    const KXVideoResolution::Resolution from = m_resolution.value_or(DefaultResolution);
-    if (m_resolution)
-        m_failed.insert(int(*m_resolution));
-    for (KXVideoResolution::Resolution resolution : searchOrder(from)) {
-        if (!m_failed.contains(int(resolution)) && play(resolution))
+    const int from = currentResolutionType();
+    for (int r = from - 1; r >= int(KXVideoResolution::SD) && from - r <= MaxStepsDown; --r) {
+        if (play(KXVideoResolution::Resolution(r)))
             return true;
     }
     return false;
 }
+
+void PlayerController::stopLoading() { showStatus(QString()); }
 
 bool PlayerController::play(KXVideoResolution::Resolution resolution)
 {
