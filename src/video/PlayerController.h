@@ -28,7 +28,7 @@ class MoviePlayer;
 // Plays one video record in a view its owner places: the inline player above
 // an article (type 1) or the full-screen one (type 0). The view shows the
 // record's cover until a movie plays, a bar with the title and a close
-// button on top. Playback starts at the default resolution, "高清"; what
+// button on top. Playback starts at the user's default resolution; what
 // follows a failure is the play-error flow's (VideoCommonApi), which drives
 // the player through KXPlayerErrorFlow. Main thread only.
 class PlayerController : public QObject, public KXPlayerErrorFlow {
@@ -83,7 +83,7 @@ public:
     bool isLastVideoData() const override { return m_isLastVideoData; }
     void setIsLastVideoData(bool last) override { m_isLastVideoData = last; }
     // The one playing, else the default.
-    int currentResolutionType() const override { return int(m_resolution.value_or(DefaultResolution)); }
+    int currentResolutionType() const override;
     void setCurrentResolutionType(int resolution) override;
 
     // Stops playback; the movie can start again from the beginning.
@@ -112,11 +112,8 @@ public:
 
     static inline const QString LoadingText = QStringLiteral("视频加载中…");
     static inline const QString CloseTitle = QStringLiteral("关闭");
-    static constexpr KXVideoResolution::Resolution DefaultResolution = KXVideoResolution::HD;
 
 private:
-    // The order in which resolutions are tried after `from`: lower ones, then higher.
-    static QList<KXVideoResolution::Resolution> searchOrder(KXVideoResolution::Resolution from);
     static constexpr int MaxStepsDown = 2;
     bool play(KXVideoResolution::Resolution resolution);
     void tearDownMovie();

@@ -4,6 +4,7 @@
 #include "VideoScreenFixture.h"
 
 #include "video/KXPlayerVCDelegate.h"
+#include "video/PlayerAddressChoice.h"
 #include "video/PlayerController.h"
 #include "video/VideoCommonApi.h"
 
@@ -138,9 +139,11 @@ TEST_F(PlayerControllerTest, WithTheLastAddressesAFailingMovieStepsDownThenToThe
                                         .arg(clip("hero.mp4"), clip("notmedia.mp4"))),
                              owner);
     player->setIsLastVideoData(true); // nothing left to resolve: only the step-down rung
+    PlayerAddressChoice::setDefautlResolutionType(KXVideoResolution::HD);
     ASSERT_TRUE(player->isPlayerAbleToStart());
     player->changeToCurrentVideoSourceWithAutoSearch(true);
-    ASSERT_EQ(player->currentResolution(), KXVideoResolution::HD) << "the default resolution first";
+    ASSERT_EQ(player->currentResolution(), KXVideoResolution::HD) << "the stored default resolution first";
+    EXPECT_EQ(player->titleLabel()->text(), "【高清】") << "the resolution follows the title";
     ASSERT_NE(player->moviePlayer(), nullptr);
     EXPECT_EQ(player->moviePlayer()->contentUrl(), QUrl(clip("notmedia.mp4")));
     EXPECT_TRUE(player->coverView()->isHidden());
