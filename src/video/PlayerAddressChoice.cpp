@@ -26,32 +26,6 @@ bool soundSegment(const KXVideoDataURLsMulti &segment)
            decimal.match(segment.seconds).hasMatch();
 }
 
-const KXArray *segmentsOf(const KXVideoDataURLs &urls, KXVideoResolution::Resolution resolution)
-{
-    switch (resolution) {
-    case KXVideoResolution::SD:
-        return &urls.multi_mp4_sd;
-    case KXVideoResolution::HD:
-        return &urls.multi_mp4_hd;
-    case KXVideoResolution::SHD:
-        return &urls.multi_mp4_shd;
-    }
-    return nullptr;
-}
-
-QString singleOf(const KXVideoDataURLs &urls, KXVideoResolution::Resolution resolution)
-{
-    switch (resolution) {
-    case KXVideoResolution::SD:
-        return urls.sd;
-    case KXVideoResolution::HD:
-        return urls.hd;
-    case KXVideoResolution::SHD:
-        return urls.shd;
-    }
-    return {};
-}
-
 } // namespace
 
 QList<KXVideoResolution::Resolution> searchOrder(KXVideoResolution::Resolution from, bool autoSearch)
@@ -91,13 +65,13 @@ QString addressFor(const KXVideoDatas &video, KXVideoResolution::Resolution reso
 {
     if (!video.video_urls)
         return {};
-    const QString single = singleOf(*video.video_urls, resolution);
+    const QString single = KXVideoResolution::singleAddress(*video.video_urls, resolution);
     if (!KXCommons::judgeNil(single))
         return single;
-    const KXArray *segments = segmentsOf(*video.video_urls, resolution);
-    if (!segments || segments->isEmpty())
+    const KXArray &segments = KXVideoResolution::segments(*video.video_urls, resolution);
+    if (segments.isEmpty())
         return {};
-    const std::optional<QString> script = concatScript(*segments);
+    const std::optional<QString> script = concatScript(segments);
     if (!script)
         return {};
     const QString path = playlistPath(resolution);
