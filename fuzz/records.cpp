@@ -51,6 +51,7 @@
 #include "push/VZNotifyList.h"
 #include "widgets/ServerListDataChildren.h"
 #include "video/KXVideoDatas.h"
+#include "video/KXVideoReparse.h"
 
 #include "net/JSONSerialization.h"
 
@@ -103,7 +104,7 @@ const std::vector<KXObjectClass> &recordClasses()
         KXObjectClass::of<FuzzPinnedItem>(),       KXObjectClass::of<FuzzListReply>(),
         KXObjectClass::of<KXUser>(),               KXObjectClass::of<MyFriendModelData>(),
         KXObjectClass::of<KXMessageStateModel>(),  KXObjectClass::of<VZNotifyList>(),
-        KXObjectClass::of<ServerListDataChildren>(), KXObjectClass::of<KXVideoDatas>(),
+        KXObjectClass::of<ServerListDataChildren>(), KXObjectClass::of<KXVideoDatas>(), KXObjectClass::of<KXVideoReparse>(),
         KXObjectClass::of<KXViewTemplete>(),       KXObjectClass::of<KXViewTempleteData>(),
         KXObjectClass::of<UpgrageModel>(),
         KXObjectClass::of<BetRecords>(),           KXObjectClass::of<BetInfoV2>(),

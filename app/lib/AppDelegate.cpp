@@ -27,6 +27,7 @@
 #include "network/KXUCMManager.h"
 #include "network/KXUMengManager.h"
 
+#include "media/SystemAudioController.h"
 #include "ui/controllers/Application.h"
 #include "ui/overlays/UrlOpener.h"
 #ifdef KX_WITH_WEB
@@ -105,6 +106,8 @@ void AppDelegate::initialize()
         PostScreens::registerAll();
         GameEventDetailVC::registerByName();
         VZMessageRootVC::registerByName();
+        // The device's audio controller, which the player's volume control finds by name.
+        media::SystemAudioController::registerClass();
         // What the engine runs of the subsystems above it.
         KXAppEngineSystemMessage::registerRefresh();
         for (const ManagerFactory &factory : managerOrder()) {

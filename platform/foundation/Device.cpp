@@ -82,6 +82,19 @@ public:
         return v.toDouble();
     }
 
+    // A fraction 0 to 1, or -1 when missing or out of range.
+    double fraction(const char *key) const
+    {
+        const QJsonValue v = m_values.value(key);
+        if (v.isUndefined())
+            return -1;
+        if (!v.isDouble() || v.toDouble() < 0 || v.toDouble() > 1) {
+            log::warn(QString("device settings %1: expected a number from 0 to 1 at %2").arg(m_path, key));
+            return -1;
+        }
+        return v.toDouble();
+    }
+
 private:
     QString m_path;
     QJsonObject m_values;
@@ -151,6 +164,8 @@ Device Device::load()
                             settings.positiveNumber("screenHeight", DefaultScreenSize.height()));
     d.m_scale = settings.positiveNumber("scale", DefaultScale);
     d.m_carrierName = settings.text("carrierName").value_or(QString());
+    d.m_batteryLevel = settings.fraction("batteryLevel");
+    d.m_screenBrightness = settings.fraction("screenBrightness");
 
     const auto vendor = settings.text("identifierForVendor");
     const auto advertising = settings.text("advertisingIdentifier");

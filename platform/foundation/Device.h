@@ -11,7 +11,8 @@ namespace fnd {
 //
 //   { "systemVersion": "12.4", "model": "iPhone", "screenWidth": 375,
 //     "screenHeight": 667, "scale": 2, "identifierForVendor": "…",
-//     "advertisingIdentifier": "…", "carrierName": "", "macAddress": "…" }
+//     "advertisingIdentifier": "…", "carrierName": "", "macAddress": "…",
+//     "batteryLevel": 0.8, "screenBrightness": 0.5 }
 //
 // Identifiers the file does not fix are made once and kept in
 // <sandbox>/Library/Preferences/device-identity.json, so they stay the same
@@ -33,6 +34,12 @@ public:
     const QString &advertisingIdentifier() const { return m_advertisingIdentifier; }
     const QString &carrierName() const { return m_carrierName; } // empty: no cellular provider
     const QString &macAddress() const { return m_macAddress; }   // "AA:BB:CC:DD:EE:FF", or empty
+    // 0 to 1; -1 when the device does not report it (as a phone without
+    // battery monitoring does).
+    double batteryLevel() const { return m_batteryLevel; }
+    // 0 to 1, fixed by the description; -1 when unknown. A desktop screen has
+    // no brightness of its own to set.
+    double screenBrightness() const { return m_screenBrightness; }
 
 private:
     static Device load();
@@ -45,6 +52,8 @@ private:
     QString m_advertisingIdentifier;
     QString m_carrierName;
     QString m_macAddress;
+    double m_batteryLevel = -1;
+    double m_screenBrightness = -1;
 };
 
 } // namespace fnd

@@ -31,6 +31,8 @@ public:
     virtual void resume() = 0;
     // Drops what was written, after a seek.
     virtual void reset() = 0;
+    // 0 (silent) to 1 (as decoded).
+    virtual void setVolume(double volume) = 0;
 };
 
 } // namespace media

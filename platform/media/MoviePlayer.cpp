@@ -2,6 +2,7 @@
 
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
+#include "media/AudioVolume.h"
 #include "media/FrameQueue.h"
 #include "media/MediaBackend.h"
 #include "media/MediaError.h"
@@ -112,6 +113,10 @@ void MoviePlayer::prepareToPlay()
         return;
     }
     m_audio = engine->createAudioOutput();
+    applyAudioVideoVolume();
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(AudioVolume::kAudioVolumeDidChangeNotification), QVariant(), nullptr,
+        [this](const fnd::Notification &) { applyAudioVideoVolume(); });
     MovieReaderBackend::Callbacks callbacks;
     // Bounced to the main thread; dropped once the player is gone.
     callbacks.opened = [this](const MovieInfo &info) { fnd::Dispatch::main([this, info] { opened(info); }, this); };
@@ -123,6 +128,16 @@ void MoviePlayer::prepareToPlay()
         *m_queue, std::move(callbacks));
     m_reader->start();
     m_tick.start();
+}
+
+void MoviePlayer::applyAudioVideoVolume()
+{
+    float volume = 0;
+    if (!AudioVolume::volume(AudioVolume::Category::AudioVideo, &volume))
+        return;
+    m_outputVolume = volume;
+    if (m_audio)
+        m_audio->setVolume(volume);
 }
 
 void MoviePlayer::play()

@@ -68,8 +68,12 @@ public:
     double duration() const;
     PlaybackState playbackState() const { return m_state; }
     LoadState loadState() const { return m_loadState; }
+    // The volume the sound output plays at: the process's audio-video
+    // volume (AudioVolume), followed as it changes.
+    double outputVolume() const { return m_outputVolume; }
 
 private:
+    void applyAudioVideoVolume();
     void opened(const MovieInfo &info);
     void failed(const fnd::Error &error);
     void tick();
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<FrameQueue> m_queue;
     std::unique_ptr<MovieReaderBackend> m_reader;
     std::unique_ptr<AudioOutputBackend> m_audio;
+    double m_outputVolume = 1;
     std::unique_ptr<MovieClock> m_clock;
     std::unique_ptr<MovieInfo> m_info;
     QTimer m_tick;

@@ -260,7 +260,7 @@ void FeedInfomationVC::playerVCPlayError()
     const std::shared_ptr<PlayerController> player = m_playerController;
     const QPointer<FeedInfomationVC> screen(this);
     VideoCommonApi::doVideoPlayErrorFlowWithPlayer(
-        player.get(), player->videoData(),
+        player, player->videoData(),
         [screen] {
             if (screen)
                 screen->offerWebPlayback();
@@ -346,7 +346,7 @@ void FeedInfomationVC::startDownloadVideo()
             if (video && video->parse_type == kFeedVideoDeviceParse) {
                 VideoCommonApi::luaParserVideoWithVideoData(
                     video,
-                    [screen, video, title] {
+                    [screen, video, title](const std::shared_ptr<VideoLuaParserData> &) {
                         if (screen)
                             screen->m_getVideoHandle = -1;
                         ui::Toast::dismiss();

@@ -9,28 +9,12 @@ namespace {
 const KXArrayOf<KXVideoDataURLsMulti> *videoResolutionSegments(const KXVideoDataURLs &urls,
                                                                 KXVideoResolution::Resolution resolution)
 {
-    switch (resolution) {
-    case KXVideoResolution::SD:
-        return &urls.multi_mp4_sd;
-    case KXVideoResolution::HD:
-        return &urls.multi_mp4_hd;
-    case KXVideoResolution::SHD:
-        return &urls.multi_mp4_shd;
-    }
-    return nullptr;
+    return &KXVideoResolution::segments(urls, resolution);
 }
 
 QString videoResolutionSingle(const KXVideoDataURLs &urls, KXVideoResolution::Resolution resolution)
 {
-    switch (resolution) {
-    case KXVideoResolution::SD:
-        return urls.sd;
-    case KXVideoResolution::HD:
-        return urls.hd;
-    case KXVideoResolution::SHD:
-        return urls.shd;
-    }
-    return {};
+    return KXVideoResolution::singleAddress(urls, resolution);
 }
 
 QString videoResolutionFirstSegment(const KXVideoDataURLs &urls, KXVideoResolution::Resolution resolution)
@@ -56,6 +40,32 @@ qint64 videoResolutionBytes(const QString &text)
 } // namespace
 
 namespace KXVideoResolution {
+
+QString singleAddress(const KXVideoDataURLs &urls, Resolution resolution)
+{
+    switch (resolution) {
+    case SD:
+        return urls.sd;
+    case HD:
+        return urls.hd;
+    case SHD:
+        return urls.shd;
+    }
+    return {};
+}
+
+const KXArrayOf<KXVideoDataURLsMulti> &segments(const KXVideoDataURLs &urls, Resolution resolution)
+{
+    switch (resolution) {
+    case SD:
+        return urls.multi_mp4_sd;
+    case HD:
+        return urls.multi_mp4_hd;
+    case SHD:
+        break;
+    }
+    return urls.multi_mp4_shd;
+}
 
 QList<Resolution> all() { return {SD, HD, SHD}; }
 

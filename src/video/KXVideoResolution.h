@@ -19,6 +19,10 @@ QString key(Resolution resolution);
 // What the user is offered: "标清", "高清", "超清".
 QString title(Resolution resolution);
 
+// The resolution's own address field and segment list of a record's addresses.
+QString singleAddress(const KXVideoDataURLs &urls, Resolution resolution);
+const KXArrayOf<KXVideoDataURLsMulti> &segments(const KXVideoDataURLs &urls, Resolution resolution);
+
 // Empty when the resolution has no address.
 QString address(const KXVideoDatas &video, Resolution resolution);
 // The bytes the record states for the form the address comes from; -1 when

@@ -1,6 +1,7 @@
 #include "video/PlayerController.h"
 
 #include "video/KXPlayerVCDelegate.h"
+#include "video/PlayerAddressChoice.h"
 
 #include "core/kxplaceholder.h"
 #include "core/kxwebimage.h"
@@ -34,7 +35,20 @@ const QColor kPlayerText = Qt::white;
 
 } // namespace
 
-PlayerController::PlayerController(std::shared_ptr<KXVideoDatas> video) : m_video(std::move(video)) {}
+PlayerController::PlayerController(std::shared_ptr<KXVideoDatas> video) { setVideoData(std::move(video)); }
+
+void PlayerController::setVideoData(std::shared_ptr<KXVideoDatas> video)
+{
+    m_video = std::move(video);
+    if (m_video)
+        m_flowState = videoPlayFlowStateFor(m_video->parse_type, m_flowState);
+}
+
+void PlayerController::setCurrentResolutionType(int resolution)
+{
+    if (resolution >= int(KXVideoResolution::SD) && resolution <= int(KXVideoResolution::SHD))
+        m_resolution = KXVideoResolution::Resolution(resolution);
+}
 
 PlayerController::~PlayerController()
 {
@@ -117,23 +131,12 @@ bool PlayerController::isPlayerAbleToStart()
     return false;
 }
 
-QList<KXVideoResolution::Resolution> PlayerController::searchOrder(KXVideoResolution::Resolution from)
-{
-    QList<KXVideoResolution::Resolution> order;
-    for (int r = int(from) - 1; r >= int(KXVideoResolution::SD); --r)
-        order.append(KXVideoResolution::Resolution(r));
-    for (int r = int(from) + 1; r <= int(KXVideoResolution::SHD); ++r)
-        order.append(KXVideoResolution::Resolution(r));
-    return order;
-}
-
 void PlayerController::changeToCurrentVideoSourceWithAutoSearch(bool autoSearch)
 {
-    m_failed.clear();
-    if (m_video && play(DefaultResolution))
-        return;
-    if (m_video && autoSearch) {
-        for (KXVideoResolution::Resolution resolution : searchOrder(DefaultResolution)) {
+    if (m_video) {
+        for (KXVideoResolution::Resolution resolution :
+             PlayerAddressChoice::searchOrder(PlayerAddressChoice::defautlResolutionType(), autoSearch)) {
+            m_resolution = resolution; // the last one tried stays when none plays
             if (play(resolution))
                 return;
         }
@@ -142,31 +145,38 @@ void PlayerController::changeToCurrentVideoSourceWithAutoSearch(bool autoSearch)
     failLater();
 }
 
-bool PlayerController::changeToNextVideoSource()
+bool PlayerController::changeToPlayLowerResolution()
 {
     if (!m_video)
         return false;
-    const KXVideoResolution::Resolution from = m_resolution.value_or(DefaultResolution);
-    if (m_resolution)
-        m_failed.insert(int(*m_resolution));
-    for (KXVideoResolution::Resolution resolution : searchOrder(from)) {
-        if (!m_failed.contains(int(resolution)) && play(resolution))
+    const int from = currentResolutionType();
+    for (int r = from - 1; r >= int(KXVideoResolution::SD) && from - r <= MaxStepsDown; --r) {
+        if (play(KXVideoResolution::Resolution(r)))
             return true;
     }
     return false;
 }
 
+void PlayerController::stopLoading() { showStatus(QString()); }
+
+int PlayerController::currentResolutionType() const
+{
+    return int(m_resolution.value_or(PlayerAddressChoice::defautlResolutionType()));
+}
+
 bool PlayerController::play(KXVideoResolution::Resolution resolution)
 {
-    const QString address = KXVideoResolution::address(*m_video, resolution);
-    if (address.isEmpty())
+    const QUrl url = PlayerAddressChoice::urlForAddress(PlayerAddressChoice::addressFor(*m_video, resolution));
+    if (url.isEmpty())
         return false;
     tearDownMovie();
     initPlayerView();
     m_positionSet = false;
     m_position = 0;
     m_resolution = resolution;
-    m_movie = std::make_unique<media::MoviePlayer>(QUrl(address));
+    m_movie = std::make_unique<media::MoviePlayer>(url, PlayerAddressChoice::optionsByPelagrid());
+    if (m_titleLabel)
+        m_titleLabel->setText(QStringLiteral("%1【%2】").arg(m_videoTitle, KXVideoResolution::title(resolution)));
     const QObject *movie = m_movie.get();
     m_movieObserver = fnd::NotificationCenter::defaultCenter().addObserver(
         this, media::PlaybackDidFinishNotification, QVariant::fromValue(const_cast<QObject *>(movie)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "video/KXPlayerErrorFlow.h"
 #include "video/KXVideoDatas.h"
 #include "video/KXVideoResolution.h"
 
@@ -27,10 +28,10 @@ class MoviePlayer;
 // Plays one video record in a view its owner places: the inline player above
 // an article (type 1) or the full-screen one (type 0). The view shows the
 // record's cover until a movie plays, a bar with the title and a close
-// button on top. Playback starts at the default resolution, "高清", and
-// steps to another resolution with an address when one fails (lower ones
-// first). Main thread only.
-class PlayerController : public QObject {
+// button on top. Playback starts at the user's default resolution; what
+// follows a failure is the play-error flow's (VideoCommonApi), which drives
+// the player through KXPlayerErrorFlow. Main thread only.
+class PlayerController : public QObject, public KXPlayerErrorFlow {
     Q_OBJECT
 
 public:
@@ -67,11 +68,23 @@ public:
     // Plays the record at the default resolution, forgetting earlier
     // failures; with autoSearch, another resolution when that one has no
     // address. Nothing to play takes the failure path of isPlayerAbleToStart.
-    void changeToCurrentVideoSourceWithAutoSearch(bool autoSearch);
-    // After a failure: the resolution being played counts as failed and the
-    // next one with an address that has not failed plays. False, and nothing
-    // started, when none is left.
-    bool changeToNextVideoSource();
+    void changeToCurrentVideoSourceWithAutoSearch(bool autoSearch) override;
+    bool changeToPlayLowerResolution() override;
+    // Ends the loading text.
+    void stopLoading() override;
+
+    void setVideoData(std::shared_ptr<KXVideoDatas> video) override;
+    std::shared_ptr<VideoLuaParserData> luaParserData() const override { return m_luaParserData; }
+    void setLuaParserData(std::shared_ptr<VideoLuaParserData> answer) override { m_luaParserData = std::move(answer); }
+    int eVideoPlayFlowState() const override { return m_flowState; }
+    void setEVideoPlayFlowState(int state) override { m_flowState = state; }
+    bool hasLuaReparsed() const override { return m_hasLuaReparsed; }
+    void setHasLuaReparsed(bool reparsed) override { m_hasLuaReparsed = reparsed; }
+    bool isLastVideoData() const override { return m_isLastVideoData; }
+    void setIsLastVideoData(bool last) override { m_isLastVideoData = last; }
+    // The one playing, else the default.
+    int currentResolutionType() const override;
+    void setCurrentResolutionType(int resolution) override;
 
     // Stops playback; the movie can start again from the beginning.
     void stopPlayer();
@@ -81,7 +94,7 @@ public:
     void removeServers();
 
     bool isFullScreen() const { return m_playerType == FullScreen; }
-    const std::shared_ptr<KXVideoDatas> &videoData() const { return m_video; }
+    const std::shared_ptr<KXVideoDatas> &videoData() const override { return m_video; }
     // Whole seconds into the movie; after the movie has gone, where it was.
     int currentPlaybackTime() const;
     // Moves a loaded movie there too. The value set is what is reported until
@@ -99,11 +112,9 @@ public:
 
     static inline const QString LoadingText = QStringLiteral("视频加载中…");
     static inline const QString CloseTitle = QStringLiteral("关闭");
-    static constexpr KXVideoResolution::Resolution DefaultResolution = KXVideoResolution::HD;
 
 private:
-    // The order in which resolutions are tried after `from`: lower ones, then higher.
-    static QList<KXVideoResolution::Resolution> searchOrder(KXVideoResolution::Resolution from);
+    static constexpr int MaxStepsDown = 2;
     bool play(KXVideoResolution::Resolution resolution);
     void tearDownMovie();
     void movieFinished(const fnd::Notification &notification);
@@ -126,7 +137,10 @@ private:
     std::unique_ptr<media::MoviePlayer> m_movie;
     fnd::NotificationCenter::Token m_movieObserver;
     std::optional<KXVideoResolution::Resolution> m_resolution;
-    QSet<int> m_failed;
+    std::shared_ptr<VideoLuaParserData> m_luaParserData;
+    int m_flowState = KXVideoPlayFlowAll;
+    bool m_hasLuaReparsed = false;
+    bool m_isLastVideoData = false;
     int m_position = 0;
     bool m_positionSet = false;
 };

@@ -303,8 +303,9 @@ TEST_F(FeedInfomationVCVideoTest, LeavingTheScreenClosesAnInlinePlayerOnly)
 TEST_F(FeedInfomationVCVideoTest, NothingToPlayOffersTheWebPageAndCancelRemovesThePlayer)
 {
     FeedInfomationVC *screen = openVideoNews();
-    // A record without addresses: the player reports the failure.
-    answerVideo(QJsonObject{{"id", "3001"}, {"parse_type", "1"}, {"source_url", server().baseUrl() + "/x"}});
+    // A record without addresses: the player reports the failure, and the
+    // server's re-parse knows nothing better than the page.
+    answerVideo(QJsonObject{{"id", "9001"}, {"parse_type", "1"}, {"source_url", server().baseUrl() + "/x"}});
     ASSERT_TRUE(playAndWait(screen));
     ASSERT_TRUE(ui::test::runUntil([this] { return shownAlert() != nullptr; }, kFeedInfoWaitMs));
     KXAlertView *alert = shownAlert();

@@ -2,11 +2,14 @@
 // record each fixture id answers, and the failures it passes on.
 #include "video/KXRequestManager+Video.h"
 #include "video/KXVideoDatas.h"
+#include "video/KXVideoReparse.h"
 #include "video/KXVideoResolution.h"
+#include "video/KXVideoParserManager.h"
 
 #include "core/KXAppEngine.h"
 #include "../core/QStringPrinter.h"
 #include "network/KXRequestObject.h"
+#include "script/LuaUpdateData.h"
 #include "script/luaMain.h"
 
 #include "foundation/Reachability.h"
@@ -14,6 +17,8 @@
 #include "../network/RequestOutcome.h"
 #include "support/TempSandbox.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 #include <QUrl>
@@ -75,6 +80,7 @@ TEST_F(KXRequestManagerVideoTest, EachFixtureIdAnswersItsRecordFromTheVideoScrip
         {"resolved by the server", "3002", "1", "0", {KXVideoResolution::HD}, -1},
         {"to be resolved on the device, in segments", "3003", "2", "0", {KXVideoResolution::SD}, 8388608},
         {"live", "3004", "1", "1", {KXVideoResolution::HD}, -1},
+        {"only super-high", "3007", "1", "0", {KXVideoResolution::SHD}, -1},
     };
     const QString videoServerPath = QUrl(KXAppEngine::urlForApiType(KXApiTypeVideoLua)).path();
     ASSERT_FALSE(videoServerPath.isEmpty());
@@ -133,4 +139,122 @@ TEST_F(KXRequestManagerVideoTest, FailuresCarryTheServersMessage)
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent.first().value("params").toObject().value("id").toString(), c.sentId);
     }
+}
+
+TEST_F(KXRequestManagerVideoTest, EveryWrapperSendsItsFieldsToItsServer)
+{
+    namespace V = KXRequestManagerVideo;
+    const QString game = QUrl(KXAppEngine::urlForGame()).path();
+    const QString script = QUrl(KXAppEngine::urlForApiType(KXApiTypeVideoLua)).path();
+    const QString work = QUrl(KXAppEngine::urlForApiType(KXApiTypeVideoWork)).path();
+    ASSERT_NE(script, work);
+    const QString parserVersion = KXVideoParserManager::installedVersion();
+    // The script report names the general script package, not the parser.
+    auto general = LuaUpdateData::createWithDictionary(QVariantMap{{"version", "7"}});
+    luaMain::shareInstance().setUpdateData(general);
+    ASSERT_NE(parserVersion, "7");
+    const struct {
+        const char *action;
+        testsupport::RequestCall call;
+        QString path;
+        QJsonObject params;
+    } cases[] = {
+        {"supersubject.getheaderbyalias", [](KXSuccess s, KXFailure f) { return V::videoGetheaderByalias(s, f); },
+         game, {{"alias", "subject_video"}}},
+        {"supersubject.list", [](KXSuccess s, KXFailure f) { return V::videoList("11", "<null>", s, f); }, game,
+         {{"subId", "11"}, {"lastId", ""}}},
+        {"supersubject.info", [](KXSuccess s, KXFailure f) { return V::videoInfo("12", s, f); }, game,
+         {{"subId", "12"}}},
+        {"supersubject.getsub", [](KXSuccess s, KXFailure f) { return V::videoGetSub("13", s, f); }, game,
+         {{"parentId", "13"}}},
+        {"supersubject.detail", [](KXSuccess s, KXFailure f) { return V::videoDetail("7001", s, f); }, game,
+         {{"objId", "7001"}}},
+        {"video.hotsearch", [](KXSuccess s, KXFailure f) { return V::videoHotsSearch(s, f); }, game, {}},
+        {"supersubject.search", [](KXSuccess s, KXFailure f) { return V::videoSearch("英雄", "5", s, f); }, game,
+         {{"alias", "subject_video"}, {"keyword", "英雄"}, {"lastId", "5"}}},
+        {"video.report", [](KXSuccess s, KXFailure f) { return V::videoReparse("3001", "", "1500000000", s, f); },
+         work, {{"id", "3001"}, {"videoType", ""}, {"parseTime", "1500000000"}}},
+        {"video.report",
+         [](KXSuccess s, KXFailure f) {
+             return V::videoReparse("3001", "", "1500000000", QVariantMap{{"id", "9"}, {"extra", "x"}}, s, f);
+         },
+         work, {{"id", "3001"}, {"videoType", ""}, {"pareseTime", "1500000000"}, {"extra", "x"}}},
+        {"video.report",
+         [](KXSuccess s, KXFailure f) { return V::videoReparse("3001", "", "1", QString("not a map"), s, f); }, work,
+         {{"id", "3001"}, {"videoType", ""}, {"pareseTime", "1"}}},
+        {"video.report",
+         [](KXSuccess s, KXFailure f) { return V::videoReport("3003", "{}", "客户端解析成功", "http://s/p", s, f); },
+         script, {{"id", "3003"}, {"data", "{}"}, {"reason", "客户端解析成功"}, {"url", "http://s/p"}, {"ver", "7"}}},
+        {"video.errorReport",
+         [](KXSuccess s, KXFailure f) {
+             return V::videoErrorReport({"timeout", "ReachableViaWiFi", "0", "1", "http://a/hd.mp4", "http://s/p", ""},
+                                        s, f);
+         },
+         script,
+         {{"error_content", "timeout"}, {"lua_version", parserVersion}, {"network", "ReachableViaWiFi"},
+          {"parse_type", "0"}, {"quality", "1"}, {"source", "http://a/hd.mp4"}, {"url", "http://s/p"},
+          {"url_type", ""}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        DevServer::shared().reset();
+        const VideoRequestOutcome outcome = testsupport::runStartedRequest(c.call);
+        EXPECT_EQ(outcome.successes + outcome.failures, 1);
+        const QList<QJsonObject> sent = DevServer::shared().requestsFor(c.action);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent.first().value("path").toString(), c.path);
+        EXPECT_EQ(sent.first().value("params").toObject(), c.params)
+            << QJsonDocument(sent.first().value("params").toObject()).toJson().toStdString();
+    }
+}
+
+TEST_F(KXRequestManagerVideoTest, ReparseAnswersPerVideoUntilReset)
+{
+    const auto reparse = [](const QString &id) {
+        return testsupport::runStartedRequest([&](KXSuccess s, KXFailure f) {
+            return KXRequestManagerVideo::videoReparse(id, "", "1500000000", s, f);
+        });
+    };
+    const auto decision = [](const VideoRequestOutcome &o) {
+        const auto reply = std::dynamic_pointer_cast<KXVideoReparse>(o.record);
+        return reply && reply->data ? reply->data : nullptr;
+    };
+    for (const char *type : {"requestDelay", "requestDelay", "videoInfo"}) {
+        SCOPED_TRACE(type);
+        const auto data = decision(reparse("3003"));
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->type, type);
+        EXPECT_EQ(data->delayTime, QString(type) == "requestDelay" ? "1" : "");
+    }
+    const auto fresh = decision(reparse("3002"));
+    ASSERT_TRUE(fresh && fresh->videoInfo);
+    EXPECT_EQ(fresh->type, "videoInfo");
+    EXPECT_EQ(fresh->videoInfo->id, "3002");
+    EXPECT_EQ(fresh->videoInfo->last_parse_time, "1600000000") << "a fresh record, not the stale one";
+    EXPECT_EQ(decision(reparse("3004"))->type, "goweb");
+
+    DevServer::shared().reset();
+    EXPECT_EQ(decision(reparse("3003"))->type, "requestDelay") << "counts start again after reset";
+}
+
+TEST_F(KXRequestManagerVideoTest, ReportsAreKeptAndListed)
+{
+    testsupport::runStartedRequest([](KXSuccess s, KXFailure f) {
+        return KXRequestManagerVideo::videoReport("3003", "{\"code\":\"0\"}", "播放解析成功", "http://s/p", s, f);
+    });
+    testsupport::runStartedRequest([](KXSuccess s, KXFailure f) {
+        return KXRequestManagerVideo::videoErrorReport({"failed", "", "2", "0", "http://a/sd", "http://s/p", ""}, s, f);
+    });
+    int status = 0;
+    const QJsonObject listed =
+        QJsonDocument::fromJson(DevServer::shared().get("/api/devserver.videoreports", &status)).object();
+    ASSERT_EQ(status, 200);
+    const QJsonObject data = listed.value("data").toObject();
+    const QJsonArray scripts = data.value("scriptReports").toArray();
+    const QJsonArray errors = data.value("errorReports").toArray();
+    ASSERT_EQ(scripts.size(), 1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(scripts.at(0).toObject().value("reason").toString(), "播放解析成功");
+    EXPECT_EQ(errors.at(0).toObject().value("network").toString(), "") << "an unknown network goes empty";
+    EXPECT_EQ(errors.at(0).toObject().value("quality").toString(), "0");
 }

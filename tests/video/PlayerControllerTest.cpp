@@ -4,6 +4,7 @@
 #include "VideoScreenFixture.h"
 
 #include "video/KXPlayerVCDelegate.h"
+#include "video/PlayerAddressChoice.h"
 #include "video/PlayerController.h"
 #include "video/VideoCommonApi.h"
 
@@ -30,8 +31,9 @@ public:
         ++errors;
         if (!runFlow)
             return;
+        // The test owns the player: the flow gets a handle that does not.
         VideoCommonApi::doVideoPlayErrorFlowWithPlayer(
-            player, player->videoData(), [this] { ++goWeb; }, [this] { ++delayed; }, [this] { ++started; });
+            std::shared_ptr<KXPlayerErrorFlow>(std::shared_ptr<void>(), player), player->videoData(), [this] { ++goWeb; }, [this] { ++delayed; }, [this] { ++started; });
     }
 
     PlayerController *player = nullptr;
@@ -128,7 +130,7 @@ TEST_F(PlayerControllerTest, TheInlineViewShowsTitleAndCloseAndFullScreenCoversT
     EXPECT_EQ(full.verticalPlayerView()->frame(), ui::Screen::bounds());
 }
 
-TEST_F(PlayerControllerTest, AFailingMovieStepsToAnotherResolutionThenToTheWebPage)
+TEST_F(PlayerControllerTest, WithTheLastAddressesAFailingMovieStepsDownThenToTheWebPage)
 {
     // hd does not decode; sd and shd are the real clip, and lower comes first.
     PlayerTestOwner owner;
@@ -136,15 +138,18 @@ TEST_F(PlayerControllerTest, AFailingMovieStepsToAnotherResolutionThenToTheWebPa
     auto player = makePlayer(record(QString(R"({"id":"7","video_urls":{"sd":"%1","hd":"%2","shd":"%1"}})")
                                         .arg(clip("hero.mp4"), clip("notmedia.mp4"))),
                              owner);
+    player->setIsLastVideoData(true); // nothing left to resolve: only the step-down rung
+    PlayerAddressChoice::setDefautlResolutionType(KXVideoResolution::HD);
     ASSERT_TRUE(player->isPlayerAbleToStart());
     player->changeToCurrentVideoSourceWithAutoSearch(true);
-    ASSERT_EQ(player->currentResolution(), KXVideoResolution::HD) << "the default resolution first";
+    ASSERT_EQ(player->currentResolution(), KXVideoResolution::HD) << "the stored default resolution first";
+    EXPECT_EQ(player->titleLabel()->text(), "【高清】") << "the resolution follows the title";
     ASSERT_NE(player->moviePlayer(), nullptr);
     EXPECT_EQ(player->moviePlayer()->contentUrl(), QUrl(clip("notmedia.mp4")));
     EXPECT_TRUE(player->coverView()->isHidden());
 
     ASSERT_TRUE(ui::test::runUntil([&] { return owner.errors == 1; }, kPlayerTestMovieWaitMs));
-    EXPECT_EQ(owner.started, 1);
+    EXPECT_EQ(owner.started, 0) << "stepping down plays on without new addresses";
     EXPECT_EQ(owner.goWeb, 0);
     EXPECT_EQ(player->currentResolution(), KXVideoResolution::SD);
     ASSERT_NE(player->moviePlayer(), nullptr);
@@ -166,6 +171,7 @@ TEST_F(PlayerControllerTest, AFailingMovieStepsToAnotherResolutionThenToTheWebPa
     second.runFlow = true;
     auto broken = makePlayer(record(QString(R"({"id":"8","video_urls":{"sd":"%1"}})").arg(clip("notmedia.mp4"))),
                              second);
+    broken->setIsLastVideoData(true);
     broken->changeToCurrentVideoSourceWithAutoSearch(true);
     EXPECT_EQ(broken->currentResolution(), KXVideoResolution::SD) << "stepped down from the default without an address";
     ASSERT_TRUE(ui::test::runUntil([&] { return second.errors == 1; }, kPlayerTestMovieWaitMs));
@@ -177,9 +183,10 @@ TEST_F(PlayerControllerTest, AFailingMovieStepsToAnotherResolutionThenToTheWebPa
     PlayerTestOwner third;
     third.runFlow = true;
     auto strict = makePlayer(record(QString(R"({"id":"9","video_urls":{"sd":"%1"}})").arg(clip("hero.mp4"))), third);
+    strict->setIsLastVideoData(true);
     strict->changeToCurrentVideoSourceWithAutoSearch(false);
     EXPECT_EQ(strict->moviePlayer(), nullptr);
     ASSERT_TRUE(ui::test::runUntil([&] { return third.errors == 1; }));
-    EXPECT_EQ(third.started, 1) << "the flow then steps down to sd";
+    EXPECT_EQ(third.goWeb, 0) << "the flow then steps down to sd";
     EXPECT_EQ(strict->currentResolution(), KXVideoResolution::SD);
 }

@@ -38,6 +38,12 @@ AudioOutput::~AudioOutput()
         m_sink->stop();
 }
 
+void AudioOutput::setVolume(double volume)
+{
+    if (m_sink)
+        m_sink->setVolume(volume);
+}
+
 void AudioOutput::startSink()
 {
     if (!m_device && m_sink)

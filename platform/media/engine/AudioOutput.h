@@ -33,6 +33,7 @@ public:
     void suspend() override;
     void resume() override;
     void reset() override;
+    void setVolume(double volume) override;
 
 private:
     void startSink();

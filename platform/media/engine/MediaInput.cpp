@@ -47,6 +47,13 @@ bool MediaInput::open(const QString &url, const QMap<QString, qint64> &formatOpt
     for (auto it = formatOptions.cbegin(); it != formatOptions.cend(); ++it)
         av_dict_set_int(&options, it.key().toUtf8().constData(), it.value(), 0);
     av_dict_set(&options, "protocol_whitelist", kMediaInputProtocols, 0);
+    // A playlist of our own on disk: its concat lines name server addresses
+    // (checked before they were written) and its HLS segments may have no
+    // extension. The protocol list above still bounds what they can reach.
+    if (!url.startsWith(QLatin1String("http:")) && !url.startsWith(QLatin1String("https:"))) {
+        av_dict_set(&options, "safe", "0", 0);
+        av_dict_set(&options, "allowed_extensions", "ALL", 0);
+    }
     // avformat_open_input frees the context itself when it fails.
     const int rc = avformat_open_input(&m_context, url.toUtf8().constData(), nullptr, &options);
     av_dict_free(&options);

@@ -46,6 +46,8 @@ TEST_F(DeviceTest, FreshSandboxGivesThePhoneDefaults)
     EXPECT_EQ(d.scale(), 2.0);
     EXPECT_FALSE(d.systemVersion().isEmpty());
     EXPECT_TRUE(d.carrierName().isEmpty());
+    EXPECT_EQ(d.batteryLevel(), -1) << "unknown unless the description gives it";
+    EXPECT_EQ(d.screenBrightness(), -1);
     EXPECT_TRUE(UuidText.match(d.identifierForVendor()).hasMatch()) << d.identifierForVendor().toStdString();
     EXPECT_TRUE(UuidText.match(d.advertisingIdentifier()).hasMatch());
     EXPECT_NE(d.identifierForVendor(), d.advertisingIdentifier());
@@ -79,7 +81,8 @@ TEST_F(DeviceTest, SettingsFileFixesEveryValue)
         "systemVersion": "9.3.5", "model": "iPhone Test", "screenWidth": 414, "screenHeight": 736,
         "scale": 3, "identifierForVendor": "11111111-2222-3333-4444-555555555555",
         "advertisingIdentifier": "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE",
-        "carrierName": "中国移动", "macAddress": "02:00:00:00:00:00" })";
+        "carrierName": "中国移动", "macAddress": "02:00:00:00:00:00",
+        "batteryLevel": 0.25, "screenBrightness": 0.5 })";
     struct Case {
         const char *desc;
         bool fromEnvironment;
@@ -108,6 +111,8 @@ TEST_F(DeviceTest, SettingsFileFixesEveryValue)
         EXPECT_EQ(d.advertisingIdentifier(), "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE") << c.desc;
         EXPECT_EQ(d.carrierName(), QString::fromUtf8("中国移动")) << c.desc;
         EXPECT_EQ(d.macAddress(), "02:00:00:00:00:00") << c.desc;
+        EXPECT_EQ(d.batteryLevel(), 0.25) << c.desc;
+        EXPECT_EQ(d.screenBrightness(), 0.5) << c.desc;
         EXPECT_FALSE(QFile::exists(fnd::Sandbox::preferences() + "/device-identity.json"))
             << c.desc << ": fixed identifiers need nothing kept";
         qunsetenv("KX_DEVICE_FILE");
@@ -124,6 +129,8 @@ TEST_F(DeviceTest, BadValuesFallBackToDefaultsOneByOne)
         double scale;
     };
     const Case cases[] = {
+        {"fractions out of range are unknown", R"({"batteryLevel": 1.5, "screenBrightness": "full"})", "iPhone",
+         {375, 667}, 2},
         {"not JSON", "{model: iPhone", "iPhone", {375, 667}, 2},
         {"not an object", R"(["iPhone X"])", "iPhone", {375, 667}, 2},
         {"wrong types", R"({"model": 7, "screenWidth": "wide", "scale": 3})", "iPhone", {375, 667}, 3},
@@ -137,6 +144,8 @@ TEST_F(DeviceTest, BadValuesFallBackToDefaultsOneByOne)
         EXPECT_EQ(d.model(), c.model) << c.desc;
         EXPECT_EQ(d.screenSize(), c.size) << c.desc;
         EXPECT_EQ(d.scale(), c.scale) << c.desc;
+        EXPECT_EQ(d.batteryLevel(), -1) << c.desc;
+        EXPECT_EQ(d.screenBrightness(), -1) << c.desc;
         EXPECT_TRUE(UuidText.match(d.identifierForVendor()).hasMatch()) << c.desc;
     }
 }

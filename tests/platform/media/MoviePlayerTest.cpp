@@ -252,3 +252,19 @@ TEST_F(MoviePlayerTest, OnlyAPlayerAskedToPausesWhenTheApplicationGoesToTheBackg
 }
 
 } // namespace
+
+TEST_F(MoviePlayerTest, ALocalConcatPlaylistPlaysItsServerSegmentsOneAfterTheOther)
+{
+    testsupport::TempSandbox sandbox;
+    const QString clip = mediatest::clipAddress("video/hero.mp4").toString();
+    const QString playlist = sandbox.writeFile(
+        "videoFile_hd",
+        QStringLiteral("ffconcat version 1.0\nfile '%1'\nduration 2\nfile '%1'\nduration 2").arg(clip).toUtf8());
+    MoviePlayer player(QUrl::fromLocalFile(playlist));
+    MovieNotes notes(&player);
+    player.play();
+    ASSERT_TRUE(waitForFinish(notes));
+    EXPECT_EQ(finishReasonOf(*notes.finish(), media::FinishReasonKey), int(FinishReason::Ended));
+    EXPECT_NEAR(player.duration(), 2 * mediatest::kClipSeconds, 0.2);
+    EXPECT_NEAR(player.currentPlaybackTime(), player.duration(), 0.2) << "through both segments";
+}

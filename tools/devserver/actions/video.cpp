@@ -8,7 +8,18 @@
 //         (sized under multi_mp4_sd) and the source page
 //   3004  a live video: is_live "1", parse_type "1", an hd address, no sizes
 //   3005  taken down: business error 801 "视频已下架"
+//   3006  parse_type "0": a dead sd address, a source page the parser resolves
+//   3007  parse_type "1": only an shd address
+//   3008  parse_type "1": hd as two segments of 300 and 120 s of long.mp4
 //   any other id (or none): business error 404 "视频不存在"
+//
+// "video.report" is two actions told apart by the server's path. Under
+// /videowork it is the re-parse: 3003 answers "requestDelay" (delayTime "1")
+// twice and then "videoInfo", 3004 and unknown ids "goweb", every other
+// known id "videoInfo" with a fresh record (a later last_parse_time); the
+// count per id is kept until reset. Under /videolua it is the script's
+// report, kept as sent, like "video.errorReport"; "devserver.videoreports"
+// lists both.
 #include "ActionRegistry.h"
 #include "State.h"
 
@@ -16,11 +27,18 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 namespace {
 
 const QString kVideoClipPath = QStringLiteral("/files/video/hero.mp4");
 const QString kVideoCoverPath = QStringLiteral("/files/images/green.jpg");
 const QString kVideoSourcePath = QStringLiteral("/files/web/page.html?source=");
+const QString kVideoLongClipPath = QStringLiteral("/files/video/long.mp4");
+const QString kVideoDeadPath = QStringLiteral("/files/video/gone.mp4");
+const QString kVideoReparseCountKey = QStringLiteral("video.reparse.");
+const QString kVideoScriptReportsKey = QStringLiteral("video.scriptReports");
+const QString kVideoErrorReportsKey = QStringLiteral("video.errorReports");
 
 QJsonObject videoRecord(const State &state, const QString &id, const QString &parseType, const QString &isLive)
 {
@@ -50,9 +68,14 @@ QJsonObject videoSizes(const QString &sd, const QString &hd)
     return QJsonObject{{"sd", sd}, {"hd", hd}, {"shd", ""}};
 }
 
-Reply videoGet(const Request &request, State &state)
+QJsonObject videoSegment(const QString &seconds, const QString &url)
 {
-    const QString id = request.param("id").toString();
+    return QJsonObject{{"type", "mp4"}, {"seconds", seconds}, {"bytes", "1048576"}, {"url", url}};
+}
+
+// The record of a known id, or nothing.
+std::optional<QJsonObject> videoRecordFor(const QString &id, const State &state)
+{
     const QString clip = state.baseUrl() + kVideoClipPath;
     QJsonObject record;
     if (id == QLatin1String("3001")) {
@@ -78,14 +101,86 @@ Reply videoGet(const Request &request, State &state)
         record = videoRecord(state, id, "1", "1");
         record.insert("video_urls", videoAddresses("", clip));
         record.insert("video_sizes", videoSizes("", ""));
-    } else if (id == QLatin1String("3005")) {
-        return Reply::businessError(801, QStringLiteral("视频已下架"));
+    } else if (id == QLatin1String("3006")) {
+        record = videoRecord(state, id, "0", "0");
+        record.insert("video_urls", videoAddresses(state.baseUrl() + kVideoDeadPath, ""));
+        record.insert("video_sizes", videoSizes("10485760", ""));
+    } else if (id == QLatin1String("3007")) {
+        record = videoRecord(state, id, "1", "0");
+        record.insert("video_urls", QJsonObject{{"sd", ""}, {"hd", ""}, {"shd", clip}});
+        record.insert("video_sizes", QJsonObject{{"sd", ""}, {"hd", ""}, {"shd", "41943040"}});
+    } else if (id == QLatin1String("3008")) {
+        record = videoRecord(state, id, "1", "0");
+        const QString longClip = state.baseUrl() + kVideoLongClipPath;
+        QJsonObject urls = videoAddresses("", "");
+        urls.insert("multi_mp4_hd", QJsonArray{videoSegment("300", longClip), videoSegment("120", longClip)});
+        record.insert("video_urls", urls);
+        record.insert("video_length", "420");
     } else {
-        return Reply::businessError(404, QStringLiteral("视频不存在"));
+        return std::nullopt;
     }
-    return Reply::envelope(record);
+    return record;
+}
+
+Reply videoGet(const Request &request, State &state)
+{
+    const QString id = request.param("id").toString();
+    if (id == QLatin1String("3005"))
+        return Reply::businessError(801, QStringLiteral("视频已下架"));
+    const std::optional<QJsonObject> record = videoRecordFor(id, state);
+    if (!record)
+        return Reply::businessError(404, QStringLiteral("视频不存在"));
+    return Reply::envelope(*record);
+}
+
+void keepVideoReport(State &state, const QString &key, const Request &request)
+{
+    QJsonArray kept = state.value(key).toJsonArray();
+    kept.append(QJsonObject::fromVariantMap(request.params));
+    state.setValue(key, kept);
+}
+
+Reply videoReparse(const Request &request, State &state)
+{
+    const QString id = request.param("id").toString();
+    const QString countKey = kVideoReparseCountKey + id;
+    const qint64 count = state.value(countKey, 0).toLongLong() + 1;
+    state.setValue(countKey, count);
+    std::optional<QJsonObject> record = videoRecordFor(id, state);
+    if (!record || id == QLatin1String("3004"))
+        return Reply::envelope(QJsonObject{{"type", "goweb"}});
+    if (id == QLatin1String("3003") && count <= 2)
+        return Reply::envelope(QJsonObject{{"type", "requestDelay"}, {"delayTime", "1"}});
+    record->insert("last_parse_time", "1600000000");
+    return Reply::envelope(QJsonObject{{"type", "videoInfo"}, {"videoInfo", *record}});
+}
+
+Reply videoReport(const Request &request, State &state)
+{
+    if (request.path.startsWith(QLatin1String("/videowork")))
+        return videoReparse(request, state);
+    keepVideoReport(state, kVideoScriptReportsKey, request);
+    return Reply::envelope(QJsonObject());
+}
+
+Reply videoErrorReport(const Request &request, State &state)
+{
+    keepVideoReport(state, kVideoErrorReportsKey, request);
+    return Reply::envelope(QJsonObject());
+}
+
+Reply videoReports(const Request &, State &state)
+{
+    return Reply::envelope(QJsonObject{{"scriptReports", state.value(kVideoScriptReportsKey).toJsonArray()},
+                                       {"errorReports", state.value(kVideoErrorReportsKey).toJsonArray()}});
 }
 
 } // namespace
 
-KX_DEVSERVER_ACTIONS(video) { registry.add("video.get", &videoGet); }
+KX_DEVSERVER_ACTIONS(video)
+{
+    registry.add("video.get", &videoGet);
+    registry.add("video.report", &videoReport);
+    registry.add("video.errorReport", &videoErrorReport);
+    registry.add("devserver.videoreports", &videoReports);
+}
