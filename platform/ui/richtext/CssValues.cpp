@@ -131,10 +131,13 @@ std::optional<QColor> cssFunctionColor(const QString &v)
 } // namespace
 
 // Markup made from templates repeats a few style attributes in every
-// element, so each thread keeps the last few hundred it read.
+// element, so each thread keeps the last few hundred short ones it read.
 std::vector<std::pair<QString, QString>> CssValues::declarations(const QString &style)
 {
     constexpr qsizetype kKeptStyles = 256;
+    constexpr qsizetype kLongestKeptStyle = 512;
+    if (style.size() > kLongestKeptStyle)
+        return readDeclarations(style);
     thread_local QHash<QString, CssDeclarations> kept;
     if (const auto it = kept.constFind(style); it != kept.constEnd())
         return *it;
