@@ -135,9 +135,10 @@ TEST_F(ShareSheetPageTest, ThePageGetsOneSingleQuotedObjectTextWithTheChannelsLa
                                 QVariant(testsupport::DevServer::shared().baseUrl() + "/files/web/share-picture.png")))
             << "the page's own picture address";
         EXPECT_EQ(item.content.value(KXShareParameters::UrlKey).toUrl(), pageUrl());
-        if (c.target != share::platform::SinaWeibo)
+        if (c.target != share::platform::SinaWeibo) {
             EXPECT_EQ(item.content.value(KXShareParameters::TextKey).toString(),
                       "英雄、出装、攻略与赛事，一个助手全搞定。");
+        }
     }
 }
 

@@ -17,6 +17,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <memory>
+#include <utility>
 #include <QVariantMap>
 
 #include <any>
@@ -24,11 +27,18 @@
 #include <vector>
 
 struct FloorCellCall {
+    FloorCellCall(QString what, QString text = {}, std::shared_ptr<VZFeedDetailDataComments> comment = {},
+                  ui::Point point = {}, int longPressIndex = VZFeedDetailData::NoLongPress)
+        : what(std::move(what)), text(std::move(text)), comment(std::move(comment)), point(point),
+          longPressIndex(longPressIndex)
+    {
+    }
+
     QString what; // "more", "user", "callBack", "delete", "longPress", "reply"
     QString text; // the user id, the delete tag
     std::shared_ptr<VZFeedDetailDataComments> comment;
     ui::Point point;
-    int longPressIndex = VZFeedDetailData::NoLongPress;
+    int longPressIndex;
 };
 
 class FloorCellRecorder : public VZFeedCommentCellDelegate,
