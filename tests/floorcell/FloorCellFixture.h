@@ -17,13 +17,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-
-#include <memory>
-#include <utility>
 #include <QVariantMap>
 
 #include <any>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct FloorCellCall {
