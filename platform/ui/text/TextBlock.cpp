@@ -86,7 +86,8 @@ public:
         format.setFontStrikeOut(false);
         format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         format.setFontLetterSpacing(width - advance);
-        return m_standIns.push_back({font, width, runFormat, format}), m_standIns.back().format;
+        m_standIns.push_back({font, width, runFormat, format});
+        return m_standIns.back().format;
     }
 
 private:
