@@ -20,6 +20,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "support/DevServer.h"
+#include "support/NetworkIdle.h"
 #include "support/TempSandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
@@ -61,7 +62,10 @@ protected:
     }
     void TearDown() override
     {
-        // Replies still on their way land before the sandbox goes, not in the next test's.
+        // Replies still on their way land before the sandbox goes, not in the
+        // next test's (a device id answered late would be stored there, and
+        // that test's launch would never ask for one).
+        ui::test::runUntil([] { return testsupport::networkIdle(); }, 15000);
         ui::test::runFor(100);
         ui::Toast::dismiss();
         ui::Toast::resetDefaults();

@@ -17,6 +17,7 @@
 
 #include "foundation/Reachability.h"
 #include "support/DevServer.h"
+#include "support/RefusingPort.h"
 #include "../network/RequestOutcome.h"
 #include "support/TempSandbox.h"
 
@@ -26,7 +27,6 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QStringList>
-#include <QTcpServer>
 #include <QTest>
 #include <QUrl>
 
@@ -212,10 +212,7 @@ TEST_F(KXRequestManagerKrovTest, FailuresReachTheFailureBlockWithTheStacksMessag
     }
 
     // A refused connection: the game server's address on a port nobody listens on.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const QByteArray deadBase = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()).toUtf8();
-    probe.close();
+    const QByteArray deadBase = testsupport::refusingAddress().toUtf8();
     const QByteArray serverBase = qgetenv("KX_SERVER_BASE");
     qputenv("KX_SERVER_BASE", deadBase);
     const RequestOutcome refused = run(heroFree);

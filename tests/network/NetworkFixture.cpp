@@ -1,16 +1,12 @@
 #include "NetworkFixture.h"
 
-#include <QTcpServer>
+#include "support/RefusingPort.h"
 
 namespace nwtest {
 
 QString deadAddress()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1/game").arg(port);
+    return testsupport::refusingAddress(QStringLiteral("/game"));
 }
 
 void NetworkFixture::SetUp()

@@ -1,10 +1,10 @@
 #include "ImFixture.h"
 
 #include "im/ErrorCode.h"
+#include "support/RefusingPort.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QTcpServer>
 
 namespace {
 
@@ -37,11 +37,7 @@ TEST_F(ManagerLoginTest, LoginAnswersOnTheMainThreadWithItsCode)
         if (!c.initialised)
             client.manager = std::make_unique<im::Manager>();
         if (c.closedPort) {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            const quint16 closed = probe.serverPort();
-            probe.close();
-            client.manager->setServer({"127.0.0.1", closed, "kx.test"});
+            client.manager->setServer({"127.0.0.1", testsupport::refusingPort(), "kx.test"});
         }
         EXPECT_EQ(client.login(user, c.rightPassword ? "pw-right" : "pw-wrong"), c.code);
         EXPECT_EQ(client.events.offMainThread, 0);

@@ -7,9 +7,9 @@
 #include "net/URLCache.h"
 
 #include "foundation/Sandbox.h"
+#include "support/RefusingPort.h"
 
 #include <QFile>
-#include <QTcpServer>
 
 using namespace img;
 using imagetest::LoaderFixture;
@@ -116,10 +116,7 @@ TEST_F(ImageLoaderTest, EveryAddressHasOneCacheKey)
 
 TEST_F(ImageLoaderTest, FailuresReportAnErrorOnceAndKeepNothing)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const QString deadServer = QString("http://127.0.0.1:%1/files/images/halves.png").arg(probe.serverPort());
-    probe.close();
+    const QString deadServer = testsupport::refusingAddress(QStringLiteral("/files/images/halves.png"));
     const QUrl tooLong(server().baseUrl() + "/api/devserver.bytes?size=" + QString::number(ImageLoadJob::MaxDownloadBytes + 1));
     struct Case {
         const char *desc;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "support/DevServer.h"
+#include "support/RefusingPort.h"
 
 #include "foundation/Reachability.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTest>
 #include <QUrl>
 
@@ -17,11 +17,7 @@ namespace nettest {
 // A loopback address nobody listens on: the port was free a moment ago.
 inline QString deadAddress()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1/game").arg(port);
+    return testsupport::refusingAddress(QStringLiteral("/game"));
 }
 
 // Forces the shared reachability monitor for one test and restores it.

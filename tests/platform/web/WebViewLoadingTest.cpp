@@ -3,9 +3,10 @@
 #include "ui/testing/EventLoop.h"
 #include "web/WebViewError.h"
 
+#include "support/RefusingPort.h"
+
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QTcpServer>
 
 using namespace ui;
 using webtest::WebViewTest;
@@ -25,11 +26,7 @@ QStringList requestedPaths()
 // A loopback port nobody listens on.
 quint16 closedPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
+    return testsupport::refusingPort();
 }
 
 TEST_F(WebViewLoadingTest, HtmlTextIsShownAtItsBaseAddress)
