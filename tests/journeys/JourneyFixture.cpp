@@ -3,6 +3,7 @@
 #include "app/lib/AppDelegate.h"
 
 #include "core/KXAppEngine.h"
+#include "support/NetworkIdle.h"
 #include "support/TempSandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
@@ -29,6 +30,7 @@ namespace {
 
 const QString kDataOfferTitle = QStringLiteral("有新的数据，是否现在更新");
 const QString kDataOfferLater = QStringLiteral("稍后提醒");
+const QString kDataCheckAction = QStringLiteral("guidedata.pushdata");
 
 // The launch of the suite: what main() keeps for the life of the process.
 struct Launch {
@@ -107,6 +109,40 @@ void returnToFirstScreen()
         tabs->setSelectedIndex(0);
 }
 
+// What a touch at the point (window coordinates of the host) reaches: the
+// front-most view of the front-most window that takes it, as the touch
+// dispatcher finds it.
+ui::View *frontViewAt(const ui::Point &point)
+{
+    const std::vector<ui::Window *> windows = launch()->host.windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->isHidden())
+            continue;
+        if (ui::View *hit = (*it)->hitTest((*it)->convertPointFromView(point, nullptr), nullptr))
+            return hit;
+    }
+    return nullptr;
+}
+
+// A tap on the view lands in the view's own window; a window in front (an
+// alert that came up late, say) would take it, and the test says so instead
+// of waiting for an answer that cannot come.
+void expectReachable(ui::View *view, const ui::Point &local)
+{
+    ui::View *hit = frontViewAt(view->convertPointToView(local, nullptr));
+    if (hit && hit->window() == view->window())
+        return;
+    QString cover = QStringLiteral("nothing");
+    if (hit) {
+        QStringList shown;
+        for (ui::View *v : ui::test::findViews(
+                 hit->window(), [](ui::View *v) { return !v->accessibleText().isEmpty() && isShown(v); }))
+            shown << v->accessibleText();
+        cover = QStringLiteral("a window in front showing: %1").arg(shown.join(QStringLiteral(" | ")));
+    }
+    ADD_FAILURE() << "a tap on \"" << view->accessibleText().toStdString() << "\" reaches " << cover.toStdString();
+}
+
 } // namespace
 
 void JourneyFixture::SetUpTestSuite()
@@ -124,8 +160,21 @@ void JourneyFixture::SetUpTestSuite()
         << "the main screen came up";
     // A first launch is offered the server's newer data; the journeys begin
     // as a user who puts it off.
-    if (waitFor(kDataOfferTitle, 5000))
-        tapText(kDataOfferLater);
+    // The launch asks the server for newer data, and its answer decides
+    // whether the offer comes up: wait for the answer, not for a while.
+    waitUntil(
+        [] {
+            return !server().requestsFor(kDataCheckAction).isEmpty() && testsupport::networkIdle();
+        },
+        15000);
+    if (waitFor(kDataOfferTitle, 2000)) {
+        // Put off until it is gone: an offer left up would take every later tap.
+        for (int attempt = 0; attempt < 3 && find(kDataOfferTitle); ++attempt) {
+            tapText(kDataOfferLater);
+            waitGone(kDataOfferTitle, 3000);
+        }
+        ASSERT_EQ(find(kDataOfferTitle), nullptr) << "the data offer was put off";
+    }
     settle(300);
 }
 
@@ -219,6 +268,8 @@ bool JourneyFixture::tapText(const QString &text, bool exact, int timeoutMs)
 
 void JourneyFixture::tap(ui::View *view)
 {
+    ASSERT_NE(view, nullptr);
+    expectReachable(view, view->bounds().center());
     ui::test::tap(view);
     settle(50);
 }
@@ -227,6 +278,7 @@ void JourneyFixture::click(ui::View *view, std::optional<ui::Point> where)
 {
     ASSERT_NE(view, nullptr);
     const ui::Point local = where.value_or(view->bounds().center());
+    expectReachable(view, local);
     const QPoint at = view->convertPointToView(local, nullptr).toQPointF().toPoint();
     QTest::mouseClick(host().windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     settle(400);
