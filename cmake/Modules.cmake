@@ -142,11 +142,15 @@ endif()
 add_custom_target(web_tests)
 
 # What every sanitized process under ctest reads: stacks for UBSan reports,
-# and the one file of leaks that are the libraries' own, not ours.
+# and the one file of leaks that are the libraries' own, not ours. The
+# runtime's tracking of dynamic thread-local blocks is off: with this C
+# library it now and then records a block at a bogus address (an offset
+# such as 0xddc), and the leak check at exit then crashes reading it
+# ("Tracer caught signal 11"), failing a test whose cases all passed.
 set(KX_SANITIZER_ENV
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1"
-    "ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1")
+    "ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:intercept_tls_get_addr=0")
 
 # kx_bench(NAME name [DEPS ...]): a Google Benchmark executable (not run by ctest).
 function(kx_bench)
