@@ -1,9 +1,10 @@
 #pragma once
 
 // Guide item views on a window of a phone-sized host, in the day theme, with
-// records read from JSON text the way replies are, and picture addresses on
-// the development server that name which field they came from.
+// records read from JSON text the way replies are and pictures that say which
+// field they came from (ItemPictureServer).
 
+#include "ItemPictureServer.h"
 
 #include "../../core/ThemeFixture.h"
 
@@ -15,26 +16,19 @@
 
 #include "core/kxplaceholder.h"
 #include "core/kxwebimage.h"
-#include "support/DevServer.h"
 #include "ui/Window.h"
 #include "ui/controls/ImageView.h"
 #include "ui/testing/EventLoop.h"
 
-#include <QBuffer>
-#include <QColor>
-#include <QDateTime>
-#include <QImage>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-class ItemViewFixture : public ThemeFixture {
+class ItemViewFixture : public ThemeFixture, public ItemPictureServer {
 protected:
     void SetUp() override
     {
@@ -75,33 +69,6 @@ protected:
         return KXSuperSubjecAliastListData::createWithJSON(QJsonDocument::fromJson(json).object());
     }
 
-    // A picture address of its own (never in the loader's caches), named after the field it stands
-    // in ("record image" and the like as "record_image"): the server answers
-    // it with a small picture and lists the request under that name.
-    QString picture(QString role)
-    {
-        role.replace(' ', '_');
-        testsupport::DevServer::shared().setReply(kPictureAction + role, 200, pictureBytes(), "image/png");
-        return testsupport::DevServer::shared().baseUrl() + "/api/" + kPictureAction + role + "?run=" + m_run
-               + "&n=" + QString::number(++m_pictures);
-    }
-    // The fields whose pictures were asked of the server since forgetPicks(),
-    // by the names picture() took.
-    QSet<QString> picked() const
-    {
-        QSet<QString> roles;
-        const QJsonArray requests = testsupport::DevServer::shared().requests();
-        for (qsizetype i = m_picksFrom; i < requests.size(); ++i) {
-            const QJsonObject request = requests.at(i).toObject();
-            const QString action = request.value("action").toString();
-            if (action.startsWith(kPictureAction) && !action.contains("sentinel")
-                && request.value("fields").toObject().value("run").toString() == m_run)
-                roles.insert(action.mid(kPictureAction.size()).replace('_', ' '));
-        }
-        return roles;
-    }
-    void forgetPicks() { m_picksFrom = testsupport::DevServer::shared().requests().size(); }
-
     static ui::Image placeholder() { return kxplaceholder::imageWithType(9); }
     // The view comes to show a fetched picture.
     static bool fetches(ui::ImageView *view)
@@ -112,11 +79,11 @@ protected:
     // has come (a picture the view asked for before would be in by then).
     bool keepsPlaceholder(ui::ImageView *view)
     {
-        auto *sentinel = new ui::ImageView();
-        window->addSubview(sentinel);
-        kxwebimage::kx_setImageWithURL(sentinel, picture("sentinel" + QString::number(++m_sentinels)), 9);
-        EXPECT_TRUE(fetches(sentinel));
-        sentinel->removeFromSuperview();
+        auto *probe = new ui::ImageView();
+        window->addSubview(probe);
+        kxwebimage::kx_setImageWithURL(probe, sentinel(), 9);
+        EXPECT_TRUE(fetches(probe));
+        probe->removeFromSuperview();
         return view->image() == placeholder();
     }
 
@@ -132,22 +99,4 @@ protected:
     }
 
     ui::Window *window = nullptr;
-
-private:
-    static QByteArray pictureBytes()
-    {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(QColor(40, 160, 90));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
-
-    inline static const QString kPictureAction = QStringLiteral("itemview.picture.");
-    QString m_run = QString::number(QDateTime::currentMSecsSinceEpoch()) + QString::number(quintptr(this), 16);
-    qsizetype m_picksFrom = 0;
-    int m_pictures = 0;
-    int m_sentinels = 0;
 };
