@@ -165,8 +165,9 @@ TEST_F(ItemViewLayoutTest, TitlesBesidePicturesAndTheAlbumPlacedWhenFilled)
     }
 }
 
-// The colour keys each view keeps, so a theme switch recolours it.
-TEST_F(ItemViewLayoutTest, BackgroundsAndTitlesKeepTheirColourKeys)
+// The colour keys each view keeps, so a theme switch recolours it, and the
+// pictures' frames.
+TEST_F(ItemViewLayoutTest, ColourKeysBordersAndCorners)
 {
     auto *grid = make<G1_Adapter01>("G1_Adapter01");
     auto *framed = make<G1_Adapter03>("G1_Adapter03");
@@ -175,10 +176,10 @@ TEST_F(ItemViewLayoutTest, BackgroundsAndTitlesKeepTheirColourKeys)
     auto *tile = make<AGirdOne>("AGirdOne");
     ASSERT_TRUE(grid && framed && bar && album && tile);
     EXPECT_EQ(kxconfig::configBackground(grid), "B2");
+    EXPECT_TRUE(grid->imgView()->clipsToBounds());
     EXPECT_EQ(kxconfig::configText(grid->titleLbl()), "T3");
     EXPECT_EQ(kxconfig::configBackground(grid->lineView()), "L2");
     EXPECT_EQ(kxconfig::configText(framed->titleLbl()), "T3");
-    EXPECT_EQ(framed->imgView()->borderColor(), KXAppEngine::colorForColorKey("B2"));
     EXPECT_EQ(kxconfig::configNText(bar->cellBtn()), "T3");
     EXPECT_EQ(bar->cornerRadius(), 9);
     EXPECT_FALSE(bar->cellBtn()->isUserInteractionEnabled());
@@ -191,4 +192,25 @@ TEST_F(ItemViewLayoutTest, BackgroundsAndTitlesKeepTheirColourKeys)
     EXPECT_EQ(kxconfig::configBackground(album->headerView()), "B3");
     EXPECT_EQ(kxconfig::configText(album->label()), "T2");
     EXPECT_EQ(tile->backgroundColor(), QColor(Qt::white)) << "white over its B2";
+
+    const struct {
+        const char *desc;
+        ui::View *picture;
+        double border;
+        QColor borderColor;
+        double cornerRadius;
+    } pictures[] = {
+        {"three-column grid", make<G1_Adapter02>("G1_Adapter02")->imgView(), 1, Qt::white, 0},
+        {"four-column grid", framed->imgView(), 1, KXAppEngine::colorForColorKey("B2"), 0},
+        {"three-column tile", make<AGirdTwo>("AGirdTwo")->imgView(), 1, Qt::white, 5},
+        {"four-column tile", make<AGirdThree>("AGirdThree")->imgView(), 1, Qt::white, 5},
+    };
+    for (const auto &p : pictures) {
+        SCOPED_TRACE(p.desc);
+        EXPECT_TRUE(p.picture->clipsToBounds());
+        EXPECT_EQ(p.picture->borderWidth(), p.border);
+        EXPECT_EQ(p.picture->borderColor(), p.borderColor);
+        EXPECT_EQ(p.picture->cornerRadius(), p.cornerRadius);
+    }
+    EXPECT_EQ(make<AGirdTwo>("AGirdTwo")->backgroundColor(), QColor(128, 0, 128)) << "purple";
 }
