@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr double kWidth = 165;
-constexpr double kHeight = 132;
-constexpr double kImageHeight = 100;
-constexpr double kTitleHeight = 32;
-constexpr double kLineY = 131;
-constexpr double kLineHeight = 1;
-constexpr double kTitleFontSize = 14;
+constexpr double kG1Adapter01Width = 165;
+constexpr double kG1Adapter01Height = 132;
+constexpr double kG1Adapter01ImageHeight = 100;
+constexpr double kG1Adapter01TitleHeight = 32;
+constexpr double kG1Adapter01LineY = 131;
+constexpr double kG1Adapter01LineHeight = 1;
+constexpr double kG1Adapter01TitleFontSize = 14;
 
-const QString kBackgroundKey = QStringLiteral("B2");
-const QString kTitleKey = QStringLiteral("T3");
-const QString kLineKey = QStringLiteral("L2");
+const QString kG1Adapter01BackgroundKey = QStringLiteral("B2");
+const QString kG1Adapter01TitleKey = QStringLiteral("T3");
+const QString kG1Adapter01LineKey = QStringLiteral("L2");
 
 } // namespace
 
@@ -31,13 +31,11 @@ G1_Adapter01::G1_Adapter01()
     , m_titleLbl(new ui::Label())
     , m_lineView(new LineView())
 {
-    m_titleLbl->setFont(ui::Font::systemFont(kTitleFontSize));
+    m_titleLbl->setFont(ui::Font::systemFont(kG1Adapter01TitleFontSize));
     m_titleLbl->setTextAlignment(ui::TextAlignment::Center);
-    for (ui::View *view : {static_cast<ui::View *>(m_imgView), static_cast<ui::View *>(m_titleLbl),
-                           static_cast<ui::View *>(m_lineView)}) {
-        view->setUserInteractionEnabled(false);
-        addSubview(view);
-    }
+    ItemViewFilling::addInert(this, m_imgView);
+    ItemViewFilling::addInert(this, m_titleLbl);
+    ItemViewFilling::addInert(this, m_lineView);
 }
 
 G1_Adapter01::~G1_Adapter01() = default;
@@ -52,15 +50,15 @@ G1_Adapter01 *G1_Adapter01::viewWithNib()
 void G1_Adapter01::awakeFromNib()
 {
     using ItemViewScale::u;
-    setFrame(ui::Rect(0, 0, u(kWidth), u(kHeight)));
-    kxconfig::setConfigBackground(this, kBackgroundKey);
-    m_imgView->setFrame(ui::Rect(0, 0, u(kWidth), u(kImageHeight)));
+    setFrame(ui::Rect(0, 0, u(kG1Adapter01Width), u(kG1Adapter01Height)));
+    kxconfig::setConfigBackground(this, kG1Adapter01BackgroundKey);
+    m_imgView->setFrame(ui::Rect(0, 0, u(kG1Adapter01Width), u(kG1Adapter01ImageHeight)));
     m_imgView->setClipsToBounds(true);
-    m_titleLbl->setFrame(ui::Rect(0, m_imgView->frame().maxY(), u(kWidth), u(kTitleHeight)));
-    kxconfig::setConfigText(m_titleLbl, kTitleKey);
+    m_titleLbl->setFrame(ui::Rect(0, m_imgView->frame().maxY(), u(kG1Adapter01Width), u(kG1Adapter01TitleHeight)));
+    kxconfig::setConfigText(m_titleLbl, kG1Adapter01TitleKey);
     m_titleLbl->setBackgroundColor(Qt::transparent);
-    m_lineView->setFrame(ui::Rect(0, u(kLineY), u(kWidth), kLineHeight));
-    kxconfig::setConfigBackground(m_lineView, kLineKey);
+    m_lineView->setFrame(ui::Rect(0, u(kG1Adapter01LineY), u(kG1Adapter01Width), kG1Adapter01LineHeight));
+    kxconfig::setConfigBackground(m_lineView, kG1Adapter01LineKey);
 }
 
 void G1_Adapter01::setData(Record record)

@@ -6,22 +6,13 @@
 #include "core/KXCommons.h"
 #include "core/kxwebimage.h"
 
+#include "ui/View.h"
 #include "ui/controls/ImageView.h"
 #include "ui/text/Label.h"
 
 namespace {
 
-// A picture element of a post: a plain address, or a picture record's full address.
-QString pictureAddress(const KXArray::Item &item)
-{
-    if (item.isText())
-        return item.text();
-    if (const auto picture = std::dynamic_pointer_cast<VZFeedDetailDataImages>(item.record()))
-        return picture->url;
-    return QString();
-}
-
-QString postPicture(const VZFeedListData &post, ItemViewFilling::PostPictures pictures)
+QString itemViewPostPicture(const VZFeedListData &post, ItemViewFilling::PostPictures pictures)
 {
     if (!post.videos.isEmpty()) {
         const auto video = post.videos.recordAt(0);
@@ -30,11 +21,26 @@ QString postPicture(const VZFeedListData &post, ItemViewFilling::PostPictures pi
     if (pictures == ItemViewFilling::PostPictures::VideoCoverImage && !post.recommend_covers.isEmpty())
         return post.recommend_covers.at(0).text();
     if (!post.image_urls.isEmpty())
-        return pictureAddress(post.image_urls.at(0));
+        return ItemViewFilling::pictureAddress(post.image_urls.at(0));
     return QString();
 }
 
 } // namespace
+
+void ItemViewFilling::addInert(ui::View *itemView, ui::View *subview)
+{
+    subview->setUserInteractionEnabled(false);
+    itemView->addSubview(subview);
+}
+
+QString ItemViewFilling::pictureAddress(const KXArray::Item &item)
+{
+    if (item.isText())
+        return item.text();
+    if (const auto picture = std::dynamic_pointer_cast<VZFeedDetailDataImages>(item.record()))
+        return picture->url;
+    return QString();
+}
 
 QString ItemViewFilling::judgedText(const QString &text)
 {
@@ -56,7 +62,7 @@ bool ItemViewFilling::fillPictureAndTitle(const std::shared_ptr<KBaseContent> &r
         picture = subject->exinfo ? subject->exinfo->pic : QString();
         title = subject->name;
     } else if (const auto post = std::dynamic_pointer_cast<VZFeedListData>(record)) {
-        picture = postPicture(*post, pictures);
+        picture = itemViewPostPicture(*post, pictures);
         title = post->title;
     } else {
         return false;
