@@ -123,7 +123,7 @@ void ItemDetailCell::build()
     m_argumentsBtn = countButton(w - kItemRowCountWidth, kItemRowCommentImage);
     m_goodBtn = countButton(w - 2 * kItemRowCountWidth, kItemRowGoodImage);
 
-    // Its right end 10 points short of the like count.
+    // Its right end short of the like count.
     m_infoLbl = new BaseLabel(ui::Rect(kItemRowMargin, kItemRowCountTop, w - kItemRowInfoRightInset, kItemRowInfoHeight));
     m_infoLbl->setFont(ui::Font::systemFont(kItemRowInfoFontSize));
     kxconfig::setConfigText(m_infoLbl, kItemRowInfoKey);
