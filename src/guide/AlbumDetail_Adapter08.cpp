@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSizeF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -344,8 +345,12 @@ void AlbumDetail_Adapter08::setData(const Record &record)
     const bool hasPicture = albumRowHasCovers(*record) || !KXCommons::judgeNil(record->cover_image_url);
     const double column = hasPicture ? picture.maxX() + albumRowScaled(w, kAlbumRowTextGap) : picture.x();
     const double titleX = column + (pinned ? albumRowScaled(w, kAlbumRowPinnedShift) : 0);
-    m_titleLbl->setFrame(ui::Rect(titleX, albumRowScaled(w, kAlbumRowTitleTop), w - titleX - albumRowScaled(w, kAlbumRowRightMargin), kAlbumRowTitleHeight));
-    m_contentLbl->setFrame(ui::Rect(column, m_titleLbl->frame().maxY() + albumRowScaled(w, kAlbumRowContentGap),
+    const double titleY = albumRowScaled(w, kAlbumRowTitleTop);
+    // The rich text draws only whole lines: a title font taller than the
+    // designed line still gets its line, the rows below keep the design.
+    const double titleHeight = std::max(kAlbumRowTitleHeight, ui::Font::lineHeight(m_titleLbl->font()));
+    m_titleLbl->setFrame(ui::Rect(titleX, titleY, w - titleX - albumRowScaled(w, kAlbumRowRightMargin), titleHeight));
+    m_contentLbl->setFrame(ui::Rect(column, titleY + kAlbumRowTitleHeight + albumRowScaled(w, kAlbumRowContentGap),
                                     w - column - albumRowScaled(w, kAlbumRowRightMargin), kAlbumRowContentHeight));
     ui::Rect time = m_timeLbl->frame();
     time.origin = ui::Point(column, m_contentLbl->frame().maxY() + albumRowScaled(w, kAlbumRowTimeGap));

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -138,7 +139,10 @@ TEST_F(AlbumDetailAdapter08Test, FramesFollowThePictureThePinAndTheInsetCard)
 
         const double pictureY = c.inset ? 19 : 13;
         EXPECT_TRUE(cellRectNear(row.recommendImage()->frame(), c.picture ? ui::Rect(13, pictureY, 94, 70) : ui::Rect(13, pictureY, 0, 0)));
-        EXPECT_TRUE(cellRectNear(row.titleLbl()->frame(), ui::Rect(c.titleX, 15, 375 - c.titleX - 15, 24)));
+        // 24 as designed, or one line of a taller title font, which draws only whole lines.
+        const double titleHeight = std::max(24.0, ui::Font::lineHeight(row.titleLbl()->font()));
+        EXPECT_TRUE(cellRectNear(row.titleLbl()->frame(), ui::Rect(c.titleX, 15, 375 - c.titleX - 15, titleHeight)));
+        EXPECT_EQ(row.titleLbl()->drawnTextFrame().lines().size(), 1u) << "the title is drawn";
         EXPECT_EQ(row.imageArray().size(), c.titleX != c.column ? 1 : 0);
         EXPECT_EQ(row.titleLbl()->imagesArray().size(), c.titleX != c.column ? 1u : 0u);
         EXPECT_TRUE(cellRectNear(row.contentLbl()->frame(), ui::Rect(c.column, 44, 375 - c.column - 15, 15)));
