@@ -230,8 +230,7 @@ void AlbumDetail_Adapter08::awakeFromNib()
 
     kxconfig::setConfigText(m_timeLbl, kAlbumRowTimeKey);
     m_timeLbl->setBackgroundColor(Qt::transparent);
-    m_goodBtn = buttonInit();
-    m_argugmentBtn = buttonInit();
+    buttonInit();
     kxconfig::setConfigBackground(contentView(), kAlbumRowBackgroundKey);
 
     m_titleLbl = new RichTextLabel(ui::Rect(0, 0, kAlbumRowTitleWidthShare * w, kAlbumRowTitleInitialHeight));
@@ -268,10 +267,18 @@ void AlbumDetail_Adapter08::awakeFromNib()
     contentView()->bringSubviewToFront(m_videoImage);
 }
 
-ui::Button *AlbumDetail_Adapter08::buttonInit()
+void AlbumDetail_Adapter08::buttonInit()
+{
+    m_goodBtn = countButton();
+    m_argugmentBtn = countButton();
+}
+
+// The counts only show numbers: they take no touches, so the row does.
+ui::Button *AlbumDetail_Adapter08::countButton()
 {
     auto *button = new ui::Button(ui::Button::Type::Custom,
-                                  ui::Rect(0, 0, albumRowScaled(m_width, kAlbumRowCountButtonWidth), albumRowScaled(m_width, kAlbumRowCountButtonHeight)));
+                                  ui::Rect(0, 0, albumRowScaled(m_width, kAlbumRowCountButtonWidth),
+                                           albumRowScaled(m_width, kAlbumRowCountButtonHeight)));
     button->setUserInteractionEnabled(false);
     button->titleLabel()->setFont(ui::Font::systemFont(kAlbumRowCountFontSize));
     kxconfig::setConfigNText(button, kAlbumRowCountKey);

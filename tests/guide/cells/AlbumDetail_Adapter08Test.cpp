@@ -331,3 +331,20 @@ TEST_F(AlbumDetailAdapter08Test, AVideoCoverAddressShowsTheMarkEvenWhenThePictur
     EXPECT_TRUE(ui::test::runUntil([&] { return !video.videoImage()->isHidden(); }, 20000));
     EXPECT_EQ(video.recommendImage()->image(), kxplaceholder::imageWithType(5)) << "no picture came";
 }
+
+TEST_F(AlbumDetailAdapter08Test, TheRowFollowsAThemeSwitch)
+{
+    KXCommons::setHaveRead("read");
+    AlbumDetail_Adapter08 unread, read;
+    unread.setData(std::any(albumRowPost({{"id", "unread"}, {"comment_count", "4"}})));
+    read.setData(std::any(albumRowPost({{"id", "read"}})));
+    manager->switchToTheme(KXThemeTypeNight);
+    EXPECT_EQ(unread.titleLbl()->textColor(), tableColor(true, "T3"));
+    EXPECT_EQ(read.titleLbl()->textColor(), tableColor(true, "T1"));
+    EXPECT_EQ(unread.contentView()->backgroundColor(), tableColor(true, "B2"));
+    EXPECT_EQ(unread.timeLbl()->textColor(), tableColor(true, "T2"));
+    EXPECT_EQ(unread.argugmentBtn()->titleColor(ui::ControlStateNormal), tableColor(true, "T2"));
+    manager->switchToTheme(KXThemeTypeDay);
+    EXPECT_EQ(unread.titleLbl()->textColor(), tableColor(false, "T3"));
+    EXPECT_EQ(unread.contentView()->backgroundColor(), tableColor(false, "B2"));
+}

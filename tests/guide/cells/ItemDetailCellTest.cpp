@@ -174,3 +174,20 @@ TEST_F(ItemDetailCellTest, OtherRecordsLeaveTheRowAsItWas)
         EXPECT_FALSE(cell.icon()->frame().size.isEmpty());
     }
 }
+
+TEST_F(ItemDetailCellTest, TheRowFollowsAThemeSwitch)
+{
+    ItemDetailCell cell;
+    cell.setData(std::any(VZFeedListData::createWithDictionary(QVariantMap{{"image_count", "1"}, {"title", "夜间"}})));
+    const ui::Image dayMark = cell.icon()->image();
+    manager->switchToTheme(KXThemeTypeNight);
+    EXPECT_EQ(cell.backgroundColor(), tableColor(true, "B2"));
+    EXPECT_EQ(cell.titleLbl()->textColor(), tableColor(true, "T3"));
+    EXPECT_EQ(cell.infoLbl()->textColor(), tableColor(true, "T2"));
+    EXPECT_EQ(cell.goodBtn()->titleColor(ui::ControlStateNormal), tableColor(true, "T2"));
+    EXPECT_NE(cell.icon()->image(), dayMark) << "the mark's night picture";
+    EXPECT_EQ(cell.icon()->image(), ui::imageNamed("攻略-玩法-图片"));
+    manager->switchToTheme(KXThemeTypeDay);
+    EXPECT_EQ(cell.backgroundColor(), tableColor(false, "B2"));
+    EXPECT_EQ(cell.icon()->image(), dayMark);
+}
