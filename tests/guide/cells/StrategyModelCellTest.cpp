@@ -193,7 +193,7 @@ TEST_F(StrategyModelCellTest, EachColumnShowsItsRecordAndHidesWithoutOne)
 TEST_F(StrategyModelCellTest, ClassesThatMakeNoViewLeaveTheRowEmpty)
 {
     host.setScreenSize(ui::Size(375, 667));
-    for (const char *name : {"ItemDetailCell", "BaseItemView", "NoSuchView", ""}) {
+    for (const char *name : {"ItemDetailCell", "NoSuchView", ""}) {
         SCOPED_TRACE(name);
         auto cell = makeCell(name, 3);
         EXPECT_TRUE(cell->itemViewArray().empty());
@@ -201,12 +201,16 @@ TEST_F(StrategyModelCellTest, ClassesThatMakeNoViewLeaveTheRowEmpty)
         cell->setData(std::any(subjects(2)));
         EXPECT_TRUE(cell->itemViewArray().empty());
     }
-    // No column count yet: showing a row makes it one, with no view made.
-    auto cell = makeCell("G1_Adapter01", 0);
-    EXPECT_TRUE(cell->itemViewArray().empty());
-    cell->setData(std::any(subjects(1)));
-    EXPECT_EQ(cell->numOfColumn(), 1u);
-    EXPECT_TRUE(cell->itemViewArray().empty());
+    // No column count yet (a page whose id names no item view): showing a
+    // row makes it one, with no view made, so the row stays empty.
+    for (const char *name : {"BaseItemView", "G1_Adapter01"}) {
+        SCOPED_TRACE(name);
+        auto cell = makeCell(name, 0);
+        EXPECT_TRUE(cell->itemViewArray().empty());
+        cell->setData(std::any(subjects(1)));
+        EXPECT_EQ(cell->numOfColumn(), 1u);
+        EXPECT_TRUE(cell->itemViewArray().empty());
+    }
 }
 
 TEST_F(StrategyModelCellTest, BothRowsAreMadeByName)
