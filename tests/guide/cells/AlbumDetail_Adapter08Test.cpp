@@ -122,7 +122,8 @@ TEST_F(AlbumDetailAdapter08Test, FramesFollowThePictureThePinAndTheInsetCard)
         double column, titleX, lineY;
     } cases[] = {
         {"covers", {{"recommend_covers", QVariantList{cover}}}, {}, false, true, 117, 117, 96},
-        {"covers, pinned", {{"recommend_covers", QVariantList{cover}}, {"sticky_type", "1"}}, {}, false, true, 117, 123, 96},
+        {"covers, pinned", {{"recommend_covers", QVariantList{cover}}, {"sticky_type", "1"}}, {}, false, true, 117,
+         123, 96},
         {"neither", {}, {}, false, false, 13, 13, 91},
         {"neither, pin \"0\"", {{"sticky_type", "0"}}, {}, false, false, 13, 13, 91},
         {"only a cover address", {}, cover, false, true, 117, 117, 91},
@@ -138,7 +139,8 @@ TEST_F(AlbumDetailAdapter08Test, FramesFollowThePictureThePinAndTheInsetCard)
         EXPECT_EQ(row.saveData(), post);
 
         const double pictureY = c.inset ? 19 : 13;
-        EXPECT_TRUE(cellRectNear(row.recommendImage()->frame(), c.picture ? ui::Rect(13, pictureY, 94, 70) : ui::Rect(13, pictureY, 0, 0)));
+        const ui::Rect picture = c.picture ? ui::Rect(13, pictureY, 94, 70) : ui::Rect(13, pictureY, 0, 0);
+        EXPECT_TRUE(cellRectNear(row.recommendImage()->frame(), picture));
         // 24 as designed, or one line of a taller title font, which draws only whole lines.
         const double titleHeight = std::max(24.0, ui::Font::lineHeight(row.titleLbl()->font()));
         EXPECT_TRUE(cellRectNear(row.titleLbl()->frame(), ui::Rect(c.titleX, 15, 375 - c.titleX - 15, titleHeight)));
@@ -183,7 +185,8 @@ TEST_F(AlbumDetailAdapter08Test, CountsStandAtTheRightEdgeOnTheTimesLine)
         host.setScreenSize(ui::Size(w, 667));
         const double u = w / 375;
         for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(c.comments) + "/" + (c.likes ? c.likes : "none") + " at " + std::to_string(int(w)));
+            SCOPED_TRACE(std::string(c.comments) + "/" + (c.likes ? c.likes : "none") + " at " +
+                         std::to_string(int(w)));
             QVariantMap values{{"comment_count", c.comments}};
             values.insert("good_count", c.likes ? QVariant(c.likes) : QVariant());
             const auto post = albumRowPost(values);
@@ -307,7 +310,8 @@ TEST_F(AlbumDetailAdapter08Test, TheVideoMarkFollowsThePictureAndThePostStillSho
         const QString url = fileUrl(held, QString::number(++n));
         server.post("/__admin/hold", "path=" + held.toUtf8() + "&bytes=0");
         AlbumDetail_Adapter08 row;
-        const auto post = c.covers ? albumRowPost({{"recommend_covers", QVariantList{url}}, {"videos", c.videos}}, {}, c.mediaType)
+        const auto post = c.covers ? albumRowPost({{"recommend_covers", QVariantList{url}}, {"videos", c.videos}}, {},
+                                                  c.mediaType)
                                    : albumRowPost({{"videos", c.videos}}, url, c.mediaType);
         row.setData(std::any(post));
         EXPECT_TRUE(row.videoImage()->isHidden()) << "not before the picture";

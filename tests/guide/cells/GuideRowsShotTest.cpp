@@ -143,7 +143,8 @@ TEST_P(GuideRowsShotTest, TheCompactItemRow)
     });
     EXPECT_GT(markPixels, 20) << "the picture mark before the title";
     // The hairline along the top of the filled separator, the fill under it.
-    EXPECT_TRUE(widgetshots::drawnAs(at(shot, 200, 63), widgetshots::mix(color("L1"), color("L3"), kRowsHairlineCover), 3));
+    const QColor overFill = widgetshots::mix(color("L1"), color("L3"), kRowsHairlineCover);
+    EXPECT_TRUE(widgetshots::drawnAs(at(shot, 200, 63), overFill, 3));
     EXPECT_TRUE(widgetshots::drawnAs(at(shot, 200, 63.5), color("L3"), 2)) << "the fill";
     EXPECT_TRUE(widgetshots::drawnAs(at(shot, 200, 62.5), color("B2"), 2));
 }

@@ -164,7 +164,8 @@ TEST_F(ItemDetailCellTest, OtherRecordsLeaveTheRowAsItWas)
     const ui::Rect title = cell.titleLbl()->frame();
     const QString info = cell.infoLbl()->text();
     for (const std::any &other :
-         {std::any(StrategyModelCell::Records{KXSuperSubjecAliastListData::createWithDictionary(QVariantMap{{"name", "专题"}})}),
+         {std::any(StrategyModelCell::Records{
+              KXSuperSubjecAliastListData::createWithDictionary(QVariantMap{{"name", "专题"}})}),
           std::any(StrategyModelCell::Records{}), std::any(QStringLiteral("text")), std::any()}) {
         cell.setData(other);
         EXPECT_EQ(cell.titleLbl()->text(), "留下的");
@@ -178,7 +179,8 @@ TEST_F(ItemDetailCellTest, OtherRecordsLeaveTheRowAsItWas)
 TEST_F(ItemDetailCellTest, TheRowFollowsAThemeSwitch)
 {
     ItemDetailCell cell;
-    cell.setData(std::any(VZFeedListData::createWithDictionary(QVariantMap{{"image_count", "1"}, {"title", "夜间"}})));
+    cell.setData(
+        std::any(VZFeedListData::createWithDictionary(QVariantMap{{"image_count", "1"}, {"title", "夜间"}})));
     const ui::Image dayMark = cell.icon()->image();
     manager->switchToTheme(KXThemeTypeNight);
     EXPECT_EQ(cell.backgroundColor(), tableColor(true, "B2"));

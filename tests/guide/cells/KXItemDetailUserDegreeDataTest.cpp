@@ -31,7 +31,9 @@ TEST(KXItemDetailUserDegreeDataTest, EmptyValuesReadAsZero)
           {"user_fav", QVariant()}, {"user_good", true}},
          {"2", "1", "0", "15", "a9", "0", "0", "1"}},
         {"zeros stay", {{"good", "0"}, {"comment", 0}}, {"0", "0", "0", "0", "0", "0", "0", "0"}},
-        {"null markers", {{"bad", "(null)"}, {"good", "<null>"}, {"id", "12"}}, {"0", "0", "0", "0", "12", "0", "0", "0"}},
+        {"null markers",
+         {{"bad", "(null)"}, {"good", "<null>"}, {"id", "12"}},
+         {"0", "0", "0", "0", "12", "0", "0", "0"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.desc);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -168,7 +169,8 @@ TEST_F(StrategyModelCellTest, EachColumnShowsItsRecordAndHidesWithoutOne)
     for (size_t row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         const auto begin = seven.begin() + std::ptrdiff_t(row * 3);
-        const StrategyModelCell::Records items(begin, begin + std::ptrdiff_t(std::min<size_t>(3, seven.size() - row * 3)));
+        const size_t count = std::min<size_t>(3, seven.size() - row * 3);
+        const StrategyModelCell::Records items(begin, begin + std::ptrdiff_t(count));
         cell->setData(std::any(items));
         ASSERT_EQ(cell->itemViewArray().size(), 3);
         for (qsizetype i = 0; i < 3; ++i) {
@@ -221,6 +223,7 @@ TEST_F(StrategyModelCellTest, BothRowsAreMadeByName)
     EXPECT_NE(dynamic_cast<StrategyModelCell *>(row.get()), nullptr);
     const std::unique_ptr<StrategyModelCell> detail = fnd::ClassRegistry::create<StrategyModelCell>("ItemDetailCell");
     EXPECT_NE(dynamic_cast<ItemDetailCell *>(detail.get()), nullptr);
-    const std::unique_ptr<ui::TableViewCell> album = fnd::ClassRegistry::create<ui::TableViewCell>("AlbumDetail_Adapter08");
+    const std::unique_ptr<ui::TableViewCell> album =
+        fnd::ClassRegistry::create<ui::TableViewCell>("AlbumDetail_Adapter08");
     EXPECT_NE(album, nullptr);
 }
