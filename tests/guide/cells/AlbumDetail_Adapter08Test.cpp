@@ -192,8 +192,9 @@ TEST_F(AlbumDetailAdapter08Test, CountsStandAtTheRightEdgeOnTheTimesLine)
             const auto post = albumRowPost(values);
             AlbumDetail_Adapter08 row;
             row.setData(std::any(post));
-            if (!c.likes)
+            if (!c.likes) {
                 EXPECT_EQ(post->good_count, "0");
+            }
             const double y = row.timeLbl()->frame().y();
             ui::Button *comment = row.argugmentBtn();
             ui::Button *good = row.goodBtn();
@@ -322,8 +323,9 @@ TEST_F(AlbumDetailAdapter08Test, TheVideoMarkFollowsThePictureAndThePostStillSho
         // The picture is shown before the row hears of it.
         ASSERT_TRUE(ui::test::runUntil([&] { return row.recommendImage()->image() != placeholder; }, 15000));
         EXPECT_EQ(!row.videoImage()->isHidden(), c.mark);
-        if (c.mark)
+        if (c.mark) {
             EXPECT_EQ(row.videoImage()->center(), row.recommendImage()->center());
+        }
     }
 }
 

@@ -112,8 +112,9 @@ TEST_F(ItemDetailCellTest, APostsMarkAuthorAndCounts)
         cell.setData(std::any(StrategyModelCell::Records{post}));
         EXPECT_TRUE(cellRectNear(cell.icon()->frame(), c.mark ? ui::Rect(15, 18, 14, 10.5) : ui::Rect(15, 18, 0, 0)));
         EXPECT_NEAR(cell.titleLbl()->frame().x(), c.mark ? 15 + 14 + 5 : 15, 1e-9);
-        if (c.mark)
+        if (c.mark) {
             EXPECT_EQ(cell.icon()->image(), c.pictureMark ? picture : video);
+        }
         EXPECT_EQ(cell.titleLbl()->text(), "出装思路");
         EXPECT_EQ(cell.infoLbl()->text(), "玩家甲 5分钟前");
         EXPECT_EQ(cell.goodBtn()->title(ui::ControlStateNormal), "12");
@@ -148,8 +149,9 @@ TEST_F(ItemDetailCellTest, APlayItemsMarkByItsMediaType)
         cell.setData(std::any(std::shared_ptr<KBaseContent>(item)));
         EXPECT_TRUE(cellRectNear(cell.icon()->frame(), s.mark ? ui::Rect(15, 18, 14, 10.5) : ui::Rect(15, 18, 0, 0)));
         EXPECT_NEAR(cell.titleLbl()->frame().x(), s.titleX, 1e-9);
-        if (s.image)
+        if (s.image) {
             EXPECT_EQ(cell.icon()->image(), *s.image);
+        }
         EXPECT_EQ(cell.infoLbl()->text(), "乙 1小时前");
         EXPECT_EQ(cell.goodBtn()->title(ui::ControlStateNormal), "0");
         EXPECT_EQ(cell.argumentsBtn()->title(ui::ControlStateNormal), "41");

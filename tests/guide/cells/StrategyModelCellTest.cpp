@@ -178,8 +178,9 @@ TEST_F(StrategyModelCellTest, EachColumnShowsItsRecordAndHidesWithoutOne)
             ASSERT_NE(view, nullptr);
             const bool shown = size_t(i) < items.size();
             EXPECT_EQ(view->isHidden(), !shown) << "column " << i;
-            if (shown)
+            if (shown) {
                 EXPECT_EQ(view->data(), items[size_t(i)]) << "column " << i;
+            }
         }
     }
     const auto *kept = std::any_cast<StrategyModelCell::Records>(cell->data());
