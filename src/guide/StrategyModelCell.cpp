@@ -70,6 +70,8 @@ void StrategyModelCell::setItemClass(const QString &className)
         setNumOfColumn(m_numOfColumn);
 }
 
+// A lowered count keeps the views it has: the rows then bring fewer records
+// than views, and setData hides the views past them.
 void StrategyModelCell::setNumOfColumn(unsigned count)
 {
     m_numOfColumn = count;
