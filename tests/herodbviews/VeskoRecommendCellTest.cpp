@@ -1,6 +1,7 @@
 #include "herodb/VeskoRecommendCell.h"
 #include "herodb/model/VeskoFeedListData.h"
 
+#include "../core/SystemConfigBundle.h"
 #include "../core/ThemeFixture.h"
 
 #include "core/kxconfig.h"
@@ -9,8 +10,6 @@
 #include "support/DevServer.h"
 #include "core/LineView.h"
 
-#include "foundation/Bundle.h"
-#include "foundation/PropertyList.h"
 #include "ui/Screen.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageView.h"
@@ -19,10 +18,7 @@
 #include "ui/text/Label.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QSizeF>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,27 +27,6 @@
 #include <memory>
 
 namespace {
-
-// The bundle with the inset-background flag set, for as long as it lives.
-class VeskoCellTestInsetBundle {
-public:
-    explicit VeskoCellTestInsetBundle(bool on) : m_previous(fnd::Bundle::path())
-    {
-        const QDir real(m_previous);
-        for (const QString &entry : real.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            if (entry != "SystemConfiguration.plist")
-                QFile::link(real.filePath(entry), m_dir.filePath(entry));
-        QVariantMap system = fnd::PropertyList::readFile(real.filePath("SystemConfiguration.plist"))->toMap();
-        system.insert("推荐列表背景缩进", on ? "1" : "0");
-        fnd::PropertyList::writeFile(m_dir.filePath("SystemConfiguration.plist"), system, fnd::PropertyList::Format::Xml);
-        fnd::Bundle::setPath(m_dir.path());
-    }
-    ~VeskoCellTestInsetBundle() { fnd::Bundle::setPath(m_previous); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_previous;
-};
 
 std::shared_ptr<VeskoFeedListData> veskoCellTestRecord(const QVariantMap &values)
 {
@@ -109,7 +84,7 @@ TEST_F(VeskoRecommendCellTest, FramesAcrossWidthsAndTheInsetSwitch)
     for (double w : {320.0, 375.0, 414.0}) {
         host.setScreenSize(ui::Size(w, 667));
         for (bool inset : {false, true}) {
-            VeskoCellTestInsetBundle bundle(inset);
+            SystemConfigBundle bundle({{"推荐列表背景缩进", inset ? "1" : "0"}});
             for (const auto &r : records) {
                 SCOPED_TRACE(std::string(r.desc) + " at " + std::to_string(int(w)) + (inset ? " inset" : " plain"));
                 const double s = w / 375;
