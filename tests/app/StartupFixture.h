@@ -6,6 +6,7 @@
 // only the theme manager and the push manager on a push service of the
 // test's own. Animations finish at once; addresses opened outside are noted.
 
+#include "app/NetworkIdle.h"
 #include "app/lib/AppDelegate.h"
 
 #include "core/BZInteractiveNavigationController.h"
@@ -20,7 +21,6 @@
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "support/DevServer.h"
-#include "support/NetworkIdle.h"
 #include "support/TempSandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"

@@ -1,9 +1,9 @@
 #include "journeys/JourneyFixture.h"
 
+#include "app/NetworkIdle.h"
 #include "app/lib/AppDelegate.h"
 
 #include "core/KXAppEngine.h"
-#include "support/NetworkIdle.h"
 #include "support/TempSandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
