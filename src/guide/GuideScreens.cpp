@@ -2,6 +2,8 @@
 
 #include "guide/KXStrategyTable1.h"
 #include "guide/SkinImageViewController.h"
+#include "guide/StrategyDetailModelVC.h"
+#include "guide/StrategyModelVC.h"
 #include "guide/VZSubjectsDetailVC.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
@@ -13,5 +15,7 @@ bool GuideScreens::registerAll()
     // template screens registered by name: add below
     registered &= KXStrategyTable1::registerByName();
     registered &= SkinImageViewController::registerByName();
+    registered &= StrategyModelVC::registerByName();
+    registered &= StrategyDetailModelVC::registerByName();
     return registered;
 }
