@@ -1,5 +1,7 @@
 #include "guide/GuideScreens.h"
 
+#include "guide/AlbumDetail_Adapter08.h"
+#include "guide/ItemDetailCell.h"
 #include "guide/KXStrategyTable1.h"
 #include "guide/SkinImageViewController.h"
 #include "guide/StrategyDetailModelVC.h"
@@ -17,5 +19,7 @@ bool GuideScreens::registerAll()
     registered &= SkinImageViewController::registerByName();
     registered &= StrategyModelVC::registerByName();
     registered &= StrategyDetailModelVC::registerByName();
+    registered &= AlbumDetail_Adapter08::registerByName();
+    registered &= ItemDetailCell::registerByName();
     return registered;
 }
