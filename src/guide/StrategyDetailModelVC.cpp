@@ -142,7 +142,7 @@ void StrategyDetailModelVC::getData(ui::View *sender)
     runHeaderRequest(
         table,
         [](KXSuccess success, KXFailure failure) {
-            return KXRequestManagerStrategy::getSubjectListWithSubjectId(HeaderSubject, QString(), std::move(success),
+            return KXRequestManagerStrategy::getSubjectListWithSubjectId(HeaderSubject, QStringLiteral(""), std::move(success),
                                                                          std::move(failure));
         },
         [self](const KXResponse &response, ui::TableView *table) {

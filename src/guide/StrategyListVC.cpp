@@ -2,6 +2,7 @@
 
 #include "guide/KXRecordText.h"
 #include "guide/KXRequestManager+Strategy.h"
+#include "guide/ItemDetailCell.h"
 #include "guide/StrategyModelCell.h"
 #include "guide/model/KXSuperSubjecAliastList.h"
 
@@ -386,7 +387,11 @@ ui::TableViewCell *StrategyListVC::cellForRow(ui::TableView &tableView, const ui
 {
     auto *cell = dynamic_cast<StrategyModelCell *>(tableView.dequeueReusableCell(CellIdentifier));
     if (!cell) {
-        cell = new StrategyModelCell(ui::TableViewCellStyle::Default, CellIdentifier);
+        // A row of the compact item class is that cell, one item a row.
+        if (m_itemClass == CompactRowClass)
+            cell = new ItemDetailCell(ui::TableViewCellStyle::Default, CellIdentifier);
+        else
+            cell = new StrategyModelCell(ui::TableViewCellStyle::Default, CellIdentifier);
         cell->setItemClass(m_itemClass);
         cell->setNumOfColumn(m_numOfColumn);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);

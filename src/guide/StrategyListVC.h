@@ -96,6 +96,7 @@ public:
     void scrollViewDidEndDragging(ui::ScrollView &scrollView, bool willDecelerate) override;
 
     static inline const QString CellIdentifier = QStringLiteral("cell");
+    static inline const QString CompactRowClass = QStringLiteral("ItemDetailCell");
     static inline const QString EmptyTitle = QStringLiteral("专题列表为空");
     static constexpr double SegmentHeight = 41;
     static constexpr int SegmentLabelTag = 3000;

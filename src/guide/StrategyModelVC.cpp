@@ -235,8 +235,9 @@ void StrategyModelVC::getSubListDataTable(ui::View *sender)
     ui::TableView *table = tableOf(sender);
     const QString key = keyOf(table);
     const Tab *tab = tabOf(key);
-    const QString lastId =
-        tab && !tab->array.empty() ? KXRecordText::of(tab->array.back(), QStringLiteral("id")) : QString();
+    // An empty list asks from the top ("" rather than no text).
+    const QString lastId = tab && !tab->array.empty() ? KXRecordText::of(tab->array.back(), QStringLiteral("id"))
+                                                      : QStringLiteral("");
     loadSubjectList(table, key, lastId, key);
 }
 
