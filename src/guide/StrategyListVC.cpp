@@ -472,8 +472,10 @@ void StrategyListVC::runHeaderRequest(ui::TableView *table, const Sender &send, 
         },
         [self, guarded, retry, answered](const fnd::Error &error, int) {
             *answered = true;
-            if (!self)
+            if (!self) {
+                ui::Toast::dismiss(); // the overlay is the application's
                 return;
+            }
             self->m_getDataHandl = -1;
             ui::Toast::showError(error.localizedDescription());
             endRefreshing(guarded);
@@ -513,8 +515,10 @@ void StrategyListVC::loadSubjectList(ui::TableView *table, const QString &subId,
             self->setEmptyStateShown(empty);
         },
         [self, guarded](const fnd::Error &error, int) {
-            if (!self)
+            if (!self) {
+                ui::Toast::dismiss();
                 return;
+            }
             ui::Toast::showError(error.localizedDescription());
             kxl3::addNoDataButtonWithSEL(self, [guarded] {
                 if (guarded)
