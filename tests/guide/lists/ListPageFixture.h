@@ -7,8 +7,10 @@
 // "1" (no children) and "82" (children "821", "822"); subjects "1", "82",
 // "821" and "822" list 25 posts, 10 a page.
 
+#include "../../core/ThemeFixture.h"
 #include "../../network/RequestOutcome.h"
 
+#include "analytics/AnalyticsClient.h"
 #include "guide/GuideScreens.h"
 #include "guide/ItemDetailCell.h"
 #include "guide/StrategyDetailModelVC.h"
@@ -31,6 +33,7 @@
 #include "ui/controllers/NavigationController.h"
 #include "ui/overlays/Toast.h"
 #include "ui/testing/EventLoop.h"
+#include "ui/text/Label.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,4 +160,47 @@ protected:
 
 private:
     testsupport::RequestEnvironment m_requests;
+};
+
+inline const QString kPageAliasApi = QStringLiteral("supersubject.getheaderbyalias");
+inline const QString kPageSubApi = QStringLiteral("supersubject.getsub");
+inline const QString kPageListApi = QStringLiteral("supersubject.list");
+inline const QString kPageGuideAlias = QStringLiteral("subject_guide");
+
+// A list page test on the theme window, the development server and analytics reset after it.
+class ListPageTest : public ThemeFixture, public ListPageHolder {
+protected:
+    void SetUp() override
+    {
+        ThemeFixture::SetUp();
+        auto *themeWindow = KXThemeWindow::shareInstance();
+        themeWindow->makeKeyAndVisible();
+        ASSERT_NO_FATAL_FAILURE(startPages(themeWindow));
+    }
+    void TearDown() override
+    {
+        endPages();
+        analytics::AnalyticsClient::shared().reset();
+        ui::View::deleteUnclaimedViews();
+        ThemeFixture::TearDown();
+    }
+
+    // A segment page of the guide's subjects: tabs "1" and "82".
+    StrategyModelVC *openSegmentPage(const QString &itemView = QStringLiteral("G1_Adapter02"))
+    {
+        return openModel({{"viewTempletName", "AListViewTwo_Tab"}, {"itemView", itemView}, {"api", kPageAliasApi}},
+                         kPageGuideAlias, QStringLiteral("专题"));
+    }
+    // One subject's posts in one table.
+    StrategyModelVC *openPostPage(const QString &itemView, const QString &subjectId = QStringLiteral("1"))
+    {
+        // Not "AListViewOne": the records make that one the album card page.
+        return openModel({{"viewTempletName", "AListViewThree"}, {"itemView", itemView}}, subjectId);
+    }
+
+    static QString labelText(ui::View *view, int tag)
+    {
+        auto *label = dynamic_cast<ui::Label *>(view ? view->viewWithTag(tag) : nullptr);
+        return label ? label->text() : QStringLiteral("(none)");
+    }
 };

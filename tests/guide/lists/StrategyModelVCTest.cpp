@@ -1,13 +1,10 @@
-// The guide's list pages against the development server: which item view
+// The album and subject list page against the development server: which item view
 // class and row metrics an item view id gives, how a page starts loading by
 // its template (the request log), rows of items, the segment bar and the
 // pager under it, failures with their retry, paging by the last id, and the
 // album analytics event.
 #include "ListPageFixture.h"
 
-#include "../../core/ThemeFixture.h"
-
-#include "analytics/AnalyticsClient.h"
 #include "core/BaseLabel.h"
 #include "core/QStringPrinter.h"
 #include "core/kxl3.h"
@@ -23,47 +20,7 @@
 
 namespace {
 
-const QString kAliasApi = QStringLiteral("supersubject.getheaderbyalias");
-const QString kSubApi = QStringLiteral("supersubject.getsub");
-const QString kListApi = QStringLiteral("supersubject.list");
-const QString kGuideAlias = QStringLiteral("subject_guide");
-
-class StrategyModelVCTest : public ThemeFixture, public ListPageHolder {
-protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        auto *themeWindow = KXThemeWindow::shareInstance();
-        themeWindow->makeKeyAndVisible();
-        ASSERT_NO_FATAL_FAILURE(startPages(themeWindow));
-    }
-    void TearDown() override
-    {
-        endPages();
-        analytics::AnalyticsClient::shared().reset();
-        ui::View::deleteUnclaimedViews();
-        ThemeFixture::TearDown();
-    }
-
-    // A segment page of the guide's subjects: tabs "1" and "82".
-    StrategyModelVC *openSegmentPage(const QString &itemView = QStringLiteral("G1_Adapter02"))
-    {
-        return openModel({{"viewTempletName", "AListViewTwo_Tab"}, {"itemView", itemView}, {"api", kAliasApi}},
-                         kGuideAlias, QStringLiteral("专题"));
-    }
-    // One subject's posts in one table.
-    StrategyModelVC *openPostPage(const QString &itemView, const QString &subjectId = QStringLiteral("1"))
-    {
-        // Not "AListViewOne": the records make that one the album card page.
-        return openModel({{"viewTempletName", "AListViewThree"}, {"itemView", itemView}}, subjectId);
-    }
-
-    static QString labelText(ui::View *view, int tag)
-    {
-        auto *label = dynamic_cast<ui::Label *>(view ? view->viewWithTag(tag) : nullptr);
-        return label ? label->text() : QStringLiteral("(none)");
-    }
-};
+class StrategyModelVCTest : public ListPageTest {};
 
 TEST_F(StrategyModelVCTest, ItemViewIdsGiveTheClassColumnsAndRowHeightOfTheirTable)
 {
@@ -96,53 +53,6 @@ TEST_F(StrategyModelVCTest, ItemViewIdsGiveTheClassColumnsAndRowHeightOfTheirTab
     }
 }
 
-TEST_F(StrategyModelVCTest, DetailPagesMatchExactIdsAndTurnG2IntoG1WithASegmentBar)
-{
-    const double w = 375;
-    const struct {
-        const char *id;
-        const char *native;
-        const char *itemClass;
-        unsigned columns;
-        double lineHeight;
-        bool segment;
-        const char *paramId;
-    } cases[] = {
-        {"G1_Adapter02", "", "G1_Adapter02", 3, 144, false, "5"},
-        {"G2_Adapter03", "", "G1_Adapter03", 4, w * 83 / 375 + 15, true, "5"},
-        {"L1_Adapter01", "", "L1_Adapter01", 1, w * 78 / 375, false, "5"},
-        {"ItemDetailCell", "", "ItemDetailCell", 1, w * 78 / 375, false, "5"},
-        // Contained ids count only on the album list page.
-        {"Album_Adapter08", "", "UIView", 0, 60, false, "5"},
-        {"X_G1_Adapter01", "", "UIView", 0, 60, false, "5"},
-        // A native view: always the two-column grid items, no bar.
-        {"G2_Adapter03", "SomeScreen", "G1_Adapter01", 2, w * 132 / 375 + 15, false, "5"},
-    };
-    for (const auto &c : cases) {
-        StrategyDetailModelVC page;
-        page.initWithID(c.paramId, "t", pageTemplate({{"itemView", c.id}, {"nativeView", c.native}}));
-        EXPECT_EQ(page.itemClass(), QString(c.itemClass)) << c.id;
-        EXPECT_EQ(page.numOfColumn(), c.columns) << c.id;
-        EXPECT_DOUBLE_EQ(page.lineHeight(), c.lineHeight) << c.id;
-        EXPECT_EQ(page.needSegement(), c.segment) << c.id;
-        EXPECT_EQ(page.paramId(), QString(c.paramId)) << c.id;
-    }
-    StrategyDetailModelVC native;
-    native.initWithID("", "t", pageTemplate({{"itemView", "G1_Adapter02"}, {"nativeView", "SomeScreen"}}));
-    EXPECT_EQ(native.paramId(), "1") << "a native page without an id";
-
-    StrategyDetailModelVC handed;
-    handed.initWithID("5", "t", pageTemplate({{"itemView", "G1_Adapter02"}}));
-    handed.setCustomData(subject("31", "英雄语音", "0"));
-    EXPECT_EQ(handed.paramId(), "31");
-    EXPECT_FALSE(handed.needSegement()) << "a subject without children";
-    handed.setCustomData(subject("3", "游戏音乐", "1"));
-    EXPECT_TRUE(handed.needSegement());
-    handed.setCustomData(std::any());
-    EXPECT_TRUE(handed.paramId().isEmpty());
-    EXPECT_TRUE(handed.needSegement()) << "nothing handed over asks for the bar";
-}
-
 TEST_F(StrategyModelVCTest, AnItemHandedOverGivesTheSubjectAndTitle)
 {
     StrategyModelVC page;
@@ -173,19 +83,19 @@ TEST_F(StrategyModelVCTest, ThePageStartsLoadingAsItsTemplateSays)
          {"supersubject.list:1:"},
          false},
         {"the subjects under the alias in one table",
-         {{"viewTempletName", "AListViewTwo"}, {"itemView", "G1_Adapter02"}, {"api", kAliasApi}},
+         {{"viewTempletName", "AListViewTwo"}, {"itemView", "G1_Adapter02"}, {"api", kPageAliasApi}},
          "subject_guide",
          {"subject_guide"},
          {"supersubject.getheaderbyalias:subject_guide"},
          false},
         {"a tab per child, each loading its children",
-         {{"viewTempletName", "AListViewTwo_Tab"}, {"itemView", "G1_Adapter02"}, {"api", kAliasApi}},
+         {{"viewTempletName", "AListViewTwo_Tab"}, {"itemView", "G1_Adapter02"}, {"api", kPageAliasApi}},
          "subject_guide",
          {"1", "82"},
          {"supersubject.getheaderbyalias:subject_guide", "supersubject.getsub:1", "supersubject.getsub:82"},
          true},
         {"a table per child without a bar, only the first loading",
-         {{"viewTempletName", "AlbumDetailList"}, {"itemView", "G1_Adapter02"}, {"api", kAliasApi}},
+         {{"viewTempletName", "AlbumDetailList"}, {"itemView", "G1_Adapter02"}, {"api", kPageAliasApi}},
          "subject_guide",
          {"1", "82"},
          {"supersubject.getheaderbyalias:subject_guide", "supersubject.list:1:"},
@@ -206,9 +116,9 @@ TEST_F(StrategyModelVCTest, ThePageStartsLoadingAsItsTemplateSays)
             const QString action = request.value("action").toString();
             if (!action.startsWith("supersubject."))
                 continue; // the items' pictures
-            if (action == kListApi)
+            if (action == kPageListApi)
                 sent << action + ":" + p.value("subId").toString() + ":" + p.value("lastId").toString();
-            else if (action == kSubApi)
+            else if (action == kPageSubApi)
                 sent << action + ":" + p.value("parentId").toString();
             else
                 sent << action + ":" + p.value("alias").toString();
@@ -284,7 +194,7 @@ TEST_F(StrategyModelVCTest, AlbumCardsAndUnknownItemViewsFillOneColumnRows)
 TEST_F(StrategyModelVCTest, AHeaderReplyWithoutChildrenLeavesAnEmptyBarOrTheEmptyState)
 {
     StrategyModelVC *segmented = openModel(
-        {{"viewTempletName", "AListViewTwo_Tab"}, {"itemView", "G1_Adapter02"}, {"api", kAliasApi}},
+        {{"viewTempletName", "AListViewTwo_Tab"}, {"itemView", "G1_Adapter02"}, {"api", kPageAliasApi}},
         QStringLiteral("subject_nothing"));
     ASSERT_NE(segmented, nullptr);
     ASSERT_TRUE(ui::test::runUntil([&] { return segmented->titleSegment() != nullptr; }, 10000));
@@ -293,7 +203,7 @@ TEST_F(StrategyModelVCTest, AHeaderReplyWithoutChildrenLeavesAnEmptyBarOrTheEmpt
     EXPECT_TRUE(segmented->placeHolderView()->isHidden());
 
     StrategyModelVC *twoLevel = openModel(
-        {{"viewTempletName", "AlbumDetailList"}, {"itemView", "G1_Adapter02"}, {"api", kAliasApi}},
+        {{"viewTempletName", "AlbumDetailList"}, {"itemView", "G1_Adapter02"}, {"api", kPageAliasApi}},
         QStringLiteral("subject_nothing"));
     ASSERT_NE(twoLevel, nullptr);
     ASSERT_TRUE(ui::test::runUntil([&] { return !twoLevel->placeHolderView()->isHidden(); }, 10000));
@@ -304,7 +214,7 @@ TEST_F(StrategyModelVCTest, AHeaderReplyWithoutChildrenLeavesAnEmptyBarOrTheEmpt
 
 TEST_F(StrategyModelVCTest, AFailedHeaderRequestOffersARetryThatLoadsThePage)
 {
-    server().setReply(kAliasApi, 500, "<html>down</html>", "text/html");
+    server().setReply(kPageAliasApi, 500, "<html>down</html>", "text/html");
     StrategyModelVC *page = openSegmentPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(ui::test::runUntil([&] { return kxl3::NoDataButton(page) && !kxl3::NoDataButton(page)->isHidden(); },
@@ -318,7 +228,7 @@ TEST_F(StrategyModelVCTest, AFailedHeaderRequestOffersARetryThatLoadsThePage)
     server().reset();
     ui::Toast::dismiss();
     ui::test::tap(kxl3::NoDataButton(page));
-    ASSERT_EQ(waitForRequests(kAliasApi).size(), 1);
+    ASSERT_EQ(waitForRequests(kPageAliasApi).size(), 1);
     ASSERT_TRUE(ui::test::runUntil([&] { return page->tableViews().size() == 2; }, 10000));
     EXPECT_TRUE(waitForItems(page, "82", 2));
     EXPECT_EQ(idsOf(page, "82"), "821|822");
@@ -326,7 +236,7 @@ TEST_F(StrategyModelVCTest, AFailedHeaderRequestOffersARetryThatLoadsThePage)
 
 TEST_F(StrategyModelVCTest, AFailedListRetriesByPullingItsTable)
 {
-    server().setReply(kListApi, 500, "<html>down</html>", "text/html");
+    server().setReply(kPageListApi, 500, "<html>down</html>", "text/html");
     StrategyModelVC *page = openPostPage("G1_Adapter02");
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(ui::test::runUntil([&] { return kxl3::NoDataButton(page) && !kxl3::NoDataButton(page)->isHidden(); },
@@ -339,7 +249,7 @@ TEST_F(StrategyModelVCTest, AFailedListRetriesByPullingItsTable)
     server().reset();
     ui::Toast::dismiss();
     ui::test::tap(kxl3::NoDataButton(page));
-    ASSERT_EQ(waitForRequests(kListApi).size(), 1);
+    ASSERT_EQ(waitForRequests(kPageListApi).size(), 1);
     EXPECT_TRUE(waitForItems(page, "1", 10));
     EXPECT_EQ(table->numberOfRows(0), 4);
 }
@@ -354,7 +264,7 @@ TEST_F(StrategyModelVCTest, EachPullShowsTheItemsAfterTheLastOneShown)
     ui::TableView *table = page->tableViews().front();
 
     kxrefresh::headerBeginRefreshing(table);
-    const QList<QJsonObject> lists = waitForRequests(kListApi, 2);
+    const QList<QJsonObject> lists = waitForRequests(kPageListApi, 2);
     ASSERT_EQ(lists.size(), 2);
     EXPECT_EQ(paramsOf(lists.at(0)).value("lastId").toString(), "");
     EXPECT_EQ(paramsOf(lists.at(1)).value("lastId").toString(), lastShown);
@@ -362,7 +272,7 @@ TEST_F(StrategyModelVCTest, EachPullShowsTheItemsAfterTheLastOneShown)
     ASSERT_TRUE(ui::test::runUntil([&] { return idsOf(page, "1") != firstPage && !kxrefresh::headerRefreshing(table); },
                                    10000));
     EXPECT_EQ(page->dataDic().tabs.value("1").array.size(), 10u) << "the next page in place of the first";
-    EXPECT_EQ(server().requestsFor(kAliasApi).size(), 0) << "a list page never asks for the alias";
+    EXPECT_EQ(server().requestsFor(kPageAliasApi).size(), 0) << "a list page never asks for the alias";
 
     // The last page of five, then nothing after it: the empty state.
     kxrefresh::headerBeginRefreshing(table);
@@ -469,9 +379,9 @@ TEST_F(StrategyModelVCTest, TappingAnAlbumRecordsTheEventTheConfigurationNames)
         QFile::remove(analytics::AnalyticsClient::eventFilePath());
         ASSERT_NO_FATAL_FAILURE(setRemoteConfig({{"f_config_template_mobclick", c.config}}));
         StrategyModelVC *page = openModel(
-            {{"viewTempletName", "AListViewTwo"}, {"itemView", "G1_Adapter02"}, {"api", kAliasApi}}, kGuideAlias);
+            {{"viewTempletName", "AListViewTwo"}, {"itemView", "G1_Adapter02"}, {"api", kPageAliasApi}}, kPageGuideAlias);
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(waitForItems(page, kGuideAlias, 2));
+        ASSERT_TRUE(waitForItems(page, kPageGuideAlias, 2));
         StrategyModelCell *row = rowOf(page->tableViews().front(), 0);
         ASSERT_NE(row, nullptr);
         auto *master = dynamic_cast<BaseItemView *>(row->itemViewArray().at(1));
@@ -482,76 +392,6 @@ TEST_F(StrategyModelVCTest, TappingAnAlbumRecordsTheEventTheConfigurationNames)
         pageWindow->setRootViewController(nullptr);
         ui::View::deleteUnclaimedViews();
     }
-}
-
-TEST_F(StrategyModelVCTest, DetailSegmentPagesTakeTheirTabsFromTheHeaderList)
-{
-    StrategyDetailModelVC *page = openPage<StrategyDetailModelVC>(
-        QStringLiteral("StrategyDetailModelVC"), {{"viewTempletName", "ADetail"}, {"itemView", "G2_Adapter03"}},
-        QStringLiteral("7"), QStringLiteral("详情"));
-    ASSERT_NE(page, nullptr);
-    const QList<QJsonObject> headers = waitForRequests(kListApi);
-    ASSERT_EQ(headers.size(), 1);
-    EXPECT_EQ(paramsOf(headers.at(0)), (QVariantMap{{"subId", "82"}, {"lastId", ""}}));
-    ASSERT_TRUE(ui::test::runUntil([&] { return page->tableViews().size() == 10; }, 10000));
-    ASSERT_NE(page->titleSegment(), nullptr);
-    EXPECT_EQ(page->titleSegment()->btnsArray().size(), 10u);
-    EXPECT_DOUBLE_EQ(page->titleSegment()->btnsArray()[1]->frame().x(), 37.5);
-    EXPECT_EQ(labelText(page->titleSegment()->btnsArray()[0], StrategyListVC::SegmentLabelTag),
-              page->dataDic().tabs.value(page->dataDic().keys.first()).obj->jsonDictionary().value("title").toString())
-        << "posts have no name: their titles";
-    // Every tab asks for its children at once.
-    const QList<QJsonObject> children = waitForRequests(kSubApi, 10);
-    QStringList parents;
-    for (const QJsonObject &request : children)
-        parents << paramsOf(request).value("parentId").toString();
-    parents.sort();
-    QStringList keys = page->dataDic().keys;
-    keys.sort();
-    EXPECT_EQ(parents, keys);
-    EXPECT_EQ(page->bgScroll()->frame().y(), 41) << "below the bar";
-    EXPECT_EQ(page->numOfColumn(), 4u);
-}
-
-TEST_F(StrategyModelVCTest, DetailPagesOfANativeViewListAfterEachTabsRecord)
-{
-    StrategyDetailModelVC *page = openPage<StrategyDetailModelVC>(
-        QStringLiteral("StrategyDetailModelVC"),
-        {{"viewTempletName", "ADetail"}, {"itemView", "G1_Adapter02"}, {"nativeView", "SomeScreen"}},
-        QStringLiteral("5"), QStringLiteral("详情"), subject("821", "打野思路"));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(page->needSegement()) << "a parent subject handed over";
-    ASSERT_TRUE(ui::test::runUntil([&] { return page->tableViews().size() == 10; }, 10000));
-    const QList<QJsonObject> lists = waitForRequests(kListApi, 11);
-    QStringList lastIds;
-    for (const QJsonObject &request : lists.mid(1)) {
-        EXPECT_EQ(paramsOf(request).value("subId").toString(), "821");
-        lastIds << paramsOf(request).value("lastId").toString();
-    }
-    lastIds.sort();
-    QStringList keys = page->dataDic().keys;
-    keys.sort();
-    EXPECT_EQ(lastIds, keys);
-    EXPECT_EQ(server().requestsFor(kSubApi).size(), 0);
-    EXPECT_TRUE(waitForItems(page, page->dataDic().keys.first()));
-}
-
-TEST_F(StrategyModelVCTest, DetailPagesOfCompactRowsShowOneItemDetailCellARow)
-{
-    StrategyDetailModelVC *page = openPage<StrategyDetailModelVC>(
-        QStringLiteral("StrategyDetailModelVC"), {{"viewTempletName", "ADetail"}, {"itemView", "ItemDetailCell"}},
-        QStringLiteral("1"), QStringLiteral("详情"), subject("1", "新手攻略", "0"));
-    ASSERT_NE(page, nullptr);
-    ASSERT_FALSE(page->needSegement());
-    ASSERT_TRUE(waitForItems(page, "1", 10));
-    ui::TableView *table = page->tableViews().front();
-    EXPECT_EQ(table->numberOfRows(0), 10);
-    EXPECT_DOUBLE_EQ(table->rectForRow(ui::IndexPath::forRow(0, 0)).height(), 78);
-    auto *row = dynamic_cast<ItemDetailCell *>(table->cellForRow(ui::IndexPath::forRow(2, 0)));
-    ASSERT_NE(row, nullptr);
-    const Record third = page->dataDic().tabs.value("1").array.at(2);
-    EXPECT_EQ(row->titleLbl()->text(), third->jsonDictionary().value("title").toString());
-    EXPECT_TRUE(page->placeHolderView()->isHidden());
 }
 
 } // namespace
