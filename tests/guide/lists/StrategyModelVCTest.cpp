@@ -5,6 +5,8 @@
 // album analytics event.
 #include "ListPageFixture.h"
 
+#include "../GuideNavigationProbes.h"
+
 #include "core/BaseLabel.h"
 #include "core/QStringPrinter.h"
 #include "core/kxl3.h"
@@ -351,8 +353,9 @@ TEST_F(StrategyModelVCTest, TheTablesFollowTheHeadViewsFrame)
     EXPECT_TRUE(ui::test::runUntil([&] { return page->bgScroll()->frame().y() == 64; }, 2000));
 }
 
-TEST_F(StrategyModelVCTest, TappingAnAlbumRecordsTheEventTheConfigurationNames)
+TEST_F(StrategyModelVCTest, TappingAnAlbumRecordsTheEventTheConfigurationNamesThenOpensIt)
 {
+    fnd::ClassRegistry::registerClass<NavTakingScreen, ui::ViewController>("ListProbeScreen");
     analytics::AnalyticsClient::shared().startWithAppKey("lists-test", analytics::AnalyticsClient::ReportRealtime,
                                                          "test");
     const auto eventsOf = [] {
@@ -378,8 +381,12 @@ TEST_F(StrategyModelVCTest, TappingAnAlbumRecordsTheEventTheConfigurationNames)
         SCOPED_TRACE(c.desc);
         QFile::remove(analytics::AnalyticsClient::eventFilePath());
         ASSERT_NO_FATAL_FAILURE(setRemoteConfig({{"f_config_template_mobclick", c.config}}));
-        StrategyModelVC *page = openModel(
-            {{"viewTempletName", "AListViewTwo"}, {"itemView", "G1_Adapter02"}, {"api", kPageAliasApi}}, kPageGuideAlias);
+        StrategyModelVC *page = openModel({{"viewTempletName", "AListViewTwo"},
+                                           {"itemView", "G1_Adapter02"},
+                                           {"api", kPageAliasApi},
+                                           {"flag", "2"},
+                                           {"nativeView", "ListProbeScreen"}},
+                                          kPageGuideAlias);
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(waitForItems(page, kPageGuideAlias, 2));
         StrategyModelCell *row = rowOf(page->tableViews().front(), 0);
@@ -389,9 +396,30 @@ TEST_F(StrategyModelVCTest, TappingAnAlbumRecordsTheEventTheConfigurationNames)
         master->onTap();
         ui::test::runFor(50);
         EXPECT_EQ(eventsOf(), c.events);
+        // The next page, with the tapped subject as its custom object.
+        auto *next = dynamic_cast<NavTakingScreen *>(navigation->topViewController());
+        ASSERT_NE(next, nullptr);
+        const auto *handed = std::any_cast<Record>(&next->notes.customData);
+        ASSERT_TRUE(handed && *handed);
+        EXPECT_EQ((*handed)->jsonDictionary().value("id").toString(), "82");
         pageWindow->setRootViewController(nullptr);
         ui::View::deleteUnclaimedViews();
     }
+}
+
+TEST_F(StrategyModelVCTest, AFailedChildListKeepsTheTabsItems)
+{
+    StrategyModelVC *page = openSegmentPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitForItems(page, "82", 2));
+    server().setReply(kPageSubApi, 500, "<html>down</html>", "text/html");
+    ui::TableView *tab = page->tableViews().at(1);
+    kxrefresh::headerBeginRefreshing(tab);
+    ASSERT_TRUE(ui::test::runUntil([&] { return ui::Toast::kind() == ui::Toast::Kind::Error; }, 10000));
+    EXPECT_TRUE(ui::test::runUntil([&] { return !kxrefresh::headerRefreshing(tab); }, 4000));
+    EXPECT_EQ(idsOf(page, "82"), "821|822");
+    EXPECT_EQ(tab->numberOfRows(0), 1);
+    EXPECT_EQ(kxl3::NoDataButton(page), nullptr) << "no retry for a tab's children";
 }
 
 } // namespace
