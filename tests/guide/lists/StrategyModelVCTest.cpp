@@ -24,6 +24,9 @@ namespace {
 
 class StrategyModelVCTest : public ListPageTest {};
 
+// The page an album leads to, noting what it was handed.
+class ListProbeScreen : public NavTakingScreen {};
+
 TEST_F(StrategyModelVCTest, ItemViewIdsGiveTheClassColumnsAndRowHeightOfTheirTable)
 {
     const double w = 375;
@@ -355,7 +358,7 @@ TEST_F(StrategyModelVCTest, TheTablesFollowTheHeadViewsFrame)
 
 TEST_F(StrategyModelVCTest, TappingAnAlbumRecordsTheEventTheConfigurationNamesThenOpensIt)
 {
-    fnd::ClassRegistry::registerClass<NavTakingScreen, ui::ViewController>("ListProbeScreen");
+    fnd::ClassRegistry::registerClass<ListProbeScreen, ui::ViewController>("ListProbeScreen");
     analytics::AnalyticsClient::shared().startWithAppKey("lists-test", analytics::AnalyticsClient::ReportRealtime,
                                                          "test");
     const auto eventsOf = [] {
@@ -397,7 +400,7 @@ TEST_F(StrategyModelVCTest, TappingAnAlbumRecordsTheEventTheConfigurationNamesTh
         ui::test::runFor(50);
         EXPECT_EQ(eventsOf(), c.events);
         // The next page, with the tapped subject as its custom object.
-        auto *next = dynamic_cast<NavTakingScreen *>(navigation->topViewController());
+        auto *next = dynamic_cast<ListProbeScreen *>(navigation->topViewController());
         ASSERT_NE(next, nullptr);
         const auto *handed = std::any_cast<Record>(&next->notes.customData);
         ASSERT_TRUE(handed && *handed);
