@@ -23,13 +23,14 @@
 #include <QPointer>
 #include <QSizeF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr double kAlbumRowDesignWidth = 375;
-constexpr double kAlbumRowPictureEdgeShare = 30;     // the picture's margin: W / 30
-constexpr double kAlbumRowPictureInsetTop = 18.5;    // its top on an inset card
+constexpr double kAlbumRowPictureEdgeShare = 30;  // the picture's margin: W / 30
+constexpr double kAlbumRowPictureInsetTop = 18.5; // its top on an inset card
 constexpr double kAlbumRowPictureWidth = 94;
 constexpr double kAlbumRowPictureHeight = 70;
 constexpr double kAlbumRowPictureCorner = 2;
@@ -229,8 +230,7 @@ void AlbumDetail_Adapter08::awakeFromNib()
 
     kxconfig::setConfigText(m_timeLbl, kAlbumRowTimeKey);
     m_timeLbl->setBackgroundColor(Qt::transparent);
-    m_goodBtn = buttonInit();
-    m_argugmentBtn = buttonInit();
+    buttonInit();
     kxconfig::setConfigBackground(contentView(), kAlbumRowBackgroundKey);
 
     m_titleLbl = new RichTextLabel(ui::Rect(0, 0, kAlbumRowTitleWidthShare * w, kAlbumRowTitleInitialHeight));
@@ -267,10 +267,18 @@ void AlbumDetail_Adapter08::awakeFromNib()
     contentView()->bringSubviewToFront(m_videoImage);
 }
 
-ui::Button *AlbumDetail_Adapter08::buttonInit()
+void AlbumDetail_Adapter08::buttonInit()
 {
-    auto *button = new ui::Button(ui::Button::Type::Custom,
-                                  ui::Rect(0, 0, albumRowScaled(m_width, kAlbumRowCountButtonWidth), albumRowScaled(m_width, kAlbumRowCountButtonHeight)));
+    m_goodBtn = countButton();
+    m_argugmentBtn = countButton();
+}
+
+// The counts only show numbers: they take no touches, so the row does.
+ui::Button *AlbumDetail_Adapter08::countButton()
+{
+    auto *button =
+        new ui::Button(ui::Button::Type::Custom, ui::Rect(0, 0, albumRowScaled(m_width, kAlbumRowCountButtonWidth),
+                                                          albumRowScaled(m_width, kAlbumRowCountButtonHeight)));
     button->setUserInteractionEnabled(false);
     button->titleLabel()->setFont(ui::Font::systemFont(kAlbumRowCountFontSize));
     kxconfig::setConfigNText(button, kAlbumRowCountKey);
@@ -285,7 +293,8 @@ void AlbumDetail_Adapter08::placePicture()
     const double w = m_width;
     const double edge = albumRowPictureEdge(w);
     const double y = m_inset ? albumRowCeilPoint(albumRowScaled(w, kAlbumRowPictureInsetTop)) : edge;
-    m_recommendImage->setFrame(ui::Rect(edge, y, albumRowScaled(w, kAlbumRowPictureWidth), albumRowScaled(w, kAlbumRowPictureHeight)));
+    m_recommendImage->setFrame(
+        ui::Rect(edge, y, albumRowScaled(w, kAlbumRowPictureWidth), albumRowScaled(w, kAlbumRowPictureHeight)));
     if (m_videoImage)
         m_videoImage->setCenter(m_recommendImage->center());
 }
@@ -301,9 +310,12 @@ double AlbumDetail_Adapter08::cellHeight(const Record &record)
         return record->cellHeight;
     const double w = albumRowScreenWidth();
     if (record && albumRowHasCovers(*record))
-        return albumRowPictureEdge(w) + albumRowScaled(w, kAlbumRowPictureHeight) + albumRowPictureEdge(w) + albumRowDevicePixel();
-    return (albumRowScaled(w, kAlbumRowTitleTop) + kAlbumRowEstimateTitle) + (albumRowScaled(w, kAlbumRowTextGap) + kAlbumRowEstimateContent) +
-           (albumRowScaled(w, kAlbumRowTimeGap) + kAlbumRowEstimateTime) + albumRowCeilPoint(albumRowScaled(w, kAlbumRowLineGap)) + albumRowDevicePixel();
+        return albumRowPictureEdge(w) + albumRowScaled(w, kAlbumRowPictureHeight) + albumRowPictureEdge(w) +
+               albumRowDevicePixel();
+    return (albumRowScaled(w, kAlbumRowTitleTop) + kAlbumRowEstimateTitle) +
+           (albumRowScaled(w, kAlbumRowTextGap) + kAlbumRowEstimateContent) +
+           (albumRowScaled(w, kAlbumRowTimeGap) + kAlbumRowEstimateTime) +
+           albumRowCeilPoint(albumRowScaled(w, kAlbumRowLineGap)) + albumRowDevicePixel();
 }
 
 void AlbumDetail_Adapter08::setData(std::any record)
@@ -344,8 +356,12 @@ void AlbumDetail_Adapter08::setData(const Record &record)
     const bool hasPicture = albumRowHasCovers(*record) || !KXCommons::judgeNil(record->cover_image_url);
     const double column = hasPicture ? picture.maxX() + albumRowScaled(w, kAlbumRowTextGap) : picture.x();
     const double titleX = column + (pinned ? albumRowScaled(w, kAlbumRowPinnedShift) : 0);
-    m_titleLbl->setFrame(ui::Rect(titleX, albumRowScaled(w, kAlbumRowTitleTop), w - titleX - albumRowScaled(w, kAlbumRowRightMargin), kAlbumRowTitleHeight));
-    m_contentLbl->setFrame(ui::Rect(column, m_titleLbl->frame().maxY() + albumRowScaled(w, kAlbumRowContentGap),
+    const double titleY = albumRowScaled(w, kAlbumRowTitleTop);
+    // The rich text draws only whole lines: a title font taller than the
+    // designed line still gets its line, the rows below keep the design.
+    const double titleHeight = std::max(kAlbumRowTitleHeight, ui::Font::lineHeight(m_titleLbl->font()));
+    m_titleLbl->setFrame(ui::Rect(titleX, titleY, w - titleX - albumRowScaled(w, kAlbumRowRightMargin), titleHeight));
+    m_contentLbl->setFrame(ui::Rect(column, titleY + kAlbumRowTitleHeight + albumRowScaled(w, kAlbumRowContentGap),
                                     w - column - albumRowScaled(w, kAlbumRowRightMargin), kAlbumRowContentHeight));
     ui::Rect time = m_timeLbl->frame();
     time.origin = ui::Point(column, m_contentLbl->frame().maxY() + albumRowScaled(w, kAlbumRowTimeGap));
@@ -353,7 +369,8 @@ void AlbumDetail_Adapter08::setData(const Record &record)
     layoutCounts(record, time.y());
 
     ui::Rect line = m_hline->frame();
-    line.origin.y = albumRowHasCovers(*record) ? picture.maxY() + albumRowPictureEdge(w) : time.maxY() + albumRowCeilPoint(albumRowScaled(w, kAlbumRowLineGap));
+    line.origin.y = albumRowHasCovers(*record) ? picture.maxY() + albumRowPictureEdge(w)
+                                               : time.maxY() + albumRowCeilPoint(albumRowScaled(w, kAlbumRowLineGap));
     m_hline->setFrame(line);
     record->cellHeight = line.maxY() - albumRowDevicePixel();
     m_highlightView->setFrame(ui::Rect(0, 0, w, record->cellHeight));
@@ -361,7 +378,8 @@ void AlbumDetail_Adapter08::setData(const Record &record)
     m_hline->setHidden(m_inset);
     if (m_backgroundView) {
         kxconfig::setConfigBackground(m_backgroundView, kAlbumRowBackgroundKey);
-        const ui::Rect card(kAlbumRowInset, kAlbumRowInset, w - 2 * kAlbumRowInset, record->cellHeight - kAlbumRowInset);
+        const ui::Rect card(kAlbumRowInset, kAlbumRowInset, w - 2 * kAlbumRowInset,
+                            record->cellHeight - kAlbumRowInset);
         m_backgroundView->setFrame(card);
         m_highlightView->setFrame(card);
     }
@@ -404,15 +422,14 @@ void AlbumDetail_Adapter08::addDataToImages(const Record &record)
     if (albumRowHasCovers(*record)) {
         placePicture();
         const QString cover = albumRowFirstCover(*record);
-        kxwebimage::kx_setImageWithURL(m_recommendImage, cover, kAlbumRowCoverPlaceholder,
-                                       [self, cover](const img::LoadResult &result) {
-                                           // A reused row may show another post by now.
-                                           if (!self || result.image.isNull() || !self->m_saveData)
-                                               return;
-                                           if (albumRowFirstCover(*self->m_saveData) == cover &&
-                                               !self->m_saveData->videos.isEmpty())
-                                               self->m_videoImage->setHidden(false);
-                                       });
+        kxwebimage::kx_setImageWithURL(
+            m_recommendImage, cover, kAlbumRowCoverPlaceholder, [self, cover](const img::LoadResult &result) {
+                // A reused row may show another post by now.
+                if (!self || result.image.isNull() || !self->m_saveData)
+                    return;
+                if (albumRowFirstCover(*self->m_saveData) == cover && !self->m_saveData->videos.isEmpty())
+                    self->m_videoImage->setHidden(false);
+            });
         return;
     }
     if (KXCommons::judgeNil(record->cover_image_url)) {
@@ -425,12 +442,11 @@ void AlbumDetail_Adapter08::addDataToImages(const Record &record)
     const QString cover = record->cover_image_url;
     const bool video = record->media_type == kAlbumRowVideoMedia;
     // The mark says what the post is, so it shows whether or not the picture came.
-    kxwebimage::kx_setImageWithURL(m_recommendImage, cover, kAlbumRowCoverPlaceholder,
-                                   [self, cover, video](const img::LoadResult &) {
-                                       if (self && video && self->m_saveData &&
-                                           self->m_saveData->cover_image_url == cover)
-                                           self->m_videoImage->setHidden(false);
-                                   });
+    kxwebimage::kx_setImageWithURL(
+        m_recommendImage, cover, kAlbumRowCoverPlaceholder, [self, cover, video](const img::LoadResult &) {
+            if (self && video && self->m_saveData && self->m_saveData->cover_image_url == cover)
+                self->m_videoImage->setHidden(false);
+        });
 }
 
 void AlbumDetail_Adapter08::setHighlighted(bool highlighted, bool animated)
@@ -440,9 +456,7 @@ void AlbumDetail_Adapter08::setHighlighted(bool highlighted, bool animated)
     m_highlightView->setHidden(!highlighted);
 }
 
-void AlbumDetail_Adapter08::setSelected(bool, bool)
-{
-}
+void AlbumDetail_Adapter08::setSelected(bool, bool) {}
 
 void AlbumDetail_Adapter08::viewSwitchTheme()
 {

@@ -75,8 +75,11 @@ public:
 protected:
     void awakeFromNib() override;
 
+    // Makes the two count buttons; once, while loading.
+    void buttonInit();
+
 private:
-    ui::Button *buttonInit();
+    ui::Button *countButton();
     void placePicture();
     void layoutCounts(const Record &record, double y);
     void applyTheme();

@@ -111,7 +111,8 @@ void ItemDetailCell::build()
     contentView()->setFrame(ui::Rect(0, 0, w, RowHeight));
     kxconfig::setConfigBackground(this, kItemRowBackgroundKey);
 
-    m_titleLbl = new BaseLabel(ui::Rect(kItemRowMargin, kItemRowTitleTop, w - kItemRowTitleRightInset, kItemRowTitleHeight));
+    m_titleLbl =
+        new BaseLabel(ui::Rect(kItemRowMargin, kItemRowTitleTop, w - kItemRowTitleRightInset, kItemRowTitleHeight));
     m_titleLbl->setFont(ui::Font::systemFont(kItemRowTitleFontSize));
     kxconfig::setConfigText(m_titleLbl, kItemRowTitleKey);
     contentView()->addSubview(m_titleLbl);
@@ -123,8 +124,9 @@ void ItemDetailCell::build()
     m_argumentsBtn = countButton(w - kItemRowCountWidth, kItemRowCommentImage);
     m_goodBtn = countButton(w - 2 * kItemRowCountWidth, kItemRowGoodImage);
 
-    // Its right end 10 points short of the like count.
-    m_infoLbl = new BaseLabel(ui::Rect(kItemRowMargin, kItemRowCountTop, w - kItemRowInfoRightInset, kItemRowInfoHeight));
+    // Its right end short of the like count.
+    m_infoLbl =
+        new BaseLabel(ui::Rect(kItemRowMargin, kItemRowCountTop, w - kItemRowInfoRightInset, kItemRowInfoHeight));
     m_infoLbl->setFont(ui::Font::systemFont(kItemRowInfoFontSize));
     kxconfig::setConfigText(m_infoLbl, kItemRowInfoKey);
     contentView()->addSubview(m_infoLbl);
@@ -140,7 +142,8 @@ void ItemDetailCell::build()
 
 ui::Button *ItemDetailCell::countButton(double x, const QString &imageName)
 {
-    auto *button = new ui::Button(ui::Button::Type::Custom, ui::Rect(x, kItemRowCountTop, kItemRowCountWidth, kItemRowCountHeight));
+    auto *button = new ui::Button(ui::Button::Type::Custom,
+                                  ui::Rect(x, kItemRowCountTop, kItemRowCountWidth, kItemRowCountHeight));
     button->setImage(ui::imageNamed(imageName), ui::ControlStateNormal);
     button->setTitle(kItemRowZeroCount, ui::ControlStateNormal);
     button->titleLabel()->setFont(ui::Font::systemFont(kItemRowCountFontSize));
@@ -177,7 +180,7 @@ void ItemDetailCell::setData(std::any record)
         } else {
             const QString mark = block->media_type == kItemRowPictureMedia ? kItemRowPictureMark
                                  : block->media_type == kItemRowVideoMedia ? kItemRowVideoMark
-                                                                    : QString();
+                                                                           : QString();
             showMark(true, mark);
         }
         m_titleLbl->setText(block->title);

@@ -65,6 +65,8 @@ constexpr ItemViewClassEntry itemViewFixedTile(const char *name)
 }
 
 const auto kItemViewClasses = std::to_array<ItemViewClassEntry>({
+    // What a row holds for an item view id no table knows: it shows nothing.
+    {"BaseItemView", &itemViewMakePlain<BaseItemView>, &itemViewRegisterAs<BaseItemView, ui::View>},
     itemViewDesigned<G1_Adapter01>("G1_Adapter01"),
     itemViewDesigned<G1_Adapter02>("G1_Adapter02"),
     itemViewDesigned<G1_Adapter03>("G1_Adapter03"),
@@ -92,7 +94,7 @@ const ItemViewClassEntry *itemViewClassNamed(const QString &className)
 
 bool ItemViewClasses::registerAll()
 {
-    bool ok = fnd::ClassRegistry::registerClass<BaseItemView, ui::View>(QStringLiteral("BaseItemView"));
+    bool ok = true;
     for (const ItemViewClassEntry &entry : kItemViewClasses)
         ok = entry.registerClass(QLatin1String(entry.name)) && ok;
     return ok;
