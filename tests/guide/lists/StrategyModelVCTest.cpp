@@ -425,4 +425,23 @@ TEST_F(StrategyModelVCTest, AFailedChildListKeepsTheTabsItems)
     EXPECT_EQ(kxl3::NoDataButton(page), nullptr) << "no retry for a tab's children";
 }
 
+TEST_F(StrategyModelVCTest, AFailedPullOfAShownListKeepsItWithoutARetry)
+{
+    StrategyModelVC *page = openModel(
+        {{"viewTempletName", "AListViewTwo"}, {"itemView", "G1_Adapter02"}, {"api", kPageAliasApi}}, kPageGuideAlias);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitForItems(page, kPageGuideAlias, 2));
+    server().setReply(kPageAliasApi, 500, "<html>down</html>", "text/html");
+    ui::TableView *table = page->tableViews().front();
+    kxrefresh::headerBeginRefreshing(table);
+    ASSERT_TRUE(ui::test::runUntil([&] { return ui::Toast::kind() == ui::Toast::Kind::Error; }, 10000));
+    EXPECT_TRUE(ui::test::runUntil([&] { return !kxrefresh::headerRefreshing(table); }, 4000));
+    EXPECT_EQ(idsOf(page, kPageGuideAlias), "1|82");
+    EXPECT_EQ(kxl3::NoDataButton(page), nullptr) << "the list still shows";
+    EXPECT_EQ(page->getDataHandl(), -1) << "the next pull may ask again";
+    server().reset();
+    kxrefresh::headerBeginRefreshing(table);
+    EXPECT_EQ(waitForRequests(kPageAliasApi).size(), 1);
+}
+
 } // namespace
