@@ -4,6 +4,8 @@
 #include "guide/ItemDetailCell.h"
 #include "guide/KXStrategyTable1.h"
 #include "guide/SkinImageViewController.h"
+#include "guide/StrategyDetailModelVC.h"
+#include "guide/StrategyModelVC.h"
 #include "guide/VZSubjectsDetailVC.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
@@ -15,6 +17,8 @@ bool GuideScreens::registerAll()
     // template screens registered by name: add below
     registered &= KXStrategyTable1::registerByName();
     registered &= SkinImageViewController::registerByName();
+    registered &= StrategyModelVC::registerByName();
+    registered &= StrategyDetailModelVC::registerByName();
     registered &= AlbumDetail_Adapter08::registerByName();
     registered &= ItemDetailCell::registerByName();
     return registered;
