@@ -117,21 +117,6 @@ long long albumRowIntegerValue(const QString &text)
     return kxscan::leadingInteger<long long>(text);
 }
 
-// A text read as a flag the way the configuration's texts are: "YES",
-// "true", any number but zero; blanks, signs and leading zeros skipped.
-bool albumRowBoolValue(const QString &text)
-{
-    qsizetype i = kxscan::skipSpace(text);
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    while (i < text.size() && text[i] == u'0')
-        ++i;
-    if (i >= text.size())
-        return false;
-    const QChar c = text[i];
-    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
-}
-
 bool albumRowIsPinned(const VZFeedListData &record)
 {
     return !KXCommons::judgeNil(record.sticky_type) && record.sticky_type != kAlbumRowNotPinned;
@@ -214,7 +199,7 @@ bool AlbumDetail_Adapter08::registerByName()
 
 bool AlbumDetail_Adapter08::usesInsetBackground()
 {
-    return albumRowBoolValue(KXAppEngine::stringForSystemKey(kAlbumRowInsetKey));
+    return kxscan::leadingBool(KXAppEngine::stringForSystemKey(kAlbumRowInsetKey));
 }
 
 void AlbumDetail_Adapter08::awakeFromNib()
