@@ -2,6 +2,7 @@
 
 #include "guide/KXStrategyTable1.h"
 #include "guide/SkinImageViewController.h"
+#include "guide/VZStrategyRootVC.h"
 #include "guide/VZSubjectsDetailVC.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
@@ -13,5 +14,6 @@ bool GuideScreens::registerAll()
     // template screens registered by name: add below
     registered &= KXStrategyTable1::registerByName();
     registered &= SkinImageViewController::registerByName();
+    registered &= VZStrategyRootVC::registerByName();
     return registered;
 }
