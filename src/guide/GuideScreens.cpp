@@ -1,5 +1,7 @@
 #include "guide/GuideScreens.h"
 
+#include "guide/AlbumDetail_Adapter08.h"
+#include "guide/ItemDetailCell.h"
 #include "guide/KXStrategyTable1.h"
 #include "guide/SkinImageViewController.h"
 #include "guide/VZStrategyRootVC.h"
@@ -14,6 +16,8 @@ bool GuideScreens::registerAll()
     // template screens registered by name: add below
     registered &= KXStrategyTable1::registerByName();
     registered &= SkinImageViewController::registerByName();
+    registered &= AlbumDetail_Adapter08::registerByName();
+    registered &= ItemDetailCell::registerByName();
     registered &= VZStrategyRootVC::registerByName();
     return registered;
 }

@@ -4,6 +4,7 @@
 #include "network/KBaseContent.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -45,10 +46,17 @@ public:
     // Rows are built in code.
     static ui::TableView::CellBuilder viewWithNib() { return {}; }
 
+    // Under its own name, as a table cell; harmless to call again.
+    static bool registerByName();
+
 private:
+    void placeItemView(ui::View *view, unsigned column, unsigned count);
+
     QString m_itemClass;
     unsigned m_numOfColumn = 0;
     bool m_needAutoSeparate = true;
     ItemBlock m_getItemData;
     QList<ui::View *> m_itemViewArray;
+    // The one separator under the row, when an item view asks for it.
+    QPointer<ui::View> m_line;
 };

@@ -43,7 +43,7 @@ public:
 
     // Calls getItemData with the record when both are set.
     void onTap();
-    ui::Button *tapButton() const { return m_tapButton; }
+    ui::Button *tapButton() const;
 
 private:
     ItemBlock m_getItemData;
