@@ -11,6 +11,7 @@
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"
 #include "core/kxconfig.h"
+#include "core/kxscan.h"
 #include "network/KBaseContent+Strategy.h"
 #include "network/KXUCMManager.h"
 #include "network/KXUpdateDataManager.h"
@@ -379,7 +380,9 @@ void VZStrategyRootVC::applyMark(MoreCell *cell, const StrategyStatusData &statu
     if (status.tagtype != kVersionedMark)
         return;
     const bool clicked = stored.contains(kClickedMark);
-    if (clicked && stored.section(QLatin1Char(','), 0, 0).toLongLong() >= status.version.toLongLong()) {
+    // Versions compare as the integers the texts start with, as the server writes them.
+    if (clicked && kxscan::leadingInteger<qint64>(stored.section(QLatin1Char(','), 0, 0)) >=
+                       kxscan::leadingInteger<qint64>(status.version)) {
         cell->setLatestOrHotLabelImageViewWithUrlString(QString());
         return;
     }

@@ -80,6 +80,30 @@ TEST_F(VZStrategyRootMarksTest, AVersionedMarkHidesAfterATapUntilTheServerSendsA
     EXPECT_EQ(storedOnDisk("5"), "4");
 }
 
+TEST_F(VZStrategyRootMarksTest, VersionsCompareAsNumbers)
+{
+    const struct {
+        QString stored, server, after;
+        bool shows;
+    } cases[] = {
+        {"9,click", "10", "10", true},
+        {"10,click", "9", "10,click", false},
+        {"12 ,click", "12", "12 ,click", false},
+        {"7", "7", "7", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString() + " / " + c.server.toStdString());
+        fnd::UserDefaults::standard().setObject(c.stored, QStringLiteral("5"));
+        serveMarks(c.server);
+        openAndWaitForMarks();
+        if (c.shows)
+            EXPECT_TRUE(markShows(cellWithId("5")));
+        else
+            EXPECT_TRUE(cellWithId("5")->latestOrHotLabelImageView()->image().isNull());
+        EXPECT_EQ(stored("5").toString(), c.after);
+    }
+}
+
 TEST_F(VZStrategyRootMarksTest, APersistentMarkShowsOnEveryLoadAndDropsAnyStoredState)
 {
     fnd::UserDefaults::standard().setObject(QStringLiteral("2,click"), QStringLiteral("1"));
