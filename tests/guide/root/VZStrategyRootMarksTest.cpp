@@ -25,14 +25,18 @@ protected:
         server().setReply("guidedata.taglist", 200,
                           QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", marks}}).toJson());
     }
-    // A new screen, once its mark request has been answered.
-    void openAndWaitForMarks()
+    // A new screen, once its mark request has been answered: the persistent
+    // mark of entry "1", which every reply of serveMarks carries, shows then.
+    void openAndWaitForMarks(bool answered = true)
     {
         const qsizetype before = server().requestsFor("guidedata.taglist").size();
         openRoot();
         ASSERT_TRUE(ui::test::runUntil(
             [&] { return server().requestsFor("guidedata.taglist").size() > before; }, 10000));
-        ui::test::runFor(300);
+        if (answered)
+            ASSERT_TRUE(markShows(cellWithId("1")));
+        else
+            ui::test::runFor(300);
     }
     static bool markShows(MoreCell *cell)
     {
@@ -68,7 +72,6 @@ TEST_F(VZStrategyRootMarksTest, AVersionedMarkHidesAfterATapUntilTheServerSendsA
 
     openAndWaitForMarks();
     album = cellWithId("5");
-    ui::test::runFor(500);
     EXPECT_TRUE(album->latestOrHotLabelImageView()->image().isNull()) << "the same version stays hidden";
     EXPECT_EQ(stored("5").toString(), "3,click");
 
@@ -119,8 +122,6 @@ TEST_F(VZStrategyRootMarksTest, APersistentMarkShowsOnEveryLoadAndDropsAnyStored
     navigation->popToRootViewControllerAnimated(false);
 
     openAndWaitForMarks();
-    EXPECT_TRUE(markShows(cellWithId("1")));
-    ui::test::runFor(300);
     EXPECT_TRUE(cellWithId("6")->latestOrHotLabelImageView()->image().isNull()) << "an unknown tag type";
     EXPECT_FALSE(stored("6").isValid());
     EXPECT_TRUE(cellWithId("2")->latestOrHotLabelImageView()->image().isNull()) << "no mark for the entry";
@@ -131,8 +132,7 @@ TEST_F(VZStrategyRootMarksTest, AFailedRequestChangesNoMarkAndNoState)
     fnd::UserDefaults::standard().setObject(QStringLiteral("3,click"), QStringLiteral("5"));
     fnd::UserDefaults::standard().setObject(QStringLiteral("7"), QStringLiteral("1"));
     server().setReply("guidedata.taglist", 500, "<html>down</html>", "text/html");
-    openAndWaitForMarks();
-    ui::test::runFor(300);
+    openAndWaitForMarks(false);
     for (MoreCell *cell : root->allCells())
         EXPECT_TRUE(cell->latestOrHotLabelImageView()->image().isNull()) << cell->cellTitle().toStdString();
     EXPECT_EQ(stored("5").toString(), "3,click");
@@ -147,7 +147,6 @@ TEST_F(VZStrategyRootMarksTest, TheStatesSurviveANewStartOnTheSameSandbox)
     EXPECT_EQ(storedOnDisk("5"), "3,click");
     closeRoot();
     openAndWaitForMarks();
-    ui::test::runFor(300);
     EXPECT_TRUE(cellWithId("5")->latestOrHotLabelImageView()->image().isNull());
 }
 
