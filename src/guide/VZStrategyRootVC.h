@@ -53,7 +53,8 @@ public:
     void tabControllerClicked() override;
     void viewSwitchTheme() override;
 
-    // The notices: a new data pack (any thread) and a new remote configuration.
+    // The notices, on the main thread: a new data pack (the template store
+    // was dropped on the notice's own thread) and a new remote configuration.
     void recieveLocalData();
     void recieveUcmUpdate();
 
