@@ -31,6 +31,8 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString kMainFrameKey = QStringLiteral("MainFrame");
