@@ -3,6 +3,7 @@
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
 #include "guide/GuideScreens.h"
+#include "guide/KXViewTempleteProtocol.h"
 #include "herodb/HeroScreens.h"
 #include "im/KXIMManager.h"
 #include "inscription/InscriptionScreens.h"
@@ -16,6 +17,7 @@
 #include "push/VZMessageRootVC.h"
 #include "script/KXHotPatchManager.h"
 #include "script/luaMain.h"
+#include "usercenter/KXSettingVC.h"
 #include "usercenter/KXUserRootManager.h"
 #include "video/KXVideoParserManager.h"
 
@@ -105,6 +107,11 @@ void AppDelegate::initialize()
         NewsScreens::registerAll();
         PostScreens::registerAll();
         GameEventDetailVC::registerByName();
+        // The guide opens the settings screen by name, as the screen's own
+        // controller makes it.
+        KXSettingVC::registerByName();
+        KXViewTempleteProtocol::registerController(
+            KXSettingVC::ClassName, [] { return std::unique_ptr<ui::ViewController>(KXSettingVC::controller()); });
         VZMessageRootVC::registerByName();
         // The device's audio controller, which the player's volume control finds by name.
         media::SystemAudioController::registerClass();

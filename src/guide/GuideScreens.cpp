@@ -6,6 +6,7 @@
 #include "guide/SkinImageViewController.h"
 #include "guide/StrategyDetailModelVC.h"
 #include "guide/StrategyModelVC.h"
+#include "guide/VZStrategyRootVC.h"
 #include "guide/VZSubjectsDetailVC.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
@@ -21,5 +22,6 @@ bool GuideScreens::registerAll()
     registered &= StrategyDetailModelVC::registerByName();
     registered &= AlbumDetail_Adapter08::registerByName();
     registered &= ItemDetailCell::registerByName();
+    registered &= VZStrategyRootVC::registerByName();
     return registered;
 }

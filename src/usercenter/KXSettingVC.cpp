@@ -7,6 +7,28 @@
 #include "core/KXIMManagerProtocol.h"
 #include "core/KXShareManagerProtocol.h"
 
+#include "foundation/ClassRegistry.h"
+
+namespace {
+
+const QString kSettingTitle = QStringLiteral("设置");
+
+} // namespace
+
+std::unique_ptr<KXSettingVC> KXSettingVC::controller()
+{
+    auto screen = std::make_unique<KXSettingVC>();
+    screen->setTitle(kSettingTitle);
+    return screen;
+}
+
+bool KXSettingVC::registerByName()
+{
+    static const bool registered =
+        fnd::ClassRegistry::registerClass<KXSettingVC, ui::ViewController>(ClassName);
+    return registered;
+}
+
 void KXSettingVC::logOutFunction()
 {
     if (const auto im = KXAppEngine::imManager())

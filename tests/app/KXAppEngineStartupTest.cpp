@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 
 #include "app/lib/TabPlaceholderViewController.h"
+#include "guide/VZStrategyRootVC.h"
 
 #include "advert/SplashViewController.h"
 #include "core/KXAppDelegateWindow.h"
@@ -36,7 +37,11 @@ QStringList tabTitles(const YJTabBarViewController *tabs)
     QStringList titles;
     for (ui::ViewController *screen : tabs->viewControllers()) {
         // The message centre is made once registered (another test of this run may have).
-        const bool known = dynamic_cast<TabPlaceholderViewController *>(screen) || dynamic_cast<VZMessageRootVC *>(screen);
+        // The guide tab takes its title with its view.
+        if (auto *guide = dynamic_cast<VZStrategyRootVC *>(screen))
+            guide->view();
+        const bool known = dynamic_cast<TabPlaceholderViewController *>(screen) ||
+                           dynamic_cast<VZMessageRootVC *>(screen) || dynamic_cast<VZStrategyRootVC *>(screen);
         titles << (known ? screen->title() : QStringLiteral("?"));
     }
     return titles;
@@ -72,8 +77,16 @@ TEST_F(KXAppEngineStartupTest, WithBothSplashSwitchesOffLaunchShowsTheMainScreen
     ASSERT_NE(tabBar(), nullptr);
     EXPECT_EQ(navigation()->viewControllers().front(), tabBar());
 
-    // One screen per MainFrame entry; none is built yet, so each is a placeholder.
+    // One screen per MainFrame entry: the guide's own at index 1, placeholders for those not built yet.
+    auto *guide = dynamic_cast<VZStrategyRootVC *>(tabBar()->viewControllers().at(1));
+    ASSERT_NE(guide, nullptr) << "the guide tab is the guide's screen";
+    ASSERT_TRUE(guide->viewData());
+    EXPECT_EQ(guide->viewData()->parentId, "0") << "the store's first template";
     EXPECT_EQ(tabTitles(tabBar()), QStringList({"推荐", "攻略", "广场", "消息", "我"}));
+    // Its view asked for the entries' marks: answered (the sample's versioned
+    // mark of entry "5" stored) before the next launch.
+    EXPECT_TRUE(ui::test::runUntil([] { return fnd::UserDefaults::standard().objectForKey("5").isValid(); }, 30000))
+        << "the marks";
     const auto data = tabBar()->tabBarDatas();
     ASSERT_EQ(data->itemData.size(), 5);
     EXPECT_EQ(data->itemData[1].toMap(), QVariantMap({{"unselectImage", "tab_guide"},
