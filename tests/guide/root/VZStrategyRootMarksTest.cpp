@@ -5,6 +5,7 @@
 #include "GuideRootFixture.h"
 
 #include "ui/controls/ImageView.h"
+#include "ui/testing/TouchInput.h"
 
 namespace {
 

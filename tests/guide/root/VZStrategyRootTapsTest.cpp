@@ -4,6 +4,7 @@
 #include "GuideRootFixture.h"
 
 #include "ui/overlays/UrlOpener.h"
+#include "ui/testing/TouchInput.h"
 
 #include <QUrl>
 
