@@ -10,9 +10,7 @@
 #include "herodb/model/ModelDataManager.h"
 
 #include "core/KXAppEngine.h"
-#include "core/YJTabBarButton.h"
 #include "core/YJTabBarViewController.h"
-#include "core/YJTableView.h"
 #include "widgets/YJBannerView.h"
 
 #include "ui/controllers/PageViewController.h"
@@ -31,11 +29,7 @@ protected:
 
 TEST_F(GuideJourney, TheHeroesEntryLeadsToAHerosSkillsPage)
 {
-    ASSERT_NE(tabs(), nullptr);
-    const auto &buttons = tabs()->tableBar()->tabBarItems();
-    ASSERT_GT(buttons.size(), kGuideJourneyTab);
-    tap(buttons[kGuideJourneyTab]);
-    ASSERT_TRUE(waitUntil([&] { return tabs()->selectedIndex() == kGuideJourneyTab; }));
+    ASSERT_TRUE(openTab(kGuideJourneyTab));
     auto *guide = dynamic_cast<VZStrategyRootVC *>(tabs()->viewControllers().at(kGuideJourneyTab));
     ASSERT_NE(guide, nullptr) << "the second tab is the guide";
     EXPECT_TRUE(waitUntil([&] { return guide->allCells().size() >= 7; })) << "the pack's entries";

@@ -5,7 +5,6 @@
 #include "journeys/JourneyFixture.h"
 
 #include "core/KXAppEngine.h"
-#include "core/KXNamedScreen.h"
 #include "core/YJTabBarViewController.h"
 #include "herodb/HeroDetailVC.h"
 #include "herodb/model/ModelDataManager.h"
@@ -24,19 +23,17 @@
 
 namespace {
 
-const QString kInscriptionJourneyHeroHub = QStringLiteral("HeroController");
 const QString kInscriptionJourneyHeroList = QStringLiteral("英雄列表");
 const QString kInscriptionJourneyEquipmentTab = QStringLiteral("装备选择");
 const QString kInscriptionJourneyPlanName = QStringLiteral("jy1");
 
 class InscriptionJourney : public JourneyFixture {
 protected:
-    // The hero hub on the main screen, as the hero entry of the tabs opens
-    // it, and the first hero of its list.
+    // The hero hub from the guide tab's heroes entry, and the first hero of
+    // its list.
     static bool openAHerosDetail()
     {
-        if (!KXNamedScreen::push(KXAppEngine::shareEngine().navigationController(), kInscriptionJourneyHeroHub, {},
-                                 false))
+        if (!openHeroHubFromTheGuideTab())
             return false;
         if (!tapText(kInscriptionJourneyHeroList))
             return false;

@@ -4,6 +4,9 @@
 #include "app/lib/AppDelegate.h"
 
 #include "core/KXAppEngine.h"
+#include "core/YJTabBarButton.h"
+#include "core/YJTabBarViewController.h"
+#include "core/YJTableView.h"
 #include "support/TempSandbox.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
@@ -31,6 +34,9 @@ namespace {
 const QString kDataOfferTitle = QStringLiteral("有新的数据，是否现在更新");
 const QString kDataOfferLater = QStringLiteral("稍后提醒");
 const QString kDataCheckAction = QStringLiteral("guidedata.pushdata");
+constexpr size_t kGuideTab = 1;
+const QString kGuideHeroesEntry = QStringLiteral("英雄");
+const QLatin1String kHeroHubScreen("HeroController");
 
 // The launch of the suite: what main() keeps for the life of the process.
 struct Launch {
@@ -314,6 +320,37 @@ void JourneyFixture::typeText(const QString &text)
 void JourneyFixture::tapNotification(const QString &payload)
 {
     ui::Application::sharedApplication()->deliverRemoteNotification(QVariantMap{{"payload", payload}});
+}
+
+bool JourneyFixture::openTab(size_t index)
+{
+    auto *tabs = dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController());
+    EXPECT_NE(tabs, nullptr) << "the main screen's tab bar";
+    if (!tabs)
+        return false;
+    const auto &buttons = tabs->tableBar()->tabBarItems();
+    EXPECT_LT(index, buttons.size()) << "the bar has tab " << index;
+    if (index >= buttons.size())
+        return false;
+    tap(buttons[index]);
+    const bool shown = waitUntil([&] {
+        ui::ViewController *front = tabs->selectedIndex() == index ? topViewController() : nullptr;
+        return front && front->isViewLoaded() && front->view()->window();
+    });
+    EXPECT_TRUE(shown) << "tab " << index << " shows its screen";
+    return shown;
+}
+
+bool JourneyFixture::openHeroHubFromTheGuideTab()
+{
+    if (!openTab(kGuideTab) || !tapText(kGuideHeroesEntry, true, 10000))
+        return false;
+    const bool hub = waitUntil([] {
+        ui::ViewController *front = topViewController();
+        return front && front->metaObject()->className() == kHeroHubScreen;
+    }, 10000);
+    EXPECT_TRUE(hub) << "the heroes entry opened the hero hub";
+    return hub;
 }
 
 void JourneyFixture::pressKey(int key)

@@ -60,6 +60,11 @@ protected:
     static void pressKey(int key);
     // The user taps a notification with this payload (JSON text).
     static void tapNotification(const QString &payload);
+    // The tab bar's button of that tab tapped, until the tab shows; false
+    // (and a failure of the test) when it never does.
+    static bool openTab(size_t index);
+    // The guide tab's heroes entry tapped, until the hero hub is in front.
+    static bool openHeroHubFromTheGuideTab();
 
     // The screen in front: the top of the presented or pushed controllers.
     static ui::ViewController *topViewController();

@@ -5,7 +5,6 @@
 
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXAppEngine.h"
-#include "core/KXNamedScreen.h"
 #include "core/YJTabBarButton.h"
 #include "core/YJTabBarViewController.h"
 #include "core/YJTableView.h"
@@ -21,7 +20,6 @@
 
 namespace {
 
-const QString kNavigationJourneyHeroScreen = QStringLiteral("HeroController");
 const QString kNavigationJourneyHeroList = QStringLiteral("英雄列表");
 const QString kNavigationJourneyDetailTitle = QStringLiteral("英雄详情");
 
@@ -48,14 +46,8 @@ protected:
                 .arg(reminders);
         server().setReply("messagegroup.list", 200, body.toUtf8());
     }
-    // The hero hub as the hero tab shows it, pushed on the main screen.
-    static bool openHeroHub()
-    {
-        if (!KXNamedScreen::push(navigation(), kNavigationJourneyHeroScreen, {}, false))
-            return false;
-        return waitUntil([] { return topViewController()
-                                     && topViewController()->metaObject()->className() == kNavigationJourneyHeroScreen; });
-    }
+    // The hero hub as the guide tab's heroes entry opens it.
+    static bool openHeroHub() { return openHeroHubFromTheGuideTab(); }
     // On the hub's hero list, a tap on the first hero of the pack it shows.
     static bool tapAHero()
     {

@@ -1,11 +1,10 @@
-// Skins and prices: the hero hub (opened by its registered name, as the
-// guide's hero entry opens it) shows the free and discount page first, with
+// Skins and prices: the hero hub (the guide tab's heroes entry) shows the
+// free and discount page first, with
 // its three sections from the server; a hero's detail opens the skin gallery
 // on the hero's first skin, one page per skin.
 #include "journeys/JourneyFixture.h"
 
 #include "core/KXAppEngine.h"
-#include "core/KXNamedScreen.h"
 #include "herodb/HeroDetailVC.h"
 #include "herodb/model/ModelDataManager.h"
 #include "inscription/HeroDiscountInfoVC.h"
@@ -17,14 +16,11 @@
 
 namespace {
 
-const QString kSkinJourneyHeroHub = QStringLiteral("HeroController");
-
 class SkinJourney : public JourneyFixture {};
 
 TEST_F(SkinJourney, TheHubsDiscountPageListsTheSectionsAndAHerosSkinButtonOpensTheGallery)
 {
-    ASSERT_TRUE(KXNamedScreen::push(KXAppEngine::shareEngine().navigationController(), kSkinJourneyHeroHub, {},
-                                    false));
+    ASSERT_TRUE(openHeroHubFromTheGuideTab());
     ASSERT_TRUE(waitFor(QStringLiteral("限免/折扣")));
     ASSERT_TRUE(waitFor(QStringLiteral("限免英雄"), 10000)) << "the free heroes' section";
     ASSERT_TRUE(waitFor(QStringLiteral("折扣英雄")));
