@@ -325,6 +325,8 @@ TEST_F(KXAppEngineStartupTest, TransparentMessagesRefreshTheMessagesOrShowAToast
     ui::Toast::setMaximumDisplayTime(0.3);
     for (const auto &c : cases) {
         ASSERT_TRUE(ui::test::runUntil([] { return !ui::Toast::isVisible(); }, 3000)) << c.desc;
+        // The last case's refresh answered, so it is not counted for this one.
+        ASSERT_TRUE(ui::test::runUntil([] { return testsupport::networkIdle(); }, 15000)) << c.desc;
         server().reset();
         QElapsedTimer sincePush;
         sincePush.start();
@@ -461,8 +463,10 @@ TEST_F(KXAppEngineStartupTest, ASecondMainScreenRoutesEachPayloadOnce)
     EXPECT_EQ(navigation()->viewControllers().size(), 2u);
 
     ASSERT_TRUE(ui::test::runUntil([&] { return !push->clientId().isEmpty(); }));
-    // The launch's own refresh must have reached the server before counting starts.
+    // The launch's own refreshes (one a main screen) must have been answered
+    // before counting starts.
     ASSERT_TRUE(waitForRequests("messagegroup.list"));
+    ASSERT_TRUE(ui::test::runUntil([] { return testsupport::networkIdle(); }, 15000));
     server().reset();
     service.pushMessage(R"({"type":0})");
     ui::test::runFor(300);
