@@ -30,9 +30,11 @@ const QString kT2 = "555555", kT5 = "d74d1e", kT6 = "444444", kB8 = "fdf1ec";
 const QString kSmile = R"(<img name="emoji" width="20" height="20" src="emoji26.png"/> )";
 const QString kPosterMark = R"( <img name="emoji" width="25" height="15" src="内容po.png"/> )";
 
+// A reply to someone names the font family quoted, one to the floor bare.
 QString replyParagraph(const QString &names, const QString &content, const QString &time)
 {
-    return R"(<p style="color:#)" + kT6 + R"(; line-height:1.5;font-size:13px;padding:0;margin:0 0 10 0;font-family:Helvetica Neue;">)"
+    const QString family = names.contains(" 回复 ") ? "font-family: 'Helvetica Neue';" : "font-family:Helvetica Neue;";
+    return R"(<p style="color:#)" + kT6 + R"(; line-height:1.5;font-size:13px;padding:0;margin:0 0 10 0;)" + family + R"(">)"
            + names + " ：" + content + R"(<span style="color:#)" + kT2 + R"(;font-size:12px;">    )" + time
            + "</span></p>";
 }
