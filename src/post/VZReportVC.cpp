@@ -55,6 +55,24 @@ bool reportOnlyPictures(const QString &plain)
     return true;
 }
 
+// Every colour key set on the view and below it, applied again from the
+// current table: the rows, areas and labels of the screen keep theirs.
+void reportReapplyKeys(ui::View *view)
+{
+    if (!view)
+        return;
+    const QString background = kxconfig::configBackground(view);
+    if (!background.isEmpty())
+        kxconfig::setConfigBackground(view, background);
+    if (auto *label = dynamic_cast<ui::Label *>(view)) {
+        const QString text = kxconfig::configText(label);
+        if (!text.isEmpty())
+            kxconfig::setConfigText(label, text);
+    }
+    for (ui::View *child : view->subviews())
+        reportReapplyKeys(child);
+}
+
 } // namespace
 
 VZReportVC::VZReportVC(std::shared_ptr<VZFeedListData> topic)
@@ -203,9 +221,16 @@ double VZReportVC::addQuote(double top)
 void VZReportVC::viewSwitchTheme()
 {
     BaseViewController::viewSwitchTheme();
+    if (!isViewLoaded())
+        return;
+    reportReapplyKeys(view());
     showQuote();
     if (m_remark)
         m_remark->setTextColor(KXAppEngine::colorForColorKey("T6"));
+    if (m_rightButton) {
+        m_rightButton->setTitleColor(KXAppEngine::colorForColorKey("T11"), ui::ControlStateNormal);
+        m_rightButton->setTitleColor(KXAppEngine::colorForColorKey("T8"), ui::ControlStateDisabled);
+    }
 }
 
 void VZReportVC::addRemark(double top)
