@@ -225,6 +225,8 @@ TEST_F(VZFeedHtmlParseTest, HotCommentCapsPicturesAndTakesTheViewsSize)
     comment.content = R"(看图<img src="big.png" width="1000" height="500">)";
     comment.parent = VZHotCommentRecord::Parent{"5", "1", "乙", "原", false};
     VZFeedHtmlParse::VZHotCommentDataParse(comment);
+    ASSERT_NE(VZFeedHtmlParse::measuringView(), nullptr) << "measured in the shared view";
+    EXPECT_EQ(VZFeedHtmlParse::measuringView()->numberOfLines(), 0);
     const auto attachments = comment.attString.attachments();
     std::shared_ptr<ui::HtmlAttachment> picture;
     for (const auto &a : attachments)

@@ -234,6 +234,14 @@ FeedRendered feedMeasure(const QString &html, ui::Size largest, double width, in
     return out;
 }
 
+// The text just measured laid out at `width` for the cell that shows it:
+// the shared view's own layout when the view was made at that width.
+ui::RichTextLayout feedMeasuredLayout(const ui::RichText &text, double width)
+{
+    const ui::RichTextLayout &shown = feedMeasuringView()->layoutFrame();
+    return shown.width() == width && shown.maximumLines() == 0 ? shown : ui::RichTextLayout(text, width);
+}
+
 bool feedMarked(const QString &value) { return !KXCommons::judgeNil(value) && value != QLatin1String("0"); }
 
 } // namespace
@@ -355,11 +363,13 @@ void VZFeedHtmlParse::VZHotCommentDataParse(VZHotCommentRecord &record)
     QString html = hotCommentHtml(record);
     if (html == record.renderedHotCommentHtml && largest.width == record.renderedHotCommentWidth)
         return;
-    const auto rendered = feedRender(html, largest.width, largest.width);
+    const double width = largest.width;
+    feedSharedView(ui::Rect(0, 0, width, 10));
+    const auto rendered = feedMeasure(html, {width, std::numeric_limits<double>::max()}, width, 0);
     record.setHotCommentText(rendered.text, rendered.size);
     record.renderedHotCommentHtml = std::move(html);
-    record.renderedHotCommentWidth = largest.width;
-    record.renderedHotCommentLayout = rendered.layout;
+    record.renderedHotCommentWidth = width;
+    record.renderedHotCommentLayout = feedMeasuredLayout(rendered.text, width);
 }
 
 void VZFeedHtmlParse::VZFeedDetailDataParse(VZFeedDetailData &floor)
@@ -372,10 +382,7 @@ void VZFeedHtmlParse::VZFeedDetailDataParse(VZFeedDetailData &floor)
         return;
     feedSharedView(ui::Rect(0, 0, width, 10));
     const auto rendered = feedMeasure(html, {width, std::numeric_limits<double>::max()}, width, 0);
-    const ui::RichTextLayout &shown = feedMeasuringView()->layoutFrame();
-    // The cell shows the text at this width; the view's own layout serves
-    // when the view was made at it.
-    floor.attLayout = shown.width() == width && shown.maximumLines() == 0 ? shown : ui::RichTextLayout(rendered.text, width);
+    floor.attLayout = feedMeasuredLayout(rendered.text, width);
     floor.attString = rendered.text;
     floor.contentSize = rendered.size;
     floor.renderedHtml = std::move(html);

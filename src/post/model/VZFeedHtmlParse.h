@@ -45,9 +45,9 @@ public:
     static QString feedListTitleHtml(const VZFeedTitleRecord &record);
     static QString shortPostHtml(const VZShortPostRecord &record);
 
-    // The view every builder but the hot comment's measures in: made by the
-    // first of them with its own frame (the short-post builder makes a new
-    // one each time), then kept with its frame; null before any ran.
+    // The view every builder but the user's replies' measures in: made by
+    // the first of them with its own frame (the short-post builder makes a
+    // new one each time), then kept with its frame; null before any ran.
     static ui::RichTextView *measuringView();
 
     // W - 55 for the current user's own reply while their privilege is "0",
