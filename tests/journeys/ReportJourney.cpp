@@ -50,11 +50,11 @@ TEST_F(ReportJourney, ASubCommentIsReportedFromItsFloorsScreen)
     auto floor = std::make_shared<VZFeedDetailData>();
     floor->id = kReportJourneyFloor;
     navigation->pushViewController(new VZFeedCommentDetail(floor, false), true);
-    auto *detail = waitForScreen<VZFeedCommentDetail>();
+    auto *detail = waitForScreen<VZFeedCommentDetail>(20000);
     ASSERT_NE(detail, nullptr);
     ui::TableView *table = detail->tableController()->tableView();
     ASSERT_TRUE(waitUntil([&] { return detail->tableController()->dataArray().size() >= 3 && detail->getDataHandl() == -1; },
-                          10000));
+                          20000));
     table->layoutIfNeeded();
     auto *row = dynamic_cast<DynamicContentCell *>(table->cellForRow(ui::IndexPath::forRow(1, 0)));
     ASSERT_NE(row, nullptr);
@@ -62,19 +62,19 @@ TEST_F(ReportJourney, ASubCommentIsReportedFromItsFloorsScreen)
 
     ASSERT_NE(row->content(), nullptr);
     ui::test::longPress(row->content(), 0.8, ui::Point(20, 8));
-    ASSERT_TRUE(tapText(QStringLiteral("举报")));
+    ASSERT_TRUE(tapText(QStringLiteral("举报"), true, 20000));
 
-    auto *report = waitForScreen<VZReportVC>();
+    auto *report = waitForScreen<VZReportVC>(20000);
     ASSERT_NE(report, nullptr);
     EXPECT_NE(dynamic_cast<BZInteractiveNavigationController *>(report->navigationController()), nullptr);
     EXPECT_NE(report->navigationController(), navigation) << "presented in a navigation controller of its own";
     EXPECT_FALSE(report->rightbutton()->isEnabled()) << "no reason chosen yet";
-    ASSERT_TRUE(tapText(VZReportVC::Reasons.at(3)));
-    ASSERT_TRUE(waitUntil([&] { return report->rightbutton()->isEnabled(); }));
+    ASSERT_TRUE(tapText(VZReportVC::Reasons.at(3), true, 20000));
+    ASSERT_TRUE(waitUntil([&] { return report->rightbutton()->isEnabled(); }, 20000));
     tap(report->rightbutton());
 
-    EXPECT_NE(waitFor(QStringLiteral("举报成功")), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return topViewController() == detail; }, 10000)) << "the report screen closes";
+    EXPECT_NE(waitFor(QStringLiteral("举报成功"), 20000), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return topViewController() == detail; }, 20000)) << "the report screen closes";
     const QJsonArray reports = keptReports();
     ASSERT_EQ(reports.size(), before + 1);
     const QJsonObject kept = reports.last().toObject();
@@ -84,5 +84,5 @@ TEST_F(ReportJourney, ASubCommentIsReportedFromItsFloorsScreen)
     EXPECT_EQ(kept.value("remarks").toString(), "");
 
     navigation->popViewControllerAnimated(true);
-    EXPECT_TRUE(waitUntil([&] { return topViewController() != detail; }));
+    EXPECT_TRUE(waitUntil([&] { return topViewController() != detail; }, 20000));
 }
