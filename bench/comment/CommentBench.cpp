@@ -7,7 +7,17 @@
 // replies as the comment builder writes them (200 documents), read into rich
 // text and measured by the rich-text view at the reply width, against
 // QTextDocument::setHtml and its size at that width on the same HTML.
+// Last, two pages as they arrive: 20 floors of four sub-comments each, read
+// by the reply parser into records rendered to rich text and measured,
+// against QJsonDocument on the same bytes plus QTextDocument::setHtml and
+// its size on every HTML document those records render; and 20 rows of a
+// post list read into records, against QJsonDocument alone.
 #include "../network/FloorRatioReporter.h"
+
+#include "community/model/VZFeedList.h"
+#include "post/model/VZFeedDetail.h"
+
+#include "network/KXJSONReply.h"
 
 #include "comment/model/KXEmoji.h"
 #include "post/model/VZFeedDetailDataComments.h"
@@ -18,6 +28,9 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QTextDocument>
@@ -174,6 +187,144 @@ void BM_TextDocumentCommentDocuments(benchmark::State &state)
 }
 BENCHMARK(BM_TextDocumentCommentDocuments)->Unit(benchmark::kMillisecond);
 
+constexpr int kPageRows = 20;
+constexpr int kFloorSubComments = 4;
+constexpr double kFloorWidth = 375 - 55;
+
+QJsonObject floorBenchSubComment(int floor, int i)
+{
+    QJsonObject sub{{"id", QString::number(floor * 10 + i)}, {"user_id", QString::number(3000 + i)},
+                    {"user_name", QStringLiteral("玩家%1").arg(i)}, {"is_lz", i == 0 ? "1" : "0"},
+                    {"content", QStringLiteral("这波团战打得漂亮，").repeated(1 + (floor + i) % 4)
+                                    + QString::fromUtf8(kCommentBenchCodes[(floor + i) % 8])},
+                    {"create_time", "1700000000"}, {"publish_time", "1700000000"}};
+    if (i % 2) {
+        sub.insert("to_user_id", QString::number(4000 + i));
+        sub.insert("to_user_name", QStringLiteral("对手%1").arg(i));
+        sub.insert("to_user_is_lz", i == 1 ? "1" : "0");
+    } else {
+        sub.insert("to_user_id", "0");
+    }
+    return sub;
+}
+
+// A page of floors as "post.list" answers it: text with codes, pictures on
+// every other floor, four sub-comments and more left to load.
+QByteArray floorBenchPage()
+{
+    QJsonArray floors;
+    for (int f = 0; f < kPageRows; ++f) {
+        QJsonArray images, subs;
+        for (int p = 0; p < (f % 2 ? 1 + f % 5 : 0); ++p)
+            images.append(QJsonObject{{"id", QString::number(p)}, {"url", QString("http://127.0.0.1/p%1.jpg").arg(p)},
+                                      {"small_url", QString("http://127.0.0.1/s%1.jpg").arg(p)},
+                                      {"width", "640"}, {"height", "480"}});
+        for (int i = 0; i < kFloorSubComments; ++i)
+            subs.append(floorBenchSubComment(f, i));
+        floors.append(QJsonObject{
+            {"id", QString::number(5000 + f)}, {"floor", QString::number(f + 1)}, {"user_id", "88"},
+            {"user_name", QStringLiteral("楼层%1").arg(f)},
+            {"content", QStringLiteral("今天排位赛打野节奏不错，中路游走拿下小龙，").repeated(1 + f % 3)
+                            + QString::fromUtf8(kCommentBenchCodes[f % 8])},
+            {"images", images}, {"image_count", QString::number(images.size())}, {"comments", subs},
+            {"comment_count", "9"}, {"good_count", "3"}, {"publish_time", "1700000000"}});
+    }
+    return QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"list_size", kPageRows}, {"data", floors}})
+        .toJson(QJsonDocument::Compact);
+}
+
+void BM_FloorPageToRichText(benchmark::State &state)
+{
+    const QByteArray bytes = floorBenchPage();
+    for (auto _ : state) {
+        const auto page = KXJSONReply(bytes).record<VZFeedDetail>();
+        double height = 0;
+        for (const auto &floor : page->data.records())
+            height += floor->contentSize.height;
+        if (page->data.size() != kPageRows || height <= 0)
+            std::abort();
+        benchmark::DoNotOptimize(height);
+    }
+    state.SetItemsProcessed(state.iterations() * kPageRows);
+}
+BENCHMARK(BM_FloorPageToRichText)->Unit(benchmark::kMillisecond);
+
+// Every document the parsed page renders: each floor at its width, and each
+// sub-comment on its own at the reply width.
+QList<std::pair<QString, double>> floorBenchDocuments(const QByteArray &bytes)
+{
+    QList<std::pair<QString, double>> out;
+    const auto page = KXJSONReply(bytes).record<VZFeedDetail>();
+    for (const auto &floor : page->data.records()) {
+        out.append({VZFeedHtmlParse::floorHtml(*floor), kFloorWidth});
+        for (const auto &sub : floor->comments.records())
+            out.append({VZFeedHtmlParse::commentHtml(*sub), VZFeedHtmlParse::commentWidth(*sub)});
+    }
+    return out;
+}
+
+void BM_FloorPageJsonAndTextDocument(benchmark::State &state)
+{
+    const QByteArray bytes = floorBenchPage();
+    const auto documents = floorBenchDocuments(bytes);
+    for (auto _ : state) {
+        const QJsonDocument parsed = QJsonDocument::fromJson(bytes);
+        double height = parsed.object().value("data").toArray().size();
+        for (const auto &[html, width] : documents) {
+            QTextDocument document;
+            document.setHtml(html);
+            document.setTextWidth(width);
+            height += document.size().height();
+        }
+        benchmark::DoNotOptimize(height);
+    }
+    state.SetItemsProcessed(state.iterations() * kPageRows);
+}
+BENCHMARK(BM_FloorPageJsonAndTextDocument)->Unit(benchmark::kMillisecond);
+
+QByteArray feedListBenchPage()
+{
+    QJsonArray rows;
+    for (int r = 0; r < kPageRows; ++r)
+        rows.append(QJsonObject{
+            {"id", QString::number(6000 + r)}, {"topic_id", QString::number(r)}, {"user_id", "88"},
+            {"user_name", QStringLiteral("发帖人%1").arg(r)}, {"title", QStringLiteral("排位心得第%1期").arg(r)},
+            {"content", QStringLiteral("<p>今天排位赛打野节奏不错，中路游走拿下小龙</p>").repeated(1 + r % 3)},
+            {"essence_type", r % 4 ? "0" : "1"}, {"square_sticky", r % 7 ? "0" : "1"}, {"good_count", r},
+            {"comment_count", QString::number(r * 3)}, {"publish_time", "1700000000"},
+            {"image_urls", QJsonArray{QString("http://127.0.0.1/a%1.jpg").arg(r), "http://127.0.0.1/b.jpg"}},
+            {"videos", QJsonArray{QJsonObject{{"id", "v"}, {"source_url", "http://127.0.0.1/v.mp4"}}}},
+            {"video_image_url", QJsonArray{"http://127.0.0.1/c.jpg"}},
+            {"recommend_covers", QJsonArray{"http://127.0.0.1/r.jpg"}},
+            {"gameBindInfo", QJsonObject{{"role", "甲"}, {"level", 30}}}});
+    return QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"list_size", kPageRows}, {"data", rows}})
+        .toJson(QJsonDocument::Compact);
+}
+
+void BM_FeedListPageToRecords(benchmark::State &state)
+{
+    const QByteArray bytes = feedListBenchPage();
+    for (auto _ : state) {
+        const auto page = KXJSONReply(bytes).record<VZFeedList>();
+        if (page->data.size() != kPageRows)
+            std::abort();
+        benchmark::DoNotOptimize(page.get());
+    }
+    state.SetItemsProcessed(state.iterations() * kPageRows);
+}
+BENCHMARK(BM_FeedListPageToRecords)->Unit(benchmark::kMicrosecond);
+
+void BM_FeedListPageJsonDocumentOnly(benchmark::State &state)
+{
+    const QByteArray bytes = feedListBenchPage();
+    for (auto _ : state) {
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document.object().value("data").toArray().size());
+    }
+    state.SetItemsProcessed(state.iterations() * kPageRows);
+}
+BENCHMARK(BM_FeedListPageJsonDocumentOnly)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -189,6 +340,9 @@ int main(int argc, char **argv)
         {"BM_ReplaceEmojiToHtml/307200", "BM_ByteReplaceOfTheCodes/307200", "300 KB text, 8 codes, to HTML"},
         {"BM_RichTextViewCommentDocuments", "BM_TextDocumentCommentDocuments",
          "200 reply documents read and measured by the rich-text view"},
+        {"BM_FloorPageToRichText", "BM_FloorPageJsonAndTextDocument",
+         "20 floors of 4 sub-comments, reply to rich text and sizes (aim under 2x)"},
+        {"BM_FeedListPageToRecords", "BM_FeedListPageJsonDocumentOnly", "20-row post list page to records (aim under 3x)"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -21,6 +21,7 @@
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/overlays/Toast.h"
+#include "ui/text/AttributedString.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
@@ -37,7 +38,10 @@ constexpr double kReportRemarkTitleHeight = 20;
 constexpr double kReportRemarkHeight = 100;
 const QString kReportHint = QStringLiteral("请选择举报原因");
 const QString kReportRemarkTitle = QStringLiteral("举报说明（选填）");
-const QString kReportPlaceholder = QStringLiteral("给个举报原因吧！");
+constexpr double kReportRemarkFontSize = 15;
+// The placeholder sits where the field's first line of text starts.
+constexpr double kReportPlaceholderInsetX = 5;
+constexpr double kReportPlaceholderInsetY = 8;
 
 // Nothing to read once its markup, line breaks and picture marks are gone.
 bool reportOnlyPictures(const QString &plain)
@@ -49,6 +53,24 @@ bool reportOnlyPictures(const QString &plain)
             return false;
     }
     return true;
+}
+
+// Every colour key set on the view and below it, applied again from the
+// current table: the rows, areas and labels of the screen keep theirs.
+void reportReapplyKeys(ui::View *view)
+{
+    if (!view)
+        return;
+    const QString background = kxconfig::configBackground(view);
+    if (!background.isEmpty())
+        kxconfig::setConfigBackground(view, background);
+    if (auto *label = dynamic_cast<ui::Label *>(view)) {
+        const QString text = kxconfig::configText(label);
+        if (!text.isEmpty())
+            kxconfig::setConfigText(label, text);
+    }
+    for (ui::View *child : view->subviews())
+        reportReapplyKeys(child);
 }
 
 } // namespace
@@ -159,22 +181,34 @@ void VZReportVC::initUI()
     observeKeyboard();
 }
 
+QString VZReportVC::quotedName() const
+{
+    if (m_topic)
+        return m_topic->user_name;
+    if (m_floor)
+        return m_floor->user_name;
+    return m_comment ? m_comment->user_name : QString();
+}
+
+void VZReportVC::showQuote()
+{
+    if (!m_contentLabel)
+        return;
+    const QFont font = ui::Font::systemFont(kReportQuoteFontSize);
+    ui::AttributedString line(quotedName() + QStringLiteral("："),
+                              {.font = font, .foregroundColor = KXAppEngine::colorForColorKey("T5")});
+    line.append(quotedText(), {.font = font, .foregroundColor = KXAppEngine::colorForColorKey("T6")});
+    m_contentLabel->setAttributedText(line);
+}
+
 double VZReportVC::addQuote(double top)
 {
     ui::View *root = view();
     const double width = root->bounds().width() - 2 * kReportMargin;
-    QString name;
-    if (m_topic)
-        name = m_topic->user_name;
-    else if (m_floor)
-        name = m_floor->user_name;
-    else if (m_comment)
-        name = m_comment->user_name;
     m_contentLabel = new BaseLabel(ui::Rect(kReportMargin, top + kReportMargin, width, 0));
     m_contentLabel->setNumberOfLines(0);
     m_contentLabel->setFont(ui::Font::systemFont(kReportQuoteFontSize));
-    kxconfig::setConfigText(m_contentLabel, QStringLiteral("T6"));
-    m_contentLabel->setText(name + QStringLiteral("：") + quotedText());
+    showQuote();
     const double height = m_contentLabel->sizeThatFits(ui::Size(width, 10000)).height;
     m_contentLabel->setFrame(ui::Rect(kReportMargin, top + kReportMargin, width, height));
     auto *block = new ui::View(ui::Rect(0, top, root->bounds().width(), height + 2 * kReportMargin));
@@ -182,6 +216,21 @@ double VZReportVC::addQuote(double top)
     root->addSubview(block);
     root->addSubview(m_contentLabel);
     return top + height + 2 * kReportMargin;
+}
+
+void VZReportVC::viewSwitchTheme()
+{
+    BaseViewController::viewSwitchTheme();
+    if (!isViewLoaded())
+        return;
+    reportReapplyKeys(view());
+    showQuote();
+    if (m_remark)
+        m_remark->setTextColor(KXAppEngine::colorForColorKey("T6"));
+    if (m_rightButton) {
+        m_rightButton->setTitleColor(KXAppEngine::colorForColorKey("T11"), ui::ControlStateNormal);
+        m_rightButton->setTitleColor(KXAppEngine::colorForColorKey("T8"), ui::ControlStateDisabled);
+    }
 }
 
 void VZReportVC::addRemark(double top)
@@ -194,7 +243,7 @@ void VZReportVC::addRemark(double top)
     root->addSubview(m_remarkTitle);
     m_remark = new ui::TextView(
         ui::Rect(kReportMargin, top + kReportRemarkTitleHeight + kReportMargin, width, kReportRemarkHeight));
-    m_remark->setFont(ui::Font::systemFont(15));
+    m_remark->setFont(ui::Font::systemFont(kReportRemarkFontSize));
     m_remark->setTextColor(KXAppEngine::colorForColorKey("T6"));
     kxconfig::setConfigBackground(m_remark, QStringLiteral("B2"));
     m_remark->setShouldChangeText(this, [this](ui::TextRange, const QString &replacement) {
@@ -207,11 +256,21 @@ void VZReportVC::addRemark(double top)
     });
     m_remark->setDidChange(this, [this] { remarkChanged(); });
     root->addSubview(m_remark);
+    const ui::Rect field = m_remark->frame();
+    m_placeholder = new BaseLabel(ui::Rect(field.x() + kReportPlaceholderInsetX, field.y() + kReportPlaceholderInsetY,
+                                           field.width() - 2 * kReportPlaceholderInsetX, kReportRemarkTitleHeight));
+    m_placeholder->setFont(ui::Font::systemFont(kReportRemarkFontSize));
+    m_placeholder->setText(Placeholder);
+    kxconfig::setConfigText(m_placeholder, QStringLiteral("T2"));
+    m_placeholder->setUserInteractionEnabled(false);
+    root->addSubview(m_placeholder);
 }
 
 void VZReportVC::remarkChanged()
 {
     const QString text = m_remark->text();
+    if (m_placeholder)
+        m_placeholder->setHidden(!text.isEmpty());
     if (text.size() <= RemarkLimit)
         return;
     ui::Toast::showInfo(TooLong);

@@ -71,6 +71,12 @@ public:
     KXFadeColorButton *rightbutton() const { return m_rightButton; }
     ui::TextView *resonTextView() const { return m_remark; }
     BaseLabel *remarkTitle() const { return m_remarkTitle; }
+    // Shown over the remark field while it has no text.
+    BaseLabel *remarkPlaceholder() const { return m_placeholder; }
+    static inline const QString Placeholder = QStringLiteral("给个举报原因吧！");
+
+    // The quoted line again in the new theme's colours.
+    void viewSwitchTheme() override;
     // Sends the report (the submit button's action).
     void publishReport();
 
@@ -108,6 +114,9 @@ protected:
 private:
     void initUI();
     double addQuote(double top);
+    QString quotedName() const;
+    // "name：text", the name and the colon in T5, the text in T6.
+    void showQuote();
     void addRemark(double top);
     // A reason chosen (row) or none (-1): the rows and the submit button follow.
     void choose(int row);
@@ -129,4 +138,5 @@ private:
     QPointer<KXFadeColorButton> m_rightButton;
     QPointer<ui::TextView> m_remark;
     QPointer<BaseLabel> m_remarkTitle;
+    QPointer<BaseLabel> m_placeholder;
 };

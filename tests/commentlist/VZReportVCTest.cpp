@@ -158,6 +158,11 @@ TEST_F(VZReportVCTest, RemarkKeepsWholeCharactersUpTo140)
     QTest::keyClick(remark->editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(toastShows(ui::Toast::Kind::Info, "最多只能输入140个字符"));
     EXPECT_EQ(remark->text(), QString(139, 'a')) << "half an emoji is no text";
+    // The cut itself is no change of the user's: the toast does not come back.
+    ui::Toast::dismiss();
+    ASSERT_TRUE(ui::test::runUntil([] { return !ui::Toast::isVisible(); }, 5000));
+    ui::test::runFor(300);
+    EXPECT_FALSE(ui::Toast::isVisible()) << "shown once";
     QTest::keyClick(remark->editor(), Qt::Key_Return);
     EXPECT_FALSE(remark->isFirstResponder()) << "the return key ends editing";
     EXPECT_EQ(remark->text(), QString(139, 'a'));

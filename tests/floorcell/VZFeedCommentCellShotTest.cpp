@@ -63,8 +63,8 @@ TEST_P(VZFeedCommentCellShotTest, TheFloorDrawsItsHeadTextGridAndLinesInTheTheme
     EXPECT_GT(count(shot, cell->nameLbl()->frame(), color("T1")), 10) << "the name";
     const ui::Rect mark = cell->lzImageView()->frame();
     EXPECT_GT(count(shot, mark, QColor("#d74d1e"), 20), int(mark.width() * mark.height() * 2)) << "the owner's mark";
-    EXPECT_GT(count(shot, ui::Rect(text.x(), text.y(), text.width(), 20), color("T6")), 20) << "the floor's text";
-    EXPECT_EQ(count(shot, ui::Rect(0, text.y(), 50, text.height()), color("T6"), 20), 0) << "nothing left of the column";
+    EXPECT_GT(count(shot, ui::Rect(text.x(), text.y(), text.width(), 20), color("T3")), 20) << "the floor's text";
+    EXPECT_EQ(count(shot, ui::Rect(0, text.y(), 50, text.height()), color("T3"), 20), 0) << "nothing left of the column";
 
     const ui::Rect picture = cell->pictureView(2)->frame();
     EXPECT_FALSE(widgetshots::drawnAs(at(shot, picture.midX(), picture.midY()), color("B2")))

@@ -296,7 +296,8 @@ TEST_F(VZFeedCommentCellTest, TapsAnswerTheSubCommentTheFloorOrTheLink)
         {"the second sub-comment's text", onCharacter(cell, ranges[3].end() - 3), "callBack", shown[1], {}},
         {"the first sub-comment's text", onCharacter(cell, ranges[2].end() - 3), "callBack", shown[0], {}},
         {"the floor's text", onCharacter(cell, ranges[0].location + 1), "callBack", nullptr, {}},
-        {"the more line's paragraph below its button", ui::Point(text.x() + 100, text.y() + more->frame.y() + 18),
+        // The placeholder is a point high on its line; the button rises 14 above it.
+        {"the more line's paragraph above its button", ui::Point(text.x() + 100, text.y() + more->frame.y() - 15),
          "callBack", nullptr, {}},
         {"the more button", ui::Point(text.x() + 10, text.y() + more->frame.y() - 6), "more", nullptr, {}},
         {"a name link in a sub-comment", onCharacter(cell, ranges[2].location), "user", nullptr, "100"},
@@ -539,11 +540,11 @@ TEST_F(VZFeedCommentCellTest, ASwitchOfThemeRebuildsTheRichText)
                    : cell->coreTextView()->richText().attributedString().attributesAt(0).foregroundColor.value_or(QColor());
     };
     const QColor day = textColour();
-    EXPECT_EQ(day, tableColor(false, "T6"));
+    EXPECT_EQ(day, tableColor(false, "T3")) << "the floor's text";
     const QPointer<ui::RichTextView> before(cell->coreTextView());
     manager->switchToTheme(KXThemeTypeNight);
-    ui::test::runUntil([&] { return textColour() == tableColor(true, "T6"); });
-    EXPECT_EQ(textColour(), tableColor(true, "T6"));
+    ui::test::runUntil([&] { return textColour() == tableColor(true, "T3"); });
+    EXPECT_EQ(textColour(), tableColor(true, "T3"));
     EXPECT_NE(cell->coreTextView(), before.data()) << "a fresh text view";
     EXPECT_EQ(cell->saveData(), floor);
     manager->switchToTheme(KXThemeTypeDay);

@@ -30,9 +30,11 @@ const QString kT2 = "555555", kT5 = "d74d1e", kT6 = "444444", kB8 = "fdf1ec";
 const QString kSmile = R"(<img name="emoji" width="20" height="20" src="emoji26.png"/> )";
 const QString kPosterMark = R"( <img name="emoji" width="25" height="15" src="内容po.png"/> )";
 
+// A reply to someone names the font family quoted, one to the floor bare.
 QString replyParagraph(const QString &names, const QString &content, const QString &time)
 {
-    return R"(<p style="color:#)" + kT6 + R"(; line-height:1.5;font-size:13px;padding:0;margin:0 0 10 0;font-family:Helvetica Neue;">)"
+    const QString family = names.contains(" 回复 ") ? "font-family: 'Helvetica Neue';" : "font-family:Helvetica Neue;";
+    return R"(<p style="color:#)" + kT6 + R"(; line-height:1.5;font-size:13px;padding:0;margin:0 0 10 0;)" + family + R"(">)"
            + names + " ：" + content + R"(<span style="color:#)" + kT2 + R"(;font-size:12px;">    )" + time
            + "</span></p>";
 }
@@ -223,6 +225,8 @@ TEST_F(VZFeedHtmlParseTest, HotCommentCapsPicturesAndTakesTheViewsSize)
     comment.content = R"(看图<img src="big.png" width="1000" height="500">)";
     comment.parent = VZHotCommentRecord::Parent{"5", "1", "乙", "原", false};
     VZFeedHtmlParse::VZHotCommentDataParse(comment);
+    ASSERT_NE(VZFeedHtmlParse::measuringView(), nullptr) << "measured in the shared view";
+    EXPECT_EQ(VZFeedHtmlParse::measuringView()->numberOfLines(), 0);
     const auto attachments = comment.attString.attachments();
     std::shared_ptr<ui::HtmlAttachment> picture;
     for (const auto &a : attachments)

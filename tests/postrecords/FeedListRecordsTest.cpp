@@ -73,7 +73,8 @@ TEST_F(FeedListRecordsTest, ScalarsVideosAndTheBoundRole)
     const QByteArray text = R"({"id": 88, "good_count": 12, "down_count": null, "essence_type": "1",
         "gameBindInfo": {"role": "甲", "level": 30}, "videos": [{"id": "v1", "source_url": "http://127.0.0.1/v"},
         "http://127.0.0.1/x.mp4"], "video_image_url": ["http://127.0.0.1/c.jpg", ""],
-        "recommend_covers": ["http://127.0.0.1/r.jpg"], "title": "标题", "media_type": "2"})";
+        "recommend_covers": ["http://127.0.0.1/r.jpg"], "title": "标题", "media_type": "2",
+        "cover_image_url": "http://127.0.0.1/cover.jpg"})";
     for (const auto &reader : dataPackRecordReaders<VZFeedListData>()) {
         const auto row = reader.read(text);
         EXPECT_EQ(QStringList({row->id, row->good_count, row->down_count, row->essence_type, row->title}),
@@ -85,6 +86,7 @@ TEST_F(FeedListRecordsTest, ScalarsVideosAndTheBoundRole)
         EXPECT_EQ(feedListItems(row->video_image_url), QStringList({"http://127.0.0.1/c.jpg"})) << reader.name;
         EXPECT_EQ(feedListItems(row->recommend_covers), QStringList({"http://127.0.0.1/r.jpg"})) << reader.name;
         EXPECT_TRUE(row->media_type.isEmpty()) << reader.name << ": never read from a reply";
+        EXPECT_TRUE(row->cover_image_url.isEmpty()) << reader.name << ": as media_type";
         EXPECT_FALSE(row->isRead || row->recommend || row->isAd) << reader.name;
     }
 }

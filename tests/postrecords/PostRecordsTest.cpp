@@ -74,7 +74,7 @@ TEST_F(PostRecordsTest, FloorReadsItsKeysAndStartsCollapsedAndRendered)
         const auto first = floor->comments.recordAt(0);
         EXPECT_EQ(first->hasTime, "0") << reader.name << ": a fresh sub-comment shows no time";
         EXPECT_EQ(first->baseContent, "好[微笑]") << reader.name;
-        EXPECT_TRUE(first->content.startsWith("好<img name=\"emoji\"")) << reader.name << first->content.toStdString();
+        EXPECT_EQ(first->content, "好[微笑]") << reader.name << ": the floor's rendering converts it in its markup only";
         // Videos have no record class: an object is kept as its text.
         const QStringList videos = postRecordsTexts(floor->videos);
         ASSERT_EQ(videos.size(), 2) << reader.name;

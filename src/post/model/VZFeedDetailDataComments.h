@@ -23,7 +23,7 @@ public:
     QString is_up;
     QString create_time;
     QString is_fav;
-    // Rewritten with its emoji as pictures whenever the floor holding it renders.
+    // The server's text; renderings convert its emoji in their markup only.
     QString content;
     QString sort;
     QString publish_time;

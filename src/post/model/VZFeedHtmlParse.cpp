@@ -56,59 +56,129 @@ QString feedReplyTime(const VZFeedDetailDataComments &comment)
 }
 
 const QString kFeedPosterMark = QStringLiteral(" [动态-楼主]");
+const QString kFeedObject = QStringLiteral("<object style=\"display:inline;\" %1 width=%2 height=%3></object>");
+const QString kFeedGreyParameter = QStringLiteral("someColorParameter=\"#424242\"");
+const QString kFeedTimeSpan = QStringLiteral("<span style=\"color:#%@;font-size:12px;\">    %@</span></p>");
+// The floor's picture grid is this share of the screen's width high per row.
+constexpr double kFeedPictureRowShare = 0.25066666666666665;
+constexpr int kFeedPicturesOnOneRow = 3;
+constexpr double kFeedPictureRowGap = 5;
+// A floor shows this many sub-comments before "more"; expanded it loads up to 14 more.
+constexpr int kFeedCollapsedReplies = 5;
+constexpr int kFeedExpandedReplies = 14;
 
-// One reply as a paragraph with its time text; `extraStyle` lands at the
-// end of its style (a long-press background in a floor).
-QString feedReplyParagraph(const VZFeedDetailDataComments &comment, const QString &extraStyle, const QString &time)
+// Puts the thread starter's mark after the name that ends `run` (the
+// name's link style marker, the quote, ">" and the name): the marker keeps
+// the run unique, and the first match is the link's, before any content.
+void feedMarkPoster(QString &html, const QString &marker, const QString &name)
 {
-    static const QString open = QStringLiteral(
-        "<p style=\"color:#%@; line-height:1.5;font-size:13px;padding:0;margin:0 0 10 0;font-family:Helvetica Neue;%@\">");
-    static const QString link = QStringLiteral("<a href=\"%@\" style=\"color:#%@;text-decoration:none;%@\">%@</a>");
-    static const QString rest = QStringLiteral(" ：%@<span style=\"color:#%@;font-size:12px;\">    %@</span></p>");
-    const bool answersFloor = comment.to_user_id.isEmpty() || comment.to_user_id == QLatin1String("0");
-    const bool authorMarked = comment.is_lz == QLatin1String("1");
-    const bool targetMarked = !authorMarked && comment.to_user_is_lz == QLatin1String("1");
+    const QString run = marker + QStringLiteral("\">") + name;
+    const qsizetype at = html.indexOf(run);
+    if (at >= 0)
+        html.replace(at, run.size(), KXEmoji::replaceEmojiToHtml(run + kFeedPosterMark));
+}
+
+// No target at all is taken as answering the floor, not as a reply to no one.
+bool feedAnswersFloor(const VZFeedDetailDataComments &comment)
+{
+    return comment.to_user_id.isEmpty() || comment.to_user_id == QLatin1String("0");
+}
+
+QString feedLink(const QString &id, const QString &style, const QString &name)
+{
+    return feedFill(QStringLiteral("<a href=\"%@\" style=\"%@\">%@</a>"), {id, style, name});
+}
+
+// A sub-comment shown as a row of its own, with the server's text as it is.
+QString feedReplyParagraph(const VZFeedDetailDataComments &comment, const QString &time)
+{
     const QString t5 = feedHtmlColor("T5");
-    QString html = feedFill(open, {feedHtmlColor("T6"), extraStyle});
-    html += feedFill(link, {comment.user_id, t5, "userA", comment.user_name + (authorMarked ? kFeedPosterMark : QString())});
-    if (!answersFloor) {
+    const QString author = feedLink(comment.user_id, "color:#" + t5 + ";text-decoration:none;userA", comment.user_name);
+    const bool single = feedAnswersFloor(comment);
+    QString html = single ? feedFill(QStringLiteral("<p style=\"color:#%@; line-height:1.5;font-size:13px;padding:0;"
+                                                    "margin:0 0 10 0;font-family:Helvetica Neue;\">"),
+                                     {feedHtmlColor("T6")})
+                          : feedFill(QStringLiteral("<p style=\"color:#%@; line-height:1.5;font-size:13px;padding:0;"
+                                                    "margin:0 0 10 0;font-family: 'Helvetica Neue';\">"),
+                                     {feedHtmlColor("T6")});
+    html += author;
+    if (!single) {
         html += QStringLiteral(" 回复 ");
-        html += feedFill(link, {comment.to_user_id, t5, "userB",
-                                comment.to_user_name + (targetMarked ? kFeedPosterMark : QString())});
+        html += feedLink(comment.to_user_id, "color:#" + t5 + ";text-decoration:none;userB", comment.to_user_name);
     }
-    html += feedFill(rest, {comment.content, feedHtmlColor("T2"), time});
+    html += QStringLiteral(" ：") + comment.content + feedFill(kFeedTimeSpan, {feedHtmlColor("T2"), time});
+    // One mark at most: the author's wins.
+    if (comment.is_lz == QLatin1String("1"))
+        feedMarkPoster(html, QStringLiteral("userA"), comment.user_name);
+    else if (!single && comment.to_user_is_lz == QLatin1String("1"))
+        feedMarkPoster(html, QStringLiteral("userB"), comment.to_user_name);
     return html;
 }
 
-QString feedLongPressBackground(bool pressed)
+QString feedBackground(bool pressed)
 {
-    return pressed ? QStringLiteral("background-color:#%1;").arg(feedHtmlColor("B8")) : QString();
+    return pressed ? QStringLiteral("background-color:#") + feedHtmlColor("B8")
+                   : QStringLiteral("background-color:transparent");
 }
 
-// A paragraph holding nothing but one object, which the floor cell turns
-// into a view of its own.
-QString feedObjectParagraph(const QString &type, double width, double height, const QString &extra = {})
+// A sub-comment as a line of its floor. `content` is its text with the
+// emoji already pictures; the record itself keeps what it had, so that
+// rendering again gives the same text.
+QString feedFloorReplyLine(const VZFeedDetailDataComments &comment, const QString &content, bool pressed,
+                           const QString &time)
 {
-    return QStringLiteral("<p style=\"padding:0;margin:0;\"><object style=\"display:inline;\" type=\"%1\"%2 "
-                          "width=%3 height=%4></object></p>")
-        .arg(type, extra, QString::number(width, 'f', 2), QString::number(height, 'f', 2));
+    const QString t5 = feedHtmlColor("T5");
+    const bool single = feedAnswersFloor(comment);
+    QString html = feedFill(single ? QStringLiteral("<p style=\"color:#%@;%@; line-height:1.5;font-size:13px;padding:0;"
+                                                    "margin:0 0 10 0;font-family:Helvetica Neue;\">")
+                                   : QStringLiteral("<p style=\"color:#%@;%@; line-height:1.5;font-size:13px;padding:0;"
+                                                    "margin:0 0 10 0;font-family: 'Helvetica Neue';\">"),
+                            {feedHtmlColor("T3"), feedBackground(pressed)});
+    html += feedLink(comment.user_id, "color:#" + t5 + ";font-size:13px;text-decoration:none;userA", comment.user_name);
+    if (!single) {
+        html += QStringLiteral(" 回复 ");
+        html += feedLink(comment.to_user_id, "color:#" + t5 + ";text-decoration:none;userB", comment.to_user_name);
+    }
+    html += QStringLiteral(" ：") + content + feedFill(kFeedTimeSpan, {feedHtmlColor("T2"), time});
+    // Both names may carry the mark inside a floor.
+    if (comment.is_lz == QLatin1String("1"))
+        feedMarkPoster(html, QStringLiteral("userA"), comment.user_name);
+    if (!single && comment.to_user_is_lz == QLatin1String("1"))
+        feedMarkPoster(html, QStringLiteral("userB"), comment.to_user_name);
+    return html;
 }
 
 QString feedFloorTemplate()
 {
-    static const QString fallback = QStringLiteral(
-        "<body style=\"padding:0;margin:0;font-family:'Helvetica Neue';font-size:15px;line-height:1.5;\">%@</body>");
-    // Read once per bundle: every floor shown asks for it.
+    // Read once per bundle: every floor shown asks for it. A bundle without
+    // it shows floors without it.
     static QMutex guard;
     static QString readFrom, text;
-    const QString path = fnd::Bundle::path() + '/' + VZFeedHtmlParse::FloorTemplateName + ".html";
+    const QString path = fnd::Bundle::resource(VZFeedHtmlParse::FloorTemplateName + ".html");
     const QMutexLocker lock(&guard);
     if (path != readFrom) {
         QFile file(path);
         text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         readFrom = path;
     }
-    return text.contains(QLatin1String("%@")) ? text : fallback;
+    return text;
+}
+
+QString feedPicturesParagraph(qsizetype pictures, bool hasText)
+{
+    double h = kFeedPictureRowShare * feedScreenWidth();
+    if (pictures > kFeedPicturesOnOneRow)
+        h = 2 * h + kFeedPictureRowGap;
+    return QStringLiteral("<p style=\"%1\">").arg(hasText ? "padding-top:0px;margin:0" : "padding-top:3px;margin:0")
+           + kFeedObject.arg(kFeedGreyParameter + " type=\"imageView\"", "45", QString::number(h, 'f', 6))
+           + QStringLiteral("</p>");
+}
+
+QString feedMoreObject()
+{
+    return kFeedObject.arg("tag=\"778\" someColorParameter=\"#A6A6A6\" origin=\"0\" count=\"0\" imgname=\"image1\" "
+                           "type=\"moreInfomation\"",
+                           "300", "1");
 }
 
 struct FeedRendered {
@@ -138,8 +208,18 @@ std::unique_ptr<ui::RichTextView> &feedMeasuringView()
     return view;
 }
 
-// The common end of the list builders: the text with pictures capped at
-// `largest`, measured in the shared view under `lines` (0: no limit).
+// The shared view, made with `frame` when none exists yet; an existing one
+// keeps its frame.
+ui::RichTextView &feedSharedView(const ui::Rect &frame)
+{
+    if (!feedMeasuringView())
+        feedMeasuringView() = std::make_unique<ui::RichTextView>(frame);
+    return *feedMeasuringView();
+}
+
+// The common end of every builder: the text with pictures capped at
+// `largest`, measured in the shared view under `lines` (0: no limit), never
+// wider than `width`.
 FeedRendered feedMeasure(const QString &html, ui::Size largest, double width, int lines)
 {
     ui::HtmlRichTextOptions options;
@@ -150,7 +230,16 @@ FeedRendered feedMeasure(const QString &html, ui::Size largest, double width, in
     view.setNumberOfLines(lines);
     view.setRichText(out.text);
     out.size = view.suggestedSizeForWidth(width);
+    out.size.width = std::min(out.size.width, width);
     return out;
+}
+
+// The text just measured laid out at `width` for the cell that shows it:
+// the shared view's own layout when the view was made at that width.
+ui::RichTextLayout feedMeasuredLayout(const ui::RichText &text, double width)
+{
+    const ui::RichTextLayout &shown = feedMeasuringView()->layoutFrame();
+    return shown.width() == width && shown.maximumLines() == 0 ? shown : ui::RichTextLayout(text, width);
 }
 
 bool feedMarked(const QString &value) { return !KXCommons::judgeNil(value) && value != QLatin1String("0"); }
@@ -172,22 +261,22 @@ ui::Size VZFeedHtmlParse::hotCommentLargestPictureSize()
     return {w - 2 * 0.04 * w - 30 - w * 0.02666666666666667, 0};
 }
 
-double VZFeedHtmlParse::floorPictureSide() { return feedScreenWidth() * 94 / 375; }
+double VZFeedHtmlParse::floorPictureSide() { return kFeedPictureRowShare * feedScreenWidth(); }
 
 bool VZFeedHtmlParse::floorShowsMore(const VZFeedDetailData &floor)
 {
     const int count = floor.comment_count.toInt();
-    if (count <= 4)
+    if (count < kFeedCollapsedReplies)
         return false;
-    if (floor.isexPand != QLatin1String("1"))
+    if (floor.isexPand == QLatin1String("0"))
         return true;
-    return floor.comments.size() < count && count - 14 >= 1;
+    return count > int(floor.comments.size()) && count - kFeedExpandedReplies >= 1;
 }
 
 QString VZFeedHtmlParse::commentHtml(const VZFeedDetailDataComments &comment)
 {
     const QString html = QStringLiteral("<div style=\"padding:0px 10px 3px 0px;margin: 5px 0px 0px 5px;position:relative;\">")
-                         + feedReplyParagraph(comment, {}, feedReplyTime(comment)) + QStringLiteral("</div>");
+                         + feedReplyParagraph(comment, feedReplyTime(comment)) + QStringLiteral("</div>");
     return KXEmoji::replaceEmojiToHtml(html);
 }
 
@@ -226,37 +315,44 @@ QString VZFeedHtmlParse::hotCommentHtml(const VZHotCommentRecord &record)
 
 QString VZFeedHtmlParse::floorHtml(const VZFeedDetailData &floor)
 {
-    const double width = feedScreenWidth() - 55;
-    QString body = feedFill(QStringLiteral("<p style=\"color:#%@;%@line-height:1.5;font-size:15px;padding:0;"
-                                           "margin:0 0 5 0;font-family:Helvetica Neue;\">%@</p>"),
-                            {feedHtmlColor("T6"), feedLongPressBackground(floor.longPressIndex == VZFeedDetailData::FloorLongPress),
-                             KXEmoji::replaceEmojiToHtml(floor.content)});
+    const QString content = KXEmoji::replaceEmojiToHtml(floor.content);
     const qsizetype pictures = floor.images.size();
-    if (pictures > 0 && floor.image_count != QLatin1String("0")) {
-        const double side = floorPictureSide();
-        body += feedObjectParagraph("imageView", width, pictures <= 3 ? side : 2 * side + 5);
-    }
     const auto shown = floor.comments.records();
-    if (!shown.empty()) {
-        body += feedObjectParagraph("good", width, 20);
-        for (size_t i = 0; i < shown.size(); ++i) {
-            // Inside a floor the floor decides whether times show; they count from creation.
-            const QString time = floor.hasTime == QLatin1String("0")
-                                     ? QString()
-                                     : kxdate::formatteStringSince1970(shown[i]->create_time.toLongLong());
-            const QString reply =
-                feedReplyParagraph(*shown[i], feedLongPressBackground(floor.longPressIndex == int(i)), time);
-            body += KXEmoji::replaceEmojiToHtml(reply);
-        }
+    QString html = feedFill(QStringLiteral("<body style=\"padding:0px 10px 0px 0px;font-family: 'Helvetica Neue';"
+                                           "font-size:15px;color:#%@;line-height:1.5;\">"),
+                            {feedHtmlColor("T3")});
+    if (!content.isEmpty()) {
+        const QString pad = pictures > 0 || shown.empty() ? QStringLiteral("padding:0px 0px 0px 0px;margin:0px;")
+                                                          : QStringLiteral("padding:0px;margin:0px;");
+        html += QStringLiteral("<p style=\"%1;%2\">%3</p>")
+                    .arg(feedBackground(floor.longPressIndex == VZFeedDetailData::FloorLongPress), pad, content);
+    }
+    html += feedFloorTemplate();
+    if (pictures > 0)
+        html += feedPicturesParagraph(pictures, !content.isEmpty());
+    if (shown.empty())
+        return html + QStringLiteral("</body>");
+    html += QStringLiteral("<p style=\"text-align: right;padding-top:-10px;margin:0\">")
+            + kFeedObject.arg(kFeedGreyParameter + " type=\"good\"", "45", "15") + QStringLiteral("</p>");
+    html += QStringLiteral("<div style=\"padding:0px 0px 0px 0px;margin:0px 10px 0px 0px;position:relative;\">");
+    const bool timed = floor.hasTime != QLatin1String("0");
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const VZFeedDetailDataComments &reply = *shown[i];
+        // Inside a floor the floor decides whether times show; they count from creation.
+        const QString time = timed ? kxdate::formatteStringSince1970(double(reply.create_time.toLongLong())) : QString();
+        html += feedFloorReplyLine(reply, KXEmoji::replaceEmojiToHtml(reply.content),
+                                   floor.longPressIndex == int(i), time);
     }
     if (floorShowsMore(floor))
-        body += feedObjectParagraph("moreInfomation", width, 25, QStringLiteral(" tag=\"778\""));
-    return feedFill(feedFloorTemplate(), {body});
+        html += feedMoreObject();
+    return html + QStringLiteral("</div></body>");
 }
 
 void VZFeedHtmlParse::VZFeedDetailDataCommentsParse(VZFeedDetailDataComments &comment)
 {
-    const auto rendered = feedRender(commentHtml(comment), commentWidth(comment));
+    const double width = commentWidth(comment);
+    feedSharedView(ui::Rect(0, 0, width, 10));
+    const auto rendered = feedMeasure(commentHtml(comment), {width, std::numeric_limits<double>::max()}, width, 0);
     comment.attString = rendered.text;
     comment.contentSize = rendered.size;
 }
@@ -267,26 +363,27 @@ void VZFeedHtmlParse::VZHotCommentDataParse(VZHotCommentRecord &record)
     QString html = hotCommentHtml(record);
     if (html == record.renderedHotCommentHtml && largest.width == record.renderedHotCommentWidth)
         return;
-    const auto rendered = feedRender(html, largest.width, largest.width);
+    const double width = largest.width;
+    feedSharedView(ui::Rect(0, 0, width, 10));
+    const auto rendered = feedMeasure(html, {width, std::numeric_limits<double>::max()}, width, 0);
     record.setHotCommentText(rendered.text, rendered.size);
     record.renderedHotCommentHtml = std::move(html);
-    record.renderedHotCommentWidth = largest.width;
-    record.renderedHotCommentLayout = rendered.layout;
+    record.renderedHotCommentWidth = width;
+    record.renderedHotCommentLayout = feedMeasuredLayout(rendered.text, width);
 }
 
 void VZFeedHtmlParse::VZFeedDetailDataParse(VZFeedDetailData &floor)
 {
-    // The shown sub-comments keep their text with the emoji as pictures;
-    // baseContent keeps the raw text for copying.
-    for (const auto &comment : floor.comments.records())
-        comment->content = KXEmoji::replaceEmojiToHtml(comment->content);
+    // The sub-comments' texts are converted into the markup only: a record
+    // rewritten here would convert a few more of its codes at every render.
     QString html = floorHtml(floor);
     const double width = feedScreenWidth() - 55;
     if (html == floor.renderedHtml && width == floor.renderedWidth)
         return;
-    const auto rendered = feedRender(html, width);
+    feedSharedView(ui::Rect(0, 0, width, 10));
+    const auto rendered = feedMeasure(html, {width, std::numeric_limits<double>::max()}, width, 0);
+    floor.attLayout = feedMeasuredLayout(rendered.text, width);
     floor.attString = rendered.text;
-    floor.attLayout = rendered.layout;
     floor.contentSize = rendered.size;
     floor.renderedHtml = std::move(html);
     floor.renderedWidth = width;
@@ -322,8 +419,7 @@ QString VZFeedHtmlParse::feedListTitleHtml(const VZFeedTitleRecord &record)
 void VZFeedHtmlParse::VZFeedListDataParse(VZFeedTitleRecord &record)
 {
     const double w = feedScreenWidth();
-    if (!feedMeasuringView())
-        feedMeasuringView() = std::make_unique<ui::RichTextView>(ui::Rect(0, 0, 0.928 * w, 80));
+    feedSharedView(ui::Rect(0, 0, 0.928 * w, 80));
     const auto rendered = feedMeasure(feedListTitleHtml(record), {0.787 * w, std::numeric_limits<double>::max()},
                                       0.928 * w, 0);
     record.setFeedTitleText(rendered.text, rendered.size);

@@ -20,12 +20,14 @@ class RichTextView;
 // and stores the rich text and its size on the record.
 class VZFeedHtmlParse {
 public:
-    // A reply under a floor, at the reply width.
+    // A sub-comment shown as a row of its own, at the reply width, measured
+    // in the shared view.
     static void VZFeedDetailDataCommentsParse(VZFeedDetailDataComments &comment);
     // A news hot comment with the comment it answers quoted below it.
     static void VZHotCommentDataParse(VZHotCommentRecord &record);
-    // A whole floor: its text, the picture grid's place, the divider, the
-    // shown sub-comments and the "more" line, at the width W - 55.
+    // A whole floor: its text, the bundle's template, the picture grid's
+    // place, the divider, the shown sub-comments and the "more" line,
+    // measured in the shared view at W - 55. The records are left as they are.
     static void VZFeedDetailDataParse(VZFeedDetailData &floor);
     // One of the user's replies, its text alone, at W - 60.
     static void VZPostListDataParse(VZPostListData &reply);
@@ -43,9 +45,9 @@ public:
     static QString feedListTitleHtml(const VZFeedTitleRecord &record);
     static QString shortPostHtml(const VZShortPostRecord &record);
 
-    // The view the list-title and short-post builders measure in: made by
-    // the first of them (the short-post builder makes a new one each time),
-    // then kept with its frame; null before either ran.
+    // The view every builder but the user's replies' measures in: made by
+    // the first of them with its own frame (the short-post builder makes a
+    // new one each time), then kept with its frame; null before any ran.
     static ui::RichTextView *measuringView();
 
     // W - 55 for the current user's own reply while their privilege is "0",
@@ -53,7 +55,7 @@ public:
     static double commentWidth(const VZFeedDetailDataComments &comment);
     // Pictures in a hot comment are scaled down to this width, any height.
     static ui::Size hotCommentLargestPictureSize();
-    // The side of a picture of a floor's grid: W x 94 / 375.
+    // The height of one row of a floor's picture grid: 0.250667 W.
     static double floorPictureSide();
     // Whether a floor ends with the "more" line.
     static bool floorShowsMore(const VZFeedDetailData &floor);
