@@ -88,6 +88,13 @@ void PlayerController::createMovie(const QUrl &url)
     setPlayButtonsEnabled(false);
     m_barTitle->setText(m_isLocalPlay ? m_videoTitle : kPlayerTitleFormat.arg(m_videoTitle, m_resolutionTypeString));
     m_videoURL = url;
+    const bool live = m_video && m_video->is_live == kPlayerLiveFlag;
+    for (const QPointer<ui::Slider> &slider : m_progressSld)
+        if (slider)
+            slider->setHidden(live);
+    for (const QPointer<ui::Label> &label : m_playerPosLable)
+        if (label)
+            label->setHidden(live);
     tearDownMovie();
     if (m_videoURL.isEmpty())
         m_videoURL = QUrl(kPlayerErrorUrl);
@@ -178,6 +185,12 @@ void PlayerController::refreshTimer()
     if (!m_movie || m_movie->loadState() == media::LoadStateStalled || m_progressDragging)
         return;
     m_curPosition = int(std::lround(m_movie->currentPlaybackTime()));
+    if (!m_isAutoProgress)
+        return;
+    for (const QPointer<ui::Slider> &slider : m_progressSld)
+        if (slider)
+            slider->setValue(m_duration > 0 ? double(m_curPosition) / m_duration : 0);
+    showPositions(m_duration > 0 ? double(m_curPosition) / m_duration : 0);
 }
 
 void PlayerController::setPlayerPlayback(bool play)
@@ -187,16 +200,24 @@ void PlayerController::setPlayerPlayback(bool play)
     if (play) {
         m_playBackButton->setHidden(true);
         m_movie->play();
+        operationViewWillMiss();
     } else {
         m_movie->pause();
     }
+    for (const QPointer<ui::Button> &button : m_playInactive)
+        if (button)
+            button->setSelected(play);
     setPlayButtonsEnabled(true);
 }
 
-void PlayerController::setPlayButtonsEnabled(bool) {}
-
 void PlayerController::quicklyStopMovie()
 {
+    for (const QPointer<ui::Slider> &slider : m_progressSld)
+        if (slider)
+            slider->setValue(0);
+    for (const QPointer<ui::Label> &label : m_playerPosLable)
+        if (label)
+            label->setText(QStringLiteral("00:00:00/00:00:00"));
     m_duration = 0;
     m_curPosition = 0;
     stopActivity();
@@ -207,6 +228,9 @@ void PlayerController::quicklyStopMovie()
 void PlayerController::showActivity(const QString &text)
 {
     if (!m_statusLabel)
+        return;
+    // The placeholder says it already.
+    if (!text.isEmpty() && m_perLoadingView && !m_perLoadingView->isHidden())
         return;
     m_statusLabel->setText(text);
     m_statusLabel->setHidden(text.isEmpty());

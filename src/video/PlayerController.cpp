@@ -113,6 +113,12 @@ void PlayerController::buildViews()
     buildPlaceholder(bounds);
     buildTopBar(bounds);
     buildInlineBar(m_verticalPlayerView->bounds());
+    m_playbackBar = new ui::View(ui::Rect(0, bounds.size.height - kPlayerBarHeight, bounds.size.width, kPlayerBarHeight));
+    m_playbackBar->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
+    m_playbackBar->setBackgroundColor(kPlayerBarBackground);
+    m_playerView->addSubview(m_playbackBar);
+    buildBar(m_playbackBar, 0);
+    buildBar(m_verticalPlayerControlBar, 2 * kPlayerBarButtonWidth);
 
     m_statusLabel = new ui::Label(bounds);
     m_statusLabel->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
@@ -211,6 +217,7 @@ void PlayerController::viewDidLoad()
     m_isAutoProgress = true;
     m_settingsButton->setHidden(m_isLocalPlay);
     m_barTitle->setText(QString());
+    operationViewWillMiss();
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(kRefreshIntervalMs);
@@ -230,6 +237,8 @@ void PlayerController::viewDidLoad()
     m_settingsButton->setTitleColor(kxcolor::kx_colorWithHexString(kPlayerSettingsSelectedColor), ui::ControlStateSelected);
 
     initPlayerView();
+    attachGestures();
+    connect(&fnd::Reachability::shared(), &fnd::Reachability::statusChanged, this, [this] { reachabilityChanged(); });
 }
 
 void PlayerController::closeButtonClick()
@@ -246,6 +255,7 @@ void PlayerController::initPlayerView()
     if (m_playerView->superview())
         return;
 
+    buildErrorViews();
     ui::View *container = m_playerType == Inline ? m_verticalPlayerView.data() : root;
     m_playerView->setFrame(ui::Rect(0, 0, container->bounds().size.width, container->bounds().size.height));
     m_playerView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
@@ -284,8 +294,11 @@ bool PlayerController::isPlaying() const { return m_movie && m_movie->isPlaying(
 
 void PlayerController::pausePlayer()
 {
-    if (isPlaying())
-        m_movie->pause();
+    operationViewWillMiss();
+    if (!isPlaying())
+        return;
+    showPlaybackInfoWithPicture(QStringLiteral("暂停"));
+    m_movie->pause();
 }
 
 void PlayerController::stopPlayer()
@@ -294,6 +307,7 @@ void PlayerController::stopPlayer()
         m_movie->pause();
         m_movie->stop();
     }
+    cancelHiding();
     QDir cache(KXCommons::getLibraryOtherFilePath() + '/' + MediaCacheFolder);
     cache.mkpath(QStringLiteral("."));
     cache.removeRecursively();
@@ -352,6 +366,7 @@ void PlayerController::enlargeClick()
         full->addSubview(self->m_playerView);
         full->sendSubviewToBack(self->m_playerView);
     });
+    showOtherViewImmediately();
 }
 
 void PlayerController::dismissPlayerControllerCompletion(std::function<void()> completion)
@@ -421,7 +436,10 @@ void PlayerController::applicationWillResignActive()
 {
     if (m_isGameEventPush)
         return;
-    pausePlayer();
+    cancelHiding();
+    disMissOtherView();
+    if (m_movie)
+        m_movie->pause();
 }
 
 void PlayerController::applicationDidBecomeActive()

@@ -10,6 +10,7 @@
 #include "ui/controllers/ViewController.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageView.h"
+#include "ui/controls/Slider.h"
 #include "ui/text/Label.h"
 
 #include <QObject>
@@ -20,8 +21,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class KXPlayerVCDelegate;
+
+namespace ui {
+class GestureRecognizer;
+}
 
 namespace media {
 class MoviePlayer;
@@ -154,9 +160,40 @@ public:
     // The progress overlays' text ("加载中...", "缓冲中..."); hidden while there is none.
     ui::Label *statusLabel() const { return m_statusLabel; }
     media::MoviePlayer *moviePlayer() const { return m_movie.get(); }
+    ui::View *playbackBar() const { return m_playbackBar; }
+    // The full-screen bar's first, then the inline bar's.
+    const std::vector<QPointer<ui::Slider>> &progressSliders() const { return m_progressSld; }
+    const std::vector<QPointer<ui::Label>> &positionLabels() const { return m_playerPosLable; }
+    const std::vector<QPointer<ui::Button>> &playButtons() const { return m_playInactive; }
+    ui::View *errorViewFullScreen() const { return m_errorViewFullScreen; }
+    ui::View *errorViewSmallScreen() const { return m_errorViewSmallScreen; }
+    ui::Label *errorLabelFullScreen() const { return m_errorLableFullScreen; }
+    ui::Button *errorButtonFullScreen() const { return m_errorBtnFullScreen; }
+    ui::Button *errorButtonSmallScreen() const { return m_errorBtnSmallScreen; }
+    // The seek overlay; null until the first seek pan.
+    ui::View *progressView() const { return m_progressView; }
+    ui::ImageView *progressImageView() const { return m_progressImageView; }
+    bool isShowingOtherView() const { return m_showOtherView; }
+    bool isAutoProgress() const { return m_isAutoProgress; }
+
+    // --- Controls ----------------------------------------------------------------
+    // Hides the controls 10 seconds from now, forgetting an earlier schedule.
+    void operationViewWillMiss();
+    void showOtherViewImmediately();
+    void disMissOtherView();
+    void PlayInactiveButtonAction();
+    void progressSliderDownAction(ui::Slider *slider);
+    void dragProgressSliderAction(ui::Slider *slider);
+    void progressSliderUpAction(ui::Slider *slider);
+    void errorBtnClick();
+    void reachabilityChanged();
 
     static inline const QString LoadingText = QStringLiteral("加载中...");
     static inline const QString BufferingText = QStringLiteral("缓冲中...");
+    static inline const QString CellularText = QStringLiteral("您正在使用非WIFI网络，播放将产生额外的流量费用");
+    static inline const QString CellularButtonTitle = QStringLiteral("继续播放");
+    static inline const QString OfflineText = QStringLiteral("网络连接失败，请检查网络设置");
+    static inline const QString OfflineButtonTitle = QStringLiteral("刷新重试");
     static inline const QString PlaceholderText = QStringLiteral("正在加载，请稍候");
     // Under the user cache folder; emptied whenever playback stops.
     static inline const QString MediaCacheFolder = QStringLiteral("MediasCaches");
@@ -204,6 +241,23 @@ private:
     void showActivity(const QString &text);
     void stopActivity();
     void tearDownMovie();
+
+    // PlayerController+Controls.cpp: bars, gestures, overlays, network.
+    void buildBar(ui::View *bar, double rightInset);
+    void buildErrorViews();
+    ui::View *makeErrorView(const ui::Rect &frame, double fontSize, int lines, QPointer<ui::Label> &label,
+                            QPointer<ui::Button> &button);
+    void attachGestures();
+    void tapGesture();
+    void handleSwipes(ui::GestureRecognizer &pan);
+    void seekPan(double dh);
+    void showProgressView();
+    void dismissProgressView();
+    void showPlaybackInfoWithPicture(const QString &picture);
+    void showErrorViews(const QString &text, const QString &title);
+    void hideErrorViews();
+    void showPositions(double value);
+    void cancelHiding();
 
     // PlayerController+Ends.cpp: the end of playback and failures.
     void moviePlayBackDidFinish(const fnd::Notification &notification);
@@ -253,6 +307,30 @@ private:
     QPointer<ui::ImageView> m_perLoadingImage;
     QPointer<ui::Label> m_perLoadingLable;
     QPointer<ui::Label> m_statusLabel;
+    QPointer<ui::View> m_playbackBar;
+    std::vector<QPointer<ui::Slider>> m_progressSld;
+    std::vector<QPointer<ui::Label>> m_playerPosLable;
+    std::vector<QPointer<ui::Button>> m_playInactive;
+    QPointer<ui::View> m_errorViewFullScreen;
+    QPointer<ui::View> m_errorViewSmallScreen;
+    QPointer<ui::Label> m_errorLableFullScreen;
+    QPointer<ui::Label> m_errorLableSmallScreen;
+    QPointer<ui::Button> m_errorBtnFullScreen;
+    QPointer<ui::Button> m_errorBtnSmallScreen;
+    QPointer<ui::Button> m_errorBackBtn;
+    QPointer<ui::View> m_progressView;
+    QPointer<ui::ImageView> m_progressImageView;
+    QPointer<ui::Label> m_progressText;
+    QPointer<ui::ImageView> m_playbackInfo;
+    fnd::CancelHandle m_hideControls;
+    bool m_showOtherView = false;
+
+    // One pan.
+    int m_slidingType = 0; // 0 undecided, 1 seek, 2 volume
+    int m_currentPlayTime = 0;
+    ui::Point m_startPoint;
+    ui::Point m_lastPoint;
+    double m_panDuration = 0;
 
     std::unique_ptr<media::MoviePlayer> m_movie;
     QPointer<QTimer> m_refreshTimer;

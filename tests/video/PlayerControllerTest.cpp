@@ -128,7 +128,7 @@ TEST_F(PlayerControllerTest, ARecordMayStartUnlessTheWebPageIsItsOnlyWayAndNothi
             EXPECT_EQ(player->titleLabel()->text(), "第一集【" + KXVideoResolution::title(KXVideoResolution::Resolution(c.resolution)) + "】");
             EXPECT_FALSE(player->perLoadingView()->isHidden()) << "the placeholder while it loads";
             EXPECT_EQ(player->perLoadingLabel()->text(), PlayerController::PlaceholderText);
-            EXPECT_EQ(player->statusLabel()->text(), PlayerController::LoadingText);
+            EXPECT_TRUE(player->statusLabel()->isHidden()) << "the placeholder says it already";
             ASSERT_TRUE(ui::test::runUntil([&] { return player->moviePlayer()->isPlaying() && !player->isLoading(); },
                                            kPlayerTestMovieWaitMs));
             EXPECT_TRUE(player->perLoadingView()->isHidden());
