@@ -9,6 +9,9 @@
 #include "media/MoviePlayer.h"
 #include "media/MovieView.h"
 #include "ui/controllers/Application.h"
+#include "ui/controls/ImageNamed.h"
+
+#include "core/kxcolor.h"
 
 #include <cmath>
 
@@ -18,6 +21,11 @@ constexpr int kMovieLogLevel = 4; // information
 const QString kPlayerErrorUrl = QStringLiteral("error");
 const QString kPlayerTitleFormat = QStringLiteral("%1【%2】");
 const QString kPlayerLiveFlag = QStringLiteral("1");
+const QString kPlaceholderBackground = QStringLiteral("1c1919");
+const QString kPlaceholderImage = QStringLiteral("小屏暂位图");
+const QString kLoadingFrameFormat = QStringLiteral("loadingGif%1");
+constexpr int kLoadingFrameCount = 6;
+constexpr double kLoadingCycleSeconds = 0.5;
 
 const QStringList &movieNotifications()
 {
@@ -77,6 +85,15 @@ void PlayerController::showPlaceholder()
     m_perLoadingView->superview()->bringSubviewToFront(m_perLoadingView);
     m_verticalPlayerView->bringSubviewToFront(m_verticalPlayerControlBar);
     m_perLoadingLable->setText(PlaceholderText);
+    m_perLoadingView->setBackgroundColor(kxcolor::kx_colorWithHexString(kPlaceholderBackground));
+    m_perLoadingBgView->setImage(ui::imageNamed(kPlaceholderImage));
+    std::vector<ui::Image> frames;
+    for (int i = 1; i <= kLoadingFrameCount; ++i)
+        frames.push_back(ui::imageNamed(kLoadingFrameFormat.arg(i)));
+    m_perLoadingImage->setAnimationImages(std::move(frames));
+    m_perLoadingImage->setAnimationDuration(kLoadingCycleSeconds);
+    m_perLoadingImage->setHidden(false);
+    m_perLoadingImage->startAnimating();
 }
 
 void PlayerController::createMovie(const QUrl &url)

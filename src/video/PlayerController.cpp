@@ -42,7 +42,7 @@ const QString kPlayerSettingsSelectedColor = QStringLiteral("0099ff");
 const QString kPlayerCloseImage = QStringLiteral("关闭");
 const QString kPlayerCloseHighlightedImage = QStringLiteral("关闭-点击");
 const QString kPlayerBackTitle = QStringLiteral("返回");
-const QString kPlayerEnlargeTitle = QStringLiteral("全屏");
+const QString kPlayerEnlargeImage = QStringLiteral("全屏图标");
 
 QVariant playerSender(QObject *object) { return QVariant::fromValue(object); }
 
@@ -144,6 +144,10 @@ void PlayerController::buildPlaceholder(const ui::Rect &bounds)
     m_perLoadingView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     m_perLoadingView->setHidden(true);
     m_playerView->addSubview(m_perLoadingView);
+    m_perLoadingBgView = new ui::ImageView(ui::Rect(0, 0, bounds.size.width, bounds.size.height));
+    m_perLoadingBgView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    m_perLoadingBgView->setContentMode(ui::ContentMode::Center);
+    m_perLoadingView->addSubview(m_perLoadingBgView);
 
     m_perLoadingImage = new ui::ImageView(ui::Rect((bounds.size.width - kPlayerPlaceholderGifSize) / 2,
                                                    (bounds.size.height - kPlayerPlaceholderGifSize) / 2,
@@ -203,8 +207,7 @@ void PlayerController::buildInlineBar(const ui::Rect &bounds)
     m_enlargeBtn = new ui::Button(ui::Rect(bounds.size.width - 2 * kPlayerBarButtonWidth, 0, kPlayerBarButtonWidth,
                                            kPlayerBarHeight));
     m_enlargeBtn->setAutoresizingMask(ui::FlexibleLeftMargin);
-    m_enlargeBtn->setTitle(kPlayerEnlargeTitle, ui::ControlStateNormal);
-    m_enlargeBtn->setTitleColor(kPlayerText, ui::ControlStateNormal);
+    m_enlargeBtn->setImage(ui::imageNamed(kPlayerEnlargeImage), ui::ControlStateNormal);
     m_enlargeBtn->addTarget(ui::TouchUpInside, this, [this] { enlargeClick(); });
     m_verticalPlayerControlBar->addSubview(m_enlargeBtn);
 }

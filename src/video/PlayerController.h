@@ -157,6 +157,7 @@ public:
     ui::Button *closeButton() const { return m_verticalPlayerCloseBtn; }
     ui::View *perLoadingView() const { return m_perLoadingView; }
     ui::Label *perLoadingLabel() const { return m_perLoadingLable; }
+    ui::ImageView *perLoadingImage() const { return m_perLoadingImage; }
     // The progress overlays' text ("加载中...", "缓冲中..."); hidden while there is none.
     ui::Label *statusLabel() const { return m_statusLabel; }
     media::MoviePlayer *moviePlayer() const { return m_movie.get(); }
@@ -304,6 +305,7 @@ private:
     QPointer<ui::Button> m_enlargeBtn;
     QPointer<ui::Button> m_verticalPlayerCloseBtn;
     QPointer<ui::View> m_perLoadingView;
+    QPointer<ui::ImageView> m_perLoadingBgView;
     QPointer<ui::ImageView> m_perLoadingImage;
     QPointer<ui::Label> m_perLoadingLable;
     QPointer<ui::Label> m_statusLabel;

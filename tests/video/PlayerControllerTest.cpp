@@ -129,9 +129,14 @@ TEST_F(PlayerControllerTest, ARecordMayStartUnlessTheWebPageIsItsOnlyWayAndNothi
             EXPECT_FALSE(player->perLoadingView()->isHidden()) << "the placeholder while it loads";
             EXPECT_EQ(player->perLoadingLabel()->text(), PlayerController::PlaceholderText);
             EXPECT_TRUE(player->statusLabel()->isHidden()) << "the placeholder says it already";
+            EXPECT_TRUE(player->perLoadingImage()->isAnimating());
+            ASSERT_EQ(player->perLoadingImage()->animationImages().size(), 6u);
+            for (const ui::Image &frame : player->perLoadingImage()->animationImages())
+                EXPECT_FALSE(frame.isNull()) << "a bundle picture";
             ASSERT_TRUE(ui::test::runUntil([&] { return player->moviePlayer()->isPlaying() && !player->isLoading(); },
                                            kPlayerTestMovieWaitMs));
             EXPECT_TRUE(player->perLoadingView()->isHidden());
+            EXPECT_FALSE(player->perLoadingImage()->isAnimating());
             EXPECT_TRUE(player->statusLabel()->isHidden());
             EXPECT_EQ(owner.errors, 0);
         } else {
