@@ -8,6 +8,7 @@
 #include "video/PlayerAddressChoice.h"
 
 #include "core/KXDBManager.h"
+#include "core/kxcolor.h"
 
 #include "analytics/AnalyticsClient.h"
 #include "foundation/Reachability.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int kPlayerEndToastDelayMs = 1000;
+constexpr int kPlayerSwitchDelayMs = 500;
+const QString kPlayerChosenBorderColor = QStringLiteral("ffffff");
 const QString kPlayerEndToast = QStringLiteral("播放结束");
 const QString kPlayerStatisticsEvent = QStringLiteral("play_statistics");
 const QString kPlayerSuccessLabel = QStringLiteral("play_sucess");
@@ -123,4 +126,32 @@ bool PlayerController::changeToPlayLowerResolution()
     createMovie(url);
     startPreparation();
     return true;
+}
+
+void PlayerController::resolutionChosen(int resolution, const QString &name)
+{
+    m_lastResolutionType = m_currentResolutionType;
+    const QUrl url = getVideoURLBySourceType(resolution, false);
+    if (url.isEmpty() || url == m_videoURL) {
+        setCurrentResolutionType(m_lastResolutionType);
+        PlayerAddressChoice::setDefautlResolutionType(m_lastResolutionType);
+    } else {
+        fnd::Dispatch::after(kPlayerSwitchDelayMs, [this, url] { delayPlayMethod(url); }, this);
+    }
+    m_settingsButton->setSelected(false);
+    m_settingsButton->setBorderColor(kxcolor::kx_colorWithHexString(kPlayerChosenBorderColor));
+    m_settingsButton->setTitle(name, ui::ControlStateNormal);
+}
+
+void PlayerController::delayPlayMethod(const QUrl &url)
+{
+    storePosition();
+    quicklyStopMovie();
+    fnd::Dispatch::main(
+        [this, url] {
+            showActivity(LoadingText);
+            createMovie(url);
+            startPreparation();
+        },
+        this);
 }

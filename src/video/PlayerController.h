@@ -188,6 +188,11 @@ public:
     void progressSliderUpAction(ui::Slider *slider);
     void errorBtnClick();
     void reachabilityChanged();
+    // What the resolution chooser calls with the choice it has already stored
+    // as the default: another address of the video half a second later, from
+    // the stored position; one that cannot play goes back to the earlier one.
+    void resolutionChosen(int resolution, const QString &name);
+    int lastResolutionType() const { return m_lastResolutionType; }
 
     static inline const QString LoadingText = QStringLiteral("加载中...");
     static inline const QString BufferingText = QStringLiteral("缓冲中...");
@@ -264,6 +269,7 @@ private:
     void moviePlayBackDidFinish(const fnd::Notification &notification);
     void playerPlaybackFinish();
     void playerPlaybackError();
+    void delayPlayMethod(const QUrl &url);
 
     std::shared_ptr<KXVideoDatas> m_video;
     int m_playerType = FullScreen;

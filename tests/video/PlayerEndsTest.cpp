@@ -187,3 +187,38 @@ TEST_F(PlayerEndsTest, TheRealClipEndsNormallyAndTheFullScreenFormLeavesStoringZ
         << "a second later";
     EXPECT_EQ(stored("24"), 0);
 }
+
+TEST_F(PlayerEndsTest, ChoosingAnotherResolutionContinuesFromThePositionAndTheSameOneRestartsNothing)
+{
+    PlayerAddressChoice::setDefautlResolutionType(KXVideoResolution::SD);
+    auto player = std::make_unique<PlayerController>(record(QString(R"({"id":"25","video_urls":{"sd":"%1","hd":"%2"}})")
+                                                                .arg(clip("long.mp4"), clip("long.mp4") + "?hd")));
+    player->setPlayerType(PlayerController::Inline);
+    player->setDelegate(&owner);
+    player->initPlayerView();
+    root->view()->addSubview(player->verticalPlayerView());
+    player->changeToCurrentVideoSourceWithAutoSearch(true);
+    ASSERT_TRUE(ui::test::runUntil([&] { return player->isPlaying() && !player->isLoading(); }, kEndsTestMovieWaitMs));
+    media::MoviePlayer *sd = player->moviePlayer();
+
+    // The same resolution: nothing restarts, and it stays the default.
+    player->resolutionChosen(KXVideoResolution::SD, "标清");
+    ui::test::runFor(700);
+    EXPECT_EQ(player->moviePlayer(), sd);
+    EXPECT_EQ(PlayerAddressChoice::defautlResolutionType(), KXVideoResolution::SD);
+    EXPECT_EQ(player->settingsButton()->title(ui::ControlStateNormal), "标清");
+
+    player->setCurrentPlaybackTime(40);
+    ASSERT_TRUE(ui::test::runUntil([&] { return sd->currentPlaybackTime() >= 40; }, kEndsTestMovieWaitMs));
+    ASSERT_TRUE(ui::test::runUntil([&] { return player->currentPlaybackTime() >= 40; }, kEndsTestMovieWaitMs));
+    PlayerAddressChoice::setDefautlResolutionType(KXVideoResolution::HD); // as the chooser does first
+    player->resolutionChosen(KXVideoResolution::HD, "高清");
+    EXPECT_EQ(player->lastResolutionType(), KXVideoResolution::SD);
+    EXPECT_EQ(player->moviePlayer(), sd) << "half a second later";
+    ASSERT_TRUE(ui::test::runUntil([&] { return player->moviePlayer() != sd; }, kEndsTestMovieWaitMs));
+    EXPECT_GE(stored("25"), 40) << "the position is stored first";
+    EXPECT_EQ(player->moviePlayer()->contentUrl(), QUrl(clip("long.mp4") + "?hd"));
+    EXPECT_EQ(player->currentResolutionType(), KXVideoResolution::HD);
+    ASSERT_TRUE(ui::test::runUntil([&] { return player->isPlaying() && !player->isLoading(); }, kEndsTestMovieWaitMs));
+    EXPECT_GE(player->moviePlayer()->currentPlaybackTime(), 40) << "it continues from there";
+}
