@@ -196,6 +196,7 @@ void PlayerController::showOtherViewImmediately()
 
 void PlayerController::disMissOtherView()
 {
+    setepButtonNormal();
     const QPointer<ui::View> bar(m_playbackBar);
     const QPointer<ui::View> top(m_normalTopBar);
     const double height = m_playerView->bounds().size.height;

@@ -6,6 +6,7 @@
 #include "video/KXPlayerVCDelegate.h"
 #include "video/KXRequestManager+Video.h"
 #include "video/PlayerAddressChoice.h"
+#include "video/PlayerSelectView.h"
 
 #include "core/KXDBManager.h"
 #include "core/kxcolor.h"
@@ -20,6 +21,11 @@ namespace {
 
 constexpr int kPlayerEndToastDelayMs = 1000;
 constexpr int kPlayerSwitchDelayMs = 500;
+constexpr double kPlayerChooserLeftOfButton = 6;
+constexpr double kPlayerChooserWidth = 58;
+constexpr double kPlayerChooserHeight = 99;
+constexpr double kPlayerChooserCorner = 2;
+const QString kPlayerChooserOpenBorderColor = QStringLiteral("0099ff");
 const QString kPlayerChosenBorderColor = QStringLiteral("ffffff");
 const QString kPlayerEndToast = QStringLiteral("播放结束");
 const QString kPlayerStatisticsEvent = QStringLiteral("play_statistics");
@@ -89,6 +95,7 @@ void PlayerController::playerPlaybackFinish()
 {
     m_playBackButton->setHidden(false);
     m_verticalPlayerControlBar->setHidden(true);
+    setepButtonNormal();
     quicklyStopMovie();
     if (m_video)
         KXDBManager().deleteVideoPlayinfoWith(*m_video);
@@ -138,9 +145,45 @@ void PlayerController::resolutionChosen(int resolution, const QString &name)
     } else {
         fnd::Dispatch::after(kPlayerSwitchDelayMs, [this, url] { delayPlayMethod(url); }, this);
     }
+    setepButtonNormal();
+    m_settingsButton->setTitle(name, ui::ControlStateNormal);
+}
+
+PlayerSelectView *PlayerController::selectView() const { return static_cast<PlayerSelectView *>(m_selectView.data()); }
+
+void PlayerController::settingBtnClick()
+{
+    if (!m_selectView) {
+        const ui::Rect button = m_settingsButton->frame();
+        auto *chooser = new PlayerSelectView(ui::Rect(button.origin.x - kPlayerChooserLeftOfButton,
+                                                      m_normalTopBar->frame().maxY(), kPlayerChooserWidth,
+                                                      kPlayerChooserHeight));
+        chooser->setCornerRadius(kPlayerChooserCorner);
+        chooser->setCurrentPlayType(m_currentResolutionType);
+        chooser->setVideoSource(m_video);
+        chooser->setSettingConfirm([this](int resolution, const QString &name) { resolutionChosen(resolution, name); });
+        chooser->setHidden(true);
+        view()->addSubview(chooser);
+        m_selectView = chooser;
+    }
+    if (!m_selectView->isHidden()) {
+        setepButtonNormal();
+        return;
+    }
+    m_selectView->setHidden(false);
+    view()->bringSubviewToFront(m_selectView);
+    m_settingsButton->setSelected(true);
+    m_settingsButton->setBorderColor(kxcolor::kx_colorWithHexString(kPlayerChooserOpenBorderColor));
+}
+
+void PlayerController::setepButtonNormal()
+{
+    if (m_selectView)
+        m_selectView->setHidden(true);
+    if (!m_settingsButton)
+        return;
     m_settingsButton->setSelected(false);
     m_settingsButton->setBorderColor(kxcolor::kx_colorWithHexString(kPlayerChosenBorderColor));
-    m_settingsButton->setTitle(name, ui::ControlStateNormal);
 }
 
 void PlayerController::delayPlayMethod(const QUrl &url)

@@ -1,6 +1,7 @@
 #include "video/PlayerController.h"
 
 #include "video/PlayerAddressChoice.h"
+#include "video/PlayerSelectView.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"
@@ -78,6 +79,8 @@ void PlayerController::setCurrentResolutionType(int resolution)
     m_resolutionTypeString = known ? KXVideoResolution::title(KXVideoResolution::Resolution(resolution)) : QString();
     if (m_settingsButton)
         m_settingsButton->setTitle(m_resolutionTypeString, ui::ControlStateNormal);
+    if (PlayerSelectView *chooser = selectView())
+        chooser->setCurrentPlayType(resolution);
 }
 
 ui::View *PlayerController::verticalPlayerView()
@@ -190,6 +193,7 @@ void PlayerController::buildTopBar(const ui::Rect &bounds)
                                                (kPlayerBarHeight - kPlayerSettingsHeight) / 2, kPlayerSettingsWidth,
                                                kPlayerSettingsHeight));
     m_settingsButton->setAutoresizingMask(ui::FlexibleLeftMargin);
+    m_settingsButton->addTarget(ui::TouchUpInside, this, [this] { settingBtnClick(); });
     m_normalTopBar->addSubview(m_settingsButton);
 }
 
@@ -246,6 +250,7 @@ void PlayerController::viewDidLoad()
 
 void PlayerController::closeButtonClick()
 {
+    setepButtonNormal();
     if (m_verticalPlayerClose)
         m_verticalPlayerClose();
 }
@@ -374,6 +379,7 @@ void PlayerController::enlargeClick()
 
 void PlayerController::dismissPlayerControllerCompletion(std::function<void()> completion)
 {
+    setepButtonNormal();
     const bool presented = presentingViewController() != nullptr;
     const QPointer<PlayerController> self(this);
     if (presented) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 class KXPlayerVCDelegate;
+class PlayerSelectView;
 
 namespace ui {
 class GestureRecognizer;
@@ -193,6 +194,12 @@ public:
     // the stored position; one that cannot play goes back to the earlier one.
     void resolutionChosen(int resolution, const QString &name);
     int lastResolutionType() const { return m_lastResolutionType; }
+    // The resolution button: opens the chooser (made on first use) or closes it.
+    void settingBtnClick();
+    // Closes the chooser; the resolution button looks unselected again.
+    void setepButtonNormal();
+    // Null until the resolution button is first tapped.
+    PlayerSelectView *selectView() const;
 
     static inline const QString LoadingText = QStringLiteral("加载中...");
     static inline const QString BufferingText = QStringLiteral("缓冲中...");
@@ -327,6 +334,7 @@ private:
     QPointer<ui::Button> m_errorBtnSmallScreen;
     QPointer<ui::Button> m_errorBackBtn;
     QPointer<ui::View> m_progressView;
+    QPointer<ui::View> m_selectView;
     QPointer<ui::ImageView> m_progressImageView;
     QPointer<ui::Label> m_progressText;
     QPointer<ui::ImageView> m_playbackInfo;
