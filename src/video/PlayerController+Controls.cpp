@@ -7,6 +7,7 @@
 #include "video/JYSystemVolumeController.h"
 #include "video/PlayerAddressChoice.h"
 #include "video/Utilities.h"
+#include "video/VSegmentSlider.h"
 
 #include "core/kxcolor.h"
 
@@ -95,16 +96,16 @@ void PlayerController::buildBar(ui::View *bar, double rightInset)
     bar->addSubview(label);
     m_playerPosLable.push_back(label);
 
-    auto *slider = new ui::Slider(
+    auto *slider = new VSegmentSlider(
         ui::Rect(kBarButtonWidth, 0, width - kBarButtonWidth - kBarLabelWidth - rightInset, kBarHeight));
     slider->setAutoresizingMask(ui::FlexibleWidth);
     slider->setThumbImage(ui::imageNamed(kThumbImage), ui::ControlStateNormal);
     slider->setThumbImage(ui::imageNamed(kThumbImage), ui::ControlStateHighlighted);
     const QPointer<PlayerController> self(this);
     const QPointer<ui::Slider> weak(slider);
-    slider->addTarget(ui::TouchDown, this, [self, weak] {
-        if (self && weak)
-            self->progressSliderDownAction(weak);
+    slider->addTapGestureWithTarget(this, [self](VSegmentSlider *tapped) {
+        if (self)
+            self->progressSliderDownAction(tapped);
     });
     slider->addTarget(ui::ValueChanged, this, [self, weak] {
         if (self && weak)

@@ -4,6 +4,7 @@
 
 #include "video/PlayerAddressChoice.h"
 #include "video/Utilities.h"
+#include "video/VSegmentSlider.h"
 
 #include "media/MoviePlayback.h"
 #include "media/MoviePlayer.h"
@@ -229,9 +230,13 @@ void PlayerController::setPlayerPlayback(bool play)
 
 void PlayerController::quicklyStopMovie()
 {
-    for (const QPointer<ui::Slider> &slider : m_progressSld)
-        if (slider)
-            slider->setValue(0);
+    for (const QPointer<ui::Slider> &slider : m_progressSld) {
+        if (!slider)
+            continue;
+        slider->setValue(0);
+        if (auto *segmented = qobject_cast<VSegmentSlider *>(slider.data()))
+            segmented->setSegments({});
+    }
     for (const QPointer<ui::Label> &label : m_playerPosLable)
         if (label)
             label->setText(QStringLiteral("00:00:00/00:00:00"));

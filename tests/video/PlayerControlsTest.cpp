@@ -7,6 +7,7 @@
 #include "video/KXPlayerVCDelegate.h"
 #include "video/PlayerController.h"
 #include "video/Utilities.h"
+#include "video/VSegmentSlider.h"
 
 #include "media/AudioVolume.h"
 #include "media/MoviePlayer.h"
@@ -207,4 +208,26 @@ TEST_F(PlayerControlsTest, ALiveStreamHidesItsSlidersAndLabelsAndIgnoresPans)
     EXPECT_EQ(player->progressView(), nullptr);
     player->dismissPlayerControllerCompletion({});
     ASSERT_TRUE(ui::test::runUntil([&] { return root->presentedViewController() == nullptr; }));
+}
+
+TEST_F(PlayerControlsTest, ATapOnASliderMovesItThereAndSeeksAndTheMarksGoWithTheDisplay)
+{
+    auto player = playLong();
+    auto *slider = qobject_cast<VSegmentSlider *>(player->progressSliders().front().data());
+    ASSERT_NE(slider, nullptr);
+    slider->setSegments({0.1, 0.2, 0.5, 0.6});
+    EXPECT_EQ(slider->segments().size(), 4);
+    slider->tap(slider->bounds().size.width / 4);
+    EXPECT_DOUBLE_EQ(slider->value(), 0.25);
+    EXPECT_TRUE(seeked(*player, 29.5, 32.5)) << "the tap's release step seeks to a quarter";
+    player->quicklyStopMovie();
+    EXPECT_TRUE(slider->segments().isEmpty());
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(player->positionLabels().front()->text(), "00:00:00/00:00:00");
+
+    // A second action is not taken.
+    int taps = 0;
+    slider->addTapGestureWithTarget(nullptr, [&](VSegmentSlider *) { ++taps; });
+    slider->tap(slider->bounds().size.width / 2);
+    EXPECT_EQ(taps, 0);
 }
