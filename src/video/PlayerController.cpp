@@ -1,41 +1,69 @@
 #include "video/PlayerController.h"
 
-#include "video/KXPlayerVCDelegate.h"
 #include "video/PlayerAddressChoice.h"
+#include "video/PlayerSelectView.h"
 
-#include "core/kxplaceholder.h"
-#include "core/kxwebimage.h"
+#include "core/KXAppEngine.h"
+#include "core/KXCommons.h"
+#include "core/KXDBManager.h"
+#include "core/kxcolor.h"
 
-#include "foundation/Dispatch.h"
-#include "media/MoviePlayback.h"
+#include "foundation/Reachability.h"
 #include "media/MoviePlayer.h"
 #include "media/MovieView.h"
 #include "ui/Screen.h"
-#include "ui/View.h"
-#include "ui/controls/Button.h"
-#include "ui/controls/ImageView.h"
+#include "ui/controllers/Application.h"
+#include "ui/controls/ImageNamed.h"
 #include "ui/text/Font.h"
-#include "ui/text/Label.h"
 
-#include <QUrl>
-
-#include <cmath>
+#include <QDir>
 
 namespace {
 
+constexpr double kPlayerInlineAspect = 9.0 / 16.0;
 constexpr double kPlayerBarHeight = 36;
 constexpr double kPlayerBarMargin = 10;
-constexpr double kPlayerCloseWidth = 50;
+constexpr double kPlayerBarButtonWidth = 44;
+constexpr double kPlayerSettingsWidth = 40;
+constexpr double kPlayerSettingsHeight = 22;
+constexpr double kPlayerSettingsCorner = 2;
+constexpr double kPlayerSettingsBorder = 1;
 constexpr double kPlayerTitleFontSize = 14;
 constexpr double kPlayerStatusFontSize = 13;
-constexpr double kPlayerInlineAspect = 9.0 / 16.0;
+constexpr double kPlayerPlayBackSize = 60;
+constexpr double kPlayerPlaceholderFontSize = 12;
+constexpr double kPlayerPlaceholderGifSize = 40;
+
 const QColor kPlayerBackground = Qt::black;
 const QColor kPlayerBarBackground = QColor(0, 0, 0, 140);
 const QColor kPlayerText = Qt::white;
+const QString kPlayerSettingsColor = QStringLiteral("ffffff");
+const QString kPlayerSettingsSelectedColor = QStringLiteral("0099ff");
+
+const QString kPlayerCloseImage = QStringLiteral("关闭");
+const QString kPlayerCloseHighlightedImage = QStringLiteral("关闭-点击");
+const QString kPlayerBackTitle = QStringLiteral("返回");
+const QString kPlayerEnlargeImage = QStringLiteral("全屏图标");
+
+QVariant playerSender(QObject *object) { return QVariant::fromValue(object); }
 
 } // namespace
 
 PlayerController::PlayerController(std::shared_ptr<KXVideoDatas> video) { setVideoData(std::move(video)); }
+
+PlayerController::~PlayerController()
+{
+    // Not a child of its own member, which goes before the QObject part.
+    if (parent() == &m_inlineKeeper)
+        setParent(nullptr);
+    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+    tearDownMovie();
+    // The inline view goes with its player: its buttons would call a player that is gone.
+    if (m_verticalPlayerView)
+        m_verticalPlayerView->removeFromSuperview();
+    if (m_playerView)
+        m_playerView->removeFromSuperview();
+}
 
 void PlayerController::setVideoData(std::shared_ptr<KXVideoDatas> video)
 {
@@ -46,232 +74,415 @@ void PlayerController::setVideoData(std::shared_ptr<KXVideoDatas> video)
 
 void PlayerController::setCurrentResolutionType(int resolution)
 {
-    if (resolution >= int(KXVideoResolution::SD) && resolution <= int(KXVideoResolution::SHD))
-        m_resolution = KXVideoResolution::Resolution(resolution);
+    m_currentResolutionType = resolution;
+    const bool known = resolution >= int(KXVideoResolution::SD) && resolution <= int(KXVideoResolution::SHD);
+    m_resolutionTypeString = known ? KXVideoResolution::title(KXVideoResolution::Resolution(resolution)) : QString();
+    if (m_settingsButton)
+        m_settingsButton->setTitle(m_resolutionTypeString, ui::ControlStateNormal);
+    if (PlayerSelectView *chooser = selectView())
+        chooser->setCurrentPlayType(resolution);
 }
 
-PlayerController::~PlayerController()
+ui::View *PlayerController::verticalPlayerView()
 {
-    tearDownMovie();
-    // The view goes with its player: its close button would call a player
-    // that is gone.
-    if (m_view)
-        m_view->removeFromSuperview();
+    loadViewIfNeeded();
+    return m_verticalPlayerView;
 }
 
-void PlayerController::setVideoTitle(const QString &title)
+// --- View --------------------------------------------------------------------
+
+void PlayerController::loadView()
 {
-    m_videoTitle = title;
-    if (m_titleLabel)
-        m_titleLabel->setText(title);
+    setView(new ui::View(ui::Screen::bounds()));
+    buildViews();
 }
 
-void PlayerController::initPlayerView()
+void PlayerController::buildViews()
 {
-    if (m_view)
-        return;
     const ui::Rect screen = ui::Screen::bounds();
-    const ui::Rect frame = isFullScreen()
-        ? screen
-        : ui::Rect(0, 0, screen.size.width, screen.size.width * kPlayerInlineAspect);
-    m_view = new ui::View(frame);
-    m_view->setOwner(this);
-    m_view->setBackgroundColor(kPlayerBackground);
-    m_view->setClipsToBounds(true);
-    const ui::Rect bounds(0, 0, frame.size.width, frame.size.height);
+    m_verticalPlayerView =
+        new ui::View(ui::Rect(0, 0, screen.size.width, screen.size.width * kPlayerInlineAspect));
+    m_verticalPlayerView->setBackgroundColor(kPlayerBackground);
+    m_verticalPlayerView->setClipsToBounds(true);
+    // Detached views belong to whoever holds them: the inline container is ours
+    // until the owner places it.
+    m_verticalPlayerView->setOwner(this);
 
-    m_coverView = new ui::ImageView(bounds);
-    m_coverView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    m_view->addSubview(m_coverView);
-    if (m_video)
-        kxwebimage::kx_setImageWithURL(m_coverView, m_video->image_url, KXPlaceholderTypeVideoLarge);
+    m_playerView = new ui::View(ui::Rect(0, 0, screen.size.width, screen.size.height));
+    m_playerView->setBackgroundColor(kPlayerBackground);
+    m_playerView->setOwner(this);
+
+    const ui::Rect bounds(0, 0, screen.size.width, screen.size.height);
+    buildPlaceholder(bounds);
+    buildTopBar(bounds);
+    buildInlineBar(m_verticalPlayerView->bounds());
+    m_playbackBar = new ui::View(ui::Rect(0, bounds.size.height - kPlayerBarHeight, bounds.size.width, kPlayerBarHeight));
+    m_playbackBar->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
+    m_playbackBar->setBackgroundColor(kPlayerBarBackground);
+    m_playerView->addSubview(m_playbackBar);
+    buildBar(m_playbackBar, 0);
+    buildBar(m_verticalPlayerControlBar, 2 * kPlayerBarButtonWidth);
 
     m_statusLabel = new ui::Label(bounds);
     m_statusLabel->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     m_statusLabel->setTextAlignment(ui::TextAlignment::Center);
     m_statusLabel->setTextColor(kPlayerText);
     m_statusLabel->setFont(ui::Font::systemFont(kPlayerStatusFontSize));
+    m_statusLabel->setUserInteractionEnabled(false);
     m_statusLabel->setHidden(true);
-    m_view->addSubview(m_statusLabel);
+    m_playerView->addSubview(m_statusLabel);
 
-    m_barView = new ui::View(ui::Rect(0, 0, bounds.size.width, kPlayerBarHeight));
-    m_barView->setAutoresizingMask(ui::FlexibleWidth);
-    m_barView->setBackgroundColor(kPlayerBarBackground);
-    m_view->addSubview(m_barView);
+    m_playBackButton = new ui::Button(ui::Rect((bounds.size.width - kPlayerPlayBackSize) / 2,
+                                               (bounds.size.height - kPlayerPlayBackSize) / 2, kPlayerPlayBackSize,
+                                               kPlayerPlayBackSize));
+    m_playBackButton->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleRightMargin | ui::FlexibleTopMargin
+                                          | ui::FlexibleBottomMargin);
+    m_playBackButton->setHidden(true);
+    m_playerView->addSubview(m_playBackButton);
+}
 
-    m_titleLabel = new ui::Label(ui::Rect(kPlayerBarMargin, 0,
-                                          bounds.size.width - 2 * kPlayerBarMargin - kPlayerCloseWidth,
-                                          kPlayerBarHeight));
-    m_titleLabel->setAutoresizingMask(ui::FlexibleWidth);
-    m_titleLabel->setTextColor(kPlayerText);
-    m_titleLabel->setFont(ui::Font::systemFont(kPlayerTitleFontSize));
-    m_titleLabel->setText(m_videoTitle);
-    m_barView->addSubview(m_titleLabel);
+void PlayerController::buildPlaceholder(const ui::Rect &bounds)
+{
+    m_perLoadingView = new ui::View(bounds);
+    m_perLoadingView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    m_perLoadingView->setHidden(true);
+    m_playerView->addSubview(m_perLoadingView);
+    m_perLoadingBgView = new ui::ImageView(ui::Rect(0, 0, bounds.size.width, bounds.size.height));
+    m_perLoadingBgView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    m_perLoadingBgView->setContentMode(ui::ContentMode::Center);
+    m_perLoadingView->addSubview(m_perLoadingBgView);
 
-    m_closeButton = new ui::Button(
-        ui::Rect(bounds.size.width - kPlayerCloseWidth, 0, kPlayerCloseWidth, kPlayerBarHeight));
-    m_closeButton->setAutoresizingMask(ui::FlexibleLeftMargin);
-    m_closeButton->setTitle(CloseTitle, ui::ControlStateNormal);
-    m_closeButton->setTitleColor(kPlayerText, ui::ControlStateNormal);
-    m_closeButton->addTarget(ui::TouchUpInside, this, [this] {
-        if (m_verticalPlayerClose)
-            m_verticalPlayerClose();
-    });
-    m_barView->addSubview(m_closeButton);
+    m_perLoadingImage = new ui::ImageView(ui::Rect((bounds.size.width - kPlayerPlaceholderGifSize) / 2,
+                                                   (bounds.size.height - kPlayerPlaceholderGifSize) / 2,
+                                                   kPlayerPlaceholderGifSize, kPlayerPlaceholderGifSize));
+    m_perLoadingImage->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleRightMargin
+                                           | ui::FlexibleTopMargin | ui::FlexibleBottomMargin);
+    m_perLoadingView->addSubview(m_perLoadingImage);
+
+    m_perLoadingLable = new ui::Label(ui::Rect(0, (bounds.size.height + kPlayerPlaceholderGifSize) / 2,
+                                               bounds.size.width, kPlayerBarHeight));
+    m_perLoadingLable->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin | ui::FlexibleBottomMargin);
+    m_perLoadingLable->setTextAlignment(ui::TextAlignment::Center);
+    m_perLoadingLable->setTextColor(kPlayerText);
+    m_perLoadingLable->setFont(ui::Font::systemFont(kPlayerPlaceholderFontSize));
+    m_perLoadingView->addSubview(m_perLoadingLable);
+}
+
+void PlayerController::buildTopBar(const ui::Rect &bounds)
+{
+    m_normalTopBar = new ui::View(ui::Rect(0, 0, bounds.size.width, kPlayerBarHeight));
+    m_normalTopBar->setAutoresizingMask(ui::FlexibleWidth);
+    m_normalTopBar->setBackgroundColor(kPlayerBarBackground);
+    m_playerView->addSubview(m_normalTopBar);
+
+    m_backButton = new ui::Button(ui::Rect(0, 0, kPlayerBarButtonWidth, kPlayerBarHeight));
+    m_backButton->setTitle(kPlayerBackTitle, ui::ControlStateNormal);
+    m_backButton->setTitleColor(kPlayerText, ui::ControlStateNormal);
+    m_backButton->addTarget(ui::TouchUpInside, this, [this] { backButtonClick(); });
+    m_normalTopBar->addSubview(m_backButton);
+
+    m_barTitle = new ui::Label(ui::Rect(kPlayerBarButtonWidth, 0,
+                                        bounds.size.width - 2 * kPlayerBarButtonWidth - kPlayerSettingsWidth,
+                                        kPlayerBarHeight));
+    m_barTitle->setAutoresizingMask(ui::FlexibleWidth);
+    m_barTitle->setTextColor(kPlayerText);
+    m_barTitle->setFont(ui::Font::systemFont(kPlayerTitleFontSize));
+    m_normalTopBar->addSubview(m_barTitle);
+
+    m_settingsButton = new ui::Button(ui::Rect(bounds.size.width - kPlayerSettingsWidth - kPlayerBarMargin,
+                                               (kPlayerBarHeight - kPlayerSettingsHeight) / 2, kPlayerSettingsWidth,
+                                               kPlayerSettingsHeight));
+    m_settingsButton->setAutoresizingMask(ui::FlexibleLeftMargin);
+    m_settingsButton->addTarget(ui::TouchUpInside, this, [this] { settingBtnClick(); });
+    m_normalTopBar->addSubview(m_settingsButton);
+}
+
+void PlayerController::buildInlineBar(const ui::Rect &bounds)
+{
+    m_verticalPlayerControlBar = new ui::View(ui::Rect(0, 0, bounds.size.width, kPlayerBarHeight));
+    m_verticalPlayerControlBar->setAutoresizingMask(ui::FlexibleWidth);
+    m_verticalPlayerView->addSubview(m_verticalPlayerControlBar);
+
+    m_verticalPlayerCloseBtn = new ui::Button(
+        ui::Rect(bounds.size.width - kPlayerBarButtonWidth, 0, kPlayerBarButtonWidth, kPlayerBarHeight));
+    m_verticalPlayerCloseBtn->setAutoresizingMask(ui::FlexibleLeftMargin);
+    m_verticalPlayerControlBar->addSubview(m_verticalPlayerCloseBtn);
+
+    m_enlargeBtn = new ui::Button(ui::Rect(bounds.size.width - 2 * kPlayerBarButtonWidth, 0, kPlayerBarButtonWidth,
+                                           kPlayerBarHeight));
+    m_enlargeBtn->setAutoresizingMask(ui::FlexibleLeftMargin);
+    m_enlargeBtn->setImage(ui::imageNamed(kPlayerEnlargeImage), ui::ControlStateNormal);
+    m_enlargeBtn->addTarget(ui::TouchUpInside, this, [this] { enlargeClick(); });
+    m_verticalPlayerControlBar->addSubview(m_enlargeBtn);
+}
+
+void PlayerController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    m_normalTopBar->setUserInteractionEnabled(true);
+    view()->setFrame(ui::Screen::bounds());
+    m_isAutoProgress = true;
+    m_settingsButton->setHidden(m_isLocalPlay);
+    m_barTitle->setText(QString());
+    operationViewWillMiss();
+
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setInterval(kRefreshIntervalMs);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] { refreshTimer(); });
+    m_refreshTimer->start();
+
+    m_verticalPlayerCloseBtn->setHidden(m_isCloseBtnHidden);
+    m_verticalPlayerCloseBtn->setImage(ui::imageNamed(kPlayerCloseImage), ui::ControlStateNormal);
+    m_verticalPlayerCloseBtn->setImage(ui::imageNamed(kPlayerCloseHighlightedImage), ui::ControlStateHighlighted);
+    m_verticalPlayerCloseBtn->addTarget(ui::TouchUpInside, this, [this] { closeButtonClick(); });
+
+    m_settingsButton->setCornerRadius(kPlayerSettingsCorner);
+    m_settingsButton->setBorderWidth(kPlayerSettingsBorder);
+    m_settingsButton->setBorderColor(kxcolor::kx_colorWithHexString(kPlayerSettingsColor));
+    m_settingsButton->setTitle(QString(), ui::ControlStateNormal);
+    m_settingsButton->setTitleColor(kxcolor::kx_colorWithHexString(kPlayerSettingsColor), ui::ControlStateNormal);
+    m_settingsButton->setTitleColor(kxcolor::kx_colorWithHexString(kPlayerSettingsSelectedColor), ui::ControlStateSelected);
+
+    initPlayerView();
+    attachGestures();
+    connect(&fnd::Reachability::shared(), &fnd::Reachability::statusChanged, this, [this] { reachabilityChanged(); });
+}
+
+void PlayerController::closeButtonClick()
+{
+    setepButtonNormal();
+    if (m_verticalPlayerClose)
+        m_verticalPlayerClose();
+}
+
+void PlayerController::initPlayerView()
+{
+    ui::View *root = view(); // loads the view, which runs this once already
+    root->setBackgroundColor(kPlayerBackground);
+    setCurrentResolutionType(PlayerAddressChoice::defautlResolutionType());
+    if (m_playerView->superview())
+        return;
+
+    buildErrorViews();
+    ui::View *container = m_playerType == Inline ? m_verticalPlayerView.data() : root;
+    m_playerView->setFrame(ui::Rect(0, 0, container->bounds().size.width, container->bounds().size.height));
+    m_playerView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    container->addSubview(m_playerView);
+    container->sendSubviewToBack(m_playerView);
+    m_barTitle->setText(m_videoTitle);
+    observeApplication();
+
+    if (m_video && m_flowState != KXVideoPlayFlowScript) {
+        // The inline owner's start makes a movie of its own: one made here
+        // would only be shut down unplayed (or, without an address, be a
+        // movie where there is nothing to play).
+        if (m_playerType == FullScreen) {
+            createMovie(getVideoURLBySourceType(PlayerAddressChoice::defautlResolutionType(), true));
+            startPreparation();
+        }
+        return;
+    }
+    showActivity(LoadingText);
+    if (m_playerType == FullScreen)
+        playerPlaybackError();
 }
 
 bool PlayerController::isPlayerAbleToStart()
 {
-    if (m_video && !KXVideoResolution::withAddress(*m_video).isEmpty()) {
-        showStatus(QString());
+    if (m_video && m_flowState != KXVideoPlayFlowScript)
         return true;
-    }
-    showStatus(LoadingText);
-    failLater();
+    showActivity(LoadingText);
+    playerPlaybackError();
     return false;
 }
 
-void PlayerController::changeToCurrentVideoSourceWithAutoSearch(bool autoSearch)
-{
-    if (m_video) {
-        for (KXVideoResolution::Resolution resolution :
-             PlayerAddressChoice::searchOrder(PlayerAddressChoice::defautlResolutionType(), autoSearch)) {
-            m_resolution = resolution; // the last one tried stays when none plays
-            if (play(resolution))
-                return;
-        }
-    }
-    showStatus(LoadingText);
-    failLater();
-}
+// --- Control by owners ----------------------------------------------------------
 
-bool PlayerController::changeToPlayLowerResolution()
-{
-    if (!m_video)
-        return false;
-    const int from = currentResolutionType();
-    for (int r = from - 1; r >= int(KXVideoResolution::SD) && from - r <= MaxStepsDown; --r) {
-        if (play(KXVideoResolution::Resolution(r)))
-            return true;
-    }
-    return false;
-}
+bool PlayerController::isPlaying() const { return m_movie && m_movie->isPlaying(); }
 
-void PlayerController::stopLoading() { showStatus(QString()); }
-
-int PlayerController::currentResolutionType() const
+void PlayerController::pausePlayer()
 {
-    return int(m_resolution.value_or(PlayerAddressChoice::defautlResolutionType()));
-}
-
-bool PlayerController::play(KXVideoResolution::Resolution resolution)
-{
-    const QUrl url = PlayerAddressChoice::urlForAddress(PlayerAddressChoice::addressFor(*m_video, resolution));
-    if (url.isEmpty())
-        return false;
-    tearDownMovie();
-    initPlayerView();
-    m_positionSet = false;
-    m_position = 0;
-    m_resolution = resolution;
-    m_movie = std::make_unique<media::MoviePlayer>(url, PlayerAddressChoice::optionsByPelagrid());
-    if (m_titleLabel)
-        m_titleLabel->setText(QStringLiteral("%1【%2】").arg(m_videoTitle, KXVideoResolution::title(resolution)));
-    const QObject *movie = m_movie.get();
-    m_movieObserver = fnd::NotificationCenter::defaultCenter().addObserver(
-        this, media::PlaybackDidFinishNotification, QVariant::fromValue(const_cast<QObject *>(movie)),
-        fnd::Dispatch::mainQueue(), [this](const fnd::Notification &n) { movieFinished(n); });
-    media::MovieView *movieView = m_movie->view();
-    movieView->setFrame(ui::Rect(0, 0, m_view->bounds().size.width, m_view->bounds().size.height));
-    movieView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    m_view->insertSubviewAboveSubview(movieView, m_coverView);
-    m_coverView->setHidden(true);
-    showStatus(QString());
-    m_movie->play();
-    return true;
-}
-
-void PlayerController::movieFinished(const fnd::Notification &notification)
-{
-    const int reason = notification.userInfo.value(media::FinishReasonKey).toInt();
-    if (reason != int(media::FinishReason::Error))
+    operationViewWillMiss();
+    if (!isPlaying())
         return;
-    // The delegate decides what follows (another resolution, the web page),
-    // which may replace this movie; not from inside its own notification.
-    failLater();
-}
-
-void PlayerController::failLater()
-{
-    fnd::Dispatch::main(
-        [this] {
-            if (m_delegate)
-                m_delegate->playerVCPlayError();
-        },
-        this);
+    showPlaybackInfoWithPicture(QStringLiteral("暂停"));
+    m_movie->pause();
 }
 
 void PlayerController::stopPlayer()
 {
-    if (!m_movie)
-        return;
-    if (!m_positionSet)
-        m_position = int(std::floor(m_movie->currentPlaybackTime()));
-    m_movie->stop();
-}
-
-void PlayerController::quicklyStopMovie()
-{
-    if (!m_movie)
-        return;
-    if (!m_positionSet)
-        m_position = int(std::floor(m_movie->currentPlaybackTime()));
-    m_movie->shutdown();
+    if (m_movie) {
+        m_movie->pause();
+        m_movie->stop();
+    }
+    cancelHiding();
+    QDir cache(KXCommons::getLibraryOtherFilePath() + '/' + MediaCacheFolder);
+    cache.mkpath(QStringLiteral("."));
+    cache.removeRecursively();
 }
 
 void PlayerController::removeServers()
 {
+    fnd::NotificationCenter::defaultCenter().removeObserver(this);
     tearDownMovie();
-    if (m_coverView)
-        m_coverView->setHidden(false);
-}
-
-void PlayerController::tearDownMovie()
-{
-    if (m_movieObserver.isValid()) {
-        fnd::NotificationCenter::defaultCenter().removeObserver(m_movieObserver);
-        m_movieObserver = {};
-    }
-    if (!m_movie)
-        return;
-    if (!m_positionSet)
-        m_position = int(std::floor(m_movie->currentPlaybackTime()));
-    if (QPointer<media::MovieView> movieView = m_movie->view())
-        movieView->removeFromSuperview();
-    m_movie->shutdown();
-    m_movie.reset();
-    m_resolution.reset();
-}
-
-int PlayerController::currentPlaybackTime() const
-{
-    if (m_movie && !m_positionSet)
-        return int(std::floor(m_movie->currentPlaybackTime()));
-    return m_position;
+    delete m_refreshTimer.data();
 }
 
 void PlayerController::setCurrentPlaybackTime(int seconds)
 {
-    m_position = seconds;
-    m_positionSet = true;
+    m_curPosition = seconds;
     if (m_movie)
         m_movie->setCurrentPlaybackTime(seconds);
 }
 
-void PlayerController::showStatus(const QString &text)
+// --- Full screen -------------------------------------------------------------------
+
+ui::InterfaceOrientationMask PlayerController::supportedInterfaceOrientations() const
 {
-    if (!m_statusLabel)
+    return ui::InterfaceOrientationMaskLandscape;
+}
+
+ui::InterfaceOrientation PlayerController::preferredInterfaceOrientationForPresentation() const
+{
+    return ui::InterfaceOrientation::LandscapeRight;
+}
+
+bool PlayerController::shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) const
+{
+    return orientation == ui::InterfaceOrientation::LandscapeLeft
+        || orientation == ui::InterfaceOrientation::LandscapeRight;
+}
+
+void PlayerController::enlargeClick()
+{
+    if (m_verticalPlayerEnlarge)
+        m_verticalPlayerEnlarge();
+    m_isFullScreen = true;
+    if (presentedViewController())
         return;
-    m_statusLabel->setText(text);
-    m_statusLabel->setHidden(text.isEmpty());
+    ui::ViewController *root = KXAppEngine::shareEngine().currentRootViewController();
+    if (!root || root == this)
+        return;
+    const QPointer<PlayerController> self(this);
+    root->presentViewController(this, true, [self] {
+        if (!self)
+            return;
+        ui::View *full = self->view();
+        self->m_playerView->setFrame(ui::Rect(0, 0, full->bounds().size.width, full->bounds().size.height));
+        if (self->m_movie)
+            self->m_movie->view()->setFrame(self->m_playerView->bounds());
+        full->addSubview(self->m_playerView);
+        full->sendSubviewToBack(self->m_playerView);
+    });
+    showOtherViewImmediately();
+}
+
+void PlayerController::dismissPlayerControllerCompletion(std::function<void()> completion)
+{
+    setepButtonNormal();
+    const bool presented = presentingViewController() != nullptr;
+    const QPointer<PlayerController> self(this);
+    if (presented) {
+        dismissViewControllerAnimated(true, [self, completion = std::move(completion)] {
+            if (self)
+                self->keepWhileInline();
+            if (completion)
+                completion();
+        });
+    } else if (completion) {
+        completion();
+    }
+    m_isFullScreen = false;
+
+    if (m_playerType == Inline) {
+        ui::View *container = m_verticalPlayerView;
+        m_playerView->setFrame(ui::Rect(0, 0, container->bounds().size.width, container->bounds().size.height));
+        container->addSubview(m_playerView);
+        container->sendSubviewToBack(m_playerView);
+        if (m_movie)
+            m_movie->view()->setFrame(m_playerView->bounds());
+        return;
+    }
+    storePosition();
+    quicklyStopMovie();
+    stopPlayer();
+    removeServers();
+    ui::Application::sharedApplication()->endReceivingRemoteControlEvents();
+    resignFirstResponder();
+}
+
+// An inline player belongs to its owner: once its presentation lets it go,
+// something must hold it, or it would be released as an unclaimed screen.
+void PlayerController::keepWhileInline()
+{
+    if (m_playerType == Inline && !parent())
+        setParent(&m_inlineKeeper);
+}
+
+void PlayerController::viewWillDisappear(bool animated)
+{
+    ui::ViewController::viewWillDisappear(animated);
+    ui::Application::sharedApplication()->setStatusBarHidden(false);
+}
+
+// --- Application activity ----------------------------------------------------------
+
+void PlayerController::observeApplication()
+{
+    auto &center = fnd::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    const QVariant application = playerSender(ui::Application::sharedApplication());
+    center.addObserver(this, ui::Application::DidBecomeActiveNotification, application, fnd::Dispatch::mainQueue(),
+                       [this](const fnd::Notification &) { applicationDidBecomeActive(); });
+    center.addObserver(this, ui::Application::WillResignActiveNotification, application, fnd::Dispatch::mainQueue(),
+                       [this](const fnd::Notification &) { applicationWillResignActive(); });
+    // The movie's own observations went with the others.
+    if (m_movie)
+        observeMovie();
+}
+
+void PlayerController::applicationWillResignActive()
+{
+    if (m_isGameEventPush)
+        return;
+    cancelHiding();
+    disMissOtherView();
+    if (m_movie)
+        m_movie->pause();
+}
+
+void PlayerController::applicationDidBecomeActive()
+{
+    if (m_isGameEventPush || !m_movie)
+        return;
+    if (!m_movie->isPreparedToPlay()) {
+        startPreparation();
+        return;
+    }
+    if (!m_movie->isPlaying() && fnd::Reachability::shared().isReachableViaWiFi())
+        setPlayerPlayback(true);
+}
+
+// --- Play position -------------------------------------------------------------------
+
+void PlayerController::restorePosition()
+{
+    if (!m_video)
+        return;
+    const qint64 saved = KXDBManager().getPlayBackTimeWith(*m_video);
+    if (saved <= 0 || m_video->is_live == QStringLiteral("1"))
+        return;
+    m_currentPos = saved * 1000;
+    if (isPlaying())
+        m_movie->setCurrentPlaybackTime(double(m_currentPos / 1000));
+    // Not kept for later: a movie that is not playing now starts from the beginning.
+    m_currentPos = 0;
+}
+
+void PlayerController::storePosition()
+{
+    if (!m_video)
+        return;
+    m_video->playbackTime = QString::number(m_curPosition);
+    KXDBManager().insertVideoPlayinfoWith(*m_video);
 }

@@ -143,7 +143,8 @@ void clipPaintVideo(AVFrame *frame, int index)
                    uint8_t(128 + (-38 * r - 74 * g + 112 * b + 128) / 256),
                    uint8_t(128 + (112 * r - 94 * g - 18 * b + 128) / 256)};
     };
-    const int grey = 40 + 4 * index;
+    // A longer clip repeats the band's ramp every FrameCount frames.
+    const int grey = 40 + 4 * (index % ClipWriter::FrameCount);
     const Yuv band = fromRgb(grey, grey, grey);
     const Yuv red = fromRgb(200, 30, 30);
     const Yuv blue = fromRgb(30, 30, 200);
@@ -208,9 +209,9 @@ bool clipEncode(AVFormatContext *muxer, ClipTrack *track, AVFrame *frame, std::s
     }
 }
 
-bool clipWriteTracks(AVFormatContext *muxer, ClipTrack *video, ClipTrack *audio, std::string *error)
+bool clipWriteTracks(AVFormatContext *muxer, ClipTrack *video, ClipTrack *audio, int frameCount, std::string *error)
 {
-    const int64_t totalSamples = int64_t(ClipWriter::SampleRate) * ClipWriter::FrameCount
+    const int64_t totalSamples = int64_t(ClipWriter::SampleRate) * frameCount
         / ClipWriter::FramesPerSecond;
     bool videoDone = false;
     bool audioDone = false;
@@ -223,7 +224,7 @@ bool clipWriteTracks(AVFormatContext *muxer, ClipTrack *video, ClipTrack *audio,
             clipPaintVideo(video->frame.get(), int(video->next));
             if (!clipEncode(muxer, video, video->frame.get(), error))
                 return false;
-            videoDone = ++video->next >= ClipWriter::FrameCount;
+            videoDone = ++video->next >= frameCount;
         } else {
             clipPaintAudio(audio->frame.get(), audio->next);
             if (!clipEncode(muxer, audio, audio->frame.get(), error))
@@ -237,7 +238,7 @@ bool clipWriteTracks(AVFormatContext *muxer, ClipTrack *video, ClipTrack *audio,
 
 } // namespace
 
-bool ClipWriter::write(const std::string &path, std::string *error)
+bool ClipWriter::write(const std::string &path, std::string *error, int frameCount)
 {
     AVFormatContext *raw = nullptr;
     if (avformat_alloc_output_context2(&raw, nullptr, "mp4", path.c_str()) < 0 || !raw) {
@@ -263,7 +264,7 @@ bool ClipWriter::write(const std::string &path, std::string *error)
         *error = "cannot start the MP4 file: " + clipAvError(rc);
         return false;
     }
-    if (!clipWriteTracks(muxer.get(), &video, &audio, error))
+    if (!clipWriteTracks(muxer.get(), &video, &audio, frameCount, error))
         return false;
     if (const int trc = av_write_trailer(muxer.get()); trc < 0) {
         *error = "cannot finish the MP4 file: " + clipAvError(trc);

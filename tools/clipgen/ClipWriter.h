@@ -18,6 +18,10 @@ public:
     static constexpr int SampleRate = 44100;
     static constexpr int BandHeight = 30;
 
-    // Writes the clip to path; on failure returns false with the reason.
-    static bool write(const std::string &path, std::string *error);
+    // The long clip: two minutes of the same pictures and tone.
+    static constexpr int LongFrameCount = 120 * FramesPerSecond;
+
+    // Writes the clip of frameCount frames to path; on failure returns false
+    // with the reason. The band's grey repeats every FrameCount frames.
+    static bool write(const std::string &path, std::string *error, int frameCount = FrameCount);
 };

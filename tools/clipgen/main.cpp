@@ -1,5 +1,6 @@
 // Writes the development server's clips under --out DIR: files/video/hero.mp4
-// (the test clip) and files/video/notmedia.mp4 (text under a movie's name).
+// (the test clip), files/video/long.mp4 (the same for two minutes, for
+// positions and seeks) and files/video/notmedia.mp4 (text under a movie's name).
 #include "ClipWriter.h"
 
 extern "C" {
@@ -41,6 +42,10 @@ int main(int argc, char **argv)
     av_log_set_level(AV_LOG_ERROR);
     std::string error;
     if (!ClipWriter::write((folder / "hero.mp4").string(), &error)) {
+        std::fprintf(stderr, "clipgen: %s\n", error.c_str());
+        return 1;
+    }
+    if (!ClipWriter::write((folder / "long.mp4").string(), &error, ClipWriter::LongFrameCount)) {
         std::fprintf(stderr, "clipgen: %s\n", error.c_str());
         return 1;
     }
