@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -189,6 +190,13 @@ void JourneyFixture::TearDownTestSuite()
     returnToFirstScreen();
     // Replies still on their way land before the sandbox goes.
     ui::test::runFor(200);
+    // The user closes the application: its loop quits as main()'s does, so
+    // what waits for the quit runs with the application still whole (the
+    // application's own end, transfers still in flight ended while the loop
+    // can clean up after them; a network thread left with one at exit keeps
+    // its connection objects).
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QApplication::exec();
     ui::Toast::dismiss();
     ui::Animation::setCompleteImmediately(false);
     // The windows go before the application object, as at the end of main().
