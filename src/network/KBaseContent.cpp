@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <mutex>
@@ -138,6 +139,33 @@ void appendScalarElement(const QVariant &element, KXArray &target)
     }
 }
 
+// What a dictionary lookup gives for a key the dictionary lacks.
+const QVariant &missingValue()
+{
+    static const QVariant missing;
+    return missing;
+}
+
+// The dictionary's value for each key number of the table (null for a key
+// it lacks), found in one walk over both key lists, which share an order:
+// a lookup per field was most of the cost of reading a wide record.
+QVarLengthArray<const QVariant *, 64> valuesBySlot(const kxrecord::Fields &table, const QVariantMap &dictionary)
+{
+    QVarLengthArray<const QVariant *, 64> values(table.keySlotCount(), nullptr);
+    auto entry = dictionary.constBegin();
+    const auto end = dictionary.constEnd();
+    for (const auto &[key, slot] : table.keysInMapOrder()) {
+        int order = -1;
+        while (entry != end && (order = entry.key().compare(key)) < 0)
+            ++entry;
+        if (entry == end)
+            break;
+        if (order == 0)
+            values[slot] = &entry.value();
+    }
+    return values;
+}
+
 } // namespace
 
 std::shared_ptr<KBaseContent> KBaseContent::create() { return std::make_shared<KBaseContent>(); }
@@ -229,8 +257,13 @@ void KBaseContent::parse(const QVariant &source)
     QVariantMap leftovers;
     if (table.keepsLeftovers())
         leftovers = leftoversOf(dictionary);
-    for (const kxrecord::Field *field : table.all()) {
-        if (field->read && field->read(*this, dictionary.value(field->key)))
+    const QVarLengthArray<const QVariant *, 64> values = valuesBySlot(table, dictionary);
+    const std::vector<const kxrecord::Field *> &fields = table.all();
+    const std::vector<int> &fieldSlots = table.fieldKeySlots();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const kxrecord::Field *field = fields[i];
+        const QVariant *value = values[fieldSlots[i]];
+        if (field->read && field->read(*this, value ? *value : missingValue()))
             leftovers.remove(field->key);
     }
     if (table.keepsLeftovers())
@@ -316,6 +349,8 @@ QString KBaseContent::getDicValueForKey(const QVariant &value)
         return QString::number(value.toLongLong());
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::UnknownType: // a missing key, most of a wide record's fields
+        return emptyText();
     default:
         break;
     }

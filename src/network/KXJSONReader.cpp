@@ -72,6 +72,22 @@ QVariant readerVariant(const simdjson::dom::element &value)
     }
 }
 
+// The QVariant of a record's object for a parse override: a key one of the
+// record's fields declares shares that field's key text instead of being
+// made again for every record.
+QVariant readerRecordVariant(const kxrecord::Fields &table, const simdjson::dom::element &value)
+{
+    QVariantMap map;
+    // A key given twice keeps its last value, as in QJsonDocument.
+    for (const simdjson::dom::key_value_pair field : kxrecord::objectOf(value)) {
+        const int slot = table.keySlot(field.key);
+        const QString key = slot >= 0 ? table.slotKey(slot)
+                                      : QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
+        map.insert(key, readerVariant(field.value));
+    }
+    return map;
+}
+
 // An array element that is neither an array nor a record: its text, unless
 // the emptiness rule counts it as nothing.
 void readerAppendScalar(const simdjson::dom::element &element, KXArray &target)
@@ -102,7 +118,7 @@ void KXJSONReader::parseRecord(KBaseContent &record, const kxrecord::JSONElement
         return;
     const kxrecord::Fields &table = record.recordFields();
     if (table.parsesItself()) {
-        record.parse(variant(source));
+        record.parse(readerRecordVariant(table, source.value));
         return;
     }
     // One pass over the reply's keys; a key given twice keeps its last value.

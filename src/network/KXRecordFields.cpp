@@ -40,9 +40,13 @@ void Fields::numberKeys()
         if (found == m_keySlots.cend()) {
             m_keySlots.emplace_back(utf8, int(m_keySlots.size()));
             found = m_keySlots.cend() - 1;
+            m_slotKeys.push_back(field->key);
+            m_keysInMapOrder.emplace_back(field->key, found->second);
         }
         m_fieldKeySlots.push_back(found->second);
     }
+    std::sort(m_keysInMapOrder.begin(), m_keysInMapOrder.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     std::sort(m_keySlots.begin(), m_keySlots.end(),
               [](const auto &a, const auto &b) { return keyOrder(a.first, b.first); });
 }

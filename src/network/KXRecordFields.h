@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class KBaseContent;
@@ -87,6 +88,11 @@ public:
     int keySlotCount() const { return int(m_keySlots.size()); }
     // The key number of each field of all(), in the same order.
     const std::vector<int> &fieldKeySlots() const { return m_fieldKeySlots; }
+    // The key numbered `slot`, shared rather than made again per reply.
+    const QString &slotKey(int slot) const { return m_slotKeys[size_t(slot)]; }
+    // The chain's distinct keys with their numbers, in the order of a
+    // QVariantMap's keys, so a dictionary is matched in one walk over both.
+    const std::vector<std::pair<QString, int>> &keysInMapOrder() const { return m_keysInMapOrder; }
 
 private:
     void numberKeys();
@@ -99,6 +105,8 @@ private:
     QStringList m_jsonKeys;
     std::vector<std::pair<std::string, int>> m_keySlots; // in keyOrder
     std::vector<int> m_fieldKeySlots;
+    std::vector<QString> m_slotKeys;                         // by number
+    std::vector<std::pair<QString, int>> m_keysInMapOrder;   // by QString order
     bool m_keepsLeftovers;
     bool m_parsesItself;
 };

@@ -244,6 +244,28 @@ TEST(KBaseContentTest, RecordsSurviveJsonDictionaryRoundTrips)
         << "and further trips change nothing";
 }
 
+// Keys no field declares may sort before, between and after the declared
+// ones (capitals, non-ASCII, prefixes of a key): each field still reads its own.
+TEST(KBaseContentTest, FieldsFindTheirKeysAmongForeignOnes)
+{
+    const QVariantMap source{{"", "x"},        {"Title", "x"},  {"id", "i"},    {"id0", "x"},    {"i", "x"},
+                             {"is_fa", "x"},   {"is_fav", "f"}, {"is_fav_", "x"}, {"name", "n"}, {"title", "t"},
+                             {"titlé", "x"},   {"zz", "x"},     {"题", "x"},    {"content", "c"}};
+    const auto detail = SampleFeedDetail::createWithDictionary(source);
+    EXPECT_EQ(QStringList({detail->id, detail->is_fav, detail->title, detail->desc, detail->name, detail->content}),
+              QStringList({"i", "f", "t", "", "n", "c"}));
+
+    QVariantMap onlyForeign;
+    for (auto it = source.cbegin(); it != source.cend(); ++it) {
+        if (it.value() == "x")
+            onlyForeign.insert(it.key(), it.value());
+    }
+    const auto none = SampleFeedDetail::createWithDictionary(onlyForeign);
+    EXPECT_EQ(QStringList({none->id, none->is_fav, none->title, none->desc, none->name, none->content}),
+              QStringList({"", "", "", "", "", ""}));
+    EXPECT_FALSE(none->id.isNull()) << "a missing key is read as the empty text";
+}
+
 TEST(KBaseContentTest, SubclassesMapTheWholeChain)
 {
     const auto detail = SampleFeedDetail::createWithDictionary(json(R"({"id": 3, "content": "<p>", "author": {}})"));

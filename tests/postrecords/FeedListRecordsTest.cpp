@@ -68,6 +68,34 @@ TEST_F(FeedListRecordsTest, PicturesComeAsRecordsOrAddresses)
               QStringList({"1", "10", "20", "http://127.0.0.1/p_s.jpg"}));
 }
 
+// Only a list that starts with a picture object holds pictures: one that
+// starts otherwise keeps every element, objects too, as a plain list does.
+TEST_F(FeedListRecordsTest, PicturesAfterAnAddressAreKeptAsText)
+{
+    const QString picture = R"({"url": "http://127.0.0.1/p.jpg"})";
+    const QString lists[] = {
+        R"(["http://127.0.0.1/a.jpg", )" + picture + "]",
+        R"(["", )" + picture + R"(, "http://127.0.0.1/b.jpg"])",
+        R"([["http://127.0.0.1/a.jpg", )" + picture + "], " + picture + "]",
+        "[]",
+    };
+    for (const QString &list : lists) {
+        const QByteArray text = ("{\"image_urls\": " + list + ", \"video_image_url\": " + list + "}").toUtf8();
+        for (const auto &reader : dataPackRecordReaders<VZFeedListData>()) {
+            const auto row = reader.read(text);
+            const QStringList plain = feedListItems(row->video_image_url);
+            EXPECT_EQ(feedListItems(row->image_urls), plain) << list.toStdString() << " / " << reader.name;
+            EXPECT_EQ(feedListItems(row->newimage_urls), plain) << list.toStdString() << " / " << reader.name;
+            EXPECT_TRUE(row->image_urls.records().empty()) << list.toStdString() << " / " << reader.name;
+            EXPECT_FALSE(row->newimage_urls.isNull()) << list.toStdString() << " / " << reader.name;
+            for (const KXArray::Item &item : row->image_urls) {
+                if (item.isArray())
+                    EXPECT_TRUE(item.array().at(1).isText()) << list.toStdString() << " / " << reader.name;
+            }
+        }
+    }
+}
+
 TEST_F(FeedListRecordsTest, ScalarsVideosAndTheBoundRole)
 {
     const QByteArray text = R"({"id": 88, "good_count": 12, "down_count": null, "essence_type": "1",

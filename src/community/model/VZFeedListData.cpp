@@ -33,13 +33,33 @@ QVariantList feedListTexts(const KXArray &array)
     return texts;
 }
 
-const QString kFeedListPlainText = QStringLiteral("NSString");
+// Whether any element, at any depth, is a record.
+bool feedListHoldsRecords(const KXArray &array)
+{
+    for (const KXArray::Item &item : array) {
+        if (item.isRecord() || (item.isArray() && feedListHoldsRecords(item.array())))
+            return true;
+    }
+    return false;
+}
+
+void feedListAppendItem(const KXArray::Item &item, KXArray &target)
+{
+    if (item.isText())
+        target.append(item.text());
+    else if (item.isRecord())
+        target.append(item.record());
+    else
+        target.append(item.array());
+}
 
 } // namespace
 
 void VZFeedListData::parse(const QVariant &source)
 {
     const KXArray earlierCovers = recommend_covers;
+    // The table has read every array already, under the same rules as
+    // plain-text lists; what follows only adjusts what the table cannot say.
     KBaseContent::parse(source);
     const QVariantMap map = source.toMap();
 
@@ -48,13 +68,12 @@ void VZFeedListData::parse(const QVariant &source)
     videos.setEmpty();
     for (const auto &video : playable)
         videos.append(video);
-    video_image_url.setEmpty();
-    addDicValues(map.value(QStringLiteral("video_image_url")), video_image_url, kFeedListPlainText);
 
     KXArray covers = earlierCovers;
     if (covers.isNull())
         covers.setEmpty();
-    addDicValues(map.value(QStringLiteral("recommend_covers")), covers, kFeedListPlainText);
+    for (const KXArray::Item &cover : recommend_covers)
+        feedListAppendItem(cover, covers);
     static_cast<KXArray &>(recommend_covers) = covers;
 
     readPictures(map);
@@ -62,25 +81,30 @@ void VZFeedListData::parse(const QVariant &source)
 
 void VZFeedListData::readPictures(const QVariantMap &source)
 {
-    image_urls.setEmpty();
     newimage_urls.setEmpty();
-    const auto pictureRecord = [](const QVariant &value) { return VZFeedDetailDataImages::createWithDictionary(value); };
     const auto present = source.constFind(QStringLiteral("image_urls"));
     if (present == source.constEnd()) {
+        image_urls.setEmpty();
+        const auto pictureRecord = [](const QVariant &value) {
+            return VZFeedDetailDataImages::createWithDictionary(value);
+        };
         addDicValues(source.value(QStringLiteral("images")), image_urls, pictureRecord);
         feedListAddURLs(image_urls, newimage_urls);
         return;
     }
-    if (!feedListIsList(*present))
-        return;
-    const QVariantList pictures = present->toList();
+    // The table read "image_urls" as picture records: kept as they are when
+    // the list starts with a dictionary, and kept as texts when it holds no
+    // dictionary anywhere, which is what a plain-text read gives.
+    const QVariantList pictures = feedListIsList(*present) ? present->toList() : QVariantList();
     if (!pictures.isEmpty() && feedListIsDictionary(pictures.first())) {
-        addDicValues(*present, image_urls, pictureRecord);
         feedListAddURLs(image_urls, newimage_urls);
-    } else {
-        addDicValues(*present, image_urls, kFeedListPlainText);
-        addDicValues(*present, newimage_urls, kFeedListPlainText);
+        return;
     }
+    if (feedListHoldsRecords(image_urls)) {
+        image_urls.setEmpty();
+        addDicValues(*present, image_urls, KBaseContent::ElementFactory());
+    }
+    static_cast<KXArray &>(newimage_urls) = image_urls;
 }
 
 QVariantMap VZFeedListData::encodeWithCoder() const
