@@ -50,7 +50,7 @@ QVariantMap subComment(int i, QVariantMap extra = {})
     return fields;
 }
 
-struct FloorSpec {
+struct FloorShape {
     QString content = "楼[微笑]";
     int pictures = 0;
     QVariantList comments;
@@ -59,18 +59,18 @@ struct FloorSpec {
     int longPress = VZFeedDetailData::NoLongPress;
 };
 
-std::shared_ptr<VZFeedDetailData> markupFloor(const FloorSpec &spec)
+std::shared_ptr<VZFeedDetailData> markupFloor(const FloorShape &shape)
 {
     QVariantList images;
-    for (int i = 0; i < spec.pictures; ++i)
+    for (int i = 0; i < shape.pictures; ++i)
         images << QVariantMap{{"url", QString("http://127.0.0.1/p%1.png").arg(i)}, {"small_url", "s.png"}};
     auto floor = VZFeedDetailData::createWithDictionary(
-        QVariantMap{{"id", "1"}, {"user_id", "7"}, {"content", spec.content}, {"images", images},
-                    {"image_count", QString::number(spec.pictures)}, {"comments", spec.comments},
-                    {"comment_count", spec.count}});
-    floor->isexPand = spec.expanded;
+        QVariantMap{{"id", "1"}, {"user_id", "7"}, {"content", shape.content}, {"images", images},
+                    {"image_count", QString::number(shape.pictures)}, {"comments", shape.comments},
+                    {"comment_count", shape.count}});
+    floor->isexPand = shape.expanded;
     floor->hasTime = "0";
-    floor->longPressIndex = spec.longPress;
+    floor->longPressIndex = shape.longPress;
     return floor;
 }
 
@@ -118,7 +118,7 @@ TEST_F(VZFeedFloorMarkupTest, FloorsAndSubCommentsMatchTheirGoldenFiles)
     ASSERT_EQ(ui::Screen::bounds().size.width, 375);
     struct Case {
         const char *file;
-        FloorSpec spec;
+        FloorShape shape;
     };
     const Case floors[] = {
         {"floor-three-pictures", {.pictures = 3}},
@@ -130,7 +130,7 @@ TEST_F(VZFeedFloorMarkupTest, FloorsAndSubCommentsMatchTheirGoldenFiles)
     };
     for (const Case &c : floors) {
         SCOPED_TRACE(c.file);
-        expectGolden(c.file, VZFeedHtmlParse::floorHtml(*markupFloor(c.spec)));
+        expectGolden(c.file, VZFeedHtmlParse::floorHtml(*markupFloor(c.shape)));
     }
 
     struct Alone {
@@ -156,10 +156,10 @@ TEST_F(VZFeedFloorMarkupTest, FloorsAndSubCommentsMatchTheirGoldenFiles)
 // colour that differs is one the theme changes, nothing else moves.
 TEST_F(VZFeedFloorMarkupTest, NightWritesTheSameMarkupInItsColours)
 {
-    const FloorSpec spec{.content = "楼", .pictures = 1, .comments = markedSubComments(), .count = "5", .longPress = 1};
-    const QString day = VZFeedHtmlParse::floorHtml(*markupFloor(spec));
+    const FloorShape shape{.content = "楼", .pictures = 1, .comments = markedSubComments(), .count = "5", .longPress = 1};
+    const QString day = VZFeedHtmlParse::floorHtml(*markupFloor(shape));
     manager->switchToTheme(KXThemeTypeNight);
-    const QString night = VZFeedHtmlParse::floorHtml(*markupFloor(spec));
+    const QString night = VZFeedHtmlParse::floorHtml(*markupFloor(shape));
     manager->switchToTheme(KXThemeTypeDay);
     expectGolden("floor-marks-more-night", night);
     ASSERT_NE(day, night);
