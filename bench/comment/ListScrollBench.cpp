@@ -6,24 +6,21 @@
 // backing store. The same run scrolls a bare table of plain labels, the
 // floor under any list. The report ends with the median and the worst frame
 // of each list against the 16.7 ms a frame has at 60 frames a second.
+#include "../network/ThemedBenchApplication.h"
+
 #include "comment/FeedTopicCommendCell.h"
 #include "comment/VZFeedCommentCell.h"
 #include "news/model/NewsHotCommentModelData.h"
 #include "post/model/VZFeedDetailData.h"
 
-#include "core/KXAppEngine.h"
-#include "core/KXThemeManager.h"
 
-#include "foundation/Sandbox.h"
 #include "ui/HostWindow.h"
 #include "ui/Window.h"
 #include "ui/table/TableView.h"
 #include "ui/text/Label.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -214,15 +211,8 @@ void printListScrollBudget()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    QApplication app(argc, argv);
-    QTemporaryDir sandbox;
-    fnd::Sandbox::setRoot(sandbox.path());
-    // The rows take their colours from the theme.
-    KXAppEngine::registerManager(std::make_shared<KXThemeManager>());
-    KXAppEngine::loadColorConfigDic();
+    ThemedBenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

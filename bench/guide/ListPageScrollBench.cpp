@@ -7,25 +7,22 @@
 // median frame and the page's frame as a multiple of the floor's. Aim: at
 // most 3x. The items have no picture addresses, so every item shows its
 // placeholder picture and no frame waits on the network.
+#include "../network/ThemedBenchApplication.h"
+
 #include "guide/StrategyModelVC.h"
 #include "guide/items/ItemViewClasses.h"
 #include "guide/model/KXSuperSubjecAliastListData.h"
 
-#include "core/KXAppEngine.h"
-#include "core/KXThemeManager.h"
 #include "core/kxviewlayout.h"
 
-#include "foundation/Sandbox.h"
 #include "network/KXViewTempleteData.h"
 #include "ui/HostWindow.h"
 #include "ui/Window.h"
 #include "ui/table/TableView.h"
 #include "ui/text/Label.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <benchmark/benchmark.h>
@@ -171,15 +168,8 @@ void printListPageRatio()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    QApplication app(argc, argv);
-    QTemporaryDir sandbox;
-    fnd::Sandbox::setRoot(sandbox.path());
-    // The rows take their colours from the theme.
-    KXAppEngine::registerManager(std::make_shared<KXThemeManager>());
-    KXAppEngine::loadColorConfigDic();
+    ThemedBenchApplication app(argc, argv);
     ItemViewClasses::registerAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

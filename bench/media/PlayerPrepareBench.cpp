@@ -2,20 +2,17 @@
 // against a bare movie player prepared on the same file (the floor): what the
 // player adds (address choice, placeholder, observations, position lookup) on
 // top of opening the movie. Ends with the ratio of the two times.
+#include "../network/ThemedBenchApplication.h"
+
 #include "video/KXVideoDatas.h"
 #include "video/PlayerController.h"
 
-#include "core/KXAppEngine.h"
-#include "core/KXThemeManager.h"
 
-#include "foundation/Sandbox.h"
 #include "media/MoviePlayer.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
@@ -125,13 +122,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir sandbox;
-    fnd::Sandbox::setRoot(sandbox.path());
-    KXAppEngine::registerManager(std::make_shared<KXThemeManager>());
-    KXAppEngine::loadColorConfigDic();
+    ThemedBenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

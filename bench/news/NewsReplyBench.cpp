@@ -7,6 +7,7 @@
 // with each path as a multiple of that floor (the reply reader's own parser
 // may beat it on long texts: below 1 means it does).
 #include "../network/FloorRatioReporter.h"
+#include "../network/ThemedBenchApplication.h"
 
 #include "news/model/NewsDetail.h"
 #include "news/model/NewsHotCommentModel.h"
@@ -15,18 +16,13 @@
 
 #include "network/KXJSONReply.h"
 
-#include "core/KXAppEngine.h"
-#include "core/KXThemeManager.h"
 
-#include "foundation/Sandbox.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTextLayout>
 
 #include <benchmark/benchmark.h>
@@ -214,14 +210,7 @@ BENCHMARK(BM_DetailReplyToRecord)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir sandbox;
-    fnd::Sandbox::setRoot(sandbox.path());
-    // The comments' rich text takes its colours from the theme.
-    KXAppEngine::registerManager(std::make_shared<KXThemeManager>());
-    KXAppEngine::loadColorConfigDic();
+    ThemedBenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
