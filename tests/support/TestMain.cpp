@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -34,12 +33,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("companion-tests");
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // Pool workers keep per-thread objects (a network manager, say) that
-    // they let go only as they end, some through deferred deletion: end them
-    // while the application object can still run that, so the leak check at
-    // exit finds nothing left half-deleted.
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return result;
+    return RUN_ALL_TESTS();
 }
