@@ -20,20 +20,18 @@ constexpr double kThumbTouchMargin = 10;
 Slider::Slider(const Rect &frame)
     : Control(frame), m_minTint(controlcolors::tint()), m_maxTint(controlcolors::track())
 {
-    m_maxTrack = new View();
-    m_minTrack = new View();
+    m_maxTrack = new ImageView();
+    m_minTrack = new ImageView();
     m_thumb = new ImageView();
     for (View *v : {m_maxTrack, m_minTrack}) {
         v->setUserInteractionEnabled(false);
-        v->setCornerRadius(kTrackHeight / 2);
         addSubview(v);
     }
     m_thumb->setBorderColor(controlcolors::thumbBorder());
     m_thumb->setShadowOffset({0, 2});
     m_thumb->setShadowRadius(2);
     addSubview(m_thumb);
-    m_minTrack->setBackgroundColor(m_minTint);
-    m_maxTrack->setBackgroundColor(m_maxTint);
+    updateTrackLook();
     updateThumbLook();
 }
 
@@ -74,13 +72,65 @@ void Slider::setMaximumValue(double value)
 void Slider::setMinimumTrackTintColor(const QColor &color)
 {
     m_minTint = color;
-    m_minTrack->setBackgroundColor(color);
+    updateTrackLook();
 }
 
 void Slider::setMaximumTrackTintColor(const QColor &color)
 {
     m_maxTint = color;
-    m_maxTrack->setBackgroundColor(color);
+    updateTrackLook();
+}
+
+void Slider::setMinimumTrackImage(const Image &image, ControlStates state)
+{
+    if (image.isNull())
+        m_minTrackImages.erase(state);
+    else
+        m_minTrackImages[state] = image;
+    updateTrackLook();
+    setNeedsLayout();
+}
+
+Image Slider::minimumTrackImage(ControlStates state) const
+{
+    auto it = m_minTrackImages.find(state);
+    return it == m_minTrackImages.end() ? Image() : it->second;
+}
+
+void Slider::setMaximumTrackImage(const Image &image, ControlStates state)
+{
+    if (image.isNull())
+        m_maxTrackImages.erase(state);
+    else
+        m_maxTrackImages[state] = image;
+    updateTrackLook();
+    setNeedsLayout();
+}
+
+Image Slider::maximumTrackImage(ControlStates state) const
+{
+    auto it = m_maxTrackImages.find(state);
+    return it == m_maxTrackImages.end() ? Image() : it->second;
+}
+
+Image Slider::imageFor(const std::map<ControlStates, Image> &images, ControlStates state)
+{
+    auto it = images.find(state);
+    if (it == images.end())
+        it = images.find(ControlStateNormal);
+    return it == images.end() ? Image() : it->second;
+}
+
+void Slider::updateTrackLook()
+{
+    const std::pair<ImageView *, Image> tracks[] = {{m_minTrack, imageFor(m_minTrackImages, state())},
+                                                    {m_maxTrack, imageFor(m_maxTrackImages, state())}};
+    for (const auto &[track, image] : tracks) {
+        track->setImage(image);
+        track->setCornerRadius(image.isNull() ? kTrackHeight / 2 : 0);
+    }
+    m_minTrack->setBackgroundColor(m_minTrack->image().isNull() ? m_minTint : QColor());
+    m_maxTrack->setBackgroundColor(m_maxTrack->image().isNull() ? m_maxTint : QColor());
 }
 
 void Slider::setThumbTintColor(const QColor &color)
@@ -130,7 +180,9 @@ Size Slider::thumbSize() const
 
 Rect Slider::trackRectForBounds(const Rect &b) const
 {
-    return {b.x(), b.y() + (b.height() - kTrackHeight) / 2, b.width(), kTrackHeight};
+    const Image picture = imageFor(m_maxTrackImages, state());
+    const double height = picture.isNull() ? kTrackHeight : picture.size().height;
+    return {b.x(), b.y() + (b.height() - height) / 2, b.width(), height};
 }
 
 Rect Slider::thumbRectForBounds(const Rect &b, const Rect &track, double value) const
@@ -165,6 +217,7 @@ Size Slider::intrinsicContentSize() const
 
 void Slider::stateDidChange()
 {
+    updateTrackLook();
     updateThumbLook();
     setNeedsLayout();
     setAlpha(isEnabled() ? 1.0 : 0.5);

@@ -42,6 +42,12 @@ public:
     void setThumbImage(const Image &image, ControlStates state);
     Image thumbImage(ControlStates state) const;
     Image currentThumbImage() const;
+    // Pictures stretched along the track in place of the tints, per state like
+    // the thumb's; the track takes the picture's height.
+    void setMinimumTrackImage(const Image &image, ControlStates state);
+    Image minimumTrackImage(ControlStates state) const;
+    void setMaximumTrackImage(const Image &image, ControlStates state);
+    Image maximumTrackImage(ControlStates state) const;
 
     // Geometry, in the slider's own coordinates.
     virtual Rect trackRectForBounds(const Rect &bounds) const;
@@ -67,6 +73,8 @@ private:
     Size thumbSize() const;
     double valueForX(double x) const;
     void updateThumbLook();
+    void updateTrackLook();
+    static Image imageFor(const std::map<ControlStates, Image> &images, ControlStates state);
 
     double m_value = 0;
     double m_min = 0;
@@ -76,8 +84,10 @@ private:
     QColor m_maxTint;
     QColor m_thumbTint = Qt::white;
     std::map<ControlStates, Image> m_thumbImages;
-    View *m_maxTrack = nullptr;
-    View *m_minTrack = nullptr;
+    std::map<ControlStates, Image> m_minTrackImages;
+    std::map<ControlStates, Image> m_maxTrackImages;
+    ImageView *m_maxTrack = nullptr;
+    ImageView *m_minTrack = nullptr;
     ImageView *m_thumb = nullptr;
     double m_grabOffset = 0;   // finger x minus thumb centre x at touch-down
     double m_valueAtStart = 0;

@@ -89,3 +89,38 @@ TEST_F(SliderTest, TheTrackLeftOfTheThumbHasTheMinimumTint)
 }
 
 } // namespace
+
+namespace {
+
+ui::Image plainPicture(const QColor &color, int height)
+{
+    QImage pixels(4, height, QImage::Format_ARGB32);
+    pixels.fill(color);
+    return ui::Image(pixels);
+}
+
+TEST_F(SliderTest, TrackPicturesTakeThePlaceOfTheTintsAndGiveTheTrackTheirHeight)
+{
+    slider->setMinimumTrackTintColor(QColor(255, 0, 0));
+    slider->setMaximumTrackTintColor(QColor(0, 0, 255));
+    slider->setMinimumTrackImage(plainPicture(QColor(0, 200, 0), 6), ControlStateNormal);
+    slider->setMaximumTrackImage(plainPicture(QColor(250, 250, 0), 6), ControlStateNormal);
+    slider->setValue(100);
+    const QImage image = screen.screen();
+    // Six points high: two above the centre line still belong to the track,
+    // which the two-point tinted track would leave to the background.
+    for (const int y : {100 + 15, 100 + 13}) {
+        EXPECT_EQ(image.pixelColor(50 + 40, y), QColor(0, 200, 0)) << y;
+        EXPECT_EQ(image.pixelColor(50 + 190, y), QColor(250, 250, 0)) << y;
+    }
+    EXPECT_NE(image.pixelColor(50 + 40, 100 + 10), QColor(0, 200, 0)) << "no taller than the picture";
+
+    // Without pictures the tints come back.
+    slider->setMinimumTrackImage(ui::Image(), ControlStateNormal);
+    slider->setMaximumTrackImage(ui::Image(), ControlStateNormal);
+    const QImage tinted = screen.screen();
+    EXPECT_EQ(tinted.pixelColor(50 + 40, 100 + 15), QColor(255, 0, 0));
+    EXPECT_EQ(tinted.pixelColor(50 + 190, 100 + 15), QColor(0, 0, 255));
+}
+
+} // namespace
