@@ -18,6 +18,7 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/controllers/Application.h"
 #include "ui/controls/ImageNamed.h"
+#include "ui/overlays/ProgressOverlay.h"
 #include "ui/text/Font.h"
 
 #include <cmath>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kControlsHideMs = 10000;
 constexpr int kStatusPictureMs = 1000;
+constexpr int kSlowPictureMs = 100;
 constexpr int kAutoProgressBackMs = 2000;
 constexpr double kControlsAnimationSeconds = 0.3;
 constexpr double kSeekFadeSeconds = 0.5;
@@ -62,11 +64,17 @@ const QString kPauseImage = QStringLiteral("小暂停.png");
 const QString kBarBackgroundImage = QStringLiteral("黑色背景.png");
 const QString kEnlargeImage = QStringLiteral("全屏图标");
 const QString kThumbImage = QStringLiteral("滑动块.png");
+const QString kPlayedTrackImage = QStringLiteral("已播放.png");
+const QString kRestTrackImage = QStringLiteral("进度条背景.png");
+const QString kSlowStatusImage = QStringLiteral("慢镜头");
 const QString kForwardImage = QStringLiteral("视频_快进");
 const QString kBackwardImage = QStringLiteral("视频_快退");
 const QString kPausedStatusImage = QStringLiteral("暂停");
 const QString kPlayingStatusImage = QStringLiteral("播放");
 const QString kErrorBackImage = QStringLiteral("播放器返回");
+
+// Shared by every player for the life of the process.
+bool slowMotion = false;
 
 QString positionText(qint64 seconds, qint64 duration)
 {
@@ -77,6 +85,38 @@ QString positionText(qint64 seconds, qint64 duration)
 } // namespace
 
 // --- Views ---------------------------------------------------------------------
+
+void PlayerController::addBarBackground(ui::View *bar)
+{
+    auto *background = new ui::ImageView(bar->bounds());
+    background->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    background->setImage(ui::imageNamed(kBarBackgroundImage));
+    bar->addSubview(background);
+    bar->sendSubviewToBack(background);
+    m_playbackBarBG.push_back(background);
+}
+
+// The full-screen bars travel with the picture into the inline container,
+// where the inline bar stands for them.
+void PlayerController::placeBarsForForm()
+{
+    const bool hidden = !m_showOtherView || !isFullScreen();
+    m_playbackBar->setHidden(hidden);
+    m_normalTopBar->setHidden(hidden);
+}
+
+void PlayerController::narrowInlineBar()
+{
+    ui::Slider *slider = m_progressSld.back();
+    ui::Label *label = m_playerPosLable.back();
+    ui::Rect frame = slider->frame();
+    frame.size.width -= kInlineNarrower;
+    slider->setFrame(frame);
+    frame = label->frame();
+    frame.origin.x += kInlineNarrower;
+    frame.size.width -= kInlineNarrower;
+    label->setFrame(frame);
+}
 
 void PlayerController::buildBar(ui::View *bar, double rightInset)
 {
@@ -101,6 +141,8 @@ void PlayerController::buildBar(ui::View *bar, double rightInset)
     slider->setAutoresizingMask(ui::FlexibleWidth);
     slider->setThumbImage(ui::imageNamed(kThumbImage), ui::ControlStateNormal);
     slider->setThumbImage(ui::imageNamed(kThumbImage), ui::ControlStateHighlighted);
+    slider->setMinimumTrackImage(ui::imageNamed(kPlayedTrackImage), ui::ControlStateNormal);
+    slider->setMaximumTrackImage(ui::imageNamed(kRestTrackImage), ui::ControlStateNormal);
     const QPointer<PlayerController> self(this);
     const QPointer<ui::Slider> weak(slider);
     slider->addTapGestureWithTarget(this, [self](VSegmentSlider *tapped) {
@@ -177,8 +219,8 @@ void PlayerController::operationViewWillMiss()
 
 void PlayerController::showOtherViewImmediately()
 {
-    m_playbackBar->setHidden(false);
-    m_normalTopBar->setHidden(false);
+    m_showOtherView = true;
+    placeBarsForForm();
     m_verticalPlayerControlBar->setHidden(false);
     if (isFullScreen())
         ui::Application::sharedApplication()->setStatusBarHidden(false, ui::StatusBarAnimation::Fade);
@@ -191,7 +233,6 @@ void PlayerController::showOtherViewImmediately()
         if (top)
             top->setFrame(ui::Rect(0, 0, top->frame().size.width, top->frame().size.height));
     });
-    m_showOtherView = true;
     operationViewWillMiss();
 }
 
@@ -429,6 +470,19 @@ void PlayerController::showPlaybackInfoWithPicture(const QString &picture)
     });
 }
 
+bool PlayerController::isSlowMotion() { return slowMotion; }
+
+void PlayerController::playbackSlowAction()
+{
+    slowMotion = !slowMotion;
+    operationViewWillMiss();
+    const QPointer<PlayerController> self(this);
+    fnd::Dispatch::after(kSlowPictureMs, [self] {
+        if (self)
+            self->showPlaybackInfoWithPicture(slowMotion ? kSlowStatusImage : kPlayingStatusImage);
+    });
+}
+
 void PlayerController::setPlayButtonsEnabled(bool enabled)
 {
     for (const QPointer<ui::Button> &button : m_playInactive)
@@ -465,6 +519,7 @@ void PlayerController::showErrorViews(const QString &text, const QString &title)
 {
     disMissOtherView();
     stopActivity();
+    ui::ProgressOverlay::hideAllFor(view(), false);
     for (ui::View *error : {m_errorViewFullScreen.data(), m_errorViewSmallScreen.data()}) {
         error->setHidden(false);
         error->superview()->bringSubviewToFront(error);
@@ -484,6 +539,7 @@ void PlayerController::hideErrorViews()
 
 void PlayerController::errorBtnClick()
 {
+    ui::ProgressOverlay::showAddedTo(view(), false);
     const fnd::Reachability &network = fnd::Reachability::shared();
     const QString title = m_errorBtnFullScreen->title(ui::ControlStateNormal);
     if (title == OfflineButtonTitle) {
@@ -499,4 +555,5 @@ void PlayerController::errorBtnClick()
         hideErrorViews();
     }
     stopActivity();
+    ui::ProgressOverlay::hideAllFor(view(), false);
 }

@@ -33,9 +33,10 @@ constexpr double kPlayerStatusFontSize = 13;
 constexpr double kPlayerPlayBackSize = 60;
 constexpr double kPlayerPlaceholderFontSize = 12;
 constexpr double kPlayerPlaceholderGifSize = 40;
+constexpr double kPlayerRateWidth = 60;
+constexpr double kPlayerRateFontSize = 10;
 
 const QColor kPlayerBackground = Qt::black;
-const QColor kPlayerBarBackground = QColor(0, 0, 0, 140);
 const QColor kPlayerText = Qt::white;
 const QString kPlayerSettingsColor = QStringLiteral("ffffff");
 const QString kPlayerSettingsSelectedColor = QStringLiteral("0099ff");
@@ -44,6 +45,8 @@ const QString kPlayerCloseImage = QStringLiteral("关闭");
 const QString kPlayerCloseHighlightedImage = QStringLiteral("关闭-点击");
 const QString kPlayerBackTitle = QStringLiteral("返回");
 const QString kPlayerEnlargeImage = QStringLiteral("全屏图标");
+const QString kPlayerSlowImage = QStringLiteral("慢前");
+const QString kPlayerBarBackgroundImage = QStringLiteral("黑色背景.png");
 
 QVariant playerSender(QObject *object) { return QVariant::fromValue(object); }
 
@@ -118,10 +121,16 @@ void PlayerController::buildViews()
     buildInlineBar(m_verticalPlayerView->bounds());
     m_playbackBar = new ui::View(ui::Rect(0, bounds.size.height - kPlayerBarHeight, bounds.size.width, kPlayerBarHeight));
     m_playbackBar->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
-    m_playbackBar->setBackgroundColor(kPlayerBarBackground);
     m_playerView->addSubview(m_playbackBar);
+    addBarBackground(m_playbackBar);
+    addBarBackground(m_verticalPlayerControlBar);
     buildBar(m_playbackBar, 0);
     buildBar(m_verticalPlayerControlBar, 2 * kPlayerBarButtonWidth);
+
+    m_infomationView = new ui::View(bounds);
+    m_infomationView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    m_infomationView->setHidden(true);
+    m_playerView->addSubview(m_infomationView);
 
     m_statusLabel = new ui::Label(bounds);
     m_statusLabel->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
@@ -172,8 +181,11 @@ void PlayerController::buildTopBar(const ui::Rect &bounds)
 {
     m_normalTopBar = new ui::View(ui::Rect(0, 0, bounds.size.width, kPlayerBarHeight));
     m_normalTopBar->setAutoresizingMask(ui::FlexibleWidth);
-    m_normalTopBar->setBackgroundColor(kPlayerBarBackground);
     m_playerView->addSubview(m_normalTopBar);
+    m_titleBackground = new ui::ImageView(m_normalTopBar->bounds());
+    m_titleBackground->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    m_titleBackground->setImage(ui::imageNamed(kPlayerBarBackgroundImage));
+    m_normalTopBar->addSubview(m_titleBackground);
 
     m_backButton = new ui::Button(ui::Rect(0, 0, kPlayerBarButtonWidth, kPlayerBarHeight));
     m_backButton->setTitle(kPlayerBackTitle, ui::ControlStateNormal);
@@ -181,17 +193,30 @@ void PlayerController::buildTopBar(const ui::Rect &bounds)
     m_backButton->addTarget(ui::TouchUpInside, this, [this] { backButtonClick(); });
     m_normalTopBar->addSubview(m_backButton);
 
-    m_barTitle = new ui::Label(ui::Rect(kPlayerBarButtonWidth, 0,
-                                        bounds.size.width - 2 * kPlayerBarButtonWidth - kPlayerSettingsWidth,
-                                        kPlayerBarHeight));
+    const double settingsX = bounds.size.width - kPlayerSettingsWidth - kPlayerBarMargin;
+    const double slowX = settingsX - kPlayerBarButtonWidth;
+    const double rateX = slowX - kPlayerRateWidth;
+    m_barTitle = new ui::Label(ui::Rect(kPlayerBarButtonWidth, 0, rateX - kPlayerBarButtonWidth, kPlayerBarHeight));
     m_barTitle->setAutoresizingMask(ui::FlexibleWidth);
     m_barTitle->setTextColor(kPlayerText);
     m_barTitle->setFont(ui::Font::systemFont(kPlayerTitleFontSize));
     m_normalTopBar->addSubview(m_barTitle);
 
-    m_settingsButton = new ui::Button(ui::Rect(bounds.size.width - kPlayerSettingsWidth - kPlayerBarMargin,
-                                               (kPlayerBarHeight - kPlayerSettingsHeight) / 2, kPlayerSettingsWidth,
-                                               kPlayerSettingsHeight));
+    m_downloadRate = new ui::Label(ui::Rect(rateX, 0, kPlayerRateWidth, kPlayerBarHeight));
+    m_downloadRate->setAutoresizingMask(ui::FlexibleLeftMargin);
+    m_downloadRate->setTextColor(kPlayerText);
+    m_downloadRate->setFont(ui::Font::systemFont(kPlayerRateFontSize));
+    m_downloadRate->setTextAlignment(ui::TextAlignment::Right);
+    m_normalTopBar->addSubview(m_downloadRate);
+
+    m_slowButton = new ui::Button(ui::Rect(slowX, 0, kPlayerBarButtonWidth, kPlayerBarHeight));
+    m_slowButton->setAutoresizingMask(ui::FlexibleLeftMargin);
+    m_slowButton->setImage(ui::imageNamed(kPlayerSlowImage), ui::ControlStateNormal);
+    m_slowButton->addTarget(ui::TouchUpInside, this, [this] { playbackSlowAction(); });
+    m_normalTopBar->addSubview(m_slowButton);
+
+    m_settingsButton = new ui::Button(ui::Rect(settingsX, (kPlayerBarHeight - kPlayerSettingsHeight) / 2,
+                                               kPlayerSettingsWidth, kPlayerSettingsHeight));
     m_settingsButton->setAutoresizingMask(ui::FlexibleLeftMargin);
     m_settingsButton->addTarget(ui::TouchUpInside, this, [this] { settingBtnClick(); });
     m_normalTopBar->addSubview(m_settingsButton);
@@ -271,6 +296,10 @@ void PlayerController::initPlayerView()
     container->sendSubviewToBack(m_playerView);
     m_barTitle->setText(m_videoTitle);
     observeApplication();
+    if (m_playerType == Inline) {
+        narrowInlineBar();
+        placeBarsForForm();
+    }
 
     if (m_video && m_flowState != KXVideoPlayFlowScript) {
         // The inline owner's start makes a movie of its own: one made here
@@ -395,6 +424,7 @@ void PlayerController::dismissPlayerControllerCompletion(std::function<void()> c
     m_isFullScreen = false;
 
     if (m_playerType == Inline) {
+        placeBarsForForm();
         ui::View *container = m_verticalPlayerView;
         m_playerView->setFrame(ui::Rect(0, 0, container->bounds().size.width, container->bounds().size.height));
         container->addSubview(m_playerView);
@@ -417,6 +447,19 @@ void PlayerController::keepWhileInline()
 {
     if (m_playerType == Inline && !parent())
         setParent(&m_inlineKeeper);
+}
+
+void PlayerController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    becomeFirstResponder();
+    ui::Application::sharedApplication()->beginReceivingRemoteControlEvents();
+}
+
+void PlayerController::touchesBegan(const ui::TouchSet &touches, const ui::Event &event)
+{
+    view()->endEditing(true);
+    ui::ViewController::touchesBegan(touches, event);
 }
 
 void PlayerController::viewWillDisappear(bool animated)

@@ -153,6 +153,13 @@ public:
     ui::Label *titleLabel() const { return m_barTitle; }
     ui::Button *backButton() const { return m_backButton; }
     ui::Button *settingsButton() const { return m_settingsButton; }
+    ui::Button *slowButton() const { return m_slowButton; }
+    ui::Label *downloadRate() const { return m_downloadRate; }
+    ui::ImageView *titleBackground() const { return m_titleBackground; }
+    // An overlay kept hidden: nothing shows it.
+    ui::View *infomationView() const { return m_infomationView; }
+    // The bars' pictures: the full-screen bar's, then the inline bar's.
+    const std::vector<QPointer<ui::ImageView>> &playbackBarBG() const { return m_playbackBarBG; }
     ui::View *verticalPlayerControlBar() const { return m_verticalPlayerControlBar; }
     ui::Button *enlargeButton() const { return m_enlargeBtn; }
     ui::Button *closeButton() const { return m_verticalPlayerCloseBtn; }
@@ -175,6 +182,8 @@ public:
     // The seek overlay; null until the first seek pan.
     ui::View *progressView() const { return m_progressView; }
     ui::ImageView *progressImageView() const { return m_progressImageView; }
+    // The status picture ("暂停", "播放", "慢镜头") while it shows, else null.
+    ui::ImageView *playbackInfoView() const { return m_playbackInfo; }
     bool isShowingOtherView() const { return m_showOtherView; }
     bool isAutoProgress() const { return m_isAutoProgress; }
 
@@ -184,6 +193,10 @@ public:
     void showOtherViewImmediately();
     void disMissOtherView();
     void PlayInactiveButtonAction();
+    // Flips the slow-motion flag all players share and, a moment later,
+    // shows its status picture. The movie keeps its rate.
+    void playbackSlowAction();
+    static bool isSlowMotion();
     void progressSliderDownAction(ui::Slider *slider);
     void dragProgressSliderAction(ui::Slider *slider);
     void progressSliderUpAction(ui::Slider *slider);
@@ -217,10 +230,15 @@ public:
     ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) const override;
 
+    // Takes the remote-control events while on screen (and handles none).
+    bool canBecomeFirstResponder() const override { return true; }
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void touchesBegan(const ui::TouchSet &touches, const ui::Event &event) override;
 
 private:
     static constexpr int kRefreshIntervalMs = 500;
@@ -257,6 +275,9 @@ private:
 
     // PlayerController+Controls.cpp: bars, gestures, overlays, network.
     void buildBar(ui::View *bar, double rightInset);
+    void addBarBackground(ui::View *bar);
+    void placeBarsForForm();
+    void narrowInlineBar();
     void buildErrorViews();
     ui::View *makeErrorView(const ui::Rect &frame, double fontSize, int lines, QPointer<ui::Label> &label,
                             QPointer<ui::Button> &button);
@@ -314,6 +335,11 @@ private:
     QPointer<ui::Label> m_barTitle;
     QPointer<ui::Button> m_backButton;
     QPointer<ui::Button> m_settingsButton;
+    QPointer<ui::Button> m_slowButton;
+    QPointer<ui::Label> m_downloadRate;
+    QPointer<ui::ImageView> m_titleBackground;
+    QPointer<ui::View> m_infomationView;
+    std::vector<QPointer<ui::ImageView>> m_playbackBarBG;
     QPointer<ui::View> m_verticalPlayerControlBar;
     QPointer<ui::Button> m_enlargeBtn;
     QPointer<ui::Button> m_verticalPlayerCloseBtn;

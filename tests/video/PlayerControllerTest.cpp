@@ -265,6 +265,12 @@ TEST_F(PlayerControllerTest, TheInlinePlayerGoesFullScreenFromTheCurrentRootAndB
     ASSERT_NE(player->moviePlayer(), nullptr);
     int enlarged = 0;
     player->setVerticalPlayerEnlarge([&] { ++enlarged; });
+    // Inline, the bars of the full-screen form would cover the inline bar.
+    player->showOtherViewImmediately();
+    EXPECT_FALSE(player->verticalPlayerControlBar()->isHidden());
+    EXPECT_TRUE(player->normalTopBar()->isHidden());
+    EXPECT_TRUE(player->playbackBar()->isHidden());
+    ui::Application::sharedApplication()->endReceivingRemoteControlEvents();
     ui::test::tap(player->enlargeButton());
     EXPECT_EQ(enlarged, 1);
     EXPECT_TRUE(player->isFullScreen());
@@ -272,6 +278,11 @@ TEST_F(PlayerControllerTest, TheInlinePlayerGoesFullScreenFromTheCurrentRootAndB
     EXPECT_EQ(root->presentedViewController(), player.get());
     EXPECT_EQ(player->playerView()->frame(), player->view()->bounds());
     EXPECT_EQ(player->moviePlayer()->view()->frame(), player->playerView()->bounds());
+    EXPECT_FALSE(player->normalTopBar()->isHidden()) << "full screen shows its own bars";
+    EXPECT_FALSE(player->playbackBar()->isHidden());
+    EXPECT_TRUE(ui::test::runUntil([&] {
+        return player->isFirstResponder() && ui::Application::sharedApplication()->isReceivingRemoteControlEvents();
+    })) << "on screen it takes the remote-control events";
 
     const QPointer<PlayerController> alive(player.get());
     player->dismissPlayerControllerCompletion({});
@@ -281,6 +292,8 @@ TEST_F(PlayerControllerTest, TheInlinePlayerGoesFullScreenFromTheCurrentRootAndB
     ASSERT_TRUE(alive) << "the owner still holds the inline player";
     EXPECT_EQ(player->playerView()->superview(), player->verticalPlayerView());
     EXPECT_EQ(player->playerView()->frame(), player->verticalPlayerView()->bounds());
+    EXPECT_TRUE(player->normalTopBar()->isHidden()) << "inline again";
+    EXPECT_TRUE(player->playbackBar()->isHidden());
     ASSERT_NE(player->moviePlayer(), nullptr);
     const double at = player->moviePlayer()->currentPlaybackTime();
     EXPECT_TRUE(ui::test::runUntil([&] { return player->moviePlayer()->currentPlaybackTime() > at + 0.2; },

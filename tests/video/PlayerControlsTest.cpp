@@ -12,7 +12,14 @@
 #include "media/AudioVolume.h"
 #include "media/MoviePlayer.h"
 #include "media/SystemAudioController.h"
+#include "ui/controls/ImageNamed.h"
+#include "ui/controls/ImageView.h"
 #include "ui/controls/Slider.h"
+#include "ui/overlays/ProgressOverlay.h"
+
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -230,4 +237,55 @@ TEST_F(PlayerControlsTest, ATapOnASliderMovesItThereAndSeeksAndTheMarksGoWithThe
     slider->addTapGestureWithTarget(nullptr, [&](VSegmentSlider *) { ++taps; });
     slider->tap(slider->bounds().size.width / 2);
     EXPECT_EQ(taps, 0);
+}
+
+TEST_F(PlayerControlsTest, TheSlowMotionButtonFlipsAFlagEveryPlayerSharesAndShowsItsPictureAMomentLater)
+{
+    auto player = playLong();
+    const bool before = PlayerController::isSlowMotion();
+    const struct {
+        bool slow;
+        const char *picture;
+    } steps[] = {{!before, before ? "播放" : "慢镜头"}, {before, before ? "慢镜头" : "播放"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.picture);
+        player->slowButton()->sendActionsForControlEvents(ui::TouchUpInside);
+        EXPECT_EQ(PlayerController::isSlowMotion(), step.slow);
+        EXPECT_EQ(player->playbackInfoView(), nullptr) << "not at once";
+        ASSERT_TRUE(ui::test::runUntil([&] { return player->playbackInfoView() != nullptr; }));
+        EXPECT_EQ(player->playbackInfoView()->image().qimage(), ui::imageNamed(step.picture).qimage());
+        EXPECT_TRUE(ui::test::runUntil([&] { return player->playbackInfoView() == nullptr; }))
+            << "the picture goes a second later";
+    }
+    EXPECT_TRUE(player->isPlaying()) << "the movie plays on at its rate";
+    EXPECT_TRUE(player->infomationView()->isHidden());
+}
+
+TEST_F(PlayerControlsTest, TheErrorButtonOnACellularNetworkAsksOnceMoreAndLeavesNoProgressOverlay)
+{
+    setNetwork(fnd::Reachability::Status::WiFi);
+    auto player = playLong();
+    setNetwork(fnd::Reachability::Status::NotReachable);
+    ASSERT_EQ(player->errorButtonFullScreen()->title(ui::ControlStateNormal), PlayerController::OfflineButtonTitle);
+    {
+        // The network came back on a phone link that the player was not told of.
+        const QSignalBlocker quiet(&fnd::Reachability::shared());
+        setNetwork(fnd::Reachability::Status::Cellular);
+    }
+    ui::ProgressOverlay::showAddedTo(player->view(), false);
+    ui::test::tap(player->errorButtonSmallScreen());
+    ui::test::runFor(50);
+    for (ui::Button *button : {player->errorButtonFullScreen(), player->errorButtonSmallScreen()})
+        EXPECT_EQ(button->title(ui::ControlStateNormal), PlayerController::CellularButtonTitle);
+    EXPECT_FALSE(player->errorViewSmallScreen()->isHidden()) << "a second tap accepts the phone network";
+    EXPECT_FALSE(player->isPlaying());
+    const auto overlays = ui::ProgressOverlay::overlaysFor(player->view());
+    EXPECT_TRUE(std::none_of(overlays.begin(), overlays.end(), [](ui::ProgressOverlay *o) { return o->isShowing(); }))
+        << "every progress overlay of the view hides afterwards";
+
+    ui::test::tap(player->errorButtonSmallScreen());
+    EXPECT_TRUE(ui::test::runUntil([&] { return player->isPlaying(); }));
+    EXPECT_TRUE(player->errorViewSmallScreen()->isHidden());
+    EXPECT_TRUE(player->errorViewFullScreen()->isHidden());
+    setNetwork(fnd::Reachability::Status::WiFi);
 }

@@ -12,6 +12,7 @@
 #include "analytics/AnalyticsClient.h"
 #include "media/MoviePlayback.h"
 #include "media/MoviePlayer.h"
+#include "ui/controllers/Application.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -180,9 +181,11 @@ TEST_F(PlayerEndsTest, TheRealClipEndsNormallyAndTheFullScreenFormLeavesStoringZ
     const QPointer<PlayerController> alive(full);
     root->presentViewController(full, false);
     ASSERT_TRUE(ui::test::runUntil([&] { return alive && alive->isPlaying(); }, kEndsTestMovieWaitMs));
+    EXPECT_TRUE(ui::Application::sharedApplication()->isReceivingRemoteControlEvents());
     ASSERT_TRUE(ui::test::runUntil([&] { return !alive || root->presentedViewController() == nullptr; },
                                    kEndsTestMovieWaitMs))
         << "the end dismisses it";
+    EXPECT_FALSE(ui::Application::sharedApplication()->isReceivingRemoteControlEvents()) << "nor once it has left";
     EXPECT_TRUE(ui::test::runUntil([] { return ui::Toast::isVisible() && ui::Toast::status() == "播放结束"; }))
         << "a second later";
     EXPECT_EQ(stored("24"), 0);
