@@ -10,6 +10,7 @@
 #include "video/VSegmentSlider.h"
 
 #include "media/AudioVolume.h"
+#include "media/MoviePlayback.h"
 #include "media/MoviePlayer.h"
 #include "media/SystemAudioController.h"
 #include "ui/controls/ImageNamed.h"
@@ -17,6 +18,9 @@
 #include "ui/controls/Slider.h"
 #include "ui/overlays/ProgressOverlay.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -288,4 +292,41 @@ TEST_F(PlayerControlsTest, TheErrorButtonOnACellularNetworkAsksOnceMoreAndLeaves
     EXPECT_TRUE(player->errorViewSmallScreen()->isHidden());
     EXPECT_TRUE(player->errorViewFullScreen()->isHidden());
     setNetwork(fnd::Reachability::Status::WiFi);
+}
+
+TEST_F(PlayerControlsTest, AStallShowsBufferingUntilTheBytesComeButNotForADownloadedFile)
+{
+    const qint64 half =
+        QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath("devserver-data/files/video/hero.mp4")).size() / 2;
+    ASSERT_GT(half, 0);
+    const QByteArray form = "application/x-www-form-urlencoded";
+    for (const bool local : {false, true}) {
+        SCOPED_TRACE(local ? "downloaded" : "streamed");
+        int status = 0;
+        server().post("/__admin/hold", "path=video/hero.mp4&bytes=" + QByteArray::number(half), form, &status);
+        ASSERT_EQ(status, 200);
+        auto player = std::make_unique<PlayerController>(
+            record(QString(R"({"id":"81","video_urls":{"sd":"%1"}})").arg(clip("hero.mp4"))));
+        player->setPlayerType(PlayerController::Inline);
+        player->setIsLocalPlay(local);
+        player->setDelegate(&owner);
+        player->initPlayerView();
+        root->view()->addSubview(player->verticalPlayerView());
+        player->changeToCurrentVideoSourceWithAutoSearch(true);
+        ASSERT_TRUE(ui::test::runUntil(
+            [&] { return player->moviePlayer()->loadState() == media::LoadStateStalled; }, kControlsTestMovieWaitMs));
+        ui::test::runFor(50);
+        EXPECT_TRUE(player->perLoadingView()->isHidden()) << "past the placeholder";
+        if (local) {
+            EXPECT_TRUE(player->statusLabel()->isHidden());
+        } else {
+            EXPECT_FALSE(player->statusLabel()->isHidden());
+            EXPECT_EQ(player->statusLabel()->text(), PlayerController::BufferingText);
+        }
+        server().post("/__admin/release", "path=video/hero.mp4", form, &status);
+        ASSERT_EQ(status, 200);
+        EXPECT_TRUE(ui::test::runUntil([&] { return player->statusLabel()->isHidden(); }, kControlsTestMovieWaitMs))
+            << "playable again";
+        player->removeServers();
+    }
 }
