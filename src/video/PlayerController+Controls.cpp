@@ -19,6 +19,7 @@
 #include "ui/controllers/Application.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/overlays/ProgressOverlay.h"
+#include "ui/text/AttributedString.h"
 #include "ui/text/Font.h"
 
 #include <cmath>
@@ -56,6 +57,9 @@ constexpr int kSliderStopsBeforeEnd = 2;
 const QString kErrorBackground = QStringLiteral("222329");
 const QString kErrorButtonColor = QStringLiteral("3b9bec");
 const QString kSeekTextColor = QStringLiteral("a7a8a8");
+const QString kSeekStateLeadColor = QStringLiteral("a7a7a8");
+constexpr double kSeekStateFontSize = 15;
+constexpr int kSeekStateLeadLength = 8;
 const QString kPositionFormat = QStringLiteral("%1/%2");
 const QString kLiveFlag = QStringLiteral("1");
 
@@ -348,7 +352,17 @@ void PlayerController::seekPan(double dh)
     if (dh == 0)
         return;
     m_progressImageView->setImage(ui::imageNamed(dh < 0 ? kBackwardImage : kForwardImage));
-    m_progressText->setText(m_playerPosLable.front()->text());
+    showPlayBackInfoWithState(m_playerPosLable.front()->text());
+}
+
+// The target's hours, minutes and seconds stand out from the whole length.
+void PlayerController::showPlayBackInfoWithState(const QString &position)
+{
+    const QFont font = ui::Font::systemFont(kSeekStateFontSize);
+    ui::AttributedString text(position, {.font = font, .foregroundColor = QColor(Qt::white)});
+    text.addAttributes({.foregroundColor = kxcolor::kx_colorWithHexString(kSeekStateLeadColor)},
+                       {0, std::min(kSeekStateLeadLength, text.length())});
+    m_progressText->setAttributedText(text);
 }
 
 void PlayerController::showProgressView()

@@ -182,6 +182,7 @@ public:
     // The seek overlay; null until the first seek pan.
     ui::View *progressView() const { return m_progressView; }
     ui::ImageView *progressImageView() const { return m_progressImageView; }
+    ui::Label *progressText() const { return m_progressText; }
     // The status picture ("暂停", "播放", "慢镜头") while it shows, else null.
     ui::ImageView *playbackInfoView() const { return m_playbackInfo; }
     bool isShowingOtherView() const { return m_showOtherView; }
@@ -287,6 +288,7 @@ private:
     void seekPan(double dh);
     void showProgressView();
     void dismissProgressView();
+    void showPlayBackInfoWithState(const QString &position);
     void showPlaybackInfoWithPicture(const QString &picture);
     void showErrorViews(const QString &text, const QString &title);
     void hideErrorViews();

@@ -17,6 +17,9 @@
 #include "ui/controls/ImageView.h"
 #include "ui/controls/Slider.h"
 #include "ui/overlays/ProgressOverlay.h"
+#include "ui/text/AttributedString.h"
+#include "ui/text/Font.h"
+#include "ui/text/Label.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -143,6 +146,19 @@ TEST_F(PlayerControlsTest, APanSeeksHalfASecondPerPointInFullScreenOnlyAndAVerti
     EXPECT_NEAR(target, before + 108 * 0.5, 1.5) << "half a second per point";
     EXPECT_EQ(player->positionLabels().front()->text(),
               Utilities::timeToHumanString(qint64(target) * 1000) + "/00:02:00");
+    // The overlay's text: the target in grey, the length in white, at 15 points.
+    const ui::AttributedString shown = player->progressText()->attributedText();
+    ASSERT_EQ(shown.string(), player->positionLabels().front()->text());
+    const struct {
+        int index;
+        QColor colour;
+    } runs[] = {{0, QColor(0xa7, 0xa7, 0xa8)}, {7, QColor(0xa7, 0xa7, 0xa8)}, {8, Qt::white}, {16, Qt::white}};
+    for (const auto &run : runs) {
+        const ui::TextAttributes at = shown.attributesAt(run.index);
+        EXPECT_EQ(at.foregroundColor, run.colour) << run.index;
+        ASSERT_TRUE(at.font.has_value());
+        EXPECT_EQ(*at.font, ui::Font::systemFont(15)) << run.index;
+    }
     EXPECT_TRUE(seeked(*player, target - 1, target + 3));
     EXPECT_TRUE(ui::test::runUntil([&] { return player->isAutoProgress(); }, kControlsTestMovieWaitMs));
 
