@@ -159,11 +159,18 @@ TEST_F(PlayerErrorLadderTest, WhenEveryAddressIsDeadTheLaddersEndInTheWebPageAft
         int failures; // the owner is told
         int layerReports; // "video.errorReport", one for each movie that failed
         int workReports;
+        int scriptReports;
         bool toast; // a step down to a lower resolution
-        QString lastTried;
+        std::function<void(KXVideoDatas &)> change;
     } cases[] = {
-        {"0: script, server, then sd cannot step down", "3006", KXVideoResolution::SD, 3, 3, 3, false, gone},
-        {"2: script at hd, down to sd, then the web", "3003", KXVideoResolution::HD, 3, 2, 0, true, gone},
+        {"0: script, server, then sd cannot step down", "3006", KXVideoResolution::SD, 3, 3, 3, 1, false, {}},
+        // The server's fresh record has no hd and a dead sd.
+        {"1: server, down to sd, then the web", "3006", KXVideoResolution::HD, 3, 2, 1, 0, true,
+         [&](KXVideoDatas &v) {
+             v.parse_type = "1";
+             v.video_urls->hd = gone;
+         }},
+        {"2: script at hd, down to sd, then the web", "3003", KXVideoResolution::HD, 3, 2, 0, 1, true, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.desc);
@@ -172,6 +179,8 @@ TEST_F(PlayerErrorLadderTest, WhenEveryAddressIsDeadTheLaddersEndInTheWebPageAft
         const std::shared_ptr<KXVideoDatas> video = fetched(c.id);
         ASSERT_TRUE(video);
         video->source_url = server().baseUrl() + "/api/deadsource";
+        if (c.change)
+            c.change(*video);
         PlayerAddressChoice::setDefautlResolutionType(c.resolution);
         LadderOwner owner;
         auto player = std::make_unique<PlayerController>(video);
@@ -199,11 +208,11 @@ TEST_F(PlayerErrorLadderTest, WhenEveryAddressIsDeadTheLaddersEndInTheWebPageAft
         EXPECT_EQ(owner.goWeb, 1);
         EXPECT_EQ(int(server().requestsFor("video.errorReport").size()), c.layerReports);
         EXPECT_EQ(reportsTo("/videowork"), c.workReports);
-        EXPECT_EQ(reportsTo("/videolua"), 1) << "the parser's one good answer";
+        EXPECT_EQ(reportsTo("/videolua"), c.scriptReports) << "the parser's good answers";
         EXPECT_EQ(toastSeen, c.toast);
         EXPECT_TRUE(player->isLastVideoData());
         EXPECT_EQ(player->currentResolutionType(), KXVideoResolution::SD);
-        EXPECT_EQ(player->videoURL(), QUrl(c.lastTried));
+        EXPECT_EQ(player->videoURL(), QUrl(gone)) << "the last movie tried, at sd";
         player->removeServers();
     }
 }
