@@ -8,6 +8,9 @@
 #include "guide/StrategyModelVC.h"
 #include "guide/VZStrategyRootVC.h"
 #include "guide/VZSubjectsDetailVC.h"
+#include "guide/editions/VZChapterListVC.h"
+#include "guide/editions/VZDungeonsListVC.h"
+#include "guide/editions/VZEquipsListVC.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
 // run again (tests) without registering twice.
@@ -23,5 +26,8 @@ bool GuideScreens::registerAll()
     registered &= AlbumDetail_Adapter08::registerByName();
     registered &= ItemDetailCell::registerByName();
     registered &= VZStrategyRootVC::registerByName();
+    registered &= VZChapterListVC::registerByName();
+    registered &= VZDungeonsListVC::registerByName();
+    registered &= VZEquipsListVC::registerByName();
     return registered;
 }
