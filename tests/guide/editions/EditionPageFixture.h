@@ -34,11 +34,16 @@
 
 #include <map>
 
-class EditionPageFixture : public ThemeFixture {
+// Over a theme fixture (ThemeFixture, or the shots' ThemeShotFixture).
+template <class Theme>
+class EditionPages : public Theme {
 protected:
     void SetUp() override
     {
-        ThemeFixture::SetUp();
+        Theme::SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ui::HostWindow &host = this->host;
         host.setScreenSize(ui::Size(375, 667));
         themeWindow = KXThemeWindow::shareInstance();
         themeWindow->makeKeyAndVisible();
@@ -54,7 +59,7 @@ protected:
             themeWindow->setRootViewController(nullptr);
         ui::View::deleteUnclaimedViews();
         KXStrategyDataManager::reset();
-        ThemeFixture::TearDown();
+        Theme::TearDown();
         KXUpdateDataManager::updateLocalData();
     }
 
@@ -125,3 +130,5 @@ protected:
     KXThemeWindow *themeWindow = nullptr;
     ui::NavigationController *navigation = nullptr;
 };
+
+using EditionPageFixture = EditionPages<ThemeFixture>;
