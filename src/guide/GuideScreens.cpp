@@ -11,6 +11,7 @@
 #include "guide/editions/VZChapterListVC.h"
 #include "guide/editions/VZDungeonsListVC.h"
 #include "guide/editions/VZEquipsListVC.h"
+#include "guide/emulator/LevelEmulatorView.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
 // run again (tests) without registering twice.
@@ -29,5 +30,6 @@ bool GuideScreens::registerAll()
     registered &= VZChapterListVC::registerByName();
     registered &= VZDungeonsListVC::registerByName();
     registered &= VZEquipsListVC::registerByName();
+    registered &= LevelEmulatorView::registerByName();
     return registered;
 }

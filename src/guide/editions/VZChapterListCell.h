@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/BaseTableViewCell.h"
+#include "core/LineView.h"
 
 #include <QPointer>
-
-#include "core/LineView.h"
 
 namespace ui {
 class ImageView;

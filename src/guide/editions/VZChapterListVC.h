@@ -3,15 +3,14 @@
 #include "guide/KXStrategyBaseVC.h"
 #include "guide/model/KXTempleteList2.h"
 
+#include "core/KXModelTableViewController.h"
 #include "core/KXModelTableViewControllerDelegate.h"
+#include "widgets/KXScrollSegment.h"
 #include "widgets/KXScrollSegmentDelegate.h"
 
 #include <QPointer>
 
 #include <memory>
-
-#include "core/KXModelTableViewController.h"
-#include "widgets/KXScrollSegment.h"
 
 // The chapter list of other editions: a segment bar of chapter groups, read
 // from the template's data file, over the list of the chosen group; a tap

@@ -3,14 +3,13 @@
 #include "guide/model/VZInstanceListDataListData.h"
 
 #include "core/BaseTableViewCell.h"
+#include "core/LineView.h"
 
 #include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "core/LineView.h"
 
 namespace ui {
 class Button;

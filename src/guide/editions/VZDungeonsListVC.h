@@ -3,10 +3,12 @@
 #include "guide/KXStrategyBaseVC.h"
 #include "guide/model/VZInstanceListData.h"
 
+#include "widgets/KXScrollSegment.h"
+#include "widgets/KXScrollSegmentDelegate.h"
+
 #include "ui/table/IndexPath.h"
 #include "ui/table/TableViewDataSource.h"
 #include "ui/table/TableViewDelegate.h"
-#include "widgets/KXScrollSegmentDelegate.h"
 
 #include <QPointer>
 
@@ -14,8 +16,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "widgets/KXScrollSegment.h"
 
 namespace ui {
 class TableView;

@@ -40,8 +40,11 @@ VZEquipsListCell::VZEquipsListCell(ui::TableViewCellStyle style, const QString &
     }
 }
 
-void VZEquipsListCell::setItems(const Items &items)
+void VZEquipsListCell::setData(std::any record)
 {
+    BaseTableViewCell::setData(record);
+    const auto *given = std::any_cast<Items>(&record);
+    const Items items = given ? *given : Items();
     for (size_t i = 0; i < m_contentsArray.size(); ++i) {
         VZEquipsItemView *view = m_contentsArray[i];
         const bool shown = i < items.size();

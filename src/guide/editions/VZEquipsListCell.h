@@ -21,8 +21,8 @@ public:
     const VZEquipsItemView::SelectedBlock &selectedBlock() const { return m_selectedBlock; }
     void setSelectedBlock(VZEquipsItemView::SelectedBlock block) { m_selectedBlock = std::move(block); }
 
-    // At most four items; item view i shows item i.
-    void setItems(const Items &items);
+    // Items, at most four: item view i shows item i, the rest hide.
+    void setData(std::any record) override;
 
     // W × 118/375 whatever the record.
     static double cellHeight(const std::any &record);

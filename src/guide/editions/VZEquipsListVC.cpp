@@ -490,9 +490,9 @@ ui::TableViewCell *VZEquipsListVC::cellForRow(ui::TableView &tableView, const ui
         self->view()->endEditing(true);
         self->goToNextPage(item, std::any(std::shared_ptr<KBaseContent>(item)));
     });
-    cell->setItems(from < to ? VZEquipsListCell::Items(m_equipsArray.begin() + qsizetype(from),
-                                                       m_equipsArray.begin() + qsizetype(to))
-                             : VZEquipsListCell::Items());
+    cell->setData(from < to ? VZEquipsListCell::Items(m_equipsArray.begin() + qsizetype(from),
+                                                      m_equipsArray.begin() + qsizetype(to))
+                            : VZEquipsListCell::Items());
     return cell;
 }
 

@@ -4,29 +4,21 @@
 #include "guide/editions/VZEquipsItemView.h"
 #include "guide/model/KXTempleteGrideList.h"
 
+#include "core/LineView.h"
+#include "widgets/YJSelectListView.h"
+
+#include "ui/controls/Button.h"
+#include "ui/controls/ImageView.h"
+#include "ui/controls/TextField.h"
+#include "ui/table/TableView.h"
 #include "ui/table/TableViewDataSource.h"
 #include "ui/table/TableViewDelegate.h"
+#include "ui/text/Label.h"
 
 #include <QPointer>
 
 #include <memory>
 #include <vector>
-
-#include "core/LineView.h"
-#include "widgets/YJSelectListView.h"
-#include "ui/controls/Button.h"
-#include "ui/controls/ImageView.h"
-#include "ui/controls/TextField.h"
-#include "ui/table/TableView.h"
-#include "ui/text/Label.h"
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-class TableView;
-class TextField;
-}
 
 // The equipment grid of other editions: the items of the template's data
 // file, four a row, filtered by a role-type and a country option list and

@@ -5,11 +5,19 @@
 
 #include "widgets/StarLevelView.h"
 
+#include "foundation/ClassRegistry.h"
 #include "ui/Screen.h"
 
 #include <QPointer>
 
 LevelEmulatorView::LevelEmulatorView(const ui::Rect &frame) : ui::View(frame) {}
+
+bool LevelEmulatorView::registerByName()
+{
+    static const bool registered =
+        fnd::ClassRegistry::registerClass<LevelEmulatorView, ui::View>(QStringLiteral("LevelEmulatorView"));
+    return registered;
+}
 
 LevelEmulatorView *LevelEmulatorView::LevelEmulatorWithLevelChooseWithWithLevelValueNow(
     qint64 levelValueNow, qint64 levelValueFix, qint64 starNum, const QStringList &propertyName,

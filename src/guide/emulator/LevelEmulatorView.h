@@ -25,6 +25,9 @@ public:
         qint64 levelValueNow, qint64 levelValueFix, qint64 starNum, const QStringList &propertyName,
         const QStringList &propertyContent, const QList<QVariantList> &propertyGrowthRate);
 
+    // Under its class name, for callers that make it by name.
+    static bool registerByName();
+
     PropertyValueView *prView() const { return m_prView; }
     LevelChooseView *levelChooseView() const { return m_levelChooseView; }
     StarLevelView *starLevelView() const { return m_starLevelView; }

@@ -1,6 +1,7 @@
 // The level emulator built from plain arrays: its height and grid, the level
 // chooser's buttons and slider (tapped as a user would), the star row's
 // count taking effect at the next level move, and the attribute values.
+#include "guide/GuideScreens.h"
 #include "guide/emulator/LevelChooseView.h"
 #include "guide/emulator/LevelEmulatorView.h"
 #include "guide/emulator/PropertyValueView.h"
@@ -9,6 +10,7 @@
 #include "../../core/ThemeFixture.h"
 
 #include "core/BaseLabel.h"
+#include "foundation/ClassRegistry.h"
 #include "core/QStringPrinter.h"
 #include "widgets/StarLevelView.h"
 #include "ui/controls/Button.h"
@@ -176,4 +178,11 @@ TEST_F(LevelEmulatorTest, AStarRowPastAShortGrowthListShowsTheBase)
     tapButton(emulator->levelChooseView()->addButoon());
     EXPECT_EQ(value(0), "50") << "five stars read no growth past the list's two";
     EXPECT_EQ(emulator->frame().height(), 110) << "one attribute, one row";
+}
+
+TEST_F(LevelEmulatorTest, TheEmulatorIsMadeByItsNameThoughNoScreenPlacesIt)
+{
+    ASSERT_TRUE(GuideScreens::registerAll());
+    const auto made = fnd::ClassRegistry::create<ui::View>("LevelEmulatorView");
+    EXPECT_NE(dynamic_cast<LevelEmulatorView *>(made.get()), nullptr);
 }

@@ -53,15 +53,20 @@ protected:
     void SetUp() override
     {
         EditionPageFixture::SetUp();
-        // An earlier test's toast stays its minimum time; the toasts here are this test's.
+        // A toast stays its minimum time; without one, an earlier test's goes
+        // at once and the toasts seen here are this test's.
+        m_minimumToastTime = ui::Toast::minimumDisplayTime();
+        ui::Toast::setMinimumDisplayTime(0);
         ui::Toast::dismiss();
         ASSERT_TRUE(ui::test::runUntil([] { return !ui::Toast::isVisible(); }, 10000));
     }
     void TearDown() override
     {
         ui::Toast::dismiss();
+        ui::Toast::setMinimumDisplayTime(m_minimumToastTime);
         EditionPageFixture::TearDown();
     }
+    double m_minimumToastTime = 0;
     VZEquipsListVC *openEquips(const QByteArray &file = equipsFile(), const QString &title = QStringLiteral("装备图鉴"))
     {
         writePack({pageTemplate("32", "AGridViewThree", "guide/equips.json")}, {{"equips.json", file}});
