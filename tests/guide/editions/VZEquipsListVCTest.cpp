@@ -8,6 +8,7 @@
 #include "guide/editions/VZEquipsListVC.h"
 
 #include "core/QStringPrinter.h"
+#include "ui/controls/ImageNamed.h"
 #include "ui/overlays/Toast.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
@@ -145,6 +146,8 @@ TEST_F(VZEquipsListVCTest, TheBarAndTheGridAreLaidOutFromTheScreenWidth)
     }
     auto *last = qobject_cast<VZEquipsListCell *>(grid->cellForRow(ui::IndexPath::forRow(2, 0)));
     EXPECT_EQ(last->contentsArray().at(0)->nameLbl()->text(), "龙纹剑");
+    EXPECT_EQ(last->contentsArray().at(0)->headImg()->image().qimage(), ui::imageNamed("图片-小.png").qimage())
+        << "an item without a picture shows the small placeholder";
     EXPECT_EQ(page->placeText1()->text(), "没有找到符合的装备") << "from the title 装备图鉴";
     EXPECT_TRUE(page->placeView()->isHidden());
 }
@@ -205,9 +208,13 @@ TEST_F(VZEquipsListVCTest, TheSearchLooksThroughAllItemsAndClosingItRestoresTheC
     EXPECT_TRUE(page->searchTypeView()->isHidden());
     EXPECT_TRUE(page->searchBTN()->isSelected());
     EXPECT_TRUE(page->searchDelBtn()->isHidden()) << "no text, no clear button";
+    EXPECT_TRUE(page->searchField()->isFirstResponder()) << "the field takes the keyboard once the panel is in";
     type(page, "剑");
     EXPECT_EQ(shown(page), QStringList({"青锋剑", "龙纹剑"})) << "by name, whatever the role type";
     EXPECT_FALSE(page->searchDelBtn()->isHidden());
+    pressReturn(page);
+    EXPECT_FALSE(page->searchField()->isFirstResponder()) << "the return key closes the keyboard over results";
+    EXPECT_FALSE(ui::Toast::isVisible());
     type(page, "x");
     EXPECT_TRUE(shown(page).isEmpty());
     EXPECT_FALSE(page->placeView()->isHidden()) << "typing that leaves nothing shows the empty view";
