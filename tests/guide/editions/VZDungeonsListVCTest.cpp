@@ -183,6 +183,17 @@ TEST_F(VZDungeonsListVCTest, ALevelButtonOpensTheNextPageWithThatLevel)
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->expand_id, "1-5");
     EXPECT_EQ(level->expand_name, "1层5");
+
+    // A button past the dungeon's levels has none behind it: nothing opens.
+    navigation->popToViewController(page, false);
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() == page; }, 4000));
+    VZDungeonsListCell *twoLevels = row(page, 2);
+    ASSERT_NE(twoLevels, nullptr);
+    const size_t pages = navigation->viewControllers().size();
+    twoLevels->btnDelay(twoLevels->dataArray().at(4));
+    EXPECT_EQ(navigation->viewControllers().size(), pages);
+    twoLevels->btnDelay(twoLevels->dataArray().at(1));
+    EXPECT_EQ(navigation->viewControllers().size(), pages + 1) << "its second level does open";
 }
 
 TEST_F(VZDungeonsListVCTest, NoFileGivesAnEmptyBarAndTable)
