@@ -2,7 +2,7 @@
 
 #include "network/KBaseContent.h"
 
-// The full row of one piece of equipment: its identity, categories and
+// The full row of one equipment item: its identity, categories and
 // recipe, its attributes and each attribute's bonus when enchanted. Every
 // value is text.
 class VZEquipData : public KBaseContent {
