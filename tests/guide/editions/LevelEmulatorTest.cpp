@@ -127,6 +127,17 @@ TEST_F(LevelEmulatorTest, AChooserStartsAtItsLevelWithTheSliderAtThatShareOfItsT
     EXPECT_EQ(slider->frame().size, ui::Size(0.45 * 375, 20));
 }
 
+TEST_F(LevelEmulatorTest, ASliderBetweenLevelsShowsTheNearestAndPassesOnTheWholeLevelBelow)
+{
+    build(2, 30, 1);
+    ui::Slider *slider = emulator->levelChooseView()->chooseSlide();
+    slider->setValue(4.6);
+    slider->sendActionsForControlEvents(ui::ValueChanged);
+    EXPECT_EQ(levelText(), "5级");
+    EXPECT_EQ(emulator->prView()->level(), 4);
+    EXPECT_EQ(value(0), "140") << "120 + 4 × 5";
+}
+
 TEST_F(LevelEmulatorTest, AStarCountTakesEffectAtTheNextLevelMove)
 {
     build(10, 30, 1);
