@@ -8,6 +8,10 @@
 #include "guide/StrategyModelVC.h"
 #include "guide/VZStrategyRootVC.h"
 #include "guide/VZSubjectsDetailVC.h"
+#include "guide/editions/VZChapterListVC.h"
+#include "guide/editions/VZDungeonsListVC.h"
+#include "guide/editions/VZEquipsListVC.h"
+#include "guide/emulator/LevelEmulatorView.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
 // run again (tests) without registering twice.
@@ -23,5 +27,9 @@ bool GuideScreens::registerAll()
     registered &= AlbumDetail_Adapter08::registerByName();
     registered &= ItemDetailCell::registerByName();
     registered &= VZStrategyRootVC::registerByName();
+    registered &= VZChapterListVC::registerByName();
+    registered &= VZDungeonsListVC::registerByName();
+    registered &= VZEquipsListVC::registerByName();
+    registered &= LevelEmulatorView::registerByName();
     return registered;
 }

@@ -19,6 +19,12 @@ void OutlineLabel::setGradientColors(const QColor &start, const QColor &end)
     setNeedsDisplay();
 }
 
+void OutlineLabel::setGradientSpan(std::optional<GradientSpan> span)
+{
+    m_gradientSpan = span;
+    setNeedsDisplay();
+}
+
 void OutlineLabel::setBaseColor(const QColor &color)
 {
     m_baseColor = color;
@@ -54,8 +60,18 @@ void OutlineLabel::drawBody(QPainter &painter, const TextFrame &frame, const Poi
         frame.draw(painter, origin);
         return;
     }
-    const Rect text = frame.usedRect().offsetBy(origin);
-    QLinearGradient gradient(0, text.minY(), 0, text.maxY());
+    double top = 0;
+    double bottom = 0;
+    if (m_gradientSpan) {
+        const Rect box = bounds();
+        top = box.minY() + m_gradientSpan->start * box.height();
+        bottom = box.minY() + m_gradientSpan->end * box.height();
+    } else {
+        const Rect text = frame.usedRect().offsetBy(origin);
+        top = text.minY();
+        bottom = text.maxY();
+    }
+    QLinearGradient gradient(0, top, 0, bottom);
     gradient.setColorAt(0, m_gradientStart);
     gradient.setColorAt(1, m_gradientEnd);
     text::OffscreenLayer fill(painter, area);

@@ -2,6 +2,8 @@
 
 #include "ui/text/Label.h"
 
+#include <optional>
+
 namespace ui {
 
 // A label for titles on coloured bars: its glyphs filled with a vertical
@@ -11,7 +13,9 @@ namespace ui {
 // label's text shadow cast by the whole (outline and fill).
 //
 // Without both gradient colours the text is filled with the text colour as
-// in any label.
+// in any label. A gradient span pins the gradient to the label instead of
+// the text: it runs from `start` to `end` times the label's height, measured
+// from its top, and holds its end colours beyond.
 class OutlineLabel : public Label {
     Q_OBJECT
 
@@ -24,6 +28,15 @@ public:
     void setGradientColors(const QColor &start, const QColor &end);
     void clearGradient() { setGradientColors({}, {}); }
     bool hasGradient() const { return m_gradientStart.isValid() && m_gradientEnd.isValid(); }
+
+    // Fractions of the label's height; unset (the default) spans the text.
+    struct GradientSpan {
+        double start = 0;
+        double end = 1;
+        bool operator==(const GradientSpan &) const = default;
+    };
+    std::optional<GradientSpan> gradientSpan() const { return m_gradientSpan; }
+    void setGradientSpan(std::optional<GradientSpan> span);
 
     // Laid under the gradient; invalid (the default) is none.
     QColor baseColor() const { return m_baseColor; }
@@ -44,6 +57,7 @@ private:
 
     QColor m_gradientStart;
     QColor m_gradientEnd;
+    std::optional<GradientSpan> m_gradientSpan;
     QColor m_baseColor;
     QColor m_strokeColor;
     double m_strokeWidth = 0;

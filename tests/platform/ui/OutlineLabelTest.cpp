@@ -50,6 +50,32 @@ TEST(OutlineLabelTest, GradientRunsFromTheStartColourAtTheTopToTheEndColourAtThe
     EXPECT_GT(colorDistance(upper, lower), 80);
 }
 
+TEST(OutlineLabelTest, AGradientSpanPinsTheGradientToTheLabelsHeight)
+{
+    // Outside its span the gradient holds its end colours, so a span above
+    // or below the glyphs paints them in one colour; no span follows the text.
+    const struct {
+        const char *desc;
+        std::optional<OutlineLabel::GradientSpan> span;
+        QColor top, bottom;
+    } cases[] = {
+        {"no span: over the text", std::nullopt, kOutlineRed, kOutlineBlue},
+        {"a span above the glyphs", OutlineLabel::GradientSpan{0, 0.05}, kOutlineBlue, kOutlineBlue},
+        {"a span below the glyphs", OutlineLabel::GradientSpan{0.95, 1}, kOutlineRed, kOutlineRed},
+        {"the span cleared again", std::nullopt, kOutlineRed, kOutlineBlue},
+    };
+    auto label = title();
+    label->setGradientColors(kOutlineRed, kOutlineBlue);
+    for (const auto &c : cases) {
+        label->setGradientSpan(c.span);
+        EXPECT_EQ(label->gradientSpan(), c.span) << c.desc;
+        const QImage image = test::render(label.get());
+        const auto [top, bottom] = topAndBottom(image);
+        EXPECT_LE(colorDistance(inkColor(image, top), c.top), 70) << c.desc << ": top";
+        EXPECT_LE(colorDistance(inkColor(image, bottom), c.bottom), 70) << c.desc << ": bottom";
+    }
+}
+
 TEST(OutlineLabelTest, WithoutAGradientTheTextColourFillsTheGlyphs)
 {
     auto label = title();
