@@ -6,6 +6,7 @@
 #include "guide/SkinImageViewController.h"
 #include "guide/StrategyDetailModelVC.h"
 #include "guide/StrategyModelVC.h"
+#include "guide/ThreeDimensionSkinController.h"
 #include "guide/VZStrategyRootVC.h"
 #include "guide/VZSubjectsDetailVC.h"
 
@@ -23,5 +24,6 @@ bool GuideScreens::registerAll()
     registered &= AlbumDetail_Adapter08::registerByName();
     registered &= ItemDetailCell::registerByName();
     registered &= VZStrategyRootVC::registerByName();
+    registered &= ThreeDimensionSkinController::registerByName();
     return registered;
 }
