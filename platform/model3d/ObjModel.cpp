@@ -46,6 +46,36 @@ std::optional<QString> checkIndices(const tinyobj::attrib_t &attrib, const tinyo
     return std::nullopt;
 }
 
+// Only the statements the view draws reach the reader: positions, texture
+// coordinates, normals and faces. The reader's handling of the others is
+// not safe on outside input (a skin weight "vw" with a huge joint number
+// overflows its integer conversion), and none of them changes a triangle.
+std::string drawnStatements(const QByteArray &text)
+{
+    std::string kept;
+    kept.reserve(size_t(text.size()));
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArray line = text.mid(start, end - start);
+        start = end + 1;
+        qsizetype i = 0;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        qsizetype j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
+            ++j;
+        const QByteArray keyword = line.mid(i, j - i);
+        if (keyword == "v" || keyword == "vt" || keyword == "vn" || keyword == "f") {
+            kept.append(line.constData(), size_t(line.size()));
+            kept.push_back('\n');
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 std::optional<ObjModel> ObjModel::fromText(const QByteArray &text, QString *error)
@@ -56,7 +86,7 @@ std::optional<ObjModel> ObjModel::fromText(const QByteArray &text, QString *erro
     tinyobj::ObjReader reader;
     // Materials are not drawn; an empty material text keeps the reader from
     // opening files that the model names.
-    if (!reader.ParseFromString(text.toStdString(), std::string(), config))
+    if (!reader.ParseFromString(drawnStatements(text), std::string(), config))
         return refuse(error, "not an OBJ model: " + QString::fromStdString(reader.Error()).trimmed());
     const tinyobj::attrib_t &attrib = reader.GetAttrib();
     ObjModel model;

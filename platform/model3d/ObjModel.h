@@ -10,8 +10,9 @@ namespace ui {
 
 // A Wavefront OBJ model made ready to draw: its faces as triangles (polygons
 // are split into fans), one vertex after another, each x, y, z, then the
-// texture's s, t (0, 0 where the model gives none). Materials, normals and
-// groups are not kept; "mtllib" names no file that is read.
+// texture's s, t (0, 0 where the model gives none). Only positions, texture
+// coordinates, normals and faces are read; materials, groups, lines, points
+// and skin weights are passed over, and "mtllib" names no file that is read.
 //
 // Models come from servers: a face that names a position, texture coordinate
 // or normal outside the model's own lists refuses the whole model, as does a

@@ -49,6 +49,9 @@ TEST(ObjModelTest, FacesBecomeTrianglesOfTheirCorners)
         {"positions and normals only", Square + "f 3//1 2//1 1//1\n", 1, 0.5, false,
          {1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"two objects", Square + "o a\nf 1 2 3\no b\nf 1 3 4\n", 2, 1, false, {}},
+        {"weights, lines, points and groups passed over",
+         "g cube\ns 1\nvw 1 9999999999999999999999 1\nl 1 2\np 1\n" + Square + "usemtl a\nf 1/1 2/2 3/3\n", 1, 0.5, true,
+         {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1}},
         {"a material of a file never read", "mtllib /nonexistent/skin.mtl\nusemtl skin\n" + Square + "f 4/4 1/1 2/2\n",
          1, 0.5, true, {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0}},
     };
