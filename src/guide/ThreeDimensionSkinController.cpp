@@ -112,6 +112,10 @@ void ThreeDimensionSkinController::viewDidLoad()
     const double w = screen.width, h = screen.height;
     view()->setFrame(ui::Rect(0, 0, w, h - kSkinNavigationHeight));
     view()->setBackgroundColor(Qt::black);
+    // The model is shown on black, in either theme: the themed picture every
+    // screen has would cover the black and the white tips.
+    if (bigImageView())
+        bigImageView()->setHidden(true);
 
     m_lblTips = new BaseLabel(ui::Rect((w - kSkinTipWidth) / 2, h / 2 - kSkinTipAbove, kSkinTipWidth, kSkinTipHeight));
     m_lblTips->setText(LoadingTip);

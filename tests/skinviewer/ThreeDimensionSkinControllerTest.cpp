@@ -8,6 +8,8 @@
 #include "guide/GuideScreens.h"
 #include "guide/ThreeDimensionSkinController.h"
 
+#include "ServedSkin.h"
+
 #include "../app/NetworkIdle.h"
 #include "core/BaseLabel.h"
 #include "core/KXCommons.h"
@@ -42,11 +44,6 @@ bool near(const QColor &a, const QColor &b)
 {
     return qAbs(a.red() - b.red()) <= ColorTolerance && qAbs(a.green() - b.green()) <= ColorTolerance
            && qAbs(a.blue() - b.blue()) <= ColorTolerance;
-}
-
-QString servedFile(const QString &name)
-{
-    return QCoreApplication::applicationDirPath() + "/devserver-data/files/skin3d/" + name;
 }
 
 QString address(const QString &name)
@@ -105,7 +102,7 @@ protected:
         window->setRootViewController(navigation);
         testsupport::DevServer::shared().reset();
         ui::Toast::dismiss();
-        const QImage picture(servedFile("skin101.jpg"));
+        const QImage picture(servedSkinFile("skin101.jpg"));
         ASSERT_FALSE(picture.isNull());
         upper = picture.pixelColor(picture.width() / 2, picture.height() / 4);
         lower = picture.pixelColor(picture.width() / 2, picture.height() * 3 / 4);
@@ -160,13 +157,13 @@ protected:
     static void unpackCubeInto(const QString &path)
     {
         fnd::Error error;
-        ASSERT_TRUE(fnd::ArchiveExtractor::extractEntrySync(servedFile("skin101.obj"), "skin101.obj", path, &error))
+        ASSERT_TRUE(fnd::ArchiveExtractor::extractEntrySync(servedSkinFile("skin101.obj"), "skin101.obj", path, &error))
             << error.localizedDescription().toStdString();
     }
     static void copyServed(const QString &name, const QString &to)
     {
         QFile::remove(to);
-        ASSERT_TRUE(QFile::copy(servedFile(name), to)) << to.toStdString();
+        ASSERT_TRUE(QFile::copy(servedSkinFile(name), to)) << to.toStdString();
     }
     QColor topQuarterOf(const QString &path) const
     {
@@ -205,9 +202,9 @@ TEST_F(ThreeDimensionSkinControllerTest, DownloadsUnpacksAndDrawsThePictureTheRi
     const auto model = ui::ObjModel::fromFile(cache("skin101.obj"));
     ASSERT_TRUE(model) << "the archive's entry unpacked under its own name";
     EXPECT_EQ(model->triangleCount(), 12);
-    EXPECT_EQ(bytesOf(cache("tmpObj.7z")), bytesOf(servedFile("skin101.obj"))) << "the archive stays";
+    EXPECT_EQ(bytesOf(cache("tmpObj.7z")), bytesOf(servedSkinFile("skin101.obj"))) << "the archive stays";
     EXPECT_TRUE(near(topQuarterOf(cache("skin101.jpg")), lower)) << "the cached picture is upside down";
-    EXPECT_EQ(QImage(cache("skin101.jpg")).size(), QImage(servedFile("skin101.jpg")).size());
+    EXPECT_EQ(QImage(cache("skin101.jpg")).size(), QImage(servedSkinFile("skin101.jpg")).size());
     EXPECT_TRUE(QDir(KXCommons::getLibraryOtherFilePath()).entryList({"*.download"}, QDir::Files).isEmpty());
     EXPECT_EQ(testsupport::DevServer::shared().requests().size(), 2);
 
@@ -282,22 +279,30 @@ TEST_F(ThreeDimensionSkinControllerTest, FailedDownloadsAndArchivesKeepTheDownlo
         const char *texture;
         const char *model;
         bool texture_ready;
+        bool toast; // a failed download says so
     };
     const Case cases[] = {
-        {"a damaged archive", "skin101.jpg", "damaged.obj", true},
-        {"an archive without the model's entry", "skin101.jpg", "misnamed.obj", true},
-        {"no model on the server", "skin101.jpg", "none.obj", true},
-        {"no picture on the server", "none.jpg", "skin101.obj", false},
+        {"a damaged archive", "skin101.jpg", "damaged.obj", true, false},
+        {"an archive without the model's entry", "skin101.jpg", "misnamed.obj", true, false},
+        {"no model on the server", "skin101.jpg", "none.obj", true, true},
+        {"no picture on the server", "none.jpg", "skin101.obj", false, true},
     };
     for (const Case &c : cases) {
         testsupport::DevServer::shared().reset();
         QFile::remove(cache(c.model));
         QFile::remove(cache(c.texture));
+        ui::Toast::dismiss();
         ThreeDimensionSkinController *viewer = open(address(c.texture), address(c.model));
+        bool toasted = false;
         ASSERT_TRUE(ui::test::runUntil(
-            [&] { return testsupport::DevServer::shared().requests().size() == 2 && testsupport::networkIdle(); },
+            [&] {
+                toasted = toasted || ui::Toast::isVisible();
+                return testsupport::DevServer::shared().requests().size() == 2 && testsupport::networkIdle()
+                       && (toasted || !c.toast);
+            },
             LoadTimeoutMs))
             << c.desc;
+        EXPECT_EQ(toasted, c.toast) << c.desc;
         ui::test::runUntil([&] { return viewer->jpgReady() == c.texture_ready; }, LoadTimeoutMs);
         EXPECT_EQ(viewer->jpgReady(), c.texture_ready) << c.desc;
         EXPECT_EQ(viewer->objReady(), !c.texture_ready) << c.desc;
