@@ -66,7 +66,11 @@ ThreeDimensionSkinController::ThreeDimensionSkinController(const QString &textPa
 
 ThreeDimensionSkinController::~ThreeDimensionSkinController()
 {
-    for (const int handle : std::as_const(m_downloads))
+    // A cancelled transfer ends through its failure block, now, while the
+    // screen is still being taken apart: that block must find it gone.
+    m_closing = true;
+    const QList<int> handles = std::exchange(m_downloads, {});
+    for (const int handle : handles)
         KXRequestObject::cancelRequest(handle);
 }
 
@@ -172,7 +176,7 @@ void ThreeDimensionSkinController::download(const QString &address, const QStrin
     const int handle = KXRequestObject::getWithURLToFileProgressSuccessFailure(
         address, partial, nullptr,
         [self, partial, target, done](const KXResponse &, int handle) {
-            if (!self) {
+            if (!self || self->m_closing) {
                 QFile::remove(partial);
                 return;
             }
@@ -186,7 +190,7 @@ void ThreeDimensionSkinController::download(const QString &address, const QStrin
         },
         [self, partial](const fnd::Error &error, int handle) {
             QFile::remove(partial);
-            if (!self)
+            if (!self || self->m_closing)
                 return;
             self->m_downloads.removeAll(handle);
             ui::Toast::showError(error.localizedDescription());

@@ -115,4 +115,5 @@ private:
     ui::Point m_firstPoint;
     ui::Point m_gpPriorPoint;
     QList<int> m_downloads;
+    bool m_closing = false;
 };

@@ -318,6 +318,22 @@ TEST_F(ThreeDimensionSkinControllerTest, FailedDownloadsAndArchivesKeepTheDownlo
     }
 }
 
+TEST_F(ThreeDimensionSkinControllerTest, LeavingDuringTheDownloadKeepsNoPartOfIt)
+{
+    for (const char *name : {"skin101.jpg", "skin101.obj", "tmpObj.7z"})
+        QFile::remove(cache(name));
+    ASSERT_TRUE(ui::test::runUntil([] { return !ui::Toast::isVisible(); }, LoadTimeoutMs)) << "an earlier toast gone";
+    QPointer<ThreeDimensionSkinController> viewer = open(address("skin101.jpg"), address("skin101.obj"));
+    ASSERT_TRUE(viewer);
+    window->setRootViewController(nullptr);
+    ui::View::deleteUnclaimedViews();
+    ASSERT_TRUE(ui::test::runUntil([&] { return !viewer && testsupport::networkIdle(); }, LoadTimeoutMs));
+    const QStringList left = QDir(KXCommons::getLibraryOtherFilePath()).entryList({"*.download"}, QDir::Files);
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cache("tmpObj.7z"))) << "nothing unpacked for a screen that is gone";
+    EXPECT_FALSE(ui::Toast::isVisible()) << "no error for a download given up: " << ui::Toast::status().toStdString();
+}
+
 TEST_F(ThreeDimensionSkinControllerTest, AddressesNamingNoPlainFileOnlyShowTheDownloadTip)
 {
     const QString cacheFolder = KXCommons::getLibraryOtherFilePath();
