@@ -89,9 +89,11 @@ set(KX_TEST_DEBUG_INFO -g0)
 # kx_test(NAME name [DEPS ...] [WEB] [SUITES ...])
 # One GoogleTest executable from every .cpp in the current folder, registered
 # with ctest as one entry, or with SUITES one entry per test suite (each a
-# process of its own, named name_Suite). Tests run offscreen with no display.
+# process of its own, named name_Suite). Tests run offscreen with no display;
+# with GL they run on a virtual X display of their own (xvfb-run) with Mesa's
+# software OpenGL, since the offscreen platform gives no OpenGL context.
 function(kx_test)
-  cmake_parse_arguments(A "WEB" "NAME;TIMEOUT" "DEPS;SUITES" ${ARGN})
+  cmake_parse_arguments(A "WEB;GL" "NAME;TIMEOUT" "DEPS;SUITES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${A_NAME} ${srcs})
@@ -104,17 +106,26 @@ function(kx_test)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
+  set(launcher "")
+  set(env "QT_QPA_PLATFORM=offscreen" "QT_QUICK_BACKEND=software" ${KX_SANITIZER_ENV})
+  if(A_GL)
+    find_program(KX_XVFB_RUN xvfb-run REQUIRED)
+    # -a: a free display number, as many such tests run at once; 24-bit
+    # colour, which Mesa's visuals need.
+    set(launcher ${KX_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+    set(env "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1" ${KX_SANITIZER_ENV})
+  endif()
   set(entries "")
   if(A_SUITES)
     foreach(suite IN LISTS A_SUITES)
-      add_test(NAME ${A_NAME}_${suite} COMMAND ${A_NAME} --gtest_brief=1 --gtest_filter=${suite}.*)
+      add_test(NAME ${A_NAME}_${suite} COMMAND ${launcher} $<TARGET_FILE:${A_NAME}> --gtest_brief=1
+                                               --gtest_filter=${suite}.*)
       list(APPEND entries ${A_NAME}_${suite})
     endforeach()
   else()
-    add_test(NAME ${A_NAME} COMMAND ${A_NAME} --gtest_brief=1)
+    add_test(NAME ${A_NAME} COMMAND ${launcher} $<TARGET_FILE:${A_NAME}> --gtest_brief=1)
     set(entries ${A_NAME})
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen" "QT_QUICK_BACKEND=software" ${KX_SANITIZER_ENV})
   set(labels "")
   if(A_WEB)
     list(APPEND env "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu --disable-background-networking"

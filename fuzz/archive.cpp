@@ -2,7 +2,9 @@
 // sits two folders deep in a clean folder and already holds a link to a
 // folder outside it, as an earlier pack might have left one. Whatever the
 // archive, nothing may appear outside the destination, the outside folder
-// stays empty, no link is made, and a refusal comes with a reason.
+// stays empty, no link is made, and a refusal comes with a reason. The same
+// bytes as a downloaded 3D model: one named entry goes into one file beside
+// the planted link, and nothing else is written.
 #include "support/FuzzSupport.h"
 
 #include "foundation/ArchiveExtractor.h"
@@ -18,7 +20,8 @@ using fnd::ArchiveExtractor;
 
 void checkTree(const QString &root, const QString &destination, const QString &planted)
 {
-    const QStringList expected{root + "/archive", root + "/outside", root + "/a", root + "/a/b", destination, planted};
+    const QStringList expected{root + "/archive", root + "/outside", root + "/a", root + "/a/b", destination, planted,
+                               root + "/a/b/model.obj"};
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -70,5 +73,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!error.localizedDescription().isEmpty(), QString::number(error.code()));
     }
     checkTree(root, destination, planted);
+
+    // Asked for by a name that would leave the folder, as a model address's
+    // last part might be; the name only picks the entry.
+    const QString model = root + "/a/b/model.obj";
+    for (const QString &name : {QStringLiteral("skin101.obj"), QStringLiteral("../../outside/x")}) {
+        QFile::remove(model);
+        fnd::Error entryError;
+        if (ArchiveExtractor::extractEntrySync(archive, name, model, &entryError)) {
+            FUZZ_CHECK(QFileInfo(model).isFile() && !QFileInfo(model).isSymLink(), name);
+        } else {
+            FUZZ_CHECK(entryError.code() >= ArchiveExtractor::CannotOpen
+                           && entryError.code() <= ArchiveExtractor::MissingEntry,
+                       QString::number(entryError.code()));
+            FUZZ_CHECK(!entryError.localizedDescription().isEmpty(), QString::number(entryError.code()));
+            FUZZ_CHECK(!QFileInfo::exists(model), "a failed extraction left a file: " + name);
+        }
+        checkTree(root, destination, planted);
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "foundation/ArchiveExtractor.h"
 
+#include "foundation/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -379,6 +381,71 @@ bool extract7z(const QString &archivePath, const QString &root, Error *error)
         error);
 }
 
+// Copies the current entry's bytes into the open file. archive_read_data
+// fills the holes of sparse entries with zeros, so the file is whole.
+bool copy7zEntryTo(archive *reader, AtomicFile &out, const QString &name, Error *error)
+{
+    QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
+    for (;;) {
+        const la_ssize_t n = archive_read_data(reader, buffer.data(), size_t(buffer.size()));
+        if (n == 0)
+            return true;
+        if (n < 0)
+            return fail(error, ArchiveExtractor::Damaged,
+                        QString("entry \"%1\" is damaged: %2").arg(name, archiveMessage(reader)));
+        Error writeError;
+        if (!out.write(buffer.constData(), qint64(n), &writeError))
+            return fail(error, ArchiveExtractor::WriteFailed, writeError.localizedDescription());
+    }
+}
+
+bool extract7zEntry(const QString &archivePath, const QString &wanted, const QString &outPath, Error *error)
+{
+    if (!check7zStartHeader(archivePath, error))
+        return false;
+    const Utf8Locale utf8;
+    ReadArchive reader = open7z(archivePath, error);
+    if (!reader)
+        return false;
+    bool found = false;
+    bool written = false;
+    const bool read = forEach7zEntry(
+        reader.get(),
+        [&](archive_entry *entry) {
+            // Folders come back with a closing "/", which picks nothing.
+            QString name = entryName(entry);
+            while (name.endsWith('/'))
+                name.chop(1);
+            if (name != wanted)
+                return true;
+            found = true;
+            if (archive_entry_filetype(entry) != AE_IFREG)
+                return fail(error, ArchiveExtractor::Unsupported,
+                            QString("entry \"%1\" is not a file").arg(wanted));
+            if (archive_entry_is_encrypted(entry))
+                return fail(error, ArchiveExtractor::Unsupported, QString("entry \"%1\" is encrypted").arg(wanted));
+            AtomicFile out(outPath);
+            Error openError;
+            if (!out.open(&openError))
+                return fail(error, ArchiveExtractor::WriteFailed, openError.localizedDescription());
+            if (!copy7zEntryTo(reader.get(), out, wanted, error))
+                return false;
+            Error commitError;
+            if (!out.commit(&commitError))
+                return fail(error, ArchiveExtractor::WriteFailed, commitError.localizedDescription());
+            written = true;
+            // The first entry of the name is the one; later ones are not read.
+            return false;
+        },
+        error);
+    if (written)
+        return true;
+    if (!read || found)
+        return false; // the error is already told
+    return fail(error, ArchiveExtractor::MissingEntry,
+                QString("%1 holds no entry \"%2\"").arg(archivePath, wanted));
+}
+
 // ---- format -------------------------------------------------------------------
 
 std::optional<Format> detectFormat(const QString &archivePath, Error *error)
@@ -414,6 +481,21 @@ bool ArchiveExtractor::extractSync(const QString &archivePath, const QString &de
     if (!QDir().mkpath(root))
         return fail(error, WriteFailed, QString("cannot create %1").arg(root));
     return format == Format::Zip ? extractZip(archivePath, root, error) : extract7z(archivePath, root, error);
+}
+
+bool ArchiveExtractor::extractEntrySync(const QString &archivePath, const QString &entryName, const QString &outPath,
+                                        Error *error)
+{
+    if (!QFileInfo(archivePath).isFile())
+        return fail(error, CannotOpen, QString("no archive at %1").arg(archivePath));
+    const auto detected = detectFormat(archivePath, error);
+    if (!detected)
+        return false;
+    if (*detected != Format::SevenZip)
+        return fail(error, UnknownFormat, QString("%1 is not a 7z archive").arg(archivePath));
+    if (entryName.isEmpty())
+        return fail(error, MissingEntry, QString("no entry name given for %1").arg(archivePath));
+    return extract7zEntry(archivePath, entryName, outPath, error);
 }
 
 void ArchiveExtractor::extract(const QString &archivePath, const QString &destination, Completion completion,

@@ -26,6 +26,7 @@ public:
         Damaged = 4,       // truncated or corrupt archive
         WriteFailed = 5,   // the folder could not be written
         Unsupported = 6,   // encrypted entries, devices and the like
+        MissingEntry = 7,  // the archive holds no file of the asked name
     };
     static inline const QString ErrorDomain = QStringLiteral("fnd.archive");
 
@@ -39,6 +40,12 @@ public:
     // The same work on the caller's thread, for callers already on a background queue.
     static bool extractSync(const QString &archivePath, const QString &destination, Error *error = nullptr,
                             Format format = Format::Automatic);
+    // One file entry of a 7z archive, named exactly `entryName`, into the file
+    // `outPath`, on the caller's thread. The file is replaced atomically: a
+    // damaged entry or a missing one leaves whatever was at outPath before.
+    // The entry's name only picks it; nothing is written at that name.
+    static bool extractEntrySync(const QString &archivePath, const QString &entryName, const QString &outPath,
+                                 Error *error = nullptr);
 };
 
 } // namespace fnd

@@ -6,6 +6,7 @@
 #include "guide/SkinImageViewController.h"
 #include "guide/StrategyDetailModelVC.h"
 #include "guide/StrategyModelVC.h"
+#include "guide/ThreeDimensionSkinController.h"
 #include "guide/VZStrategyRootVC.h"
 #include "guide/VZSubjectsDetailVC.h"
 #include "guide/editions/VZChapterListVC.h"
@@ -31,5 +32,6 @@ bool GuideScreens::registerAll()
     registered &= VZDungeonsListVC::registerByName();
     registered &= VZEquipsListVC::registerByName();
     registered &= LevelEmulatorView::registerByName();
+    registered &= ThreeDimensionSkinController::registerByName();
     return registered;
 }

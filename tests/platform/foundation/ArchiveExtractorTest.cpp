@@ -405,3 +405,70 @@ TEST_F(ArchiveExtractorTest, RefusedArchiveInTheBackgroundReportsOneFailure)
         EXPECT_EQ(tree(box()), QStringList{"dest"}) << f.desc;
     }
 }
+
+// One named entry into one file: the file holds exactly that entry's bytes
+// or, after any failure, what it held before; nothing else appears beside it.
+TEST_F(ArchiveExtractorTest, OneNamedEntryReplacesItsFileOrLeavesItAsItWas)
+{
+    const QByteArray model = patterned(70000);
+    const QList<Entry> entries{{Entry::File, "readme.txt", "first"},
+                               {Entry::Folder, "skin.obj.d", {}},
+                               {Entry::File, "sub/skin.obj", "the other one"},
+                               {Entry::File, "skin.obj", model},
+                               {Entry::File, "../up.obj", "named to leave"},
+                               {Entry::File, "模型.obj", "汉字"}};
+    const QByteArray before = "what was there";
+    struct Case {
+        const char *desc;
+        const char *entry;
+        std::function<bool(const QString &)> make; // writes the archive
+        QByteArray expected;                       // the file afterwards
+        int code;                                  // 0: succeeds
+    };
+    const auto good = [&](const QString &p) { return write7z(p, entries); };
+    const auto damaged = [&](const QString &p) {
+        if (!write7z(p, entries))
+            return false;
+        QByteArray bytes = readAll(p);
+        bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x55);
+        QFile file(p);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    };
+    const Case cases[] = {
+        {"a large entry after others", "skin.obj", good, model, 0},
+        {"the first entry", "readme.txt", good, "first", 0},
+        {"a name in a folder, exactly", "sub/skin.obj", good, "the other one", 0},
+        {"a name that would leave, written only to the file", "../up.obj", good, "named to leave", 0},
+        {"a Chinese name", "模型.obj", good, "汉字", 0},
+        {"no such entry", "none.obj", good, before, ArchiveExtractor::MissingEntry},
+        {"only a part of a name", "skin", good, before, ArchiveExtractor::MissingEntry},
+        {"an empty name", "", good, before, ArchiveExtractor::MissingEntry},
+        {"a folder", "skin.obj.d", good, before, ArchiveExtractor::Unsupported},
+        {"a damaged archive", "skin.obj", damaged, before, ArchiveExtractor::Damaged},
+        {"a zip archive", "skin.obj", [&](const QString &p) { return writeZip(p, entries); }, before,
+         ArchiveExtractor::UnknownFormat},
+        {"no archive", "skin.obj", [](const QString &) { return true; }, before, ArchiveExtractor::CannotOpen},
+    };
+    const ProcessLocale plainC("C");
+    for (const Case &c : cases) {
+        QDir(box()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dest()));
+        const QString path = archive(".7z");
+        QFile::remove(path);
+        ASSERT_TRUE(c.make(path)) << c.desc;
+        const QString out = dest() + "/model.obj";
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(before) == before.size()) << c.desc;
+        file.close();
+
+        fnd::Error error;
+        const bool ok = ArchiveExtractor::extractEntrySync(path, QString::fromUtf8(c.entry), out, &error);
+        EXPECT_EQ(ok, c.code == 0) << c.desc << ": " << error.localizedDescription().toStdString();
+        if (c.code != 0) {
+            EXPECT_EQ(error.code(), c.code) << c.desc << ": " << error.localizedDescription().toStdString();
+            EXPECT_FALSE(error.localizedDescription().isEmpty()) << c.desc;
+        }
+        EXPECT_EQ(readAll(out), c.expected) << c.desc;
+        EXPECT_EQ(tree(box()), (QStringList{"dest", "dest/model.obj"})) << c.desc;
+    }
+}
