@@ -26,9 +26,22 @@ void Conversation::getMessage(int count, const Message *last, MessagesOk ok, Fai
             fail(NotLoggedIn, errorText(NotLoggedIn));
         return;
     }
-    const QList<Message> page = session->storedMessages(m_type, m_receiver, count, last ? last->msgId() : QString());
-    if (ok)
-        ok(page);
+    const QString before = last ? last->msgId() : QString();
+    const QList<Message> page = session->storedMessages(m_type, m_receiver, count, before);
+    if (page.size() >= count || m_type != ConversationType::C2C) {
+        if (ok)
+            ok(page);
+        return;
+    }
+    // Short of messages: the older ones come from the server's archive into
+    // the store, and the page is read again.
+    std::weak_ptr<Session> weak = session;
+    session->fetchHistory(m_type, m_receiver, count - int(page.size()),
+                          [weak, type = m_type, receiver = m_receiver, count, before, ok] {
+                              const std::shared_ptr<Session> again = weak.lock();
+                              if (ok)
+                                  ok(again ? again->storedMessages(type, receiver, count, before) : QList<Message>());
+                          });
 }
 
 QList<Message> Conversation::getLastMsgs(int count) const

@@ -25,7 +25,9 @@ public:
     ConversationType getType() const { return m_type; }
     QString getReceiver() const { return m_receiver; }
     int getUnReadMessageNum() const;
-    // count messages older than last (the newest when last is empty), newest first.
+    // count messages older than last (the newest when last is empty), newest
+    // first: from the store, then from the server's archive (later, on the
+    // main thread) when the store has fewer.
     void getMessage(int count, const Message *last, MessagesOk ok, Fail fail) const;
     // The newest count messages from the store, newest first.
     QList<Message> getLastMsgs(int count) const;

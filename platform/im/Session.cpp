@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QUuid>
 
 #include <cstring>
@@ -17,6 +18,7 @@ namespace {
 constexpr int kSessionMaxBackoffMs = 4000;
 constexpr int kSessionAckTimeoutMs = 30000;
 constexpr const char *kSessionResource = "kx";
+constexpr int kSessionArchivePage = 100;
 
 QString localPart(const char *jid)
 {
@@ -24,15 +26,37 @@ QString localPart(const char *jid)
     return text.section('@', 0, 0).section('/', 0, 0);
 }
 
-qint64 stampOf(xmpp_stanza_t *stanza)
+qint64 stampOf(xmpp_stanza_t *delay)
 {
-    xmpp_stanza_t *delay = xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay");
     const char *stamp = delay ? xmpp_stanza_get_attribute(delay, "stamp") : nullptr;
     const QDateTime time = stamp ? QDateTime::fromString(QString::fromLatin1(stamp), Qt::ISODate) : QDateTime();
     return time.isValid() ? time.toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
 }
 
+Store::Row rowOf(xmpp_ctx_t *ctx, const Message &message, const QString &archiveId)
+{
+    Store::Row row;
+    row.msgId = message.msgId();
+    row.type = int(message.conversationType());
+    row.receiver = message.receiver();
+    row.self = message.isSelf();
+    row.sender = message.sender();
+    row.timestamp = message.timestamp();
+    row.status = message.status();
+    row.elemsXml = wire::elemsXml(ctx, message.elems());
+    row.archiveId = archiveId;
+    return row;
+}
+
 } // namespace
+
+struct Session::HistoryRequest {
+    ConversationType type = ConversationType::C2C;
+    QString receiver;
+    int needed = 0;
+    std::function<void()> done;
+    QList<Store::Row> found; // a page's results, oldest first
+};
 
 Session::Session(const ServerAddress &server, const LoginParam &param, const QString &storePath, Events events)
     : m_server(server)
@@ -56,6 +80,7 @@ void Session::start(Succ ok, Fail fail)
 {
     m_loginOk = std::move(ok);
     m_loginFail = std::move(fail);
+    m_lastArchiveId = m_store.lastArchiveId();
     m_thread = std::thread([this] { run(); });
 }
 
@@ -100,20 +125,21 @@ void Session::run()
 void Session::connectNow()
 {
     m_reconnectPending = false;
-    // One connection object for the session's life, its handlers kept
-    // across reconnections. libstrophe's stream resumption is off: on resuming
-    // it sends again only what its count says the server lacks, and that
-    // count can miss the stanza in flight at the cut, which the outbox would
-    // then send after its successors. The outbox alone resends, in order.
-    if (!m_conn) {
-        m_conn = xmpp_conn_new(m_ctx);
-        xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_DISABLE_TLS | XMPP_CONN_FLAG_DISABLE_SM);
-        const QString jid = m_param.identifier + '@' + m_server.domain + '/' + kSessionResource;
-        xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
-        xmpp_conn_set_pass(m_conn, m_param.userSig.toUtf8().constData());
-        xmpp_handler_add(m_conn, messageHandler, nullptr, "message", nullptr, this);
-        xmpp_handler_add(m_conn, presenceHandler, nullptr, "presence", nullptr, this);
-    }
+    // A fresh connection object for every attempt: one reused after a link
+    // cut while it was still connecting could stay disconnected without a
+    // word. libstrophe's stream resumption is off: on resuming it sends
+    // again only what its count says the server lacks, and that count can
+    // miss the stanza in flight at the cut, which the outbox would then send
+    // after its successors. The outbox alone resends, in order.
+    if (m_conn)
+        xmpp_conn_release(m_conn);
+    m_conn = xmpp_conn_new(m_ctx);
+    xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_DISABLE_TLS | XMPP_CONN_FLAG_DISABLE_SM);
+    const QString jid = m_param.identifier + '@' + m_server.domain + '/' + kSessionResource;
+    xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
+    xmpp_conn_set_pass(m_conn, m_param.userSig.toUtf8().constData());
+    xmpp_handler_add(m_conn, messageHandler, nullptr, "message", nullptr, this);
+    xmpp_handler_add(m_conn, presenceHandler, nullptr, "presence", nullptr, this);
     m_streamOpened = false;
     if (xmpp_connect_client(m_conn, m_server.host.toUtf8().constData(), m_server.port, connHandler, this) != XMPP_EOK)
         scheduleReconnect();
@@ -129,7 +155,10 @@ void Session::scheduleReconnect()
         return;
     }
     m_reconnectPending = true;
-    m_reconnectAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_backoffMs);
+    // A little jitter, so retries do not keep meeting a link that drops at a
+    // steady beat at the same moment.
+    const int jitter = int(QRandomGenerator::global()->bounded(m_backoffMs / 4 + 1));
+    m_reconnectAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_backoffMs + jitter);
     m_backoffMs = std::min(m_backoffMs * 2, kSessionMaxBackoffMs);
 }
 
@@ -155,16 +184,37 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
         xmpp_stanza_release(query);
         xmpp_send(m_conn, roster);
         xmpp_stanza_release(roster);
+        // What arrived while the link was down (and never reached us, or
+        // reached a dead link) is in the archive, and only there: the server
+        // keeps no offline copies for an account that reads its archive. So
+        // the presence goes first, live messages are held while the archive
+        // is read from the last id we have, and let through after it. A
+        // first login without a place in the archive first learns where the
+        // archive ends.
         xmpp_stanza_t *presence = xmpp_presence_new(m_ctx);
         xmpp_send(m_conn, presence);
         xmpp_stanza_release(presence);
-        // Logged in once the server has handled the presence: until then a
-        // message to this account would go to its offline store instead.
-        sendPing(first ? "ready-first" : "ready-again", readyHandler);
+        m_catchUpFirst = first;
+        m_holdingLive = true;
+        if (first && m_lastArchiveId.isEmpty())
+            markArchiveEnd();
+        else
+            catchUp(m_lastArchiveId);
         return;
     }
     const bool wasOnline = m_online;
     m_online = false;
+    m_catchUpId.clear();
+    m_markingEnd = false;
+    // Held messages are dropped with the link: the archive still has them,
+    // after the last id, which they have not moved.
+    m_holdingLive = false;
+    m_held.clear();
+    // History asked of this link gets no answer now: what the store has is what there is.
+    for (const std::shared_ptr<HistoryRequest> &request : std::as_const(m_historyQueries))
+        toMain([request] { request->done(); });
+    m_historyQueries.clear();
+    toMain([this] { setOnline(false); });
     if (m_quit)
         return;
     if (!m_everConnected) {
@@ -230,7 +280,7 @@ void Session::onPresence(xmpp_stanza_t *stanza)
     const char *id = xmpp_stanza_get_id(stanza);
     message.setMsgId(QStringLiteral("%1:%2:%3").arg(QString::fromLatin1(type), from,
                                                     id ? QString::fromUtf8(id) : QUuid::createUuid().toString()));
-    message.setTimestamp(stampOf(stanza));
+    message.setTimestamp(stampOf(xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay")));
     message.setStatus(Message::Sent);
     toMain([this, message] { stored(message); });
 }
@@ -256,40 +306,182 @@ int Session::messageHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *self)
 
 void Session::onMessage(xmpp_stanza_t *stanza)
 {
+    if (xmpp_stanza_get_child_by_name_and_ns(stanza, "result", archive::kMamNs)) {
+        onArchived(stanza);
+        return;
+    }
+    std::optional<Message> message = messageOf(stanza, xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay"));
+    if (!message)
+        return;
+    const QString archiveId = archive::stanzaId(stanza, m_param.identifier + '@' + m_server.domain);
+    if (m_holdingLive)
+        m_held.append({*message, archiveId});
+    else
+        passOn(*message, archiveId);
+}
+
+void Session::passOn(const Message &message, const QString &archiveId)
+{
+    if (!archiveId.isEmpty())
+        m_lastArchiveId = archiveId;
+    toMain([this, message, archiveId] { stored(message, archiveId); });
+}
+
+// A one-to-one message, ours (from another of our sessions, or the
+// archive) or the peer's.
+std::optional<Message> Session::messageOf(xmpp_stanza_t *stanza, xmpp_stanza_t *delay) const
+{
     const char *type = xmpp_stanza_get_type(stanza);
     if (!type || QByteArray(type) != "chat")
-        return;
+        return std::nullopt;
     const QList<ElemPtr> elems = wire::readElems(stanza, m_server.uploadBase);
     if (elems.isEmpty())
-        return;
+        return std::nullopt;
     Message message;
     for (const ElemPtr &elem : elems)
         message.addElem(elem);
     const QString sender = localPart(xmpp_stanza_get_from(stanza));
+    const bool self = sender == m_param.identifier;
     message.setSender(sender);
-    message.setSelf(sender == m_param.identifier);
-    message.setConversation(ConversationType::C2C, sender);
+    message.setSelf(self);
+    message.setConversation(ConversationType::C2C, self ? localPart(xmpp_stanza_get_to(stanza)) : sender);
     message.setMsgId(wire::originId(stanza));
-    message.setTimestamp(stampOf(stanza));
+    message.setTimestamp(stampOf(delay));
     message.setStatus(Message::Sent);
-    toMain([this, message] { stored(message); });
+    return message;
 }
 
-void Session::stored(const Message &received)
+void Session::onArchived(xmpp_stanza_t *wrapper)
+{
+    archive::Result result;
+    if (!archive::readResult(wrapper, m_param.identifier + '@' + m_server.domain, result))
+        return;
+    std::optional<Message> message = messageOf(result.message, result.delay);
+    if (result.queryId == m_catchUpId && !m_catchUpId.isEmpty() && !m_markingEnd) {
+        if (message)
+            passOn(*message, result.archiveId);
+        else
+            m_lastArchiveId = result.archiveId;
+    } else if (const auto request = m_historyQueries.value(result.queryId); request && message) {
+        request->found.append(rowOf(m_ctx, *message, result.archiveId));
+    }
+}
+
+// Caught up: the held live messages follow the archive's (those it had
+// too are dropped as seen), and the session is ready once the server has
+// answered a ping sent after the presence.
+void Session::caughtUp(bool first)
+{
+    m_catchUpId.clear();
+    m_holdingLive = false;
+    for (const auto &[message, archiveId] : std::exchange(m_held, {}))
+        passOn(message, archiveId);
+    sendPing(first ? "ready-first" : "ready-again", readyHandler);
+}
+
+void Session::catchUp(const QString &after)
+{
+    archive::Query query;
+    query.queryId = m_catchUpId = QStringLiteral("mam-%1").arg(++m_querySerial);
+    query.after = after; // none: the archive was empty at the login, all of it is news
+    query.max = kSessionArchivePage;
+    askArchive(query);
+}
+
+void Session::markArchiveEnd()
+{
+    archive::Query query;
+    query.queryId = m_catchUpId = QStringLiteral("mam-%1").arg(++m_querySerial);
+    query.fromEnd = true;
+    query.max = 1;
+    m_markingEnd = true;
+    askArchive(query);
+}
+
+void Session::askArchive(const archive::Query &query)
+{
+    xmpp_stanza_t *iq = archive::queryStanza(m_ctx, query);
+    xmpp_id_handler_add(m_conn, archiveHandler, query.queryId.toUtf8().constData(), this);
+    xmpp_send(m_conn, iq);
+    xmpp_stanza_release(iq);
+}
+
+int Session::archiveHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
+{
+    auto *self = static_cast<Session *>(data);
+    self->onArchiveFin(QString::fromUtf8(xmpp_stanza_get_id(stanza)), archive::readFin(stanza));
+    return 0;
+}
+
+void Session::onArchiveFin(const QString &queryId, const archive::Fin &fin)
+{
+    if (queryId == m_catchUpId && m_online && m_markingEnd) {
+        m_markingEnd = false;
+        m_lastArchiveId = fin.last;
+        caughtUp(m_catchUpFirst);
+        return;
+    }
+    if (queryId == m_catchUpId && m_online) {
+        if (fin.ok && !fin.complete && !fin.last.isEmpty()) {
+            catchUp(fin.last);
+            return;
+        }
+        // An archive that cannot be read leaves the live messages to come.
+        caughtUp(m_catchUpFirst);
+        return;
+    }
+    if (const std::shared_ptr<HistoryRequest> request = m_historyQueries.take(queryId))
+        toMain([this, request, fin] { historyPage(request, fin); });
+}
+
+void Session::fetchHistory(ConversationType type, const QString &receiver, int count, std::function<void()> done)
+{
+    auto request = std::make_shared<HistoryRequest>();
+    request->type = type;
+    request->receiver = receiver;
+    request->needed = count;
+    request->done = std::move(done);
+    askHistory(request, m_store.oldestArchiveId(int(type), receiver));
+}
+
+// The page before an archive id (the newest page without one).
+void Session::askHistory(const std::shared_ptr<HistoryRequest> &request, const QString &before)
+{
+    archive::Query query;
+    query.with = request->receiver + '@' + m_server.domain;
+    query.before = before;
+    query.fromEnd = before.isEmpty();
+    query.max = std::min(request->needed, kSessionArchivePage);
+    post([this, request, query]() mutable {
+        if (!m_online) {
+            toMain([request] { request->done(); });
+            return;
+        }
+        query.queryId = QStringLiteral("mam-%1").arg(++m_querySerial);
+        m_historyQueries.insert(query.queryId, request);
+        askArchive(query);
+    });
+}
+
+// On the main thread: keeps a page's new messages and asks for the one
+// before it while the request is short and the archive has more.
+void Session::historyPage(const std::shared_ptr<HistoryRequest> &request, const archive::Fin &fin)
+{
+    const QList<Store::Row> added = m_store.addHistory(int(request->type), request->receiver, request->found);
+    request->needed -= int(added.size());
+    request->found.clear();
+    if (request->needed <= 0 || !fin.ok || fin.complete || fin.first.isEmpty())
+        request->done();
+    else
+        askHistory(request, fin.first);
+}
+
+void Session::stored(const Message &received, const QString &archiveId)
 {
     Message message = received;
     message.setSession(weak_from_this());
-    Store::Row row;
-    row.msgId = message.msgId();
-    row.type = int(message.conversationType());
-    row.receiver = message.receiver();
-    row.self = message.isSelf();
-    row.sender = message.sender();
-    row.timestamp = message.timestamp();
-    row.status = message.status();
-    row.elemsXml = wire::elemsXml(m_parseCtx, message.elems());
     // A message seen before (resent after a drop, or from the archive) is dropped.
-    if (!m_store.addMessage(row))
+    if (!m_store.addMessage(rowOf(m_parseCtx, message, archiveId)))
         return;
     if (m_events.received)
         m_events.received(message);
@@ -304,9 +496,7 @@ void Session::sendMessage(ConversationType type, const QString &receiver, Messag
     message.setStatus(Message::Sending);
     message.setConversation(type, receiver);
     message.setSession(weak_from_this());
-    Store::Row row{message.msgId(), int(type), receiver, true, message.sender(), message.timestamp(),
-                   Message::Sending, wire::elemsXml(m_parseCtx, message.elems())};
-    if (!m_store.addMessage(row)) {
+    if (!m_store.addMessage(rowOf(m_parseCtx, message, QString()))) {
         if (fail)
             fail(StoreFailed, errorText(StoreFailed));
         return;
@@ -314,16 +504,44 @@ void Session::sendMessage(ConversationType type, const QString &receiver, Messag
     m_pending.insert(message.msgId(), {std::move(ok), std::move(fail), receiver, message.elems()});
     m_outbox.append(message.msgId());
     const QString msgId = message.msgId();
-    fnd::Dispatch::after(kSessionAckTimeoutMs, [this, msgId] {
+    m_pending[msgId].onlineAtSend = onlineMs();
+    watchAcknowledgement(msgId, kSessionAckTimeoutMs);
+    post([this, receiver, msgId, elems = message.elems()] { sendOnThread(receiver, msgId, elems); });
+}
+
+// Time online only counts: a message written while the link is down
+// waits for it, and fails once it has been online 30 s without an answer.
+qint64 Session::onlineMs() const
+{
+    return m_onlineMs + (m_onlineSince.isValid() ? m_onlineSince.elapsed() : 0);
+}
+
+void Session::setOnline(bool online)
+{
+    if (online && !m_onlineSince.isValid()) {
+        m_onlineSince.start();
+    } else if (!online && m_onlineSince.isValid()) {
+        m_onlineMs += m_onlineSince.elapsed();
+        m_onlineSince.invalidate();
+    }
+}
+
+void Session::watchAcknowledgement(const QString &msgId, qint64 waitMs)
+{
+    fnd::Dispatch::after(int(waitMs), [this, msgId] {
         if (!m_pending.contains(msgId))
             return;
+        const qint64 left = kSessionAckTimeoutMs - (onlineMs() - m_pending[msgId].onlineAtSend);
+        if (left > 0) {
+            watchAcknowledgement(msgId, left);
+            return;
+        }
         m_outbox.removeOne(msgId);
         const Pending pending = m_pending.take(msgId);
         m_store.setStatus(msgId, Message::Failed);
         if (pending.fail)
             pending.fail(SendTimeout, errorText(SendTimeout));
     }, m_context.get());
-    post([this, receiver, msgId, elems = message.elems()] { sendOnThread(receiver, msgId, elems); });
 }
 
 void Session::reconnected()
@@ -403,6 +621,7 @@ int Session::readyHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
     auto *self = static_cast<Session *>(data);
     const bool first = QByteArray(xmpp_stanza_get_id(stanza)) == "ready-first";
     self->toMain([self, first] {
+        self->setOnline(true);
         if (first && self->m_loginOk)
             self->m_loginOk();
         else if (!first)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "im/Archive.h"
 #include "im/Callbacks.h"
 #include "im/Elem.h"
 #include "im/LoginParam.h"
+#include "im/Message.h"
 #include "im/Store.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -14,14 +17,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include <strophe.h>
 
 namespace im {
-
-class Message;
 
 // Where the chat server is.
 struct ServerAddress {
@@ -57,6 +59,10 @@ public:
     // Stored messages of a conversation, newest first, older than beforeId.
     QList<Message> storedMessages(ConversationType type, const QString &receiver, int count,
                                   const QString &beforeId);
+    // Up to count older messages of a conversation from the server's archive
+    // into the store, before the oldest stored one; done (on the main thread)
+    // once they are there, or the archive has no more, or cannot be asked.
+    void fetchHistory(ConversationType type, const QString &receiver, int count, std::function<void()> done);
     // A subscription presence ("subscribe", "subscribed", "unsubscribed").
     void sendPresence(const QString &to, const char *type);
     // Client state indication: active in the foreground.
@@ -79,8 +85,23 @@ private:
     void onConnection(xmpp_conn_event_t status, int error, xmpp_stream_error_t *streamError);
     void onMessage(xmpp_stanza_t *stanza);
     void acknowledged(const QString &msgId);
+    qint64 onlineMs() const;
+    void setOnline(bool online);
+    void watchAcknowledgement(const QString &msgId, qint64 waitMs);
     void reconnected();
-    void stored(const Message &message);
+    void stored(const Message &message, const QString &archiveId = {});
+    std::optional<Message> messageOf(xmpp_stanza_t *stanza, xmpp_stanza_t *delay) const;
+    void onArchived(xmpp_stanza_t *wrapper);
+    void caughtUp(bool first);
+    void passOn(const Message &message, const QString &archiveId);
+    void catchUp(const QString &after);
+    void markArchiveEnd();
+    void askArchive(const archive::Query &query);
+    static int archiveHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    void onArchiveFin(const QString &queryId, const archive::Fin &fin);
+    struct HistoryRequest;
+    void askHistory(const std::shared_ptr<HistoryRequest> &request, const QString &before);
+    void historyPage(const std::shared_ptr<HistoryRequest> &request, const archive::Fin &fin);
     void sendOnThread(const QString &to, const QString &msgId, const QList<ElemPtr> &elems);
 
     static void connHandler(xmpp_conn_t *, xmpp_conn_event_t, int, xmpp_stream_error_t *, void *);
@@ -110,6 +131,15 @@ private:
     bool m_reconnectPending = false;
     Succ m_loginOk;
     Fail m_loginFail;
+    // Catching up with the archive before the presence lets live messages in.
+    QString m_lastArchiveId;
+    bool m_markingEnd = false;  // learning where the archive ends
+    bool m_holdingLive = false;
+    QList<std::pair<Message, QString>> m_held; // live messages and their archive ids
+    QString m_catchUpId;        // the catch-up query running
+    bool m_catchUpFirst = false;
+    int m_querySerial = 0;
+    QHash<QString, std::shared_ptr<HistoryRequest>> m_historyQueries;
 
     // Main thread only: sends waiting for the server.
     struct Pending {
@@ -117,8 +147,11 @@ private:
         Fail fail;
         QString receiver;
         QList<ElemPtr> elems;
+        qint64 onlineAtSend = 0;
     };
     QHash<QString, Pending> m_pending;
+    qint64 m_onlineMs = 0; // online time before the current link
+    QElapsedTimer m_onlineSince;
     QList<QString> m_outbox; // ids of m_pending, oldest first
 
     std::mutex m_mutex;

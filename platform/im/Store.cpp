@@ -12,15 +12,21 @@ constexpr const char *kStoreSchema = R"sql(
 CREATE TABLE IF NOT EXISTS conversations (type INTEGER, receiver TEXT, unread INTEGER DEFAULT 0,
   last_seq INTEGER DEFAULT 0, PRIMARY KEY (type, receiver));
 CREATE TABLE IF NOT EXISTS messages (seq INTEGER PRIMARY KEY AUTOINCREMENT, msg_id TEXT UNIQUE,
-  type INTEGER, receiver TEXT, self INTEGER, sender TEXT, ts INTEGER, status INTEGER, elems BLOB);
+  type INTEGER, receiver TEXT, self INTEGER, sender TEXT, ts INTEGER, status INTEGER, elems BLOB,
+  archive_id TEXT);
 CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages (type, receiver, seq);
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT);
 )sql";
+// Stores written before the archive was read lack its column.
+constexpr const char *kStoreArchiveColumn = "ALTER TABLE messages ADD COLUMN archive_id TEXT";
+constexpr const char *kStoreSelect = "SELECT seq, msg_id, type, receiver, self, sender, ts, status, elems, archive_id"
+                                     " FROM messages";
 
 // A prepared statement freed at the end of its scope.
 class Statement {
 public:
     Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    Statement(sqlite3 *db, const QByteArray &sql) : Statement(db, sql.constData()) {}
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -64,6 +70,7 @@ Store::Row rowOf(const Statement &s)
     row.timestamp = s.integer(6);
     row.status = int(s.integer(7));
     row.elemsXml = s.blob(8);
+    row.archiveId = s.text(9);
     return row;
 }
 
@@ -76,7 +83,11 @@ Store::Store(const QString &path)
         || !exec(kStoreSchema)) {
         sqlite3_close(m_db);
         m_db = nullptr;
+        return;
     }
+    Statement column(m_db, "SELECT 1 FROM pragma_table_info('messages') WHERE name = 'archive_id'");
+    if (!column.step())
+        exec(kStoreArchiveColumn);
 }
 
 Store::~Store()
@@ -89,29 +100,86 @@ bool Store::exec(const char *sql) const
     return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool Store::insertMessage(const Row &row, std::optional<qint64> seq)
+{
+    Statement insert(m_db, "INSERT OR IGNORE INTO messages (seq, msg_id, type, receiver, self, sender, ts, status,"
+                           " elems, archive_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, nullif(?, ''))");
+    if (seq)
+        insert.bind(1, *seq); // else the next one up
+    insert.bind(2, row.msgId).bind(3, row.type).bind(4, row.receiver).bind(5, row.self ? 1 : 0);
+    insert.bind(6, row.sender).bind(7, row.timestamp).bind(8, row.status).bindBlob(9, row.elemsXml);
+    insert.bind(10, row.archiveId);
+    return insert.done() && sqlite3_changes(m_db) == 1;
+}
+
+// A message seen again with its archive id (our own, read back from the
+// archive) keeps that id, so history can page from it.
+bool Store::noteArchiveId(const Row &row)
+{
+    if (row.archiveId.isEmpty())
+        return true;
+    Statement update(m_db, "UPDATE messages SET archive_id = ? WHERE msg_id = ? AND archive_id IS NULL");
+    return update.bind(1, row.archiveId).bind(2, row.msgId).done();
+}
+
 bool Store::addMessage(const Row &row)
 {
     if (!exec("BEGIN IMMEDIATE"))
         return false;
-    Statement insert(m_db, "INSERT OR IGNORE INTO messages (msg_id, type, receiver, self, sender, ts, status, elems)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, row.msgId).bind(2, row.type).bind(3, row.receiver).bind(4, row.self ? 1 : 0);
-    insert.bind(5, row.sender).bind(6, row.timestamp).bind(7, row.status).bindBlob(8, row.elemsXml);
-    const bool added = insert.done() && sqlite3_changes(m_db) == 1;
-    if (!added) {
+    const bool added = insertMessage(row, std::nullopt);
+    bool ok = noteArchiveId(row);
+    if (ok && !row.archiveId.isEmpty()) {
+        Statement last(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES ('last_archive_id', ?)");
+        ok = last.bind(1, row.archiveId).done();
+    }
+    if (ok && added) {
+        Statement conversation(m_db, "INSERT INTO conversations (type, receiver, unread, last_seq) VALUES (?, ?, ?, ?)"
+                                     " ON CONFLICT (type, receiver) DO UPDATE SET unread = unread + excluded.unread,"
+                                     " last_seq = excluded.last_seq");
+        conversation.bind(1, row.type).bind(2, row.receiver).bind(3, row.self ? 0 : 1);
+        ok = conversation.bind(4, sqlite3_last_insert_rowid(m_db)).done();
+    }
+    if (!ok) {
         exec("ROLLBACK");
         return false;
     }
-    const qint64 seq = sqlite3_last_insert_rowid(m_db);
-    Statement conversation(m_db, "INSERT INTO conversations (type, receiver, unread, last_seq) VALUES (?, ?, ?, ?)"
-                                 " ON CONFLICT (type, receiver) DO UPDATE SET unread = unread + excluded.unread,"
-                                 " last_seq = excluded.last_seq");
-    conversation.bind(1, row.type).bind(2, row.receiver).bind(3, row.self ? 0 : 1).bind(4, seq);
-    if (!conversation.done()) {
-        exec("ROLLBACK");
-        return false;
+    return exec("COMMIT") && added;
+}
+
+QList<Store::Row> Store::addHistory(int type, const QString &receiver, const QList<Row> &rows)
+{
+    QList<Row> added;
+    if (!exec("BEGIN IMMEDIATE"))
+        return added;
+    Statement lowest(m_db, "SELECT coalesce(min(seq), 1) FROM messages");
+    qint64 seq = lowest.step() ? lowest.integer(0) : 1;
+    bool ok = true;
+    for (auto it = rows.crbegin(); ok && it != rows.crend(); ++it) {
+        Row row = *it;
+        row.type = type;
+        row.receiver = receiver;
+        if (insertMessage(row, seq - 1)) {
+            row.seq = --seq;
+            added.prepend(row);
+        } else {
+            ok = noteArchiveId(row);
+        }
     }
-    return exec("COMMIT");
+    Statement conversation(m_db, "INSERT INTO conversations (type, receiver, unread, last_seq) VALUES (?, ?, 0,"
+                                 " (SELECT max(seq) FROM messages WHERE type = ?1 AND receiver = ?2))"
+                                 " ON CONFLICT (type, receiver) DO NOTHING");
+    if (!ok || !conversation.bind(1, type).bind(2, receiver).done()) {
+        exec("ROLLBACK");
+        return {};
+    }
+    return exec("COMMIT") ? added : QList<Row>();
+}
+
+QString Store::oldestArchiveId(int type, const QString &receiver) const
+{
+    Statement s(m_db, "SELECT archive_id FROM messages WHERE type = ? AND receiver = ? AND archive_id IS NOT NULL"
+                      " ORDER BY seq LIMIT 1");
+    return s.bind(1, type).bind(2, receiver).step() ? s.text(0) : QString();
 }
 
 bool Store::hasMessage(const QString &msgId) const
@@ -128,8 +196,7 @@ bool Store::setStatus(const QString &msgId, int status)
 
 QList<Store::Row> Store::messages(int type, const QString &receiver, int count, const QString &beforeId) const
 {
-    Statement s(m_db, "SELECT seq, msg_id, type, receiver, self, sender, ts, status, elems FROM messages"
-                      " WHERE type = ? AND receiver = ? AND status != 4 AND seq < coalesce("
+    Statement s(m_db, QByteArray(kStoreSelect) + " WHERE type = ? AND receiver = ? AND status != 4 AND seq < coalesce("
                       "(SELECT seq FROM messages WHERE msg_id = ?), 9223372036854775807)"
                       " ORDER BY seq DESC LIMIT ?");
     s.bind(1, type).bind(2, receiver).bind(3, beforeId).bind(4, count);

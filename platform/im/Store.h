@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 struct sqlite3;
 
 namespace im {
@@ -24,6 +26,7 @@ public:
         int status = 1;
         QByteArray elemsXml;
         qint64 seq = 0;
+        QString archiveId; // the server archive's id, when known
     };
     struct ConversationRow {
         int type = 1;
@@ -40,7 +43,16 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     // Adds a message and its conversation; a received one counts as unread.
     // False for a message id already stored (a duplicate) or a failed write.
+    // A row with an archive id moves the last archive id to it, in the same
+    // transaction, and gives a stored duplicate that id.
     bool addMessage(const Row &row);
+    // Older messages of one conversation from the archive, oldest first:
+    // placed before every stored one, unread by nobody. The rows that were
+    // not stored yet.
+    QList<Row> addHistory(int type, const QString &receiver, const QList<Row> &rows);
+    // The archive id of the conversation's oldest stored message that has one.
+    QString oldestArchiveId(int type, const QString &receiver) const;
+    QString lastArchiveId() const { return meta(QStringLiteral("last_archive_id")); }
     bool hasMessage(const QString &msgId) const;
     bool setStatus(const QString &msgId, int status);
     // Newest first, older than the message beforeId (all when empty).
@@ -54,6 +66,8 @@ public:
 
 private:
     bool exec(const char *sql) const;
+    bool insertMessage(const Row &row, std::optional<qint64> seq);
+    bool noteArchiveId(const Row &row);
 
     sqlite3 *m_db = nullptr;
 };

@@ -125,7 +125,8 @@ QList<ElemPtr> readElems(xmpp_stanza_t *message, const QString &uploadBase)
 
 QString originId(xmpp_stanza_t *message)
 {
-    if (xmpp_stanza_t *origin = xmpp_stanza_get_child_by_ns(message, kOriginNs)) {
+    // The server's own <stanza-id> shares the namespace: read the origin-id by name.
+    if (xmpp_stanza_t *origin = xmpp_stanza_get_child_by_name_and_ns(message, "origin-id", kOriginNs)) {
         if (const char *id = xmpp_stanza_get_attribute(origin, "id"))
             return QString::fromUtf8(id);
     }

@@ -138,7 +138,7 @@ TEST_F(ConversationMessagesTest, HistoryPagesNewestFirstAndUnreadCountsUntilRead
     const im::Message *last = nullptr;
     QList<im::Message> page;
     do {
-        conversation.getMessage(2, last, [&](const QList<im::Message> &m) { page = m; }, {});
+        page = imtest::pageOf(conversation, 2, last);
         QStringList texts;
         for (const im::Message &m : page)
             texts << m.getElem(0)->content();

@@ -79,6 +79,29 @@ protected:
         for (const im::Message &m : conversation.getLastMsgs(1000))
             sent += m.status() == im::Message::Sent;
         EXPECT_EQ(sent, kDeliveryMessages);
+        if (cutB) {
+            b.manager->logout({}, {});
+            expectArchivedHistory(bob, alice);
+        }
+    }
+
+    // A fresh client of the receiver, its store empty, pages the same
+    // texts from the server's archive.
+    void expectArchivedHistory(const QString &bob, const QString &alice)
+    {
+        testsupport::TempSandbox freshStore;
+        Client fresh;
+        ASSERT_EQ(fresh.login(bob, "pb"), im::Ok);
+        const im::Conversation conversation = fresh.manager->getConversation(im::ConversationType::C2C, alice);
+        QStringList history;
+        QList<im::Message> page = imtest::pageOf(conversation, 20, nullptr);
+        while (!page.isEmpty()) {
+            for (const im::Message &m : page)
+                history.prepend(m.getElem(0)->content());
+            const im::Message oldest = page.last();
+            page = imtest::pageOf(conversation, 20, &oldest);
+        }
+        EXPECT_EQ(history, numbered(kDeliveryMessages));
     }
 };
 
@@ -87,4 +110,9 @@ protected:
 TEST_F(DeliveryUnderLinkDropsTest, EveryTextArrivesOnceInOrderWhileTheSendersLinkDrops)
 {
     deliverThroughCuts(false);
+}
+
+TEST_F(DeliveryUnderLinkDropsTest, EveryTextArrivesOnceInOrderWhileBothLinksDrop)
+{
+    deliverThroughCuts(true);
 }

@@ -65,6 +65,18 @@ struct Client {
     }
 };
 
+// One page of a conversation's history, waited for: a short store page
+// is filled from the server's archive later.
+inline QList<im::Message> pageOf(const im::Conversation &conversation, int count, const im::Message *last)
+{
+    bool done = false;
+    QList<im::Message> page;
+    conversation.getMessage(count, last, [&](const QList<im::Message> &m) { page = m, done = true; },
+                            [&](int, const QString &) { done = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+    return page;
+}
+
 class ImFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(testsupport::Prosody::shared().isRunning()); }

@@ -1,3 +1,4 @@
+#include "im/Archive.h"
 #include "im/MediaElem.h"
 #include "im/Wire.h"
 
@@ -81,4 +82,78 @@ TEST(WireReadTest, APathNeverGoesOnTheWire)
     xmpp_ctx_free(ctx);
     EXPECT_FALSE(xml.contains("/home/me")) << xml.constData();
     EXPECT_TRUE(xml.contains("<image")) << xml.constData();
+}
+
+TEST(WireReadTest, ArchiveResultsAndArchiveIdsAreTakenOnlyFromTheAccountsOwnServer)
+{
+    struct ArchiveCase {
+        const char *name;
+        QByteArray wrapperFrom; // empty: no sender
+        QByteArray stanzaIdBy;
+        bool result;
+        bool archiveId;
+    };
+    const ArchiveCase cases[] = {
+        {"from the server", "", "bob@kx.test", true, true},
+        {"from our own bare address", "bob@kx.test", "bob@kx.test", true, true},
+        {"from a peer", "mallory@kx.test/kx", "mallory@kx.test", false, false},
+        {"from another of our sessions' address with a resource", "bob@kx.test/other", "kx.test", true, false},
+    };
+    xmpp_ctx_t *ctx = xmpp_ctx_new(nullptr, nullptr);
+    for (const ArchiveCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray from = c.wrapperFrom.isEmpty() ? QByteArray() : " from='" + c.wrapperFrom + "'";
+        const QByteArray inner = "<message type='chat' from='alice@kx.test/kx' to='bob@kx.test'><body>7</body>"
+                                 "<origin-id xmlns='urn:xmpp:sid:0' id='m7'/>"
+                                 "<stanza-id xmlns='urn:xmpp:sid:0' by='" + c.stanzaIdBy + "' id='A7'/></message>";
+        const QByteArray xml = "<message" + from + "><result xmlns='urn:xmpp:mam:2' queryid='q1' id='A7'>"
+                               "<forwarded xmlns='urn:xmpp:forward:0'><delay xmlns='urn:xmpp:delay' "
+                               "stamp='2026-01-02T03:04:05Z'/>" + inner + "</forwarded></result></message>";
+        xmpp_stanza_t *wrapper = xmpp_stanza_new_from_string(ctx, xml.constData());
+        ASSERT_NE(wrapper, nullptr);
+        im::archive::Result result;
+        EXPECT_EQ(im::archive::readResult(wrapper, "bob@kx.test", result), c.result);
+        if (c.result) {
+            EXPECT_EQ(result.queryId, "q1");
+            EXPECT_EQ(result.archiveId, "A7");
+            EXPECT_EQ(im::wire::originId(result.message), "m7") << "the origin-id, not the server's stanza-id";
+            EXPECT_EQ(im::archive::stanzaId(result.message, "bob@kx.test").isEmpty(), !c.archiveId);
+        }
+        xmpp_stanza_release(wrapper);
+    }
+    xmpp_ctx_free(ctx);
+}
+
+TEST(WireReadTest, AnArchivePageEndsCompleteOnlyWhenTheServerSaysSo)
+{
+    struct FinCase {
+        const char *name;
+        QByteArray iq;
+        bool ok;
+        bool complete;
+        const char *last;
+    };
+    const FinCase cases[] = {
+        {"a last page", "<iq type='result' id='q'><fin xmlns='urn:xmpp:mam:2' complete='true'><set "
+                        "xmlns='http://jabber.org/protocol/rsm'><first>A1</first><last>A9</last></set></fin></iq>",
+         true, true, "A9"},
+        {"more to come", "<iq type='result' id='q'><fin xmlns='urn:xmpp:mam:2'><set "
+                         "xmlns='http://jabber.org/protocol/rsm'><first>A1</first><last>A9</last></set></fin></iq>",
+         true, false, "A9"},
+        {"an empty page", "<iq type='result' id='q'><fin xmlns='urn:xmpp:mam:2' complete='true'/></iq>", true, true, ""},
+        {"an error", "<iq type='error' id='q'><error type='cancel'><item-not-found "
+                     "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>", false, true, ""},
+    };
+    xmpp_ctx_t *ctx = xmpp_ctx_new(nullptr, nullptr);
+    for (const FinCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        xmpp_stanza_t *iq = xmpp_stanza_new_from_string(ctx, c.iq.constData());
+        ASSERT_NE(iq, nullptr);
+        const im::archive::Fin fin = im::archive::readFin(iq);
+        EXPECT_EQ(fin.ok, c.ok);
+        EXPECT_EQ(fin.complete, c.complete);
+        EXPECT_EQ(fin.last, QString::fromLatin1(c.last));
+        xmpp_stanza_release(iq);
+    }
+    xmpp_ctx_free(ctx);
 }
