@@ -30,6 +30,9 @@ QVariantMap user(const ActionRegistry &registry, const State &state, const QStri
 // The id of the account a request's userid/token (or envelope) pair signs
 // in, or an empty text.
 QString signedInId(const ActionRegistry &registry, const State &state, const Request &request);
+// The same from the envelope's userId/userToken alone, for actions whose
+// own parameters name another user ("userid" of a user list).
+QString envelopeSignedInId(const ActionRegistry &registry, const State &state, const Request &request);
 // Merges the changes into the account's user record; false when no account
 // has the id.
 bool updateUser(const ActionRegistry &registry, State &state, const QString &userId, const QVariantMap &changes);

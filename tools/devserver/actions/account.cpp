@@ -545,6 +545,16 @@ QVariantMap accountstate::user(const ActionRegistry &registry, const State &stat
     return index < 0 ? QVariantMap() : accounts.at(index).user;
 }
 
+QString accountstate::envelopeSignedInId(const ActionRegistry &registry, const State &state, const Request &request)
+{
+    const QList<DevAccount> accounts = loadAccounts(registry, state);
+    const qsizetype index = indexOfId(accounts, request.field("userId"));
+    const QString token = request.field("userToken");
+    if (index < 0 || token.isEmpty() || accounts.at(index).user.value("token").toString() != token)
+        return QString();
+    return accounts.at(index).id();
+}
+
 bool accountstate::updateUser(const ActionRegistry &registry, State &state, const QString &userId,
                               const QVariantMap &changes)
 {

@@ -106,7 +106,7 @@ public:
 
     Reply userInfo(const Request &request, State &state) const
     {
-        const QString me = accountstate::signedInId(m_registry, state, request);
+        const QString me = requester(state, request);
         if (me.isEmpty())
             return notLoggedIn();
         return Reply::envelope(userJson(state, me, me));
@@ -117,12 +117,12 @@ public:
         const QString id = text(request, "touserid");
         if (accountstate::user(m_registry, state, id).isEmpty())
             return noSuchUser();
-        return Reply::envelope(userJson(state, id, accountstate::signedInId(m_registry, state, request)));
+        return Reply::envelope(userJson(state, id, requester(state, request)));
     }
 
     Reply myUgc(const Request &request, State &state) const
     {
-        const QString me = accountstate::signedInId(m_registry, state, request);
+        const QString me = requester(state, request);
         if (me.isEmpty())
             return notLoggedIn();
         const QVariantMap user = accountstate::user(m_registry, state, me);
@@ -134,7 +134,7 @@ public:
 
     Reply setAttention(const Request &request, State &state) const
     {
-        const QString me = accountstate::signedInId(m_registry, state, request);
+        const QString me = requester(state, request);
         const QString other = text(request, "touserid");
         if (me.isEmpty())
             return notLoggedIn();
@@ -150,7 +150,7 @@ public:
 
     Reply cancelAttention(const Request &request, State &state) const
     {
-        const QString me = accountstate::signedInId(m_registry, state, request);
+        const QString me = requester(state, request);
         if (me.isEmpty())
             return notLoggedIn();
         followstate::unfollow(state, me, text(request, "touserid"));
@@ -162,7 +162,7 @@ public:
 
     Reply favourites(const Request &request, State &state) const
     {
-        if (accountstate::signedInId(m_registry, state, request).isEmpty())
+        if (requester(state, request).isEmpty())
             return notLoggedIn();
         QJsonArray all;
         for (int i = 1; i <= kFavouriteCount; ++i)
@@ -172,7 +172,7 @@ public:
 
     Reply setUserInfo(const Request &request, State &state) const
     {
-        const QString me = accountstate::signedInId(m_registry, state, request);
+        const QString me = requester(state, request);
         if (me.isEmpty())
             return notLoggedIn();
         const QVariantMap user = accountstate::user(m_registry, state, me);
@@ -200,7 +200,7 @@ public:
 
     Reply newAvatar(const Request &request, State &state) const
     {
-        const QString me = accountstate::signedInId(m_registry, state, request);
+        const QString me = requester(state, request);
         if (me.isEmpty())
             return notLoggedIn();
         const auto part = std::find_if(request.files.cbegin(), request.files.cend(),
@@ -213,7 +213,7 @@ public:
 
     Reply saveGameInfo(const Request &request, State &state) const
     {
-        const QString me = accountstate::signedInId(m_registry, state, request);
+        const QString me = requester(state, request);
         if (me.isEmpty())
             return notLoggedIn();
         accountstate::updateUser(m_registry, state, me, {{"gameinfo", text(request, "gameinfo")}});
@@ -226,7 +226,7 @@ public:
         if (owner.isEmpty())
             owner = text(request, "userId");
         if (owner.isEmpty())
-            owner = accountstate::signedInId(m_registry, state, request);
+            owner = requester(state, request);
         QJsonArray found;
         const QVariantMap bindings = bindingMap(state);
         for (const QVariant &binding : bindings) {
@@ -238,7 +238,7 @@ public:
 
     Reply addGameBind(const Request &request, State &state) const
     {
-        const QString me = accountstate::signedInId(m_registry, state, request);
+        const QString me = requester(state, request);
         if (me.isEmpty())
             return notLoggedIn();
         QVariantMap bindings = bindingMap(state);
@@ -267,7 +267,7 @@ public:
 
     Reply useritemCheck(const Request &request, State &state) const
     {
-        const QString me = accountstate::signedInId(m_registry, state, request);
+        const QString me = requester(state, request);
         if (me.isEmpty())
             return notLoggedIn();
         const int cards = cardsOf(state, me);
@@ -278,7 +278,7 @@ public:
 
     Reply changeNickname(const Request &request, State &state) const
     {
-        const QString me = accountstate::signedInId(m_registry, state, request);
+        const QString me = requester(state, request);
         if (me.isEmpty())
             return notLoggedIn();
         const QString nickname = text(request, "nickname").trimmed();
@@ -297,6 +297,13 @@ public:
     }
 
 private:
+    // Who asks: the envelope's user. The lists' own "userid" names the
+    // listed user, never the requester.
+    QString requester(const State &state, const Request &request) const
+    {
+        return accountstate::envelopeSignedInId(m_registry, state, request);
+    }
+
     QJsonObject userJson(const State &state, const QString &id, const QString &requester) const
     {
         QVariantMap user = accountstate::user(m_registry, state, id);
@@ -318,16 +325,16 @@ private:
 
     Reply userList(const Request &request, State &state, bool followed) const
     {
-        const QString requester = accountstate::signedInId(m_registry, state, request);
+        const QString asker = requester(state, request);
         QString owner = text(request, "userid");
         if (owner.isEmpty())
-            owner = requester;
+            owner = asker;
         if (accountstate::user(m_registry, state, owner).isEmpty())
             return noSuchUser();
         QJsonArray all;
         const QStringList ids = followed ? followstate::follows(state, owner) : followstate::fans(state, owner);
         for (const QString &id : ids)
-            all.append(userJson(state, id, requester));
+            all.append(userJson(state, id, asker));
         return page(all, pageOf(request));
     }
 
