@@ -5,6 +5,7 @@
 #include "core/QStringPrinter.h"
 
 #include "support/DevServer.h"
+#include "support/Prosody.h"
 #include "support/TempSandbox.h"
 #include "../network/RequestOutcome.h"
 
@@ -19,6 +20,10 @@
 // and a sample user signed in as the server knows it (its token included).
 class UserCenterServerFixture : public ::testing::Test {
 protected:
+    // The suite's development server answers the chat actions too (the
+    // settings' logout test signs into chat): the chat server comes first.
+    static void SetUpTestSuite() { ASSERT_TRUE(testsupport::Prosody::shared().isRunning()); }
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(m_requests.setUp());
