@@ -159,6 +159,28 @@ TEST_F(ServiceSelectViewTest, TheGivenChoiceIsShownSelectedAndCentred)
     }
 }
 
+TEST_F(ServiceSelectViewTest, AChosenRegionFarDownTheListIsScrolledToTheMiddle)
+{
+    QVariantList regions;
+    for (int i = 0; i < 12; ++i) {
+        const QString id = QString::number(i + 1);
+        regions << QVariantMap{{"id", id},
+                               {"name", "R" + id},
+                               {"children", QVariantList{QVariantMap{{"id", id + "01"}, {"name", "S" + id}}}}};
+    }
+    ServiceSelectView *view = makeView();
+    view->setSelectServerId("701");
+    view->setServerList(ServerList::createWithDictionary(QVariantMap{{"data", regions}}));
+    settle();
+    ui::TableView *left = view->bigServerTableView();
+    ASSERT_EQ(selectedRow(left), 6);
+    const ui::Rect row = left->rectForRow(ui::IndexPath::forRow(6, 0));
+    const double middle = left->contentOffset().y + left->frame().height() / 2;
+    EXPECT_NEAR(row.y() + row.height() / 2, middle, 1) << "offset " << left->contentOffset().y;
+    EXPECT_EQ(serverNames(*view), QStringList{"S7"});
+    EXPECT_EQ(selectedRow(view->detailServerTableView()), 0);
+}
+
 TEST_F(ServiceSelectViewTest, ATappedServerIsReportedWithItsRegionAQuarterSecondLater)
 {
     ServiceSelectView *view = makeView();
