@@ -16,6 +16,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace {
 
 namespace T = KXRequestManagerTemp;
@@ -132,6 +134,9 @@ TEST_F(UserCenterRequestsTest, EveryWrapperSendsItsActionWithExactlyItsKeys)
          },
          "useritem.changenickname", Api::Game, {{"nickname", "改个名字"}}, "raw"},
     };
+    // The server knows the user from the envelope: these send no params at all.
+    const QStringList withoutParams{"user.getuserinfo", "user.getmyugc", "gameserviceinfo.getservicelist",
+                                    "user.getserverlist"};
     for (const auto &c : cases) {
         server().reset();
         ASSERT_NO_FATAL_FAILURE(signIn("sample"));
@@ -144,6 +149,12 @@ TEST_F(UserCenterRequestsTest, EveryWrapperSendsItsActionWithExactlyItsKeys)
         EXPECT_EQ(sent[0].value("path").toString(), pathOf(c.api)) << c.desc;
         const QJsonObject fields = sent[0].value("fields").toObject();
         EXPECT_EQ(fields.value("userId").toString(), "10001") << c.desc << ": the envelope names the user";
+        const QStringList keys = fields.keys();
+        const bool sendsParams = std::any_of(keys.cbegin(), keys.cend(), [](const QString &k) { return k.startsWith("params"); });
+        if (withoutParams.contains(c.action))
+            EXPECT_FALSE(sendsParams) << c.desc << ": the envelope has no params";
+        else if (!c.params.isEmpty())
+            EXPECT_TRUE(sendsParams) << c.desc;
         EXPECT_FALSE(compact(sent[0]).contains("tk-x")) << c.desc << ": the sex's token is never sent";
     }
 }
