@@ -101,6 +101,8 @@ ServiceSelectView::Match ServiceSelectView::matchChoice()
 void ServiceSelectView::configureDatasource()
 {
     const Match match = matchChoice();
+    // The rows of an earlier choice must not mark a server the new one does not name.
+    m_selectedIndexs.clear();
     if (match.region >= 0) {
         const Region &region = m_bigServerArr[size_t(match.region)];
         region->isSelected = true;

@@ -215,6 +215,15 @@ TEST_F(ServiceSelectViewTest, AnotherRegionListsItsServersWithNoneSelectedUnless
     settle();
     EXPECT_EQ(serverNames(*view), QStringList({"East", "West"}));
     EXPECT_EQ(selectedRow(view->detailServerTableView()), 1) << "back under its own region, the choice shows";
+    // A later choice that names no server leaves none marked, wherever the user goes.
+    view->setSelectServerId("99");
+    settle();
+    ui::test::tap(view->bigServerTableView()->cellForRow(ui::IndexPath::forRow(1, 0)));
+    ui::test::tap(view->bigServerTableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+    settle();
+    EXPECT_EQ(serverNames(*view), QStringList({"East", "West"}));
+    EXPECT_EQ(selectedRow(view->detailServerTableView()), std::nullopt);
+    EXPECT_TRUE(view->selectedIndexs().empty());
 }
 
 TEST_F(ServiceSelectViewTest, AFrameSetsBothColumnsHeightsAndAListWithoutRegionsChangesNothing)
