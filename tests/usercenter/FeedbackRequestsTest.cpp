@@ -210,17 +210,19 @@ TEST_F(FeedbackRequestsTest, TicketsPageTenAtATimeAndAClosedOneTakesNoMorePosts)
     QStringList ids;
     for (int i = 1; i <= 12; ++i)
         ids << submitTicket(QStringLiteral("问题%1").arg(i));
+    EXPECT_FALSE(submitTicket(QString()).isEmpty()) << "an empty description opens a ticket too";
+    ids << QString(); // the 13th, newest
     const auto first = runFeedback([](auto, auto s, auto f) { return F::Feedback_getMyFeedbackWithLastID("0", s, f); });
     const QVariantList page = first.data.toList();
     ASSERT_EQ(page.size(), 10);
     EXPECT_EQ(first.listSize, 10);
-    EXPECT_EQ(page.first().toMap().value("id").toString(), ids.last()) << "newest first";
+    EXPECT_EQ(page.at(1).toMap().value("id").toString(), ids.at(11)) << "newest first";
     EXPECT_EQ(page.first().toMap().value("fq_name").toString(), "无法登录");
     EXPECT_EQ(page.first().toMap().value("fq_parent_name").toString(), "账号问题");
     const QString lastShown = page.last().toMap().value("id").toString();
     const auto second =
         runFeedback([&](auto, auto s, auto f) { return F::Feedback_getMyFeedbackWithLastID(lastShown, s, f); });
-    ASSERT_EQ(second.data.toList().size(), 2);
+    ASSERT_EQ(second.data.toList().size(), 3);
     EXPECT_EQ(second.data.toList().last().toMap().value("id").toString(), ids.first());
 
     // Another device sees none of them.

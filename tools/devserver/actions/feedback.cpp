@@ -91,9 +91,8 @@ public:
         const QString device = deviceOf(request);
         if (device.isEmpty())
             return Reply::businessError(400, QStringLiteral("缺少设备标识"));
+        // The form does not insist on a description: an empty one is a ticket too.
         const QString content = feedbackText(request, "content");
-        if (content.trimmed().isEmpty())
-            return Reply::businessError(400, QStringLiteral("请描述您遇到的问题"));
         const QJsonObject tree = m_registry.sampleJson("feedback.getquestionlist").toObject();
         const QString fqId = feedbackText(request, "fq_id");
         const QString fqParentId = feedbackText(request, "fq_parent_id");
