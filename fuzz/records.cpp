@@ -24,6 +24,9 @@
 
 #include "account/KXUser.h"
 #include "community/model/VZFeedList.h"
+#include "usercenter/model/ServerList.h"
+#include "usercenter/model/UserBindGameModel.h"
+#include "usercenter/model/VZServiceList.h"
 #include "guess/BetInfoV2.h"
 #include "guess/BetMapModel.h"
 #include "guess/BetRankList.h"
@@ -121,6 +124,9 @@ const std::vector<KXObjectClass> &recordClasses()
         KXObjectClass::of<KXTempleteList>(),       KXObjectClass::of<KXTempleteList2>(),
         // The community's post list pages.
         KXObjectClass::of<VZFeedList>(),
+        // The user centre's binding form, server list and servers by platform.
+        KXObjectClass::of<UserBindGameModel>(),    KXObjectClass::of<ServerList>(),
+        KXObjectClass::of<VZServiceList>(),
     };
     return classes;
 }

@@ -3,8 +3,9 @@
 // issued at each login; verification codes per phone and purpose; social
 // platform accounts tied by "openId" + "platformName"; taken nicknames.
 //
-// One sample account is always there (its profile is the sample file of
-// user.login): name "sample", phone 13800000001, password "kx123456".
+// The sample accounts are always there (AccountState.h lists them): name
+// "sample", phone 13800000001, password "kx123456" (its profile is the
+// sample file of user.login), and "u10002" ... "u10030" with the same password.
 // Codes are never delivered anywhere: devserver.lastcode (phone) answers the
 // last one sent to a phone, as a tester would read it off the phone.
 //
@@ -61,15 +62,67 @@ QString accountDigestOf(const QString &text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
+// The sample users beside the sample account: their ids, nicknames and sexes.
+struct SampleUser {
+    int id;
+    const char *nickname;
+    const char *sex;
+};
+const SampleUser kSampleUsers[] = {
+    {10002, "夜行猫", "2"},   {10003, "北岸守望", "1"}, {10004, "草丛伏兵", "1"}, {10005, "无声雨", "2"},
+    {10006, "逆风翻盘", "1"}, {10007, "峡谷管理员", "1"}, {10008, "半糖微笑", "2"},
+};
+constexpr int kFirstNumberedUser = 10010;
+constexpr int kLastNumberedUser = 10030;
+// The one sample user without a chat identity, and the one with privileges.
+const QString kUserWithoutIm = QStringLiteral("10005");
+const QString kPrivilegedUser = QStringLiteral("10007");
+
+QVariantMap sampleUserRecord(int id, const QString &nickname, const QString &sex)
+{
+    const QString text = QString::number(id);
+    QVariantMap user{{"user_id", text},
+                     {"userid", text},
+                     {"nickname", nickname},
+                     {"sex", sex},
+                     {"city", QStringLiteral("深圳")},
+                     {"signature", QStringLiteral("%1的签名").arg(nickname)},
+                     {"phone", QStringLiteral("1380001%1").arg(text.right(4))},
+                     {"avatar", QStringLiteral("/files/avatars/%1.png").arg(text)},
+                     {"avatar_small", QStringLiteral("/files/avatars/%1_s.png").arg(text)},
+                     {"created", QStringLiteral("2024-05-01 10:00:00")},
+                     {"publishes", "0"},
+                     {"privilege", text == kPrivilegedUser ? "1" : "0"},
+                     {"user_ver", "1"},
+                     {"thirdPartyUser", "0"}};
+    if (text != kUserWithoutIm)
+        user.insert("im_id", text);
+    return user;
+}
+
+QList<DevAccount> sampleAccounts(const ActionRegistry &registry)
+{
+    QVariantMap sample = registry.sampleJson("user.login").toObject().toVariantMap();
+    sample.insert("im_id", sample.value("user_id"));
+    const QString password = accountDigestOf(kSamplePassword);
+    QList<DevAccount> accounts{{kSampleName, password, sample}};
+    for (const SampleUser &user : kSampleUsers) {
+        accounts.append({"u" + QString::number(user.id), password,
+                         sampleUserRecord(user.id, QString::fromUtf8(user.nickname), QString::fromLatin1(user.sex))});
+    }
+    for (int id = kFirstNumberedUser; id <= kLastNumberedUser; ++id) {
+        accounts.append({"u" + QString::number(id), password,
+                         sampleUserRecord(id, QStringLiteral("玩家%1").arg(id), id % 2 ? "2" : "1")});
+    }
+    return accounts;
+}
+
 QList<DevAccount> loadAccounts(const ActionRegistry &registry, const State &state)
 {
     const QVariant stored = state.value(kAccountsKey);
     QList<DevAccount> accounts;
-    if (!stored.isValid()) {
-        accounts.append({kSampleName, accountDigestOf(kSamplePassword),
-                         registry.sampleJson("user.login").toObject().toVariantMap()});
-        return accounts;
-    }
+    if (!stored.isValid())
+        return sampleAccounts(registry);
     for (const QVariant &value : stored.toList())
         accounts.append(DevAccount::from(value));
     return accounts;
@@ -490,6 +543,40 @@ QVariantMap accountstate::user(const ActionRegistry &registry, const State &stat
     const QList<DevAccount> accounts = loadAccounts(registry, state);
     const qsizetype index = indexOfId(accounts, userId);
     return index < 0 ? QVariantMap() : accounts.at(index).user;
+}
+
+QString accountstate::envelopeSignedInId(const ActionRegistry &registry, const State &state, const Request &request)
+{
+    const QList<DevAccount> accounts = loadAccounts(registry, state);
+    const qsizetype index = indexOfId(accounts, request.field("userId"));
+    const QString token = request.field("userToken");
+    if (index < 0 || token.isEmpty() || accounts.at(index).user.value("token").toString() != token)
+        return QString();
+    return accounts.at(index).id();
+}
+
+bool accountstate::updateUser(const ActionRegistry &registry, State &state, const QString &userId,
+                              const QVariantMap &changes)
+{
+    QList<DevAccount> accounts = loadAccounts(registry, state);
+    const qsizetype index = indexOfId(accounts, userId);
+    if (index < 0)
+        return false;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        accounts[index].user.insert(it.key(), it.value());
+    storeAccounts(state, accounts);
+    return true;
+}
+
+bool accountstate::nicknameTakenByOther(const ActionRegistry &registry, const State &state, const QString &userId,
+                                        const QString &nickname)
+{
+    if (kReservedNicknames.contains(nickname))
+        return true;
+    const QList<DevAccount> accounts = loadAccounts(registry, state);
+    return indexWhere(accounts, [&](const DevAccount &a) {
+               return a.id() != userId && a.user.value("nickname") == nickname;
+           }) >= 0;
 }
 
 QString accountstate::signedInId(const ActionRegistry &registry, const State &state, const Request &request)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "network/KBaseContent.h"
+
+// One node of the feedback question tree of "feedback.getquestionlist".
+class KXFeedbackModel : public KBaseContent {
+public:
+    QString ID;
+    QString name;
+    QString parent_id;
+    QString prompt;
+    QString script_name;
+    // The server's key is "script_url"; see parse.
+    QString scrpit_url;
+
+    KX_RECORD_KEEPING_EXTRINFO(KXFeedbackModel, KBaseContent, ID, name, parent_id, prompt, script_name, scrpit_url)
+
+    void parse(const QVariant &source) override;
+};
