@@ -59,6 +59,8 @@ Reply Router::beacon(const HttpMessage &message)
         return Reply::httpError(400, error);
     request->action = QStringLiteral("advert.beacon");
     m_state.record(request->summary());
+    if (const auto canned = m_state.cannedReply(request->action))
+        return *canned;
     return m_actions.dispatch(*request, m_state);
 }
 

@@ -13,8 +13,9 @@
 //                  "..._app_xinxiliu_2_1_tuijian<n>" three adverts, the "feeds"
 //                  one of slot n first, then the "multi_img" and the splash one;
 //                  nothing for any other position
-//   /beacon/<path> a tracker or report hit (GET or POST): a 1x1 GIF, counted as
-//                  delivered; with ?status=<code> that status instead, not counted
+//   /beacon/<path> a tracker or report hit (GET or POST): a 1x1 GIF, counted;
+//                  with ?status=<2xx> that status (204 with no body), counted;
+//                  with ?status=<4xx or 5xx> that error, not counted
 //   devserver.beacons  the delivered hits since the last reset, oldest first:
 //                  {count, hits: [{method, path, query, fields, headers}]}
 #include "ActionRegistry.h"
@@ -90,9 +91,10 @@ Reply ownAdverts(const ActionRegistry &samples, const Request &request)
 Reply beaconHit(const Request &request, State &state)
 {
     const QUrlQuery query(QString::fromLatin1(request.http.query));
-    const QString status = query.queryItemValue("status");
-    if (!status.isEmpty() && status != "200")
-        return Reply::httpError(status.toInt() >= 400 ? status.toInt() : 404, QStringLiteral("beacon refused"));
+    bool numbered = false;
+    const int status = query.queryItemValue("status").toInt(&numbered);
+    if (numbered && (status < 200 || status > 299))
+        return Reply::httpError(status >= 400 && status <= 599 ? status : 404, QStringLiteral("beacon refused"));
     QJsonObject headers;
     for (const auto &[name, value] : request.http.headers)
         headers.insert(QString::fromLatin1(name).toLower(), QString::fromUtf8(value));
@@ -107,8 +109,11 @@ Reply beaconHit(const Request &request, State &state)
                             {"headers", headers}});
     state.setValue(kBeaconHits, hits);
     Reply reply;
-    reply.contentType = "image/gif";
-    reply.body = kPixelGif;
+    reply.status = numbered ? status : 200;
+    if (reply.status != 204) {
+        reply.contentType = "image/gif";
+        reply.body = kPixelGif;
+    }
     return reply;
 }
 
