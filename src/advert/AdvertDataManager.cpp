@@ -303,7 +303,9 @@ int AdvertDataManager::getNextLoadADIndexBynowADIndex(int index)
 
 int AdvertDataManager::getLoadADIndexByADPosition(int position)
 {
-    if (position >= 1 && position <= int(std::size(kFirstAdvertRows)))
+    constexpr int listed = int(std::size(kFirstAdvertRows));
+    if (position >= 1 && position <= listed)
         return kFirstAdvertRows[position - 1];
-    return kAdvertRowStep * position - 13;
+    // 12 x position - 13: the rows go on from the last listed one.
+    return kFirstAdvertRows[listed - 1] + kAdvertRowStep * (position - listed);
 }
