@@ -78,7 +78,7 @@ TEST_F(KXRequestManagerAdTest, APositionThatIsNoTextGoesOutEmpty)
         {"a number", QVariant(7), ""},
         {"the null marker", QVariant(QStringLiteral("<null>")), ""},
         {"nothing", QVariant(), ""},
-        {"another screen's", QVariant(QStringLiteral("topic_top")), "topic_top"},
+        {"a position the server has no banner for", QVariant(QStringLiteral("unknown_top")), "unknown_top"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.desc);

@@ -37,8 +37,11 @@ std::shared_ptr<KXInformationData> informationRecordsAdRow()
 {
     auto row = KXInformationData::createWithDictionary(KXJSONReply(kInformationPage).toVariant().toMap()
                                                            .value("data").toList().value(0));
+    // The advert's call to action arrives inside its "pubContent"; its load time is the loader's.
     row->advert = AdvertModel::createWithDictionary(QVariantMap{
-        {"landingPage", "http://127.0.0.1/ad"}, {"cta", "install"}, {"currentTime", "1700000500"}});
+        {"landingPage", "http://127.0.0.1/ad"},
+        {"pubContent", QString::fromLatin1(QByteArray(R"({"cta": "install"})").toBase64())}});
+    row->advert->currentTime = "1700000500";
     row->selfAdvert = SelfAdvert::createWithDictionary(QVariantMap{{"type", "feeds"}, {"target_content", "x"}});
     row->isAd = true;
     return row;

@@ -27,9 +27,10 @@ TEST(NeighbourRecordsTest, EachReadsItsOwnKeys)
     }
     for (const auto &reader : commentRecordReaders<SelfAdvert>()) {
         const auto advert = reader.read(text);
-        EXPECT_EQ(QStringList({advert->type, advert->target_type, advert->target_content}),
-                  QStringList({"feeds", "inner_url", "http://127.0.0.1/x"}))
+        EXPECT_EQ(QStringList({advert->target_type, advert->target_content}),
+                  QStringList({"inner_url", "http://127.0.0.1/x"}))
             << reader.name;
+        EXPECT_TRUE(advert->type.isEmpty()) << reader.name << ": the position it was asked for, set by its loader";
         EXPECT_FALSE(advert->isClicked) << reader.name << ": the application's own flag";
     }
 }

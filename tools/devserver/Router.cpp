@@ -44,7 +44,24 @@ Reply Router::handle(const HttpMessage &message)
     // The web site's help pages (the user agreement) sit at the site's root.
     if (message.method != "POST" && path.startsWith("/help/"))
         return file(message, "/files" + path);
+    if (path.startsWith("/beacon/"))
+        return beacon(message);
     return action(message);
+}
+
+// Tracker and report addresses: any path, any fields (a report's own "api"
+// field included), answered by the advert group's "advert.beacon".
+Reply Router::beacon(const HttpMessage &message)
+{
+    QString error;
+    auto request = Request::fromHttp(message, &error);
+    if (!request)
+        return Reply::httpError(400, error);
+    request->action = QStringLiteral("advert.beacon");
+    m_state.record(request->summary());
+    if (const auto canned = m_state.cannedReply(request->action))
+        return *canned;
+    return m_actions.dispatch(*request, m_state);
 }
 
 Reply Router::admin(const HttpMessage &message)

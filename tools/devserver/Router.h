@@ -10,6 +10,7 @@
 //   /__admin/...           test controls (reset, stats, delay, reply, hold, release)
 //   GET /files/<path>      sample files, with byte ranges (?maxAge=<s>: cacheable for s seconds)
 //   GET /uploads/<n>/<f>   files uploaded earlier
+//   /beacon/<path>         advert tracker and report hits (actions/advert.cpp)
 //   anything else          a server action, named by the form field `api`
 //                          or by the path /api/<action>
 class Router {
@@ -26,6 +27,7 @@ private:
     Reply admin(const HttpMessage &message);
     Reply file(const HttpMessage &message, const QString &path);
     Reply action(const HttpMessage &message);
+    Reply beacon(const HttpMessage &message);
     int delayFor(const Request &request) const;
     static QString heldPath(const QString &field);
 

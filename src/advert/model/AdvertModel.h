@@ -2,24 +2,43 @@
 
 #include "network/KBaseContent.h"
 
+#include <QVariant>
 #include <QVariantMap>
 
 #include <memory>
 
-// An advertisement of the ad network, as placed in a list row. Rows that are
-// kept in keyed archives keep their advertisement inside them, so it has a
-// keyed-archive form of its own.
+// An advertisement of the ad network, as placed in a list row. Its texts and
+// picture come inside "pubContent", Base64 of a JSON object; rows that are
+// kept in keyed archives keep their advertisement inside them.
 class AdvertModel : public KBaseContent {
 public:
-    QString landingPage; // where a tap leads
-    QString cta;         // the action text ("install" for an application)
+    // Whether the load, impression and click trackers were called; never archived.
+    bool isPosted120 = false;
+    bool isPosted18 = false;
+    bool isPosted8 = false;
+    QString pubContent; // never filled: its contents go into the fields below
+    QString namespace_;
+    QString landingPage;   // where a tap leads
+    QVariant eventTracking; // event code -> {"urls": [tracker addresses]}, as sent
+    QString title, descrip, url, cta, rating; // url: the picture; cta: "install" for an application
     QString currentTime; // when it was loaded, whole seconds since 1970
+    int index = 0;
 
-    // The archive form: every field under its key.
+    void parse(const QVariant &source) override;
+
+    // The tracker addresses of one event ("120" loaded, "18" shown, "8" tapped);
+    // nothing when the advert has no such list.
+    std::optional<QStringList> trackerURLs(const QString &event) const;
+
+    // The archive form: the archived fields under their keys.
     QVariantMap encodeWithCoder() const;
     // The advertisement an archive entry holds; null when the entry is no
     // dictionary (a damaged or foreign archive).
     static std::shared_ptr<AdvertModel> initWithCoder(const QVariant &coder);
 
-    KX_RECORD(AdvertModel, KBaseContent, landingPage, cta, currentTime)
+    // A JSON text as a dictionary; nothing (and "json解析失败：…" logged)
+    // when it is no JSON object.
+    static std::optional<QVariantMap> dictionaryWithJsonString(const QString &json);
+
+    KX_RECORD(AdvertModel, KBaseContent, namespace_, landingPage, eventTracking)
 };
