@@ -266,7 +266,7 @@ void VZSubjectsDetailVC::getDetailData(const std::any &lastItem, unsigned page)
     QPointer<VZSubjectsDetailVC> self(this);
     auto answered = std::make_shared<bool>(false);
     const int handle = KXRequestManagerStrategy::getSubjectListWithSubjectId(
-        m_listId, last ? last->id : QString(),
+        m_listId, last ? last->id : QStringLiteral(""),
         [self, page, answered](const KXResponse &response, int) {
             *answered = true;
             ui::Toast::dismiss();
