@@ -10,6 +10,7 @@
 #include "core/kxcolor.h"
 #include "core/kxconfig.h"
 #include "core/kxrefresh.h"
+#include "core/kxscan.h"
 
 #include "foundation/ClassRegistry.h"
 #include "ui/Screen.h"
@@ -49,7 +50,6 @@ const QString kSearchTextKey = QStringLiteral("T2");
 const QString kSearchGroundKey = QStringLiteral("B3");
 const QString kSearchMagnifierImage = QStringLiteral("视频_二级搜索框-搜索");
 const QString kSearchFirstPage = QStringLiteral("0");
-const QString kSearchRowsFlag = QStringLiteral("1");
 const QString kSearchItemDetailView = QStringLiteral("ItemDetailCell");
 const QString kSearchItemDetailSubject = QStringLiteral("84");
 
@@ -94,7 +94,7 @@ void KXSearchVC::initWithID(const QString &id, const QString &title, const Templ
 {
     KXStrategyBaseVC::initWithID(id, title, tempData);
     m_needAutoSeparate = true;
-    if (tempData && tempData->flag.toInt() == 1)
+    if (tempData && kxscan::leadingInteger<long long>(tempData->flag) == 1)
         m_itemClass = matchItemClass(tempData->itemView);
 }
 
