@@ -71,6 +71,15 @@ double searchScreenWidth()
     return ui::Screen::bounds().width();
 }
 
+// The stored background keys of the table and its rows again, after a theme switch.
+void searchReapplyBackgrounds(ui::View *view)
+{
+    if (const QString key = kxconfig::configBackground(view); !key.isEmpty())
+        kxconfig::setConfigBackground(view, key);
+    for (ui::View *child : view->subviews())
+        searchReapplyBackgrounds(child);
+}
+
 } // namespace
 
 KXSearchVC::KXSearchVC() = default;
@@ -165,6 +174,17 @@ void KXSearchVC::buildSearchView()
     m_textField->setPlaceholderColor(KXAppEngine::colorForColorKey(kSearchTextKey));
     m_textField->setShouldReturn(this, [this] { return textFieldShouldReturn(); });
     m_searchView->addSubview(m_textField);
+}
+
+void KXSearchVC::viewSwitchTheme()
+{
+    KXStrategyBaseVC::viewSwitchTheme();
+    if (m_textField) {
+        kxconfig::setConfigText(m_textField, kSearchTextKey);
+        m_textField->setPlaceholderColor(KXAppEngine::colorForColorKey(kSearchTextKey));
+    }
+    if (m_tableView)
+        searchReapplyBackgrounds(m_tableView);
 }
 
 void KXSearchVC::creatTableViews()

@@ -60,6 +60,9 @@ public:
     std::optional<double> heightForRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
     ui::TableViewCell *cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
 
+    // The field's and the rows' colours in the new theme.
+    void viewSwitchTheme() override;
+
     // Registers the class under its name; harmless to repeat.
     static bool registerByName();
 

@@ -66,6 +66,8 @@ const QString kSubjectBarLabelColor = QStringLiteral("32393d");
 const QString kSubjectBarText = QStringLiteral("搜索");
 
 const QString kSubjectStripImage = QStringLiteral("alistviewthree_banner_bg.png");
+// Marks the strip, whose picture has a night form.
+constexpr char kSubjectStripProperty[] = "subjectStrip";
 const QString kSubjectSearchIcon = QStringLiteral("搜索图标");
 const QString kSubjectVoiceIcon = QStringLiteral("语音搜索小图标");
 
@@ -100,6 +102,21 @@ ui::View *subjectBarLine(double y, const QString &hex)
     line->setBackgroundColor(kxcolor::kx_colorWithHexString(hex));
     line->setUserInteractionEnabled(false);
     return line;
+}
+
+// The stored colour keys of a built part again, after a theme switch.
+void subjectReapplyKeys(ui::View *view)
+{
+    if (!view)
+        return;
+    if (const QString key = kxconfig::configBackground(view); !key.isEmpty())
+        kxconfig::setConfigBackground(view, key);
+    if (auto *label = dynamic_cast<ui::Label *>(view); label && !kxconfig::configText(label).isEmpty())
+        kxconfig::setConfigText(label, kxconfig::configText(label));
+    if (auto *picture = dynamic_cast<ui::ImageView *>(view); picture && picture->property(kSubjectStripProperty).toBool())
+        picture->setImage(ui::imageNamed(kSubjectStripImage));
+    for (ui::View *child : view->subviews())
+        subjectReapplyKeys(child);
 }
 
 } // namespace
@@ -209,6 +226,13 @@ void VZSubjectsDetailVC::buildSearchBar()
     ui::View *list = m_tableVC->view();
     const ui::Rect bounds = view()->bounds();
     list->setFrame(ui::Rect(0, SearchBarHeight, bounds.width(), bounds.height() - SearchBarHeight));
+}
+
+void VZSubjectsDetailVC::viewSwitchTheme()
+{
+    KXStrategyBaseVC::viewSwitchTheme();
+    if (m_tableVC && m_tableVC->isViewLoaded())
+        subjectReapplyKeys(m_tableVC->tableView()->tableHeaderView());
 }
 
 void VZSubjectsDetailVC::tableVCGetDataWithLastItemPageDesc(KXModelTableViewController &, const std::any &lastItem,
@@ -335,6 +359,7 @@ void VZSubjectsDetailVC::addTableHeader()
     const double strip = kSubjectStripFactor * s;
     auto *bottom = new ui::ImageView(ui::Rect(0, height - strip, s, strip));
     bottom->setImage(ui::imageNamed(kSubjectStripImage));
+    bottom->setProperty(kSubjectStripProperty, true);
     header->addSubview(bottom);
 
     const double barHeight = kSubjectTitleBarFactor * s;

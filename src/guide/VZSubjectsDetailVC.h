@@ -66,6 +66,9 @@ public:
     void tableVCDidSelectRowAtIndexPathCellItem(KXModelTableViewController &tableVC, const ui::IndexPath &indexPath,
                                                 ui::TableViewCell *cell, const std::any &item) override;
 
+    // The header's colours and strip in the new theme.
+    void viewSwitchTheme() override;
+
     // Registers the class under its name; harmless to repeat.
     static bool registerByName();
 

@@ -267,3 +267,29 @@ TEST_F(KXSearchVCTest, ATapOnAResultOpensNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KXSearchVCTest, TheFieldAndTheRowsFollowAThemeSwitch)
+{
+    server().setReply(kSearchAction, 200, postsReply(posts(2)));
+    KXSearchVC *screen = openSearch(QStringLiteral("G1_Adapter03"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(search(screen, QStringLiteral("结果"), 0));
+    ASSERT_TRUE(ui::test::runUntil([&] { return screen->dataArr().size() == 2; }));
+    auto *cell = dynamic_cast<StrategyModelCell *>(screen->tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    const QColor dayGround = screen->tableView()->backgroundColor();
+
+    manager->switchToTheme(KXThemeTypeNight);
+    const QColor night = KXAppEngine::colorForColorKey("B3");
+    EXPECT_NE(night, dayGround);
+    EXPECT_EQ(screen->tableView()->backgroundColor(), night);
+    EXPECT_EQ(cell->contentView()->backgroundColor(), night);
+    EXPECT_EQ(screen->textField()->textColor(), KXAppEngine::colorForColorKey("T2"));
+    EXPECT_EQ(screen->textField()->placeholderColor(), KXAppEngine::colorForColorKey("T2"));
+    manager->switchToTheme(KXThemeTypeDay);
+    EXPECT_EQ(screen->tableView()->backgroundColor(), dayGround);
+}
+
+} // namespace

@@ -370,3 +370,34 @@ TEST_F(VZSubjectsDetailVCTest, TheSearchFormsBarOpensTheSearchOfTheTemplate)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VZSubjectsDetailVCTest, TheHeaderFollowsAThemeSwitch)
+{
+    VZSubjectsDetailVC *page = openSubject(
+        {{"viewTempletName", "AListViewThree_Banner"}, {"itemView", kSubjectPostRows}}, QStringLiteral("82"),
+        QString(), subject("82", "高手进阶"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitForRows(page, 10));
+    ui::View *shown = header(page);
+    ASSERT_NE(shown, nullptr);
+    auto *name = ui::test::findViewsOfType<BaseLabel>(shown).front();
+    ui::View *bar = name->superview();
+    ui::ImageView *strip = ui::test::findViewsOfType<ui::ImageView>(shown).back();
+    const QColor dayBar = bar->backgroundColor();
+    const ui::Image dayStrip = strip->image();
+    EXPECT_EQ(dayBar, KXAppEngine::colorForColorKey("B14"));
+
+    manager->switchToTheme(KXThemeTypeNight);
+    EXPECT_NE(bar->backgroundColor(), dayBar);
+    EXPECT_EQ(bar->backgroundColor(), KXAppEngine::colorForColorKey("B14"));
+    EXPECT_EQ(shown->backgroundColor(), KXAppEngine::colorForColorKey("B2"));
+    EXPECT_EQ(name->textColor(), KXAppEngine::colorForColorKey("T4"));
+    EXPECT_NE(strip->image(), dayStrip) << "the strip's night picture";
+    manager->switchToTheme(KXThemeTypeDay);
+    EXPECT_EQ(bar->backgroundColor(), dayBar);
+    EXPECT_EQ(strip->image(), dayStrip);
+}
+
+} // namespace
