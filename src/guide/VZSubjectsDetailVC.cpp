@@ -148,9 +148,14 @@ void VZSubjectsDetailVC::setCustomData(std::any customData)
 {
     // A missing or foreign object would leave the list without a subject:
     // only a record changes what is listed.
-    if (const auto *record = std::any_cast<Record>(&customData); record && *record) {
-        m_lisData = std::dynamic_pointer_cast<KXSuperSubjecAliastListData>(*record);
-        m_listId = KXRecordText::of(*record, QStringLiteral("id"));
+    Record record;
+    if (const auto *handed = std::any_cast<Record>(&customData))
+        record = *handed;
+    else if (const auto *own = std::any_cast<Subject>(&customData))
+        record = *own;
+    if (record) {
+        m_lisData = std::dynamic_pointer_cast<KXSuperSubjecAliastListData>(record);
+        m_listId = KXRecordText::of(record, QStringLiteral("id"));
     }
     KXStrategyBaseVC::setCustomData(std::move(customData));
 }

@@ -285,6 +285,12 @@ TEST_F(VZSubjectsDetailVCTest, AHandedSubjectIsTheOneListedAndAnythingElseChange
     ASSERT_NE(page.lisData(), nullptr);
     EXPECT_EQ(page.lisData()->name, "对线技巧");
     EXPECT_EQ(page.subjectID(), "7") << "what it was opened with stays";
+    const VZSubjectsDetailVC::Subject own = std::dynamic_pointer_cast<KXSuperSubjecAliastListData>(
+        subject("821", "打野思路"));
+    ASSERT_NE(own, nullptr);
+    page.setCustomData(own);
+    EXPECT_EQ(page.listId(), "821") << "the subject under its own type";
+    EXPECT_EQ(page.lisData()->name, "打野思路");
     EXPECT_TRUE(page.customData().has_value());
 }
 
