@@ -2,6 +2,7 @@
 
 #include "guide/AlbumDetail_Adapter08.h"
 #include "guide/ItemDetailCell.h"
+#include "guide/KXSearchVC.h"
 #include "guide/KXStrategyTable1.h"
 #include "guide/SkinImageViewController.h"
 #include "guide/StrategyDetailModelVC.h"
@@ -21,6 +22,7 @@ bool GuideScreens::registerAll()
     bool registered = true;
     registered &= VZSubjectsDetailVC::registerByName();
     // template screens registered by name: add below
+    registered &= KXSearchVC::registerByName();
     registered &= KXStrategyTable1::registerByName();
     registered &= SkinImageViewController::registerByName();
     registered &= StrategyModelVC::registerByName();

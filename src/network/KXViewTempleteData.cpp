@@ -24,6 +24,7 @@ void KXViewTempleteData::parse(const QVariant &source)
 
     // The flags come from the name as the file gives it, before translation.
     const QString rawName = viewTempletName;
+    fileTempletName = rawName;
     hasSegment = yesNo(rawName.contains(QLatin1String("_Tab")));
     isSecond = yesNo(rawName.contains(QLatin1String("AlbumDetail")));
     hasBanner = QString();

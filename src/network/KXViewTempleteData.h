@@ -24,6 +24,9 @@ public:
     QString hasSegment;     // derived: the raw template name holds "_Tab"
     QString isSecond;       // derived: it holds "AlbumDetail"
     QString hasBanner;      // derived for the album-detail item views only: it holds "_Banner"
+    // Local, never written back: the template name as the file gives it,
+    // for screens that one class shows in more than one form.
+    QString fileTempletName;
 
     // Anything that is not a dictionary reads as an empty one, so every
     // field is at least the empty text.

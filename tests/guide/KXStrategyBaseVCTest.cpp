@@ -31,8 +31,7 @@ const QByteArray kNavTemplates = R"({"data": [
     {"id": "21", "viewTempletName": "NoSuchScreen"}]})";
 // Search entries by the screen class their template names map to.
 const QByteArray kNavSearch = R"({"data": [
-    {"id": "s1", "viewTempletName": "AListViewThree",
-     "nativeView": "com.mirevato.viewtemplet.ui.fragment.Search_LFragment1"},
+    {"id": "s1", "viewTempletName": "AListViewThree", "nativeView": "NavSearchScreen"},
     {"id": "s2", "viewTempletName": "AGridViewFour", "nativeView": "NavPlainScreen"},
     {"id": "s3", "viewTempletName": "AGameRingListView", "nativeView": "NavFactoryScreen"},
     {"id": "s4", "viewTempletName": "AListViewFour", "nativeView": "NoSuchScreen"}]})";
@@ -71,7 +70,7 @@ QString navDescribe(ui::ViewController *screen, int pushes, bool animated)
     if (auto *s = dynamic_cast<NavTemplateScreen *>(screen))
         notes = &s->notes, name = "NavTemplateScreen";
     else if (auto *s = dynamic_cast<NavSearchScreen *>(screen))
-        notes = &s->notes, name = "KXSearchVC";
+        notes = &s->notes, name = "NavSearchScreen";
     else if (auto *s = dynamic_cast<NavTakingScreen *>(screen))
         notes = &s->notes, name = "VZFeedDetailVC";
     else if (auto *s = dynamic_cast<NavFactoryMade *>(screen))
@@ -95,7 +94,8 @@ protected:
     {
         fnd::ClassRegistry::registerClass<NavTemplateScreen, ui::ViewController>("NavTemplateScreen");
         fnd::ClassRegistry::registerClass<NavTakingScreen, ui::ViewController>("VZFeedDetailVC");
-        fnd::ClassRegistry::registerClass<NavSearchScreen, ui::ViewController>("KXSearchVC");
+        // "KXSearchVC" is the guide's own screen: the probe goes by a name of its own.
+        fnd::ClassRegistry::registerClass<NavSearchScreen, ui::ViewController>("NavSearchScreen");
         fnd::ClassRegistry::registerClass<NavWebScreen, ui::ViewController>("WebVC");
         fnd::ClassRegistry::registerClass<NavPlainScreen, ui::ViewController>("NavPlainScreen");
         KXViewTempleteProtocol::registerViewControllerWithID(
@@ -218,8 +218,8 @@ TEST_F(KXStrategyBaseVCTest, TheSearchScreenOfTheHandedTemplateGetsThatTemplate)
         QString opened;
     } cases[] = {
         {"the entry naming the same screen class: its search screen with the entry as template", faction, subjects,
-         "KXSearchVC|9|晨曦王庭|s1|T:31|animated|1"},
-        {"no record", nullptr, subjects, "KXSearchVC|(null)|(null)|s1|T:31|animated|1"},
+         "NavSearchScreen|9|晨曦王庭|s1|T:31|animated|1"},
+        {"no record", nullptr, subjects, "NavSearchScreen|(null)|(null)|s1|T:31|animated|1"},
         {"a search class with only the class factory", faction, rings, "NavFactoryScreen|9|晨曦王庭|s3|T:33|animated|1"},
         {"a search class with neither initialiser opens nothing", faction, grid, "(nothing)"},
         {"an unregistered search class opens nothing", faction, dungeons, "(nothing)"},

@@ -89,3 +89,29 @@ TEST(KXViewTempleteTest, TheFilesDataArrayBecomesTemplatesInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// One screen class shows several template names; the name as the file gave
+// it stays with the record, never written back.
+TEST(KXViewTempleteDataTest, TheFileNameOfTheTemplateIsKeptBesideTheScreenClass)
+{
+    const struct {
+        const char *row;
+        QString screen, fileName;
+    } cases[] = {
+        {R"({"viewTempletName": "AListViewThreeWithSearch_Banner", "itemView": "AlbumDetail_Adapter08"})",
+         "VZSubjectsDetailVC", "AListViewThreeWithSearch_Banner"},
+        {R"({"viewTempletName": "AListViewThreeWithSearch"})", "VZSubjectsDetailVC", "AListViewThreeWithSearch"},
+        {R"({"viewTempletName": "AListViewThree"})", "VZSubjectsDetailVC", "AListViewThree"},
+        {R"({"id": "4"})", "", ""},
+    };
+    for (const auto &c : cases) {
+        auto record = KXViewTempleteData::createWithDictionary(json(c.row));
+        EXPECT_EQ(record->viewTempletName, c.screen) << c.row;
+        EXPECT_EQ(record->fileTempletName, c.fileName) << c.row;
+        EXPECT_FALSE(record->jsonDictionary().contains("fileTempletName")) << c.row;
+    }
+}
+
+} // namespace
