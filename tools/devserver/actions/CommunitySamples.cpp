@@ -79,7 +79,9 @@ Post post(int number, const QString &baseUrl, qint64 now)
     p.topicIds = samplePostTopics(number);
     p.userId = number % 2 == 1 ? ProfileUserId : sampleText(10002 + number % 8);
     p.gender = sampleText(number % 3);
-    p.serviceAreaId = sampleText(number % kSampleAreas.size() + 1);
+    // Not in step with the sex, so that the two filters combine.
+    const int area = number / 3 % int(kSampleAreas.size());
+    p.serviceAreaId = sampleText(area + 1);
     p.goodCount = number == 3 ? 10001 : number == 6 ? 990001 : number * 37 % 211;
     p.publishTime = now - qint64(PostCount + 1 - number) * 1800;
     QJsonArray relations;
@@ -100,7 +102,7 @@ Post post(int number, const QString &baseUrl, qint64 now)
         {"user_id", p.userId},
         {"service_area_id", p.serviceAreaId},
         {"user_name", QStringLiteral("峡谷旅人") + sampleText(number)},
-        {"service_area_name", number % 6 == 0 ? QString() : kSampleAreas.at(number % kSampleAreas.size())},
+        {"service_area_name", number % 6 == 0 ? QString() : kSampleAreas.at(area)},
         {"is_up", "0"},
         {"publish_time", sampleText(int(p.publishTime))},
         {"sort", sampleText(number)},
