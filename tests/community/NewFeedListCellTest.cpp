@@ -7,6 +7,8 @@
 #include "community/NewFeedListCellDelegate.h"
 #include "community/model/NewFeedListData.h"
 
+#include "comment/ZKFacebookImageViewer.h"
+
 #include "../widgets/ThemeShotFixture.h"
 
 #include "core/QStringPrinter.h"
@@ -380,4 +382,63 @@ TEST_P(NewFeedListCellTest, TapsReachTheDelegate)
     EXPECT_EQ(recorder.likes, QStringList{"5001"}) << "a liked post ignores the tap";
     fnd::Reachability::shared().setForcedStatus(previous);
     cell->setDelegate(nullptr);
+}
+
+TEST_P(NewFeedListCellTest, TheViewerTakesThePostsPicturesAndEmojiSitLower)
+{
+    const QString base = testsupport::DevServer::shared().baseUrl();
+    QVariantList pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures << QVariantMap{{"url", base + QStringLiteral("/files/images/big%1.jpg").arg(i)},
+                                {"small_url", base + "/files/images/green.jpg"}, {"width", "10"}, {"height", "10"}};
+    pictures.insert(1, QStringLiteral("http://127.0.0.1/bare.jpg"));
+    const auto record = feedCellRecord({{"images", pictures}, {"content", "好[微笑]"}});
+    NewFeedListCell *cell = showRow(record);
+    ZKFacebookImageViewer viewer;
+    // The bare address is an element of the list, so the viewer counts it too
+    // and finds no picture there.
+    EXPECT_EQ(cell->numberImagesForImageViewer(viewer), 4);
+    EXPECT_EQ(cell->imageURLAtIndex(0, viewer).toString(), base + "/files/images/big0.jpg");
+    EXPECT_EQ(cell->imageURLAtIndex(2, viewer).toString(), base + "/files/images/big1.jpg");
+    EXPECT_TRUE(cell->imageURLAtIndex(1, viewer).isEmpty());
+    EXPECT_TRUE(cell->imageURLAtIndex(9, viewer).isEmpty());
+    // Until the thumbnail is in the cache the viewer shows the stand-in.
+    EXPECT_EQ(cell->imageDefaultAtIndex(9, viewer).qimage(), ui::imageNamed("default.jpg").qimage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->pictureView(0)->image().isNull()
+                                             && cell->pictureView(0)->contentMode() == ui::ContentMode::ScaleAspectFit; },
+                                10000));
+    EXPECT_NE(cell->imageDefaultAtIndex(0, viewer).qimage(), ui::imageNamed("default.jpg").qimage())
+        << "the cached thumbnail";
+
+    // The emoji's picture, 3 points below where the text leaves room for it.
+    const auto emoji = ui::test::findViewsOfType<ui::ImageView>(cell->titleLbl());
+    ASSERT_EQ(emoji.size(), 1u);
+    EXPECT_FALSE(emoji.front()->image().isNull());
+    const auto frames = cell->titleLbl()->layoutFrame().attachmentFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NEAR(emoji.front()->frame().y(), frames.front().frame.y() + 3, 1e-9);
+}
+
+TEST_P(NewFeedListCellTest, AThemeSwitchRendersTheTextInTheNewColours)
+{
+    const auto record = feedCellRecord({{"content", "#晨星#今天"},
+                                        {"dynamic_topic_relations", QVariantList{QVariantMap{{"id", "301"}, {"title", "晨星"}}}}});
+    NewFeedListCell *cell = showRow(record);
+    const bool other = !night();
+    const ui::Rect text = cell->titleLbl()->frame();
+    const auto inks = [&](const QImage &shot, const QColor &wanted) {
+        return count(shot, text, [&](const QColor &c) { return widgetshots::isDrawnAs(c, wanted, 6); });
+    };
+    ASSERT_NE(tableColor(other, "T3"), tableColor(!other, "T3"));
+    const QImage before = ui::test::render(cell, kFeedCellShotScale);
+    manager->switchToTheme(other ? KXThemeTypeNight : KXThemeTypeDay);
+    window->layoutIfNeeded();
+    const QImage after = ui::test::render(cell, kFeedCellShotScale);
+    EXPECT_GT(inks(after, tableColor(other, "T3")), inks(before, tableColor(other, "T3")) + 20)
+        << "the text in the new theme's T3";
+    EXPECT_GT(inks(before, tableColor(!other, "T3")), inks(after, tableColor(!other, "T3")) + 20)
+        << "less of the old one";
+    EXPECT_GT(inks(after, tableColor(other, "T18")), inks(before, tableColor(other, "T18")) + 10)
+        << "the link in the new theme's T18";
+    EXPECT_EQ(cell->nameLbl()->textColor(), tableColor(other, "T1"));
 }
