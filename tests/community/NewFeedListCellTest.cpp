@@ -179,7 +179,7 @@ TEST_P(NewFeedListCellTest, PictureGridsAndTheirHeights)
                 }
                 EXPECT_EQ(shown, std::min(c.pictures, 9)) << where;
                 EXPECT_EQ(cell->spaceView()->isHidden(), closing) << where;
-                // The Part's grid heights count whole pitches, the layout ends on
+                // The row's grid heights count whole pitches, the layout ends on
                 // a picture: the two agree to within 5 - 5 W / 375 points.
                 const double height = NewFeedListCell::cellHeight(std::any(record));
                 EXPECT_NEAR(height, laidOutEnd(*cell), c.pictures < 2 ? 1e-6 : 5 - 5 * w / 375 + 1e-6) << where;
