@@ -71,7 +71,7 @@ public:
     double scale() const { return m_scale; }
     ui::ContentMode singleImageMode() const { return m_singleImageMode; }
 
-    // --- Parts ---------------------------------------------------------------------
+    // --- Views ---------------------------------------------------------------------
     ui::View *headerView() const { return m_headerView; }
     AvatarButton *avatarButton() const { return m_avatarButton; }
     ui::Label *nameLbl() const { return m_nameLbl; }
