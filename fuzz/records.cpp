@@ -23,7 +23,14 @@
 #include "network/UpgrageModel.h"
 
 #include "account/KXUser.h"
+#include "community/model/FeedDetailDynamicTopic.h"
+#include "community/model/FeedDynamicTopic.h"
+#include "community/model/HotDynamicTopic.h"
+#include "community/model/NewFeedList.h"
+#include "community/model/VZDynamicData.h"
+#include "community/model/VZFeedDetailTopic.h"
 #include "community/model/VZFeedList.h"
+#include "community/model/VZTopicTagList.h"
 #include "usercenter/model/ServerList.h"
 #include "usercenter/model/UserBindGameModel.h"
 #include "usercenter/model/VZServiceList.h"
@@ -122,8 +129,11 @@ const std::vector<KXObjectClass> &recordClasses()
         KXObjectClass::of<PLMFactionList>(),       KXObjectClass::of<VZHeroPlayDataList>(),
         KXObjectClass::of<VZMonsterList>(),        KXObjectClass::of<KXTempleteGrideList>(),
         KXObjectClass::of<KXTempleteList>(),       KXObjectClass::of<KXTempleteList2>(),
-        // The community's post list pages.
-        KXObjectClass::of<VZFeedList>(),
+        // The community's post list pages, square posts, topics, counters and tags.
+        KXObjectClass::of<VZFeedList>(),           KXObjectClass::of<NewFeedList>(),
+        KXObjectClass::of<FeedDynamicTopic>(),     KXObjectClass::of<FeedDetailDynamicTopic>(),
+        KXObjectClass::of<VZTopicTagList>(),       KXObjectClass::of<VZDynamicData>(),
+        KXObjectClass::of<VZFeedDetailTopic>(),    KXObjectClass::of<HotDynamicTopic>(),
         // The user centre's binding form, server list and servers by platform.
         KXObjectClass::of<UserBindGameModel>(),    KXObjectClass::of<ServerList>(),
         KXObjectClass::of<VZServiceList>(),
@@ -312,9 +322,18 @@ void checkBetMap(const QVariant &data)
 
 } // namespace
 
+// A square post lays its text out when it is parsed, so the faces of its
+// text and emoji are looked up in Qt's font database, whose engines (Qt's
+// and FreeType's memory) are dropped without being freed when the
+// application goes at exit. The check at exit would report that teardown;
+// libFuzzer's own check after each input that allocates more than it frees
+// stays on, and catches what a reading itself leaks.
+extern "C" const char *__lsan_default_options() { return "leak_check_at_exit=0"; }
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    fuzz::start(argc, argv);
+    // A square post measures its text in a view when it is parsed.
+    fuzz::startWithWidgets(argc, argv);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Sandbox.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -61,6 +62,14 @@ void startWithFonts(int *argc, char ***argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     startWith(std::make_unique<QGuiApplication>(*argc, *argv));
+}
+
+void startWithWidgets(int *argc, char ***argv)
+{
+    qInstallMessageHandler(quietMessages);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    startWith(std::make_unique<QApplication>(*argc, *argv));
 }
 
 QString freshFolder()

@@ -20,6 +20,9 @@ void start(int *argc, char ***argv);
 // The same with a GUI application, for readers that lay text out (fonts
 // need one).
 void startWithFonts(int *argc, char ***argv);
+// The same with a widget application, for records whose parsing measures
+// text in a view.
+void startWithWidgets(int *argc, char ***argv);
 
 // An empty folder inside the run's sandbox, emptied again by the next call:
 // readers of files start from the same state for every input.

@@ -7,11 +7,9 @@
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/text/Label.h"
-#include "ui/text/Font.h"
 
 #include <QVariantMap>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -19,11 +17,14 @@ namespace {
 const QString kTopicRecommendCellDotImage = QStringLiteral("推荐点.png");
 const QString kTopicRecommendCellTitleColorKey = QStringLiteral("T6");
 const QString kTopicRecommendCellBackgroundKey = QStringLiteral("B2");
-constexpr double kTopicRecommendCellDotLeft = 15;
-constexpr double kTopicRecommendCellDotSide = 6;
-constexpr double kTopicRecommendCellTitleGap = 10;
-constexpr double kTopicRecommendCellRightMargin = 15;
-constexpr double kTopicRecommendCellFontSize = 14;
+const QString kTopicRecommendCellPressedKey = QStringLiteral("B8");
+// The pressed background is a point taller than the row.
+constexpr double kTopicRecommendCellHilightHeight = 45;
+const ui::Rect kTopicRecommendCellDotFrame(16.5, 20.5, 3, 3);
+constexpr double kTopicRecommendCellTitleX = 30;
+constexpr double kTopicRecommendCellTitleY = 12;
+constexpr double kTopicRecommendCellTitleInset = 50;
+constexpr double kTopicRecommendCellTitleHeight = 20;
 
 QString topicRecommendCellTitle(const std::any &record)
 {
@@ -44,19 +45,18 @@ TopicRecommendCell::TopicRecommendCell(ui::TableViewCellStyle style, const QStri
     const double width = ui::Screen::bounds().width();
     setFrame(ui::Rect(0, 0, width, Height));
 
-    // Below the dot and the title: the cell's B2, B8 while touched.
-    m_highlightView = new ui::View(ui::Rect(0, 0, width, Height));
-    contentView()->addSubview(m_highlightView);
-    setAutoHighlightedView(m_highlightView);
+    m_hilightView = new ui::View(ui::Rect(0, 0, width, kTopicRecommendCellHilightHeight));
+    m_hilightView->setHidden(true);
+    contentView()->addSubview(m_hilightView);
 
-    m_dotImageView = new ui::ImageView();
-    m_dotImageView->setContentMode(ui::ContentMode::ScaleAspectFit);
-    contentView()->addSubview(m_dotImageView);
+    m_imageView = new ui::ImageView(kTopicRecommendCellDotFrame);
+    contentView()->addSubview(m_imageView);
 
-    m_titleLabel = new ui::Label();
-    m_titleLabel->setBackgroundColor(Qt::transparent);
-    m_titleLabel->setFont(ui::Font::systemFont(kTopicRecommendCellFontSize));
-    contentView()->addSubview(m_titleLabel);
+    // On the row itself, above the content view and its pressed background.
+    m_infoLabel = new ui::Label(ui::Rect(kTopicRecommendCellTitleX, kTopicRecommendCellTitleY,
+                                         width - kTopicRecommendCellTitleInset, kTopicRecommendCellTitleHeight));
+    m_infoLabel->setBackgroundColor(Qt::transparent);
+    addSubview(m_infoLabel);
 
     viewSwitchTheme();
 }
@@ -65,8 +65,9 @@ TopicRecommendCell::~TopicRecommendCell() = default;
 
 void TopicRecommendCell::setData(std::any record)
 {
-    m_titleLabel->setText(topicRecommendCellTitle(record));
-    BaseTableViewCell::setData(std::move(record));
+    m_infoLabel->setText(QString());
+    BaseTableViewCell::setData(record);
+    m_infoLabel->setText(topicRecommendCellTitle(record));
 }
 
 double TopicRecommendCell::cellHeight(const std::any &)
@@ -74,23 +75,19 @@ double TopicRecommendCell::cellHeight(const std::any &)
     return Height;
 }
 
-void TopicRecommendCell::viewSwitchTheme()
+void TopicRecommendCell::setHighlighted(bool highlighted, bool)
 {
-    kxconfig::setConfigBackground(this, kTopicRecommendCellBackgroundKey);
-    kxconfig::setConfigText(m_titleLabel, kTopicRecommendCellTitleColorKey);
-    m_dotImageView->setImage(ui::imageNamed(kTopicRecommendCellDotImage));
-    BaseTableViewCell::viewSwitchTheme();
+    // The row's own pressed look, in place of the base class's colouring.
+    ui::TableViewCell::setHighlighted(highlighted, false);
+    m_hilightView->setHidden(!highlighted);
 }
 
-void TopicRecommendCell::layoutSubviews()
+void TopicRecommendCell::viewSwitchTheme()
 {
-    BaseTableViewCell::layoutSubviews();
-    const ui::Rect bounds = contentView()->bounds();
-    m_highlightView->setFrame(bounds);
-    m_dotImageView->setFrame(ui::Rect(kTopicRecommendCellDotLeft, (bounds.height() - kTopicRecommendCellDotSide) / 2,
-                                      kTopicRecommendCellDotSide, kTopicRecommendCellDotSide));
-    const double titleLeft = kTopicRecommendCellDotLeft + kTopicRecommendCellDotSide + kTopicRecommendCellTitleGap;
-    m_titleLabel->setFrame(ui::Rect(titleLeft, 0,
-                                    std::max(0.0, bounds.width() - titleLeft - kTopicRecommendCellRightMargin),
-                                    bounds.height()));
+    BaseTableViewCell::viewSwitchTheme();
+    kxconfig::setConfigBackground(this, kTopicRecommendCellBackgroundKey);
+    kxconfig::setConfigBackground(contentView(), kTopicRecommendCellBackgroundKey);
+    kxconfig::setConfigBackground(m_hilightView, kTopicRecommendCellPressedKey);
+    m_imageView->setImage(ui::imageNamed(kTopicRecommendCellDotImage));
+    kxconfig::setConfigText(m_infoLabel, kTopicRecommendCellTitleColorKey);
 }

@@ -12,8 +12,9 @@ class Label;
 class View;
 }
 
-// A recommendation row under an article or a topic: a small dot and the
-// recommended item's title, lit while the finger is on it.
+// A one-line recommendation row under an article or a match: a small dot
+// and the recommended item's title, with a pressed background shown at once
+// while the finger is on it.
 class TopicRecommendCell : public BaseTableViewCell {
     Q_OBJECT
 
@@ -24,21 +25,25 @@ public:
                                 const QString &reuseIdentifier = QString());
     ~TopicRecommendCell() override;
 
-    // Shows the record's `title` (any record with a `title` field, held as a
-    // std::shared_ptr<KBaseContent> or of a derived class).
+    // Empties the title, then shows the record's `title` (any record with a
+    // `title` field, held as a std::shared_ptr<KBaseContent>, or a map).
     void setData(std::any record) override;
     // 44 for any record.
     static double cellHeight(const std::any &record);
 
-    ui::ImageView *dotImageView() const { return m_dotImageView; }
-    ui::Label *titleLabel() const { return m_titleLabel; }
-    ui::View *highlightView() const { return m_highlightView; }
+    ui::Label *infoLabel() const { return m_infoLabel; }
+    ui::ImageView *imageView() const { return m_imageView; }
+    ui::View *hilightView() const { return m_hilightView; }
+    // Declared for the rows that once showed it; never made.
+    ui::View *pointView() const { return m_pointView; }
 
+    // Shows or hides the pressed background, without animation.
+    void setHighlighted(bool highlighted, bool animated = false) override;
     void viewSwitchTheme() override;
-    void layoutSubviews() override;
 
 private:
-    ui::ImageView *m_dotImageView = nullptr;
-    ui::Label *m_titleLabel = nullptr;
-    ui::View *m_highlightView = nullptr;
+    ui::Label *m_infoLabel = nullptr;
+    ui::ImageView *m_imageView = nullptr;
+    ui::View *m_hilightView = nullptr;
+    ui::View *m_pointView = nullptr;
 };

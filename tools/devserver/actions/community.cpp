@@ -12,15 +12,47 @@
 //                      target_id, reason, remarks; another type is refused
 //   devserver.dynamics {added: [...], deleted: [{dynamicId, user}]}, oldest first
 //   devserver.reports  the kept reports, oldest first
+//
+// The square's reads, over the samples of CommunitySamples.h; the kept
+// writes show in them: a deleted post leaves every list, a new post heads
+// dynamic.getlist, and likes kept by useraction.add raise good_count and set
+// is_up. Pages hold 20 (list_size "20"); a cursor of "" or "0" starts at the top.
+//
+//   dynamic.getlist          dynamicTopicId, gender, serviceAreaId, rankType
+//                            ("1" a day, "2" a week, else all), sort: newest
+//                            first, after the row of that sort; "0" or "" for
+//                            a filter takes everything
+//   dynamic.userdynamiclist  userId, sort: the user's posts (45 of 10001)
+//   dynamic.gethotlist       dynamicTopicId, sort: the topic's posts with 100
+//                            likes or more
+//   dynamic.getfrontdynamictopic  the 7 front topics
+//   dynamic.gethotdynamictopic    page (from 1): 45 hot topics, total_size "45"
+//   dynamic.getdynamictopicbyid   id, gender, serviceAreaId, rankType: the topic
+//                            (odd ones with a cover address) with up to 3 hot
+//                            posts and the first page of its posts
+//   square.list, topic.list  tagId / tag_id, lastId / last_id: the older
+//                            post rows (type "3" notices among them)
+//   recommend.list           tagId, lastId: news (type "2") and posts
+//   tag.list                 the tags 0, 5 and 7
+//   topic.search             keyword (refused when empty), last_id: the
+//                            rows whose title holds it
+//   topic.getdynamic         topicId: the counters, with the kept likes
+//   topic.get                id: one row of the older post model
+//   post.list                topicId, lastFloor, includeLast: 30 floors
 #include "ActionRegistry.h"
+#include "CommunitySamples.h"
 #include "State.h"
 #include "UserActionState.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -96,6 +128,275 @@ Reply communityKeptReports(const Request &, State &state)
     return Reply::envelope(communityKept(state, kCommunityReportsKey));
 }
 
+// ---- the square's reads -------------------------------------------------------
+
+namespace cs = communitysamples;
+
+const QString kCommunityPostTarget = QStringLiteral("0");
+const QString kCommunityLike = QStringLiteral("0");
+const QString kCommunityDislike = QStringLiteral("1");
+constexpr int kCommunityHotLikes = 100;
+constexpr int kCommunityTopicHotPosts = 3;
+constexpr int kCommunityFloors = 30;
+// New posts sort above every sample.
+constexpr int kCommunityAddedSortBase = 100000;
+
+bool communityAnyValue(const QString &filter) { return filter.isEmpty() || filter == QLatin1String("0"); }
+
+QStringList communityDeletedIds(const State &state)
+{
+    QStringList ids;
+    for (const QVariant &entry : state.value(kCommunityDeletedKey).toList())
+        ids << entry.toMap().value("dynamicId").toString();
+    return ids;
+}
+
+// The kept new posts, newest first, as square posts.
+QList<cs::Post> communityAddedPosts(const State &state, qint64 now)
+{
+    QList<cs::Post> added;
+    const QVariantList entries = state.value(kCommunityAddedKey).toList();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QVariantMap entry = entries.at(i).toMap();
+        cs::Post p;
+        p.number = kCommunityAddedSortBase + int(i);
+        p.userId = entry.value("user").toString();
+        p.publishTime = now;
+        p.json = QJsonObject{{"id", entry.value("id").toString()}, {"sticky_type", "0"}, {"good_count", "0"},
+                             {"comment_count", "0"},
+                             {"image_count", QString::number(entry.value("imageIds").toStringList().size())},
+                             {"gender", "0"}, {"dynamic_topic_relations", QJsonArray()}, {"images", QJsonArray()},
+                             {"user_id", p.userId}, {"user_name", p.userId}, {"is_up", "0"},
+                             {"publish_time", QString::number(now)}, {"sort", QString::number(p.number)},
+                             {"content", entry.value("content").toString()}};
+        added.prepend(p);
+    }
+    return added;
+}
+
+// Every post still there, newest first.
+QList<cs::Post> communityPosts(const State &state)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QList<cs::Post> all = communityAddedPosts(state, now) + cs::posts(state.baseUrl(), now);
+    const QStringList gone = communityDeletedIds(state);
+    all.removeIf([&](const cs::Post &p) { return gone.contains(p.json.value("id").toString()); });
+    return all;
+}
+
+// The post as the requester sees it: the kept likes counted and marked.
+QJsonObject communityPostSeen(const cs::Post &p, const Request &request, const State &state)
+{
+    QJsonObject json = p.json;
+    const QString id = json.value("id").toString();
+    const int likes = json.value("good_count").toVariant().toInt()
+                      + useraction::addedCount(state, kCommunityPostTarget, id, kCommunityLike);
+    json.insert("good_count", QString::number(likes));
+    json.insert("is_up", useraction::actedFlag(state, request, kCommunityPostTarget, id, kCommunityLike));
+    return json;
+}
+
+// Up to a page of the posts after the cursor (the sort of the last row shown).
+QJsonArray communityPage(const QList<cs::Post> &posts, const QString &cursor, const Request &request,
+                         const State &state, int size = cs::PageSize)
+{
+    const bool fromTop = communityAnyValue(cursor);
+    const int below = cursor.toInt();
+    QJsonArray page;
+    for (const cs::Post &p : posts) {
+        if (page.size() >= size)
+            break;
+        if (fromTop || p.number < below)
+            page.append(communityPostSeen(p, request, state));
+    }
+    return page;
+}
+
+using CommunityPostFilter = std::function<bool(const cs::Post &)>;
+
+QList<cs::Post> communityFiltered(const State &state, const CommunityPostFilter &keep)
+{
+    QList<cs::Post> posts = communityPosts(state);
+    posts.removeIf([&](const cs::Post &p) { return !keep(p); });
+    return posts;
+}
+
+// The filters of the square and the topic page.
+CommunityPostFilter communityFeedFilter(const Request &request, const QString &topicKey)
+{
+    const QString topic = communityParam(request, topicKey.toLatin1().constData());
+    const QString gender = communityParam(request, "gender");
+    const QString area = communityParam(request, "serviceAreaId");
+    const QString rank = communityParam(request, "rankType");
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 window = rank == QLatin1String("1") ? 86400 : rank == QLatin1String("2") ? 7 * 86400 : -1;
+    return [=](const cs::Post &p) {
+        return (communityAnyValue(topic) || p.topicIds.contains(topic))
+               && (communityAnyValue(gender) || p.gender == gender)
+               && (communityAnyValue(area) || p.serviceAreaId == area)
+               && (window < 0 || now - p.publishTime <= window);
+    };
+}
+
+Reply communityFeedList(const Request &request, State &state)
+{
+    const auto posts = communityFiltered(state, communityFeedFilter(request, "dynamicTopicId"));
+    return Reply::envelope(communityPage(posts, communityParam(request, "sort"), request, state), cs::PageSize);
+}
+
+Reply communityUserList(const Request &request, State &state)
+{
+    const QString user = communityParam(request, "userId");
+    const auto posts = communityFiltered(state, [&](const cs::Post &p) { return p.userId == user; });
+    return Reply::envelope(communityPage(posts, communityParam(request, "sort"), request, state), cs::PageSize);
+}
+
+CommunityPostFilter communityHotFilter(const QString &topic)
+{
+    return [topic](const cs::Post &p) { return p.topicIds.contains(topic) && p.goodCount >= kCommunityHotLikes; };
+}
+
+Reply communityHotList(const Request &request, State &state)
+{
+    const auto posts = communityFiltered(state, communityHotFilter(communityParam(request, "dynamicTopicId")));
+    return Reply::envelope(communityPage(posts, communityParam(request, "sort"), request, state), cs::PageSize);
+}
+
+Reply communityFrontTopics(const Request &, State &state)
+{
+    QJsonArray topics;
+    for (int number = 1; number <= cs::FrontTopicCount; ++number)
+        topics.append(cs::topic(number, state.baseUrl()));
+    return Reply::envelope(topics, cs::FrontTopicCount);
+}
+
+Reply communityHotTopics(const Request &request, State &state)
+{
+    const int page = std::max(1, communityParam(request, "page").toInt());
+    QJsonArray topics;
+    for (int number = (page - 1) * cs::PageSize + 1; number <= cs::HotTopicCount && topics.size() < cs::PageSize;
+         ++number)
+        topics.append(cs::hotTopic(number, state.baseUrl()));
+    const QJsonObject reply{{"code", 200}, {"message", ""}, {"data", topics},
+                        {"list_size", QString::number(cs::PageSize)},
+                        {"total_size", QString::number(cs::HotTopicCount)}};
+    return Reply::json(reply);
+}
+
+Reply communityTopicById(const Request &request, State &state)
+{
+    const QString id = communityParam(request, "id");
+    const int number = id.toInt() - 300;
+    if (number < 1 || number > cs::TopicCount)
+        return Reply::businessError(404, QStringLiteral("话题不存在"));
+    const QJsonObject topic = cs::topic(number, state.baseUrl());
+    QJsonObject data;
+    for (const char *key : {"id", "title", "desc", "topic_count", "good_count", "bad_count", "fav_count", "is_hot",
+                            "is_front", "weight", "publish_time"})
+        data.insert(key, topic.value(key));
+    data.insert("share_url", state.baseUrl() + "/files/web/topic.html?id=" + id);
+    data.insert("image", QJsonObject{{"id", topic.value("image_id")}, {"width", "750"}, {"height", "300"},
+                                     {"url", topic.value("image_url")}, {"small_url", topic.value("image_url")}});
+    const auto hot = communityFiltered(state, communityHotFilter(id));
+    data.insert("hotList", communityPage(hot, {}, request, state, kCommunityTopicHotPosts));
+    const auto posts = communityFiltered(state, communityFeedFilter(request, "id"));
+    data.insert("list", communityPage(posts, {}, request, state));
+    return Reply::envelope(data, cs::PageSize);
+}
+
+// The older post rows of a tag after the last id shown, newest first.
+QJsonArray communityRows(const Request &request, const State &state, const char *tagKey, const char *lastKey,
+                         const std::function<bool(const QJsonObject &)> &keep)
+{
+    const QString last = communityParam(request, lastKey);
+    const int below = communityAnyValue(last) ? cs::FeedRowCount + 1 : last.toInt();
+    QJsonArray rows;
+    for (int number = std::min(below - 1, cs::FeedRowCount); number >= 1 && rows.size() < cs::PageSize; --number) {
+        const QJsonObject row = cs::feedRow(number, communityParam(request, tagKey), state.baseUrl());
+        if (keep(row))
+            rows.append(row);
+    }
+    return rows;
+}
+
+Reply communitySquareRows(const Request &request, State &state)
+{
+    return Reply::envelope(communityRows(request, state, "tagId", "lastId", [](const QJsonObject &) { return true; }),
+                           cs::PageSize);
+}
+
+Reply communityTopicRows(const Request &request, State &state)
+{
+    return Reply::envelope(
+        communityRows(request, state, "tag_id", "last_id", [](const QJsonObject &) { return true; }), cs::PageSize);
+}
+
+Reply communityRecommendRows(const Request &request, State &state)
+{
+    const auto noNotice = [](const QJsonObject &row) { return row.value("type").toString() != QLatin1String("3"); };
+    return Reply::envelope(communityRows(request, state, "tagId", "lastId", noNotice), cs::PageSize);
+}
+
+Reply communityTags(const Request &, State &) { return Reply::envelope(cs::tags(), 0); }
+
+Reply communitySearch(const Request &request, State &state)
+{
+    const QString keyword = communityParam(request, "keyword");
+    if (keyword.trimmed().isEmpty())
+        return Reply::businessError(400, QStringLiteral("关键字不能为空"));
+    const auto matches = [&](const QJsonObject &row) { return row.value("title").toString().contains(keyword); };
+    return Reply::envelope(communityRows(request, state, "tagId", "last_id", matches), cs::PageSize);
+}
+
+Reply communityCounters(const Request &request, State &state)
+{
+    const QString id = communityParam(request, "topicId");
+    if (id.isEmpty())
+        return Reply::businessError(400, QStringLiteral("缺少话题编号"));
+    const int base = id.toInt() % 50;
+    const auto raised = [&](int start, const QString &action) {
+        return QString::number(start + useraction::addedCount(state, kCommunityPostTarget, id, action));
+    };
+    return Reply::envelope(QJsonObject{
+        {"fav_count", QString::number(base % 7)},
+        {"had_good", useraction::actedFlag(state, request, kCommunityPostTarget, id, kCommunityLike)},
+        {"had_bad", useraction::actedFlag(state, request, kCommunityPostTarget, id, kCommunityDislike)},
+        {"floor_count", QString::number(base % 30)},
+        {"share_count", QString::number(base % 11)},
+        {"bad_count", raised(base % 5, kCommunityDislike)},
+        {"comment_count", QString::number(base % 40)},
+        {"good_count", raised(base, kCommunityLike)}});
+}
+
+Reply communityTopicGet(const Request &request, State &state)
+{
+    const QString id = communityParam(request, "id");
+    const int number = id.toInt();
+    if (number < 1 || number > cs::FeedRowCount)
+        return Reply::businessError(404, QStringLiteral("帖子不存在"));
+    QJsonObject row = cs::feedRow(number, "0", state.baseUrl());
+    row.insert("content", QStringLiteral("<p>%1</p>").arg(row.value("title").toString()));
+    return Reply::envelope(row);
+}
+
+Reply communityFloors(const Request &request, State &)
+{
+    const QString topic = communityParam(request, "topicId");
+    const QString last = communityParam(request, "lastFloor");
+    const bool includeLast = communityParam(request, "includeLast") == QLatin1String("1");
+    const int from = communityAnyValue(last) ? 1 : last.toInt() + (includeLast ? 0 : 1);
+    QJsonArray floors;
+    for (int floor = from; floor <= kCommunityFloors && floors.size() < cs::PageSize; ++floor)
+        floors.append(QJsonObject{{"id", topic + "-" + QString::number(floor)},
+                                  {"floor", QString::number(floor)},
+                                  {"sort", QString::number(floor)},
+                                  {"user_name", QStringLiteral("峡谷旅人") + QString::number(floor)},
+                                  {"content", QStringLiteral("第%1楼[微笑]").arg(floor)},
+                                  {"comment_count", "0"},
+                                  {"comments", QJsonArray()}});
+    return Reply::envelope(floors, cs::PageSize);
+}
+
 } // namespace
 
 KX_DEVSERVER_ACTIONS(community)
@@ -105,4 +406,18 @@ KX_DEVSERVER_ACTIONS(community)
     registry.add("report.add", &communityReport);
     registry.add("devserver.dynamics", &communityKeptPosts);
     registry.add("devserver.reports", &communityKeptReports);
+    registry.add("dynamic.getlist", &communityFeedList);
+    registry.add("dynamic.userdynamiclist", &communityUserList);
+    registry.add("dynamic.gethotlist", &communityHotList);
+    registry.add("dynamic.getfrontdynamictopic", &communityFrontTopics);
+    registry.add("dynamic.gethotdynamictopic", &communityHotTopics);
+    registry.add("dynamic.getdynamictopicbyid", &communityTopicById);
+    registry.add("square.list", &communitySquareRows);
+    registry.add("topic.list", &communityTopicRows);
+    registry.add("recommend.list", &communityRecommendRows);
+    registry.add("tag.list", &communityTags);
+    registry.add("topic.search", &communitySearch);
+    registry.add("topic.getdynamic", &communityCounters);
+    registry.add("topic.get", &communityTopicGet);
+    registry.add("post.list", &communityFloors);
 }

@@ -1,0 +1,190 @@
+// What the square's list pays per page and per row. A 20-post
+// "dynamic.getlist" reply read into NewFeedList, each post's text laid out
+// as it is parsed, against measuring the same 20 texts at W - 24 with
+// ui::TextMeasure (aim: at most 3 times); and +cellHeight: over 1,000 parsed
+// posts against setData and layout of one reused row per post (aim: the
+// height at most 1/50 of the layout). The report ends with both ratios.
+#include "../network/FloorRatioReporter.h"
+#include "../network/ThemedBenchApplication.h"
+
+#include "community/NewFeedListCell.h"
+#include "community/model/NewFeedList.h"
+
+#include "network/KXJSONReply.h"
+
+#include "image/ImageLoader.h"
+#include "image/WebImage.h"
+
+#include "ui/Screen.h"
+#include "ui/text/Font.h"
+#include "ui/text/TextMeasure.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QUrl>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <any>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kCommunityBenchPagePosts = 20;
+constexpr int kCommunityBenchRows = 1000;
+constexpr double kCommunityBenchFontSize = 16;
+
+const QStringList kCommunityBenchTopics = {QStringLiteral("晨星的秘密"), QStringLiteral("影刃日记"),
+                                           QStringLiteral("霜语者攻略")};
+
+QString communityBenchContent(int i)
+{
+    QString text = '#' + kCommunityBenchTopics.at(i % 3) + '#';
+    text += QStringLiteral("今天排位连胜，打野节奏不错[微笑]").repeated(1 + i % 4);
+    return text;
+}
+
+QJsonObject communityBenchPost(int i)
+{
+    QJsonArray images;
+    for (int p = 0; p < i % 10; ++p)
+        images.append(QJsonObject{{"id", QString::number(p)}, {"width", "400"}, {"height", "300"},
+                                  {"url", QString("http://127.0.0.1:9/p%1-%2.jpg").arg(i).arg(p)},
+                                  {"small_url", QString("http://127.0.0.1:9/s%1-%2.jpg").arg(i).arg(p)}});
+    return QJsonObject{
+        {"id", QString::number(5000 + i)}, {"sticky_type", "0"}, {"good_count", QString::number(i * 37)},
+        {"comment_count", QString::number(i * 3)}, {"gender", QString::number(i % 3)},
+        {"avatar_url", QString("http://127.0.0.1:9/a%1.jpg").arg(i)},
+        {"dynamic_topic_relations", QJsonArray{QJsonObject{{"id", QString::number(300 + i % 3)},
+                                                           {"title", kCommunityBenchTopics.at(i % 3)}}}},
+        {"images", images}, {"user_id", "10001"}, {"user_name", QStringLiteral("峡谷旅人%1").arg(i)},
+        {"service_area_name", QStringLiteral("晨曦一区")}, {"is_up", "0"}, {"publish_time", "1700000000"},
+        {"sort", QString::number(100 - i)}, {"content", communityBenchContent(i)},
+        {"gameBindInfo", QJsonObject{{"career", QStringLiteral("法师")}}}};
+}
+
+QByteArray communityBenchReply(int first, int count)
+{
+    QJsonArray data;
+    for (int i = first; i < first + count; ++i)
+        data.append(communityBenchPost(i));
+    return QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", data}, {"list_size", count}})
+        .toJson(QJsonDocument::Compact);
+}
+
+void BM_SquarePageToRecords(benchmark::State &state)
+{
+    const QByteArray reply = communityBenchReply(0, kCommunityBenchPagePosts);
+    for (auto _ : state) {
+        const auto page = KXJSONReply(reply).record<NewFeedList>();
+        if (page->data.size() != kCommunityBenchPagePosts)
+            std::abort();
+        benchmark::DoNotOptimize(page->data.recordAt(kCommunityBenchPagePosts - 1)->contentSize);
+    }
+    state.SetItemsProcessed(state.iterations() * kCommunityBenchPagePosts);
+}
+BENCHMARK(BM_SquarePageToRecords)->Unit(benchmark::kMillisecond);
+
+void BM_SquarePageTextMeasure(benchmark::State &state)
+{
+    QStringList texts;
+    for (int i = 0; i < kCommunityBenchPagePosts; ++i)
+        texts << communityBenchContent(i);
+    const QFont font = ui::Font::systemFont(kCommunityBenchFontSize);
+    const ui::Size within(ui::Screen::bounds().width() - 24, 0);
+    for (auto _ : state) {
+        for (const QString &text : texts)
+            benchmark::DoNotOptimize(ui::TextMeasure::size(text, font, within));
+    }
+    state.SetItemsProcessed(state.iterations() * kCommunityBenchPagePosts);
+}
+BENCHMARK(BM_SquarePageTextMeasure)->Unit(benchmark::kMillisecond);
+
+std::vector<std::shared_ptr<NewFeedListData>> communityBenchRecords()
+{
+    std::vector<std::shared_ptr<NewFeedListData>> records;
+    for (int first = 0; first < kCommunityBenchRows; first += 50) {
+        const auto page = KXJSONReply(communityBenchReply(first, 50)).record<NewFeedList>();
+        for (const auto &post : page->data.records())
+            records.push_back(post);
+    }
+    return records;
+}
+
+// Rows shown again in a list have their pictures in the memory cache.
+void communityBenchLoadedPictures(const std::vector<std::shared_ptr<NewFeedListData>> &records)
+{
+    img::ImageCache &cache = img::ImageLoader::shared()->cache();
+    QImage picture(94, 94, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::darkCyan);
+    const img::WebImage loaded{ui::Image(picture)};
+    for (const auto &record : records) {
+        cache.storeInMemory(img::ImageLoader::cacheKey(QUrl(record->avatar_url)), loaded);
+        for (const auto &image : record->pictures())
+            cache.storeInMemory(img::ImageLoader::cacheKey(QUrl(image->small_url)), loaded);
+    }
+}
+
+const std::vector<std::shared_ptr<NewFeedListData>> &communityBenchShared()
+{
+    static const auto records = [] {
+        auto built = communityBenchRecords();
+        communityBenchLoadedPictures(built);
+        return built;
+    }();
+    return records;
+}
+
+void BM_NewFeedCellHeight(benchmark::State &state)
+{
+    const auto &records = communityBenchShared();
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NewFeedListCell::cellHeight(std::any(records[next])));
+        next = next + 1 == records.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NewFeedCellHeight)->Unit(benchmark::kMicrosecond);
+
+void BM_NewFeedCellLayout(benchmark::State &state)
+{
+    const auto &records = communityBenchShared();
+    NewFeedListCell cell;
+    size_t next = 0;
+    for (auto _ : state) {
+        cell.setData(std::any(records[next]));
+        cell.layoutIfNeeded();
+        benchmark::DoNotOptimize(cell.upCommentsView()->frame());
+        // What the layout left for the next loop turn runs there, as in a list.
+        QCoreApplication::sendPostedEvents();
+        next = next + 1 == records.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NewFeedCellLayout)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ThemedBenchApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FloorRatioReporter reporter({{"BM_SquarePageToRecords", "BM_SquarePageTextMeasure",
+                                  "a 20-post page parsed with its text laid out, against measuring the 20 texts "
+                                  "(aim: at most 3)"},
+                                 {"BM_NewFeedCellLayout", "BM_NewFeedCellHeight",
+                                  "a row laid out, against a row sized by +cellHeight: (aim: at least 50)"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,251 @@
+// The square's reads on the development server: pages of 20 after a sort
+// cursor, the filters, a user's posts, the topics with their hot posts, the
+// older post rows, tags, search and counters; and the kept writes showing
+// in them: deleted posts leave every list, a new post heads the square,
+// likes raise the counts.
+#include "SampleServer.h"
+
+#include "support/DevServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+using testsupport::DevServer;
+using CommunityParams = QList<std::pair<QString, QString>>;
+
+QJsonObject communityCall(const QString &api, const CommunityParams &params, const QString &userId = "10001")
+{
+    QList<std::pair<QString, QString>> form = {{"api", api}, {"userId", userId}, {"deviceId", "dev-1"}};
+    for (const auto &[name, value] : params)
+        form.append({QStringLiteral("params[%1]").arg(name), value});
+    return DevServer::shared()
+        .send("POST", "/game", formBody(form), {{"Content-Type", "application/x-www-form-urlencoded"}})
+        .json();
+}
+
+QJsonArray communityData(const QString &api, const CommunityParams &params)
+{
+    return communityCall(api, params).value("data").toArray();
+}
+
+QStringList communityValues(const QJsonArray &rows, const QString &key)
+{
+    QStringList values;
+    for (const QJsonValue &row : rows)
+        values << row.toObject().value(key).toVariant().toString();
+    return values;
+}
+
+QJsonArray communitySquare(const QString &topic, const QString &gender, const QString &area, const QString &rank,
+                           const QString &sort)
+{
+    return communityData("dynamic.getlist", {{"dynamicTopicId", topic},
+                                             {"gender", gender},
+                                             {"serviceAreaId", area},
+                                             {"rankType", rank},
+                                             {"sort", sort}});
+}
+
+// Every page of the square under the filters, following the sort cursor.
+QJsonArray communityWholeSquare(const QString &topic, const QString &gender, const QString &area)
+{
+    QJsonArray all;
+    QString sort = "0";
+    for (int page = 0; page < 20; ++page) {
+        const QJsonArray rows = communitySquare(topic, gender, area, "0", sort);
+        for (const QJsonValue &row : rows)
+            all.append(row);
+        if (rows.size() < 20)
+            break;
+        sort = rows.last().toObject().value("sort").toString();
+    }
+    return all;
+}
+
+class CommunityReadsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DevServer::shared().isRunning());
+        DevServer::shared().reset();
+    }
+    void TearDown() override { DevServer::shared().reset(); }
+};
+
+TEST_F(CommunityReadsTest, TheSquarePagesNewestFirstUnderItsFilters)
+{
+    const QJsonArray first = communitySquare("0", "0", "0", "0", "0");
+    ASSERT_EQ(first.size(), 20);
+    const QStringList sorts = communityValues(first, "sort");
+    EXPECT_EQ(sorts.first(), "90");
+    EXPECT_EQ(sorts.last(), "71");
+    const QJsonArray second = communitySquare("0", "0", "0", "0", "70");
+    EXPECT_EQ(communityValues(second, "sort").first(), "69");
+    EXPECT_EQ(communitySquare("0", "0", "0", "0", "1").size(), 0) << "nothing below the oldest";
+
+    const struct {
+        const char *desc;
+        QString topic, gender, area;
+        QString key, value; // every row has it
+        int expected;
+    } cases[] = {
+        {"everything", "0", "0", "0", "", "", 90},
+        {"an empty filter is everything", "", "", "", "", "", 90},
+        {"men", "0", "1", "0", "gender", "1", 30},
+        {"women of area 2", "0", "2", "2", "service_area_id", "2", 10},
+        {"area 3", "0", "0", "3", "service_area_id", "3", 30},
+    };
+    for (const auto &c : cases) {
+        const QJsonArray rows = communityWholeSquare(c.topic, c.gender, c.area);
+        EXPECT_EQ(rows.size(), c.expected) << c.desc;
+        if (!c.key.isEmpty())
+            EXPECT_EQ(communityValues(rows, c.key).count(c.value), c.expected) << c.desc;
+        const QStringList rowSorts = communityValues(rows, "sort");
+        for (qsizetype i = 1; i < rowSorts.size(); ++i)
+            ASSERT_GT(rowSorts.at(i - 1).toInt(), rowSorts.at(i).toInt()) << c.desc << ": newest first";
+    }
+
+    // A topic's rows all name it among their topics.
+    const QJsonArray topic = communityWholeSquare("301", "0", "0");
+    ASSERT_GT(topic.size(), 0);
+    for (const QJsonValue &row : topic)
+        EXPECT_TRUE(communityValues(row.toObject().value("dynamic_topic_relations").toArray(), "id").contains("301"));
+    // A day's ranking holds fewer posts than all of them.
+    EXPECT_LT(communitySquare("0", "0", "0", "1", "0").size() + communitySquare("0", "0", "0", "1", "43").size(),
+              communityWholeSquare("0", "0", "0").size());
+}
+
+TEST_F(CommunityReadsTest, PostsCarryPicturesTopicsAndRoles)
+{
+    const QJsonArray all = communityWholeSquare("0", "0", "0");
+    QSet<int> pictureCounts;
+    int marked = 0;
+    for (const QJsonValue &value : all) {
+        const QJsonObject row = value.toObject();
+        pictureCounts.insert(int(row.value("images").toArray().size()));
+        const QString content = row.value("content").toString();
+        for (const QString &title : communityValues(row.value("dynamic_topic_relations").toArray(), "title")) {
+            EXPECT_TRUE(content.contains('#' + title + '#')) << content.toStdString();
+            ++marked;
+        }
+    }
+    EXPECT_EQ(pictureCounts, QSet<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_GT(marked, 0);
+}
+
+TEST_F(CommunityReadsTest, AUsersPostsAndTheTopics)
+{
+    QStringList users;
+    QString sort = "0";
+    int pages = 0;
+    for (;; ++pages) {
+        const QJsonArray rows = communityData("dynamic.userdynamiclist", {{"userId", "10001"}, {"sort", sort}});
+        users += communityValues(rows, "user_id");
+        if (rows.size() < 20)
+            break;
+        sort = rows.last().toObject().value("sort").toString();
+    }
+    EXPECT_EQ(users.size(), 45);
+    EXPECT_EQ(users.count("10001"), 45);
+    EXPECT_EQ(pages, 2);
+
+    EXPECT_EQ(communityData("dynamic.getfrontdynamictopic", {{"dynamicTopicId", ""}, {"sort", ""}}).size(), 7);
+
+    const QJsonObject hot1 = communityCall("dynamic.gethotdynamictopic", {{"page", "1"}});
+    EXPECT_EQ(hot1.value("total_size").toString(), "45");
+    EXPECT_EQ(hot1.value("data").toArray().size(), 20);
+    EXPECT_EQ(communityData("dynamic.gethotdynamictopic", {{"page", "3"}}).size(), 5);
+    EXPECT_EQ(communityData("dynamic.gethotdynamictopic", {{"page", "4"}}).size(), 0);
+
+    const struct {
+        const char *desc;
+        QString id;
+        bool cover;
+        int hot; // -1: some
+        bool posts;
+    } topics[] = {
+        {"a topic with a cover", "301", true, -1, true},
+        {"one without", "302", false, -1, true},
+        {"a single hot post", "311", true, 1, true},
+        {"no posts", "312", false, 0, false},
+    };
+    for (const auto &t : topics) {
+        const QJsonObject data = communityCall("dynamic.getdynamictopicbyid", {{"id", t.id}}).value("data").toObject();
+        EXPECT_EQ(data.value("id").toString(), t.id) << t.desc;
+        EXPECT_EQ(data.value("image").toObject().value("url").toString().isEmpty(), !t.cover) << t.desc;
+        const qsizetype hot = data.value("hotList").toArray().size();
+        if (t.hot < 0)
+            EXPECT_GT(hot, 0) << t.desc;
+        else
+            EXPECT_EQ(hot, t.hot) << t.desc;
+        EXPECT_EQ(data.value("list").toArray().isEmpty(), !t.posts) << t.desc;
+    }
+    EXPECT_NE(communityCall("dynamic.getdynamictopicbyid", {{"id", "999"}}).value("code").toInt(), 200);
+}
+
+TEST_F(CommunityReadsTest, TheOlderRowsTagsAndSearch)
+{
+    const QJsonArray square = communityData("square.list", {{"tagId", "0"}, {"lastId", ""}});
+    EXPECT_EQ(square.size(), 20);
+    EXPECT_TRUE(communityValues(square, "type").contains("3"));
+    EXPECT_EQ(communityValues(communityData("square.list", {{"tagId", "0"}, {"lastId", "31"}}), "id").first(), "30");
+    EXPECT_EQ(communityData("topic.list", {{"tag_id", "5"}, {"last_id", "11"}}).size(), 10);
+    const QStringList recommended = communityValues(communityData("recommend.list", {{"tagId", "0"}, {"lastId", ""}}), "type");
+    EXPECT_FALSE(recommended.contains("3"));
+    EXPECT_TRUE(recommended.contains("2"));
+    EXPECT_EQ(communityValues(communityData("tag.list", {{"alias", "topic_category"}}), "id"),
+              QStringList({"0", "5", "7"}));
+
+    const QJsonArray found = communityData("topic.search", {{"keyword", "公告"}, {"last_id", ""}});
+    EXPECT_EQ(found.size(), 10);
+    for (const QString &title : communityValues(found, "title"))
+        EXPECT_TRUE(title.contains("公告"));
+    EXPECT_EQ(communityData("topic.search", {{"keyword", "公告"}, {"last_id", "26"}}).size(), 5);
+    EXPECT_NE(communityCall("topic.search", {{"keyword", ""}}).value("code").toInt(), 200);
+}
+
+TEST_F(CommunityReadsTest, KeptWritesShowInTheLists)
+{
+    const QString liked = communitySquare("0", "0", "0", "0", "0").at(1).toObject().value("id").toString();
+    const QJsonObject before = communityCall("topic.getdynamic", {{"topicId", liked}}).value("data").toObject();
+    EXPECT_EQ(before.value("had_good").toString(), "0");
+    communityCall("useraction.add", {{"target_type", "0"}, {"target_id", liked}, {"action", "0"}});
+    const QJsonObject after = communityCall("topic.getdynamic", {{"topicId", liked}}).value("data").toObject();
+    EXPECT_EQ(after.value("had_good").toString(), "1");
+    EXPECT_EQ(after.value("good_count").toString().toInt(), before.value("good_count").toString().toInt() + 1);
+    const QJsonObject likedRow = communitySquare("0", "0", "0", "0", "0").at(1).toObject();
+    EXPECT_EQ(likedRow.value("is_up").toString(), "1");
+
+    // The newest post and one of the user's older ones go; a new post comes.
+    const QString newest = communitySquare("0", "0", "0", "0", "0").at(0).toObject().value("id").toString();
+    communityCall("dynamic.delete", {{"dynamicId", newest}});
+    communityCall("dynamic.delete", {{"dynamicId", "5001"}});
+    const QString added = communityCall("dynamic.add", {{"content", "#晨星的秘密1#新的一条"}}).value("data").toObject().value("id").toString();
+    ASSERT_FALSE(added.isEmpty());
+
+    const QJsonArray square = communityWholeSquare("0", "0", "0");
+    const QStringList ids = communityValues(square, "id");
+    EXPECT_EQ(ids.first(), added);
+    EXPECT_FALSE(ids.contains(newest));
+    EXPECT_FALSE(ids.contains("5001"));
+    EXPECT_EQ(square.size(), 89);
+    QStringList userIds;
+    for (const QString &sort : {"0", "50"})
+        userIds += communityValues(communityData("dynamic.userdynamiclist", {{"userId", "10001"}, {"sort", sort}}), "id");
+    EXPECT_FALSE(userIds.contains("5001"));
+    for (const QString &id : {"301", "302"}) {
+        const QJsonObject data = communityCall("dynamic.getdynamictopicbyid", {{"id", id}}).value("data").toObject();
+        EXPECT_FALSE(communityValues(data.value("list").toArray(), "id").contains(newest)) << id.toStdString();
+    }
+}
+
+} // namespace
