@@ -1,6 +1,7 @@
 #include "guide/GuideScreens.h"
 
 #include "guide/AlbumDetail_Adapter08.h"
+#include "guide/AllRingViewController.h"
 #include "guide/ItemDetailCell.h"
 #include "guide/KXStrategyTable1.h"
 #include "guide/SkinImageViewController.h"
@@ -8,6 +9,7 @@
 #include "guide/StrategyModelVC.h"
 #include "guide/VZStrategyRootVC.h"
 #include "guide/VZSubjectsDetailVC.h"
+#include "guide/WallPaperViewController.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
 // run again (tests) without registering twice.
@@ -16,6 +18,8 @@ bool GuideScreens::registerAll()
     bool registered = true;
     registered &= VZSubjectsDetailVC::registerByName();
     // template screens registered by name: add below
+    registered &= WallPaperViewController::registerByName();
+    registered &= AllRingViewController::registerByName();
     registered &= KXStrategyTable1::registerByName();
     registered &= SkinImageViewController::registerByName();
     registered &= StrategyModelVC::registerByName();
