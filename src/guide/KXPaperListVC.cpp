@@ -76,7 +76,7 @@ void KXPaperListVC::collectionViewPageSizePageIndexSuccessFailure(KXRefreshColle
         lastId = last && *last ? (*last)->id : QString();
     }
     if (!m_tagID)
-        m_tagID = QString();
+        m_tagID = QStringLiteral("");
     QPointer<KXPaperListVC> self(this);
     QPointer<KXRefreshCollectionView> grid(&collectionView);
     m_getDataHandl = KXRequestManagerStrategy::surroundListWithLastID(

@@ -97,7 +97,7 @@ void KXRingListVC::tableViewPageSizePageIndexSuccessFailure(KXRefreshTableView &
         lastId = last ? last->id : QString();
     }
     if (!m_tagID)
-        m_tagID = QString();
+        m_tagID = QStringLiteral("");
     QPointer<KXRingListVC> self(this);
     QPointer<KXRefreshTableView> table(&tableView);
     m_getDataHandl = KXRequestManagerStrategy::surroundListWithLastID(

@@ -215,15 +215,8 @@ void RingCell::startDownload()
     const int handle = KXRequestObject::getWithURLToFileProgressSuccessFailure(
         model->resource_path, partial,
         [self](qint64, qint64 received, qint64 total) {
-            if (!self || !self->m_model || total <= 0)
-                return;
-            const int percent = int(float(received) / float(total) * 100.0f);
-            if (!AllRingDownLoadManager::sharedInstance().isContainsObj(self->m_model->name) || percent == 100) {
-                self->m_persentView->setHidden(true);
-                return;
-            }
-            self->m_persentView->setHidden(false);
-            self->m_persentView->setPercent(percent, true);
+            if (self)
+                self->downloadProgress(received, total);
         },
         [self, button, model, name, path, partial](const KXResponse &, int) {
             model->handle = -1;
@@ -262,6 +255,20 @@ void RingCell::startDownload()
         });
     model->handle = handle;
     registry.setHandle(name, handle);
+}
+
+void RingCell::downloadProgress(qint64 received, qint64 total)
+{
+    if (!m_model || total <= 0)
+        return;
+    const int percent = int(float(received) / float(total) * 100.0f);
+    // The row may show another ringtone by now, one whose download does not run.
+    if (!AllRingDownLoadManager::sharedInstance().isContainsObj(m_model->name) || percent == 100) {
+        m_persentView->setHidden(true);
+        return;
+    }
+    m_persentView->setHidden(false);
+    m_persentView->setPercent(percent, true);
 }
 
 void RingCell::playAudio(ui::Button *button, const QString &path, const std::shared_ptr<RingListData> &model)

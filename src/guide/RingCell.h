@@ -36,6 +36,10 @@ public:
     // Plays the downloaded file at the path for the record.
     void playAudio(ui::Button *button, const QString &path, const std::shared_ptr<RingListData> &model);
     void playAudioNotification(const fnd::Notification &notification);
+    // A download's report of the bytes received of those expected: the
+    // ring shows the whole percent, and hides at 100 or once the row shows a
+    // ringtone that is not downloading.
+    void downloadProgress(qint64 received, qint64 total);
 
     const std::shared_ptr<RingListData> &model() const { return m_model; }
     ui::Label *ringTextLabel() const { return m_ringTextLabel; }

@@ -42,6 +42,13 @@ void SurroundTags::install(ui::ViewController *screen, const SurroundTags &tags,
         child = makePage(nullptr);
     }
     screen->addChildViewController(child);
+    child->view()->setFrame(screen->view()->bounds());
     screen->view()->addSubview(child->view());
     child->didMoveToParentViewController(screen);
+    // The tags arrive after the screen appeared: the new pages appear now, so
+    // the first one starts loading.
+    if (screen->isVisible()) {
+        child->beginAppearanceTransition(true, false);
+        child->endAppearanceTransition();
+    }
 }
