@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 
 #include <QDir>
+#include <QFile>
 
 AllRingDownLoadManager &AllRingDownLoadManager::sharedInstance()
 {
@@ -49,6 +50,28 @@ void AllRingDownLoadManager::stopAll()
         KXRequestObject::cancelRequest(handle);
     KXAudioManager::sharedInstance().stopPlay();
     m_ringPath = QString();
+}
+
+int AllRingDownLoadManager::downloadRingFile(const QString &url, const QString &ringFile, KXProgress progress,
+                                             std::function<void(bool complete)> done, KXFailure failure)
+{
+    const QString partial = partialPath(ringFile);
+    QFile::remove(partial);
+    return KXRequestObject::getWithURLToFileProgressSuccessFailure(
+        url, partial, std::move(progress),
+        [ringFile, partial, done](const KXResponse &, int) {
+            QFile::remove(ringFile);
+            const bool complete = QFile::rename(partial, ringFile);
+            if (!complete)
+                QFile::remove(partial);
+            if (done)
+                done(complete);
+        },
+        [partial, failure](const fnd::Error &error, int handle) {
+            QFile::remove(partial);
+            if (failure)
+                failure(error, handle);
+        });
 }
 
 QString AllRingDownLoadManager::ringFolder()

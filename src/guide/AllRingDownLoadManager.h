@@ -1,8 +1,12 @@
 #pragma once
 
+#include "network/KXRequestBlocks.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // What the ringtone rows share across the process: the names whose download
 // runs (with the download's handle, so leaving a list cancels those
@@ -36,6 +40,13 @@ public:
     static QString ringFilePath(const QString &name);
     // Where a download is written until it is complete.
     static QString partialPath(const QString &ringFile) { return ringFile + QStringLiteral(".download"); }
+    // Downloads the address to the ringtone file: the bytes go to its partial
+    // path, which takes the file's name only once the download is whole, so a
+    // cut or killed download never passes for a ringtone. done(false) when
+    // the whole file could not take its name; a failure (cancelled too)
+    // leaves no file. Returns the request handle.
+    static int downloadRingFile(const QString &url, const QString &ringFile, KXProgress progress,
+                                std::function<void(bool complete)> done, KXFailure failure);
 
 private:
     AllRingDownLoadManager() = default;

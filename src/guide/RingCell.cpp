@@ -206,28 +206,22 @@ void RingCell::startDownload()
     const std::shared_ptr<RingListData> model = m_model;
     const QString name = model->name;
     const QString path = ringPath();
-    const QString partial = AllRingDownLoadManager::partialPath(path);
-    QFile::remove(partial);
     registry.addNewData(name);
     m_persentView->setHidden(false);
     QPointer<RingCell> self(this);
     QPointer<ui::Button> button(m_ringPlay);
-    const int handle = KXRequestObject::getWithURLToFileProgressSuccessFailure(
-        model->resource_path, partial,
+    const int handle = AllRingDownLoadManager::downloadRingFile(
+        model->resource_path, path,
         [self](qint64, qint64 received, qint64 total) {
             if (self)
                 self->downloadProgress(received, total);
         },
-        [self, button, model, name, path, partial](const KXResponse &, int) {
+        [self, button, model, name, path](bool complete) {
             model->handle = -1;
             AllRingDownLoadManager::sharedInstance().removeData(name);
-            // Only a whole download takes the ringtone's name.
-            QFile::remove(path);
-            const bool complete = QFile::rename(partial, path);
             if (self)
                 self->hideRing();
             if (!complete) {
-                QFile::remove(partial);
                 ui::Toast::showError(QStringLiteral("请求失败，请稍后重试"));
                 return;
             }
@@ -239,19 +233,14 @@ void RingCell::startDownload()
             if (self)
                 self->playAudio(button, path, model);
         },
-        [self, model, name, partial](const fnd::Error &error, int) {
+        [self, model, name](const fnd::Error &error, int) {
             model->handle = -1;
-            QFile::remove(partial);
             AllRingDownLoadManager::sharedInstance().removeData(name);
             const bool showsIt = self && self->m_model == model;
-            if (ringCancelled(error)) {
-                if (showsIt)
-                    self->hideRing();
-                return;
-            }
             if (showsIt)
                 self->hideRing();
-            ui::Toast::showError(error.localizedDescription());
+            if (!ringCancelled(error))
+                ui::Toast::showError(error.localizedDescription());
         });
     model->handle = handle;
     registry.setHandle(name, handle);
