@@ -10,6 +10,8 @@
 #include "guide/model/PaperSubData.h"
 
 #include "comment/ZKFacebookImageViewer.h"
+#include "comment/ZKFacebookImageViewerCell.h"
+#include "photos/AssetsLibrary.h"
 #include "ui/Screen.h"
 #include "ui/controls/ImageView.h"
 #include "ui/overlays/Toast.h"
@@ -228,6 +230,78 @@ TEST_F(WallPaperTest, ThreeWallpapersARowAndTheViewerStartsAtTheTappedOne)
     EXPECT_EQ(source->numberImagesForImageViewer(*viewer), 15);
     EXPECT_EQ(source->imageURLAtIndex(14, *viewer).toString(), server().baseUrl() + "/files/images/green.jpg");
     EXPECT_EQ(source->imageDefaultAtIndex(15, *viewer), kxplaceholder::imageWithType(10));
+}
+
+TEST_F(WallPaperTest, TheViewerSavesTheShownWallpaperOrSaysWhyNot)
+{
+    server().setReply(kPageAliasApi, 200, R"({"code":200,"message":"","data":[]})");
+    WallPaperViewController *screen = openWallpapers();
+    auto *grid = pageOf<KXPaperListVC>(screen, 0);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitForPapers(grid, 15));
+    const fnd::Error failure(photos::AssetsLibrary::ErrorDomain, photos::AssetsLibrary::WriteFailedError, "disk full");
+    const struct {
+        const char *desc;
+        photos::AuthorizationStatus status;
+        bool fails;
+        QString text;
+        int written;
+    } cases[] = {
+        {"saved", photos::AuthorizationStatus::Authorized, false, "已保存至手机相册", 1},
+        {"denied", photos::AuthorizationStatus::Denied, true, "保存失败请开启访问权限", 0},
+        {"another failure", photos::AuthorizationStatus::Authorized, true, "保存失败", 0},
+    };
+    const QString roll = fnd::Sandbox::documents() + "/PhotoLibrary/Camera Roll";
+    for (const auto &c : cases) {
+        QDir(roll).removeRecursively();
+        photos::AssetsLibrary::setAuthorizationStatus(c.status);
+        photos::AssetsLibrary::setSaveFailure(c.fails ? std::optional<fnd::Error>(failure) : std::nullopt);
+        auto *cell = dynamic_cast<KXPaperCell *>(grid->paperCollectionView()->cellForItem(ui::IndexPath::forItem(1, 0)));
+        ASSERT_NE(cell, nullptr) << c.desc;
+        ui::test::tap(cell->paperView());
+        ZKFacebookImageViewer *viewer = nullptr;
+        ASSERT_TRUE(ui::test::runUntil([&] {
+            for (ui::ViewController *child : navigation->childViewControllers())
+                if ((viewer = dynamic_cast<ZKFacebookImageViewer *>(child)) && viewer->isViewLoaded())
+                    return true;
+            return false;
+        },
+                                       5000))
+            << c.desc;
+        ASSERT_TRUE(ui::test::runUntil([&] {
+            viewer->tableView()->layoutIfNeeded();
+            for (ui::TableViewCell *page : viewer->tableView()->visibleCells())
+                if (auto *shown = dynamic_cast<ZKFacebookImageViewerCell *>(page))
+                    if (shown->isLoaded() && !shown->isAnimating() && shown->imageView()
+                        && !shown->imageView()->image().isNull())
+                        return true;
+            return false;
+        },
+                                       10000))
+            << c.desc;
+        ui::Toast::dismiss();
+        ui::test::tap(viewer->saveBTN());
+        ASSERT_TRUE(ui::test::runUntil([] { return ui::Toast::isVisible(); }, 5000)) << c.desc;
+        EXPECT_EQ(ui::Toast::status(), c.text) << c.desc;
+        EXPECT_EQ(int(QDir(roll).entryList(QDir::Files).size()), c.written) << c.desc;
+        ui::Toast::dismiss();
+        QPointer<ZKFacebookImageViewer> open(viewer);
+        for (ui::TableViewCell *page : viewer->tableView()->visibleCells())
+            if (auto *shown = dynamic_cast<ZKFacebookImageViewerCell *>(page))
+                shown->dismissViewController();
+        ASSERT_TRUE(ui::test::runUntil([&] {
+            if (!open)
+                return true;
+            for (ui::ViewController *child : navigation->childViewControllers())
+                if (child == open)
+                    return false;
+            return true;
+        },
+                                       5000))
+            << c.desc;
+    }
+    photos::AssetsLibrary::setSaveFailure(std::nullopt);
+    photos::AssetsLibrary::setAuthorizationStatus(photos::AuthorizationStatus::Authorized);
 }
 
 TEST_F(WallPaperTest, AFailedTagRequestToastsItsTextAndLeavesTheScreenEmpty)
