@@ -4,7 +4,7 @@
 #include "guide/KXRequestManager+Strategy.h"
 #include "guide/model/WallPaperList.h"
 
-#include "core/KXAppEngine.h"
+#include "core/kxconfig.h"
 #include "network/KXRequestObject.h"
 #include "widgets/KXRefreshCollectionView.h"
 
@@ -39,12 +39,12 @@ KXPaperListVC::~KXPaperListVC()
 void KXPaperListVC::viewDidLoad()
 {
     BSViewController::viewDidLoad();
-    view()->setBackgroundColor(KXAppEngine::colorForColorKey(kPaperBackgroundKey));
+    kxconfig::setConfigBackground(view(), kPaperBackgroundKey);
     const ui::Rect screen = ui::Screen::bounds();
     const double inset = m_tagID ? TaggedInset : UntaggedInset;
     m_paperCollectionView = new KXRefreshCollectionView(ui::Rect(0, 0, screen.width(), screen.height() - inset),
                                                         new ui::CollectionViewFlowLayout());
-    m_paperCollectionView->setBackgroundColor(KXAppEngine::colorForColorKey(kPaperBackgroundKey));
+    kxconfig::setConfigBackground(m_paperCollectionView, kPaperBackgroundKey);
     m_paperCollectionView->setDelegate(this);
     m_paperCollectionView->setDataSource(this);
     m_paperCollectionView->setAllowShowBlank(true);

@@ -3,7 +3,6 @@
 #include "guide/AllRingDownLoadManager.h"
 #include "guide/model/RingListData.h"
 
-#include "core/KXAppEngine.h"
 #include "core/kxcolor.h"
 #include "core/kxconfig.h"
 #include "core/kxstring.h"
@@ -65,7 +64,7 @@ RingCell::RingCell(ui::TableViewCellStyle style, const QString &reuseIdentifier)
     : BaseTableViewCell(style, reuseIdentifier)
 {
     const double width = ui::Screen::bounds().width();
-    contentView()->setBackgroundColor(KXAppEngine::colorForColorKey(kRingContentKey));
+    kxconfig::setConfigBackground(contentView(), kRingContentKey);
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
 
     m_ringTextLabel = new ui::Label();
@@ -78,8 +77,10 @@ RingCell::RingCell(ui::TableViewCellStyle style, const QString &reuseIdentifier)
     m_lyricImage->setBackgroundColor(Qt::transparent);
     contentView()->addSubview(m_lyricImage);
 
-    m_bottomLine = new ui::View(ui::Rect(0, RowHeight - kRingLineHeight, width, kRingLineHeight));
-    m_bottomLine->setBackgroundColor(KXAppEngine::colorForColorKey(kRingLineKey));
+    // Centred on the row's last half point.
+    m_bottomLine = new ui::View(
+        ui::Rect(0, RowHeight - kRingLineHeight - kRingLineHeight / 2, width, kRingLineHeight));
+    kxconfig::setConfigBackground(m_bottomLine, kRingLineKey);
     m_bottomLine->setUserInteractionEnabled(false);
     contentView()->addSubview(m_bottomLine);
 

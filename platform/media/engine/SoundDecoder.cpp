@@ -21,6 +21,10 @@ constexpr int kSoundIoBufferSize = 32768;
 // Sound files only: no playlist or other container that would open further
 // addresses named inside bytes a server chose.
 constexpr const char *kSoundFormats = "mp3,aac,mov";
+// Ten minutes: a sound is decoded whole into memory, so a server's oversized
+// file plays its first ten minutes rather than taking gigabytes.
+constexpr qint64 kSoundMaxSeconds = 600;
+constexpr qint64 kSoundBytesPerSample = 2;
 
 // The caller's bytes as libavformat's input, read and sought in place.
 struct SoundBytes {
@@ -97,13 +101,17 @@ bool SoundDecoder::decode(const QByteArray &bytes, int rate, int channels, QByte
         AudioDecoder decoder;
         if (!decoder.open(stream, rate, channels, error))
             return false;
-        const auto sink = [pcm](QByteArray chunk, double, double) { pcm->append(chunk); };
+        const qint64 limit = kSoundMaxSeconds * rate * channels * kSoundBytesPerSample;
+        const auto sink = [pcm, limit](QByteArray chunk, double, double) {
+            if (pcm->size() < limit)
+                pcm->append(chunk.left(qsizetype(limit - pcm->size())));
+        };
         std::unique_ptr<AVPacket, void (*)(AVPacket *)> packet(av_packet_alloc(),
                                                                [](AVPacket *p) { av_packet_free(&p); });
         for (;;) {
             fnd::Error readError;
             const MediaInput::Read read = input.read(packet.get(), &readError);
-            if (read != MediaInput::Read::Packet)
+            if (read != MediaInput::Read::Packet || pcm->size() >= limit)
                 break;
             if (packet->stream_index == stream->index)
                 decoder.decode(packet.get(), sink);
