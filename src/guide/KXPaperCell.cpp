@@ -58,6 +58,9 @@ void KXPaperCell::setupPaperCellWith(const std::vector<std::any> &array, const u
                                        if (picture)
                                            picture->setContentMode(ui::ContentMode::ScaleAspectFill);
                                    });
+    // A reused cell keeps one viewer tap, for its new row: each tap left on
+    // the picture would open a viewer of its own.
+    ImageViewZKFacebookImageViewer::removeImageViewer(m_paperView);
     ImageViewZKFacebookImageViewer::setupImageViewerWithDatasource(m_paperView, this, indexPath.row);
 }
 

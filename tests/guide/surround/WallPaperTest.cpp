@@ -212,6 +212,9 @@ TEST_F(WallPaperTest, ThreeWallpapersARowAndTheViewerStartsAtTheTappedOne)
 
     auto *fifth = dynamic_cast<KXPaperCell *>(papers->cellForItem(ui::IndexPath::forItem(4, 0)));
     ASSERT_NE(fifth, nullptr);
+    // Filled again, as a reused cell is: still one viewer tap, for the row it shows now.
+    fifth->setupPaperCellWith(papers->dataArray(), ui::IndexPath::forItem(4, 0));
+    EXPECT_EQ(fifth->paperView()->gestureRecognizers().size(), 1u);
     ui::test::tap(fifth->paperView());
     ZKFacebookImageViewer *viewer = nullptr;
     ASSERT_TRUE(ui::test::runUntil([&] {
@@ -222,6 +225,10 @@ TEST_F(WallPaperTest, ThreeWallpapersARowAndTheViewerStartsAtTheTappedOne)
     },
                                    5000));
     EXPECT_EQ(viewer->initialIndex(), 4);
+    int viewers = 0;
+    for (ui::ViewController *child : navigation->childViewControllers())
+        viewers += dynamic_cast<ZKFacebookImageViewer *>(child) != nullptr;
+    EXPECT_EQ(viewers, 1) << "one tap, one viewer";
     ASSERT_TRUE(ui::test::runUntil([&] { return viewer->isViewLoaded(); }, 5000));
     ui::test::runUntil([&] { return viewer->currentPage() == 5; }, 5000);
     EXPECT_EQ(viewer->currentPage(), 5);
