@@ -218,9 +218,10 @@ TEST_F(RingTest, LeavingATagStopsPlaybackAndCancelsOnlyTheRingtoneDownloads)
 {
     KXRingListVC *list = openFirstList();
     ASSERT_NE(list, nullptr);
-    RingCell *playing = rowOf(list, 2);
+    // The long tone: still playing at the swipe however slow the machine.
+    RingCell *playing = rowOf(list, 4);
     tapPlay(playing);
-    ASSERT_TRUE(waitForImage(playing, RingCell::PlayingImage));
+    ASSERT_TRUE(waitForImage(playing, RingCell::PlayingImage, 60000));
     RingCell *held = rowOf(list, 0);
     hold("tone1.mp3", 100);
     tapPlay(held);
