@@ -1,8 +1,11 @@
 #pragma once
 
+#include "foundation/Error.h"
 #include "foundation/Log.h"
 #include "media/AudioOutputBackend.h"
 #include "media/MovieReaderBackend.h"
+
+#include <QByteArray>
 
 #include <memory>
 
@@ -35,6 +38,11 @@ public:
     virtual std::unique_ptr<MovieReaderBackend> createReader(MovieReaderBackend::Source source, MovieFrameSink &queue,
                                                              MovieReaderBackend::Callbacks callbacks) = 0;
     virtual std::unique_ptr<AudioOutputBackend> createAudioOutput() = 0;
+    // A whole sound file in memory as interleaved signed 16-bit samples at
+    // the rate and channel count; false with the reason for bytes that hold
+    // no sound. Any thread.
+    virtual bool decodeSound(const QByteArray &bytes, int rate, int channels, QByteArray *pcm,
+                             fnd::Error *error) = 0;
     // Routes the engine's messages to the sink from now on.
     virtual void setLogSink(MediaLogSink *sink) = 0;
 };

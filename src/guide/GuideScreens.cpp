@@ -1,6 +1,7 @@
 #include "guide/GuideScreens.h"
 
 #include "guide/AlbumDetail_Adapter08.h"
+#include "guide/AllRingViewController.h"
 #include "guide/ItemDetailCell.h"
 #include "guide/KXSearchVC.h"
 #include "guide/KXStrategyTable1.h"
@@ -14,6 +15,7 @@
 #include "guide/editions/VZDungeonsListVC.h"
 #include "guide/editions/VZEquipsListVC.h"
 #include "guide/emulator/LevelEmulatorView.h"
+#include "guide/WallPaperViewController.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
 // run again (tests) without registering twice.
@@ -23,6 +25,8 @@ bool GuideScreens::registerAll()
     registered &= VZSubjectsDetailVC::registerByName();
     // template screens registered by name: add below
     registered &= KXSearchVC::registerByName();
+    registered &= WallPaperViewController::registerByName();
+    registered &= AllRingViewController::registerByName();
     registered &= KXStrategyTable1::registerByName();
     registered &= SkinImageViewController::registerByName();
     registered &= StrategyModelVC::registerByName();

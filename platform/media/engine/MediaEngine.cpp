@@ -3,6 +3,7 @@
 #include "media/engine/AudioOutput.h"
 #include "media/engine/FFmpegLog.h"
 #include "media/engine/MovieReader.h"
+#include "media/engine/SoundDecoder.h"
 
 namespace media {
 
@@ -22,6 +23,11 @@ std::unique_ptr<MovieReaderBackend> MediaEngine::createReader(MovieReaderBackend
 std::unique_ptr<AudioOutputBackend> MediaEngine::createAudioOutput()
 {
     return std::make_unique<AudioOutput>();
+}
+
+bool MediaEngine::decodeSound(const QByteArray &bytes, int rate, int channels, QByteArray *pcm, fnd::Error *error)
+{
+    return SoundDecoder::decode(bytes, rate, channels, pcm, error);
 }
 
 void MediaEngine::setLogSink(MediaLogSink *sink)

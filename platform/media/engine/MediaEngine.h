@@ -13,6 +13,7 @@ public:
     std::unique_ptr<MovieReaderBackend> createReader(MovieReaderBackend::Source source, MovieFrameSink &queue,
                                                      MovieReaderBackend::Callbacks callbacks) override;
     std::unique_ptr<AudioOutputBackend> createAudioOutput() override;
+    bool decodeSound(const QByteArray &bytes, int rate, int channels, QByteArray *pcm, fnd::Error *error) override;
     void setLogSink(MediaLogSink *sink) override;
 };
 

@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/mem.h>
 }
 
 namespace media {
@@ -60,9 +61,11 @@ bool MediaInput::open(const QString &url, const QMap<QString, qint64> &formatOpt
     return finishOpen(rc, error);
 }
 
-bool MediaInput::open(AVIOContext *io, fnd::Error *error)
+bool MediaInput::open(AVIOContext *io, fnd::Error *error, const char *formats)
 {
     m_context = avformat_alloc_context();
+    if (formats)
+        m_context->format_whitelist = av_strdup(formats);
     m_context->pb = io;
     m_context->flags |= AVFMT_FLAG_CUSTOM_IO;
     const int rc = avformat_open_input(&m_context, nullptr, nullptr, nullptr);

@@ -30,8 +30,9 @@ public:
     // formatOptions reach libavformat by name ("timeout", ...).
     bool open(const QString &url, const QMap<QString, qint64> &formatOptions, Interrupt interrupt,
               fnd::Error *error);
-    // Over caller-owned I/O that outlives this object.
-    bool open(AVIOContext *io, fnd::Error *error);
+    // Over caller-owned I/O that outlives this object; with formats, only the
+    // demuxers that list names (libavformat's names, comma-separated).
+    bool open(AVIOContext *io, fnd::Error *error, const char *formats = nullptr);
 
     // The next packet of any stream; End at the end of the input.
     Read read(AVPacket *packet, fnd::Error *error);

@@ -83,12 +83,42 @@ void PageViewController::setViewControllers(const std::vector<ViewController *> 
 
 void PageViewController::showPage(ViewController *page)
 {
-    if (m_current && m_current != page)
-        release(m_current);
-    m_current = page;
-    if (page)
-        adopt(page);
-    layoutPages();
+    changeCurrent(page, [this, page] {
+        if (m_current && m_current != page)
+            release(m_current);
+        m_current = page;
+        if (page)
+            adopt(page);
+        layoutPages();
+    });
+}
+
+void PageViewController::changeCurrent(ViewController *page, const std::function<void()> &move)
+{
+    const QPointer<ViewController> previous = m_current;
+    const QPointer<ViewController> next = page;
+    const bool switching = previous != next && isVisible();
+    if (switching && previous)
+        previous->beginAppearanceTransition(false, false);
+    if (switching && next)
+        next->beginAppearanceTransition(true, false);
+    move();
+    if (switching && previous)
+        previous->endAppearanceTransition();
+    if (switching && next)
+        next->endAppearanceTransition();
+}
+
+void PageViewController::forwardAppearanceBegin(bool appearing, bool animated)
+{
+    if (m_current)
+        m_current->beginAppearanceTransition(appearing, animated);
+}
+
+void PageViewController::forwardAppearanceEnd()
+{
+    if (m_current)
+        m_current->endAppearanceTransition();
 }
 
 void PageViewController::adopt(ViewController *page)
@@ -189,8 +219,12 @@ void PageViewController::swipeSettled()
     ViewController *landed = slot < m_slots.size() ? m_slots[slot].data() : nullptr;
     const bool completed = landed && landed != previous;
     if (completed)
-        m_current = landed;
-    layoutPages();
+        changeCurrent(landed, [this, landed] {
+            m_current = landed;
+            layoutPages();
+        });
+    else
+        layoutPages();
     if (m_delegate)
         m_delegate->pageViewControllerDidFinishAnimating(*this, true, {previous}, completed);
 }

@@ -52,8 +52,17 @@ public:
     void scrollViewDidEndDragging(ScrollView &scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(ScrollView &scrollView) override;
 
+protected:
+    // Only the page shown appears with the pager; the pages placed beside it
+    // for a swipe appear when they become the shown one.
+    void forwardAppearanceBegin(bool appearing, bool animated) override;
+    void forwardAppearanceEnd() override;
+
 private:
     void showPage(ViewController *page);
+    // The shown page becomes `page`: while the pager is visible the old one
+    // disappears and the new one appears around the move.
+    void changeCurrent(ViewController *page, const std::function<void()> &move);
     // Places the pages beside the current one and rests on it.
     void layoutPages();
     void adopt(ViewController *page);

@@ -23,7 +23,8 @@
 //                      the hero or dungeon (18 each; none without id); the block
 //                      form as {block, remain}
 //   aroundthegame.getaround       type ("1" wallpapers, "2" ringtones), tagId,
-//                      lastId: 15 a page, 40 per tag
+//                      lastId: 15 a page, 40 per tag; ringtones play the tones
+//                      of files/ring (guideRingtoneFields)
 //   aroundthegame.getaroundbygeneral  type, generalId, lastId: 15 a page, 20 per item
 //   guidedata.taglist             a mark of each tag type for the pack's entries
 //   guide.normallist              last_id: 10 template items a page of 30
@@ -234,18 +235,48 @@ Reply guidePlayBlock(const Request &request, State &)
 }
 
 // Wallpapers (type "1") or ringtones (type "2") of a group: `count` of them.
+// A ringtone's sound and lines by its place in the list: the first three
+// are the 1, 2 and 3 s tones with lines, then one blank line (no lines), the
+// 4 MB tone, text under a ringtone's name, and two records sharing a name and
+// so a file; the rest cycle through the short tones.
+void guideRingtoneFields(QJsonObject &item, int i)
+{
+    static const char *const tones[] = {"tone1.mp3", "tone2.mp3", "tone3.mp3"};
+    const char *file = tones[i % 3];
+    if (i == 4)
+        file = "big.mp3";
+    else if (i == 5)
+        file = "notaudio.mp3";
+    item.insert("resource_path", QStringLiteral("{{base}}/files/ring/%1").arg(QString::fromLatin1(file)));
+    item.insert("resource_thumb", "{{base}}/files/images/green.jpg");
+    if (i == 6 || i == 7)
+        item.insert("name", QStringLiteral("同名铃声"));
+    if (i < 3)
+        item.insert("description", QStringLiteral("第一句台词\n第二句台词"));
+    else if (i == 3)
+        item.insert("description", " ");
+}
+
 QJsonArray guideAroundItems(const QString &type, const QString &group, int count)
 {
     QJsonArray items;
     const bool ringtone = type == QLatin1String("2");
     for (int i = 0; i < count; ++i) {
         const QString id = QString::number((group.toInt() + 1) * 1000 + count - i);
-        QJsonObject item{
-            {"id", id}, {"type", type}, {"title", QStringLiteral("%1 %2").arg(ringtone ? "铃声" : "壁纸", id)}};
-        if (ringtone)
+        const QString name = QStringLiteral("%1 %2").arg(ringtone ? "铃声" : "壁纸", id);
+        QJsonObject item{{"id", id},
+                         {"type", type},
+                         {"title", name},
+                         {"name", name},
+                         {"special_id", QString::number(i)},
+                         {"update_time", QString::number(kGuideEpoch - qint64(i) * 3600)}};
+        if (ringtone) {
             item.insert("url", "{{base}}/files/help/eula.html");
-        else
+            guideRingtoneFields(item, i);
+        } else {
             item.insert("pic", "{{base}}/files/images/green.jpg");
+            item.insert("resource_path", "{{base}}/files/images/green.jpg");
+        }
         items.append(item);
     }
     return items;
