@@ -5,6 +5,7 @@
 #include "GuideRootFixture.h"
 
 #include "network/KXUCMManager.h"
+#include "widgets/YJBannerView.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/Screen.h"
 #include "ui/controls/ImageView.h"

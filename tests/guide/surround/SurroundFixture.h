@@ -20,6 +20,7 @@
 #include "guide/model/WallPaperData.h"
 
 #include "core/KXCommons.h"
+#include "ui/controls/Button.h"
 #include "im/KXAudioManager.h"
 #include "widgets/KXTitleSegmentVC.h"
 
