@@ -105,16 +105,25 @@ protected:
             [schemes](const QUrl &url) { return schemes.contains(url.scheme()); });
     }
 
+    QString beaconURL(const QString &rest) const { return server().baseUrl() + "/beacon/" + rest; }
+    // With one show and one click report to the server's beacon addresses.
     std::shared_ptr<SelfAdvert> ownSplash(const QString &id, const QString &type, const QString &target)
     {
         auto advert = ownAdvert(id, AdvertDataManager::selfSplashPosition(), 0, now + 3600);
         advert->target_type = type;
         advert->target_content = target;
+        const auto report = [this](const QString &event) {
+            return QVariantList{QVariantMap{{"type", "url_get"}, {"uri", beaconURL("own/" + event)}}};
+        };
+        advert->beacons = SelfAdvertBeacons::createWithDictionary(
+            QVariantMap{{"show", report("show")}, {"click", report("click")}});
         return advert;
     }
     std::shared_ptr<SplashScreenDataClass> networkSplash(const QString &landing, const QString &cta)
     {
         auto splash = std::make_shared<SplashScreenDataClass>();
+        splash->render_trackers = QStringList{beaconURL("adnet/show")};
+        splash->click_trackers = QStringList{beaconURL("adnet/click")};
         splash->main_image = {{"url", image("green.jpg")}};
         splash->landingURL = landing;
         splash->cta = cta;
@@ -244,7 +253,13 @@ TEST_F(SplashViewControllerTest, ATapAsksForWhatTheAdvertsTargetSays)
         ui::test::tap(splash->imageView());
         EXPECT_EQ(outcomes.heard, c.heard) << c.desc;
         EXPECT_FALSE(splash->isCountingDown()) << c.desc << ": no dismissal can follow";
+        const QString kind = c.own ? "/beacon/own/" : "/beacon/adnet/";
+        ASSERT_TRUE(ui::test::runUntil([&] { return hitsOn(kind + "click").size() == 1; }, kSplashWaitMs))
+            << c.desc << ": its click is reported, whatever the tap asks for";
+        ASSERT_TRUE(ui::test::runUntil([&] { return hitsOn(kind + "show").size() == 1; }, kSplashWaitMs))
+            << c.desc;
         ASSERT_TRUE(ui::test::runUntil([] { return loaderIdle(); }, kSplashWaitMs)) << c.desc;
+        server().reset();
     }
 }
 
