@@ -1,10 +1,17 @@
 #include "advert/SplashViewController.h"
 
+#include "advert/AdvertDataManager.h"
+#include "advert/AdvertManager.h"
+
 #include "core/KXAppEngine.h"
+#include "core/kxconfig.h"
+
+#include "image/ImageLoader.h"
 
 #include "foundation/Log.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/controllers/Application.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
@@ -15,6 +22,12 @@ namespace {
 const QString kSelfSplashSwitch = QStringLiteral("f_switch_self_splash_advert");
 const QString kNetworkSplashSwitch = QStringLiteral("f_switch_inmobi_splash_advert");
 const QString kLabelColorKey = QStringLiteral("B14");
+const QString kStoreMark = QStringLiteral("/id");
+const QString kInstallAction = QStringLiteral("install");
+const QString kDownloadTarget = QStringLiteral("download");
+const QString kInnerTarget = QStringLiteral("inner_url");
+const QString kOuterTarget = QStringLiteral("outter_url");
+const QString kPictureUrlKey = QStringLiteral("url");
 const char *const kCountDownFormat = "%1 跳过";
 
 constexpr int kTickMs = 1000;
@@ -31,6 +44,18 @@ constexpr double kSkipWidth = 95;
 constexpr double kSkipHeight = 50;
 
 QString countDownText(int seconds) { return QString::fromUtf8(kCountDownFormat).arg(seconds); }
+
+// The picture of an own splash advert: the first entry of its first
+// creative's "img" list; empty without one.
+QString ownPictureURL(const SelfAdvert &advert)
+{
+    const auto material = advert.firstMaterial();
+    if (!material)
+        return {};
+    return material->img.toList().value(0).toMap().value(kPictureUrlKey).toString();
+}
+
+bool systemCanOpen(const QUrl &url) { return ui::Application::sharedApplication()->canOpenURL(url); }
 
 } // namespace
 
@@ -68,7 +93,7 @@ void SplashViewController::buildSkipControls()
     m_cancelLabel = new ui::Label(
         ui::Rect(width - kLabelRightInset - kLabelWidth, kLabelTop, kLabelWidth, kLabelHeight));
     m_cancelLabel->setAutoresizingMask(ui::FlexibleLeftMargin);
-    m_cancelLabel->setBackgroundColor(KXAppEngine::colorForColorKey(kLabelColorKey));
+    kxconfig::setConfigBackground(m_cancelLabel, kLabelColorKey);
     m_cancelLabel->setTextColor(Qt::white);
     m_cancelLabel->setTextAlignment(ui::TextAlignment::Center);
     m_cancelLabel->setFont(ui::Font::systemFont(kLabelFontSize));
@@ -92,35 +117,97 @@ void SplashViewController::viewDidLoad()
     initData();
 }
 
+std::shared_ptr<SplashScreenDataClass>
+SplashViewController::extractInmobiSplashAdFromResponseFromAdDictionary(const QVariantMap &advert,
+                                                                        const std::optional<QVariantMap> &imageData)
+{
+    return AdvertManager::extractInmobiSplashAdFromResponseFromAdDictionary(advert, imageData);
+}
+
 void SplashViewController::initData()
 {
-    // Showing a stored advert joins here with the advert store, which hands
-    // an advert whose picture is cached to beginCountDown; until then no
-    // advert is ever held.
-    if (KXAppEngine::boolForUCMKey(kSelfSplashSwitch))
+    if (KXAppEngine::boolForUCMKey(kSelfSplashSwitch)) {
+        if (auto advert = AdvertDataManager::getValidSelfSplashAdvert())
+            addSelfSplash(advert);
+        else
+            noSelfSplash();
+    } else if (KXAppEngine::boolForUCMKey(kNetworkSplashSwitch)) {
+        if (auto splash = AdvertDataManager::getValidSplash())
+            addSplash(splash);
+        else
+            noSplash();
+    }
+}
+
+// The advert leaves its archive before anything about it is reported: a
+// launch cut short in between neither shows it again nor counts it twice.
+void SplashViewController::addSelfSplash(const std::shared_ptr<SelfAdvert> &advert)
+{
+    if (!advert) {
         noSelfSplash();
-    else if (KXAppEngine::boolForUCMKey(kNetworkSplashSwitch))
+        return;
+    }
+    AdvertDataManager::deleteSelfSplashAdvert(advert);
+    const QString picture = ownPictureURL(*advert);
+    if (picture.isEmpty()) {
+        // Nothing to show and no count-down to end the screen: as if none.
+        noSelfSplash();
+        return;
+    }
+    AdvertManager &loader = AdvertManager::sharedInstance();
+    if (advert->beacons) {
+        for (const auto &report : advert->beacons->show.records())
+            loader.postSelfAdvertMessageWithData(report);
+    }
+    m_selfSplashData = advert;
+    showPicture(picture);
+    beginCountDown();
+    loader.loadSelfSplashAdvert();
+}
+
+void SplashViewController::addSplash(const std::shared_ptr<SplashScreenDataClass> &splash)
+{
+    if (!splash) {
         noSplash();
+        return;
+    }
+    AdvertDataManager::deleteSplash(splash);
+    AdvertManager &loader = AdvertManager::sharedInstance();
+    loader.displayAdvertMessageWithURL(splash->render_trackers);
+    m_splashData = splash;
+    showPicture(splash->imageURL());
+    beginCountDown();
+    loader.loadMoreSplash();
 }
 
 void SplashViewController::noSplash()
 {
+    AdvertManager::sharedInstance().loadMoreSplash();
     if (m_delegate)
         m_delegate->splashViewControllerDidSplashAdLoad(this, false);
 }
 
 void SplashViewController::noSelfSplash()
 {
+    AdvertManager::sharedInstance().loadSelfSplashAdvert();
     if (m_delegate)
         m_delegate->splashViewControllerDidSplashAdLoad(this, false);
 }
 
-void SplashViewController::beginCountDown(const ui::Image &picture, std::optional<Click> click)
+void SplashViewController::showPicture(const QString &url)
 {
     loadViewIfNeeded();
-    m_click = std::move(click);
-    if (!picture.isNull())
-        m_imageView->setImage(picture);
+    if (url.isEmpty())
+        return;
+    const std::shared_ptr<img::ImageLoader> images = img::ImageLoader::shared();
+    const ui::Image cached = images ? images->cachedImage(img::ImageLoader::cacheKey(QUrl(url))) : ui::Image();
+    if (!cached.isNull())
+        m_imageView->setImage(cached);
+}
+
+void SplashViewController::beginCountDown()
+{
+    loadViewIfNeeded();
     m_secondsCountDown = CountDownSeconds;
     m_cancelLabel->setText(countDownText(m_secondsCountDown));
     m_cancelLabel->setHidden(false);
@@ -148,6 +235,49 @@ void SplashViewController::OnSplashAdClicked()
 {
     fnd::log::info(QStringLiteral("SplashAdClicked"));
     m_timer.stop();
-    if (m_click && m_delegate)
-        m_delegate->splashViewControllerDidClichedAdUrl(this, m_click->kind, m_click->url);
+    std::optional<Click> click;
+    if (KXAppEngine::boolForUCMKey(kSelfSplashSwitch))
+        click = selfSplashClick();
+    else if (KXAppEngine::boolForUCMKey(kNetworkSplashSwitch))
+        click = splashClick();
+    if (click && m_delegate)
+        m_delegate->splashViewControllerDidClichedAdUrl(this, click->kind, click->url);
+}
+
+std::optional<SplashViewController::Click> SplashViewController::selfSplashClick()
+{
+    const std::shared_ptr<SelfAdvert> advert = m_selfSplashData;
+    if (advert && advert->beacons) {
+        for (const auto &report : advert->beacons->click.records())
+            AdvertManager::sharedInstance().postSelfAdvertMessageWithData(report);
+    }
+    const QString target = advert ? advert->target_content : QString();
+    const QString type = advert ? advert->target_type : QString();
+    const QUrl url(target);
+    if (type == kDownloadTarget) {
+        if (target.contains(kStoreMark))
+            return Click{KXAdClickKindAppStore, url};
+        if (systemCanOpen(url))
+            return Click{KXAdClickKindOuterURL, url};
+        return std::nullopt;
+    }
+    if (type == kInnerTarget)
+        return Click{KXAdClickKindInnerURL, url};
+    if (type == kOuterTarget)
+        return Click{KXAdClickKindOuterURL, url};
+    return Click{KXAdClickKindInnerURL, QUrl()};
+}
+
+std::optional<SplashViewController::Click> SplashViewController::splashClick()
+{
+    const std::shared_ptr<SplashScreenDataClass> splash = m_splashData;
+    if (splash)
+        AdvertManager::sharedInstance().clickAdvertMessageWithURL(splash->click_trackers);
+    const QString landing = splash ? splash->landingURL : QString();
+    const QUrl url(landing);
+    if (landing.contains(kStoreMark))
+        return Click{KXAdClickKindAppStore, url};
+    if (systemCanOpen(url) && splash && splash->cta == kInstallAction)
+        return Click{KXAdClickKindOuterURL, url};
+    return Click{KXAdClickKindInnerURL, url};
 }

@@ -1,6 +1,7 @@
 #include "advert/kxwindowad.h"
 
 #include "core/KXAppEngine.h"
+#include "core/kxconfig.h"
 #include "core/kxscan.h"
 
 #include "ui/Screen.h"
@@ -80,7 +81,7 @@ void showAd(ui::Window *window)
     auto *layer = new ui::View(window->bounds());
     layer->setTag(kAdvertTag);
     layer->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-    layer->setBackgroundColor(KXAppEngine::colorForColorKey(kBackgroundColorKey));
+    kxconfig::setConfigBackground(layer, kBackgroundColorKey);
     ui::Button *advert = advertButton(layer, window);
     layer->addSubview(advert);
     layer->addSubview(closeButton(layer, advert, window));

@@ -49,21 +49,6 @@ public:
         return manager().getDataHandl() == -1 && KXRequestObject::shareInstance().liveCount() == 0;
     }
     static qsizetype asked(const QString &action) { return server().requestsFor(action).size(); }
-    // The beacon hits the server answered with success, oldest first.
-    static QJsonArray hits()
-    {
-        const QByteArray body = server().get("/api/devserver.beacons");
-        return QJsonDocument::fromJson(body).object().value("data").toObject().value("hits").toArray();
-    }
-    static QJsonArray hitsOn(const QString &path)
-    {
-        QJsonArray found;
-        for (const QJsonValue &hit : hits()) {
-            if (hit.toObject().value("path").toString() == path)
-                found.append(hit);
-        }
-        return found;
-    }
     static QString queryValue(const QJsonValue &hit, const QString &name)
     {
         return QUrlQuery(hit.toObject().value("query").toString()).queryItemValue(name, QUrl::FullyDecoded);

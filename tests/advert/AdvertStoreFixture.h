@@ -11,6 +11,9 @@
 #include "image/ImageLoader.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,21 @@ public:
                 return true;
         }
         return false;
+    }
+    // The beacon hits the server answered with success, oldest first.
+    static QJsonArray hits()
+    {
+        const QByteArray body = server().get("/api/devserver.beacons");
+        return QJsonDocument::fromJson(body).object().value("data").toObject().value("hits").toArray();
+    }
+    static QJsonArray hitsOn(const QString &path)
+    {
+        QJsonArray found;
+        for (const QJsonValue &hit : hits()) {
+            if (hit.toObject().value("path").toString() == path)
+                found.append(hit);
+        }
+        return found;
     }
     QString ago(qint64 seconds) const { return QString::number(now - seconds); }
 

@@ -1,6 +1,7 @@
 #include "advert/kxwindowad.h"
 
 #include "core/KXAppEngine.h"
+#include "core/kxconfig.h"
 
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
@@ -116,6 +117,7 @@ TEST_F(KXWindowAdTest, TheLayerCoversTheWindowWithTheAdvertCentredAndTheCloseBut
         kxwindowad::showAd(&*window);
         ASSERT_NE(layer(), nullptr);
         EXPECT_EQ(layer()->frame(), window->bounds());
+        EXPECT_EQ(kxconfig::configBackground(layer()), "B14");
         EXPECT_EQ(layer()->backgroundColor(), KXAppEngine::colorForColorKey("B14"));
         const ui::Rect advert = button(0)->frame();
         EXPECT_NEAR(advert.width(), c.advert.width, 1e-9) << c.screenWidth;

@@ -33,9 +33,16 @@ const QString kReportJourneyFloor = QStringLiteral("7002");
 
 class ReportJourney : public JourneyFixture {
 protected:
+    // The user's reports: the activation report the launch sends is not one.
     static QJsonArray keptReports()
     {
-        return server().send("POST", QStringLiteral("/api/devserver.reports")).json().value("data").toArray();
+        QJsonArray reports;
+        const QJsonValue kept = server().send("POST", QStringLiteral("/api/devserver.reports")).json().value("data");
+        for (const QJsonValue &report : kept.toArray()) {
+            if (report.toObject().value("module").toString() != QLatin1String("ad"))
+                reports.append(report);
+        }
+        return reports;
     }
 };
 

@@ -114,6 +114,14 @@ Reply Router::admin(const HttpMessage &message)
         m_state.setCannedReply(action, canned);
         return Reply::envelope(QJsonObject{{"action", action}, {"status", status}});
     }
+    if (path == "/__admin/ucm") {
+        const QString key = request->field("key");
+        const QString value = request->field("value");
+        if (key.isEmpty() || value.isNull())
+            return Reply::httpError(400, QStringLiteral("ucm needs the fields key and value"));
+        m_state.setUcmOverride(key, value, false);
+        return Reply::envelope(QJsonObject{{"key", key}, {"value", value}});
+    }
     if (path == "/__admin/hold") {
         const QString file = heldPath(request->field("path"));
         bool ok = false;

@@ -7,7 +7,7 @@
 #include "State.h"
 
 // Decides what answers a request:
-//   /__admin/...           test controls (reset, stats, delay, reply, hold, release)
+//   /__admin/...           test controls (reset, stats, delay, reply, ucm, hold, release)
 //   GET /files/<path>      sample files, with byte ranges (?maxAge=<s>: cacheable for s seconds)
 //   GET /uploads/<n>/<f>   files uploaded earlier
 //   /beacon/<path>         advert tracker and report hits (actions/advert.cpp)

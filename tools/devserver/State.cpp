@@ -11,6 +11,19 @@ void State::reset()
     m_delays.clear();
     m_canned.clear();
     m_holds.clear();
+    m_ucm.clear();
+}
+
+void State::setUcmOverride(const QString &key, const QString &value, bool lasting)
+{
+    (lasting ? m_lastingUcm : m_ucm).insert(key, value);
+}
+
+QHash<QString, QString> State::ucmOverrides() const
+{
+    QHash<QString, QString> all = m_lastingUcm;
+    all.insert(m_ucm);
+    return all;
 }
 
 QVariant State::value(const QString &key, const QVariant &fallback) const

@@ -44,6 +44,12 @@ public:
     void release(const QString &path);
     std::optional<qint64> heldBytes(const QString &path) const;
 
+    // Values that replace the remote configuration's ("ucm.compareversion"):
+    // the command line's (--ucm) outlast reset(), the admin's (/__admin/ucm)
+    // do not; an admin value wins over the command line's.
+    void setUcmOverride(const QString &key, const QString &value, bool lasting);
+    QHash<QString, QString> ucmOverrides() const;
+
     const QString &baseUrl() const { return m_baseUrl; }
 
 private:
@@ -55,4 +61,6 @@ private:
     QHash<QString, int> m_delays;
     QHash<QString, Reply> m_canned;
     QHash<QString, qint64> m_holds;
+    QHash<QString, QString> m_lastingUcm;
+    QHash<QString, QString> m_ucm;
 };

@@ -44,6 +44,7 @@ int main(int argc, char **argv)
     parser.addOption({"delay-ms", "Hold every action reply back this long.", "MS", "0"});
     parser.addOption({"prosody", "Chat server folder (its prosody.cfg.lua) for the IM actions.", "DIR"});
     parser.addOption({"request-timeout-ms", "Drop a request that stalls this long.", "MS", "15000"});
+    parser.addOption({"ucm", "Serve this remote-configuration value (repeatable).", "KEY=VALUE"});
     parser.process(app);
 
     int port = 8765;
@@ -53,6 +54,15 @@ int main(int argc, char **argv)
         || !readInt(parser, "delay-ms", 0, 600000, &routing.defaultDelayMs)
         || !readInt(parser, "request-timeout-ms", 1, 3600000, &connection.requestTimeoutMs))
         return 2;
+    QList<std::pair<QString, QString>> ucm;
+    for (const QString &setting : parser.values("ucm")) {
+        const qsizetype equals = setting.indexOf(QLatin1Char('='));
+        if (equals <= 0) {
+            QTextStream(stderr) << "devserver: --ucm takes KEY=VALUE, not " << setting << Qt::endl;
+            return 2;
+        }
+        ucm.append({setting.left(equals), setting.mid(equals + 1)});
+    }
     routing.dataFolder = parser.isSet("data")
         ? QDir(parser.value("data")).absolutePath()
         : QDir(QCoreApplication::applicationDirPath()).filePath("devserver-data");
@@ -79,6 +89,8 @@ int main(int argc, char **argv)
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
     actions.setBaseUrl(base);
     state = std::make_unique<State>(base);
+    for (const auto &[key, value] : ucm)
+        state->setUcmOverride(key, value, true);
     router = std::make_unique<Router>(routing, actions, *state);
 
     std::printf("devserver listening on %s\n", qPrintable(base));

@@ -9,7 +9,9 @@
 //                      (8001, 8002, ... in turn)
 //   dynamic.delete     dynamicId (a missing one is refused)
 //   report.add         type ("1" floor, "2" sub-comment, "3" post),
-//                      target_id, reason, remarks; another type is refused
+//                      target_id, reason, remarks; another type is refused.
+//                      With module "ad" an advertising report instead: any
+//                      type, kept with its data text
 //   devserver.dynamics {added: [...], deleted: [{dynamicId, user}]}, oldest first
 //   devserver.reports  the kept reports, oldest first
 //
@@ -105,6 +107,14 @@ Reply communityDeletePost(const Request &request, State &state)
 
 Reply communityReport(const Request &request, State &state)
 {
+    if (communityParam(request, "module") == QLatin1String("ad")) {
+        communityKeep(state, kCommunityReportsKey,
+                      {{"module", QStringLiteral("ad")},
+                       {"type", communityParam(request, "type")},
+                       {"data", communityParam(request, "data")},
+                       {"user", useraction::requester(request)}});
+        return Reply::envelope(QJsonObject());
+    }
     const QString type = communityParam(request, "type");
     if (type != QLatin1String("1") && type != QLatin1String("2") && type != QLatin1String("3"))
         return Reply::businessError(400, QStringLiteral("未知的举报类型：%1").arg(type));

@@ -6,9 +6,11 @@
 #include "ActionRegistry.h"
 #include "State.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -26,13 +28,34 @@ QString text(const QJsonValue &value)
     return value.isDouble() ? QString::number(value.toDouble(), 'g', 15) : value.toString();
 }
 
+// The server's overrides (--ucm, /__admin/ucm) replace the sample's values and
+// make a version of their own, so a client that holds the plain sample takes
+// them, and one that took them is not sent them again.
+void applyUcmOverrides(QJsonObject &current, const QHash<QString, QString> &overrides)
+{
+    if (overrides.isEmpty())
+        return;
+    QJsonObject config = current.value("config").toObject();
+    QStringList keys = overrides.keys();
+    keys.sort();
+    QByteArray mark;
+    for (const QString &key : keys) {
+        config.insert(key, overrides.value(key));
+        mark += key.toUtf8() + '=' + overrides.value(key).toUtf8() + '\n';
+    }
+    current.insert("config", config);
+    const QByteArray digest = QCryptographicHash::hash(mark, QCryptographicHash::Sha1).toHex().left(8);
+    current.insert("version", text(current.value("version")) + "-" + QString::fromLatin1(digest));
+}
+
 // The whole configuration when the client's version differs from ours; no
 // data otherwise (the client then keeps what it has). The user patch set's
 // descriptor is the one the build's script packer wrote beside the package
 // (devserver.patch), as JSON text; the sample's switches decide whether it runs.
-Reply compareVersion(const ActionRegistry &registry, const Request &request)
+Reply compareVersion(const ActionRegistry &registry, const Request &request, const State &state)
 {
     QJsonObject current = registry.sampleJson("ucm.compareversion").toObject();
+    applyUcmOverrides(current, state.ucmOverrides());
     const QJsonValue patch = registry.sampleJson("devserver.patch");
     if (patch.isObject()) {
         QJsonObject config = current.value("config").toObject();
@@ -90,7 +113,8 @@ Reply luaUpdate(const ActionRegistry &registry, const Request &request)
 KX_DEVSERVER_ACTIONS(update)
 {
     const ActionRegistry *samples = &registry;
-    registry.add("ucm.compareversion", [samples](const Request &r, State &) { return compareVersion(*samples, r); });
+    registry.add("ucm.compareversion",
+                 [samples](const Request &r, State &s) { return compareVersion(*samples, r, s); });
     registry.add("forcedupgrade.getpackageinfo",
                  [samples](const Request &r, State &) { return packageInfo(*samples, r); });
     registry.add("guidedata.pushdata", [samples](const Request &r, State &s) { return pushData(*samples, r, s); });
