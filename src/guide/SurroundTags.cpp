@@ -3,6 +3,9 @@
 #include "widgets/KXTitleSegmentVC.h"
 
 #include "ui/controllers/ViewController.h"
+#include "ui/overlays/Toast.h"
+
+#include <QPointer>
 
 std::optional<SurroundTags> SurroundTags::fromReply(const QVariant &reply)
 {
@@ -29,8 +32,7 @@ std::optional<SurroundTags> SurroundTags::fromReply(const QVariant &reply)
     return tags;
 }
 
-void SurroundTags::install(ui::ViewController *screen, const SurroundTags &tags,
-                           const std::function<ui::ViewController *(const QString *tagId)> &makePage)
+void SurroundTags::install(ui::ViewController *screen, const SurroundTags &tags, const PageFactory &makePage)
 {
     ui::ViewController *child = nullptr;
     if (!tags.names.isEmpty()) {
@@ -51,4 +53,21 @@ void SurroundTags::install(ui::ViewController *screen, const SurroundTags &tags,
         child->beginAppearanceTransition(true, false);
         child->endAppearanceTransition();
     }
+}
+
+void SurroundTags::load(ui::ViewController *screen, const std::function<int(KXSuccess, KXFailure)> &request,
+                        PageFactory makePage)
+{
+    QPointer<ui::ViewController> self(screen);
+    request(
+        [self, makePage = std::move(makePage)](const KXResponse &response, int) {
+            if (!self)
+                return;
+            if (const std::optional<SurroundTags> tags = fromReply(response.object()))
+                install(self, *tags, makePage);
+        },
+        [self](const fnd::Error &error, int) {
+            if (self)
+                ui::Toast::showError(error.localizedDescription());
+        });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/KXRequestBlocks.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,8 +25,14 @@ struct SurroundTags {
     // Nothing unless the reply is a dictionary with an array under "data".
     static std::optional<SurroundTags> fromReply(const QVariant &reply);
 
+    using PageFactory = std::function<ui::ViewController *(const QString *tagId)>;
+
     // One page per tag under a title bar, or, without tags, one page made
     // with no tag; added as the screen's child and its view as a subview.
-    static void install(ui::ViewController *screen, const SurroundTags &tags,
-                        const std::function<ui::ViewController *(const QString *tagId)> &makePage);
+    static void install(ui::ViewController *screen, const SurroundTags &tags, const PageFactory &makePage);
+
+    // Asks for the tags through `request` and installs their pages once
+    // they come, unless the screen is gone by then; a failure shows its text.
+    static void load(ui::ViewController *screen, const std::function<int(KXSuccess, KXFailure)> &request,
+                     PageFactory makePage);
 };

@@ -5,9 +5,7 @@
 #include "guide/SurroundTags.h"
 
 #include "foundation/ClassRegistry.h"
-#include "ui/overlays/Toast.h"
 
-#include <QPointer>
 
 WallPaperViewController::WallPaperViewController() = default;
 
@@ -28,20 +26,8 @@ void WallPaperViewController::viewDidLoad()
 
 void WallPaperViewController::getTagListData()
 {
-    QPointer<WallPaperViewController> self(this);
-    KXRequestManagerStrategy::wallpaperGetheaderByaliasWithSuccess(
-        [self](const KXResponse &response, int) {
-            if (!self)
-                return;
-            const std::optional<SurroundTags> tags = SurroundTags::fromReply(response.object());
-            if (!tags)
-                return;
-            SurroundTags::install(self, *tags, [](const QString *tagId) -> ui::ViewController * {
-                return new KXPaperListVC(tagId ? std::optional<QString>(*tagId) : std::nullopt);
-            });
-        },
-        [self](const fnd::Error &error, int) {
-            if (self)
-                ui::Toast::showError(error.localizedDescription());
-        });
+    SurroundTags::load(this, KXRequestManagerStrategy::wallpaperGetheaderByaliasWithSuccess,
+                       [](const QString *tagId) -> ui::ViewController * {
+                           return new KXPaperListVC(tagId ? std::optional<QString>(*tagId) : std::nullopt);
+                       });
 }
