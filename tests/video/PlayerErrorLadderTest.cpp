@@ -84,6 +84,23 @@ protected:
     }
     static QString dead() { return server().baseUrl() + "/files/video/gone.mp4"; }
 
+    // An inline player of the record on the root, started as a list row
+    // starts it when it may start, its failures told to the owner.
+    std::unique_ptr<PlayerController> startInline(const std::shared_ptr<KXVideoDatas> &video,
+                                                  KXVideoResolution::Resolution resolution, LadderOwner &owner)
+    {
+        PlayerAddressChoice::setDefautlResolutionType(resolution);
+        auto player = std::make_unique<PlayerController>(video);
+        owner.player = player.get();
+        player->setPlayerType(PlayerController::Inline);
+        player->setDelegate(&owner);
+        player->initPlayerView();
+        root->view()->addSubview(player->verticalPlayerView());
+        if (player->isPlayerAbleToStart())
+            player->changeToCurrentVideoSourceWithAutoSearch(true);
+        return player;
+    }
+
     KXVideoParserManager parser;
 };
 
@@ -114,16 +131,8 @@ TEST_F(PlayerErrorLadderTest, EachPlayFlowClimbsItsOwnLadderToAMovieThatPlaysOrT
         ASSERT_TRUE(video);
         if (c.change)
             c.change(*video);
-        PlayerAddressChoice::setDefautlResolutionType(c.resolution);
         LadderOwner owner;
-        auto player = std::make_unique<PlayerController>(video);
-        owner.player = player.get();
-        player->setPlayerType(PlayerController::Inline);
-        player->setDelegate(&owner);
-        player->initPlayerView();
-        root->view()->addSubview(player->verticalPlayerView());
-        if (player->isPlayerAbleToStart())
-            player->changeToCurrentVideoSourceWithAutoSearch(true);
+        const std::unique_ptr<PlayerController> player = startInline(video, c.resolution, owner);
 
         ASSERT_TRUE(ui::test::runUntil(
             [&] { return owner.goWeb > 0 || (player->isPlaying() && player->videoURL() == QUrl(clip)); },
@@ -181,16 +190,8 @@ TEST_F(PlayerErrorLadderTest, WhenEveryAddressIsDeadTheLaddersEndInTheWebPageAft
         video->source_url = server().baseUrl() + "/api/deadsource";
         if (c.change)
             c.change(*video);
-        PlayerAddressChoice::setDefautlResolutionType(c.resolution);
         LadderOwner owner;
-        auto player = std::make_unique<PlayerController>(video);
-        owner.player = player.get();
-        player->setPlayerType(PlayerController::Inline);
-        player->setDelegate(&owner);
-        player->initPlayerView();
-        root->view()->addSubview(player->verticalPlayerView());
-        if (player->isPlayerAbleToStart())
-            player->changeToCurrentVideoSourceWithAutoSearch(true);
+        const std::unique_ptr<PlayerController> player = startInline(video, c.resolution, owner);
 
         bool toastSeen = false;
         ASSERT_TRUE(ui::test::runUntil(
