@@ -77,6 +77,17 @@ protected:
             list.append(post(QString::number(700 + i), "1", QStringLiteral("结果%1").arg(i + 1)));
         return list;
     }
+    // A "G1_Adapter03" search answered with two posts, and its first row.
+    void searchTwoPosts(KXSearchVC *&screen, StrategyModelCell *&cell)
+    {
+        server().setReply(kSearchAction, 200, postsReply(posts(2)));
+        screen = openSearch(QStringLiteral("G1_Adapter03"));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(search(screen, QStringLiteral("结果"), 0));
+        ASSERT_TRUE(ui::test::runUntil([&] { return screen->dataArr().size() == 2; }));
+        cell = dynamic_cast<StrategyModelCell *>(screen->tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+        ASSERT_NE(cell, nullptr);
+    }
 };
 
 TEST_F(KXSearchVCTest, EachItemViewGivesItsRowsColumnsAndSubject)
@@ -251,13 +262,9 @@ TEST_F(KXSearchVCTest, TheTitleBarHoldsTheFieldAndTheButton)
 
 TEST_F(KXSearchVCTest, ATapOnAResultOpensNothing)
 {
-    server().setReply(kSearchAction, 200, postsReply(posts(2)));
-    KXSearchVC *screen = openSearch(QStringLiteral("G1_Adapter03"));
-    ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(search(screen, QStringLiteral("结果"), 0));
-    ASSERT_TRUE(ui::test::runUntil([&] { return screen->dataArr().size() == 2; }));
-    auto *cell = dynamic_cast<StrategyModelCell *>(screen->tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
-    ASSERT_NE(cell, nullptr);
+    KXSearchVC *screen = nullptr;
+    StrategyModelCell *cell = nullptr;
+    ASSERT_NO_FATAL_FAILURE(searchTwoPosts(screen, cell));
     ASSERT_FALSE(cell->getItemData()) << "the rows pass no tap block";
     ui::test::tap(cell->itemViewArray().front());
     ui::test::tap(cell);
@@ -266,19 +273,11 @@ TEST_F(KXSearchVCTest, ATapOnAResultOpensNothing)
     EXPECT_EQ(navigation->topViewController(), screen);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(KXSearchVCTest, TheFieldAndTheRowsFollowAThemeSwitch)
 {
-    server().setReply(kSearchAction, 200, postsReply(posts(2)));
-    KXSearchVC *screen = openSearch(QStringLiteral("G1_Adapter03"));
-    ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(search(screen, QStringLiteral("结果"), 0));
-    ASSERT_TRUE(ui::test::runUntil([&] { return screen->dataArr().size() == 2; }));
-    auto *cell = dynamic_cast<StrategyModelCell *>(screen->tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
-    ASSERT_NE(cell, nullptr);
+    KXSearchVC *screen = nullptr;
+    StrategyModelCell *cell = nullptr;
+    ASSERT_NO_FATAL_FAILURE(searchTwoPosts(screen, cell));
     const QColor dayGround = screen->tableView()->backgroundColor();
 
     manager->switchToTheme(KXThemeTypeNight);
