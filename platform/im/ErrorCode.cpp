@@ -19,6 +19,7 @@ QString errorText(int code)
     case NotFound: return QStringLiteral("not found");
     case UploadRefused: return QStringLiteral("upload refused");
     case ServerError: return QStringLiteral("server error");
+    case Forbidden: return QStringLiteral("not allowed");
     default: return QStringLiteral("error %1").arg(code);
     }
 }

@@ -20,6 +20,7 @@ enum ErrorCode : int {
     NotFound = 6230,
     UploadRefused = 6240,
     ServerError = 6250,      // the server answered with an error
+    Forbidden = 6251,        // the server does not allow it
 };
 
 QString errorText(int code);

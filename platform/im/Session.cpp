@@ -2,6 +2,7 @@
 
 #include "foundation/Dispatch.h"
 #include "im/ErrorCode.h"
+#include "im/Friendship.h"
 #include "im/Message.h"
 #include "im/Wire.h"
 
@@ -214,6 +215,7 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
     for (const std::shared_ptr<HistoryRequest> &request : std::as_const(m_historyQueries))
         toMain([request] { request->done(); });
     m_historyQueries.clear();
+    dropIqs();
     toMain([this] { setOnline(false); });
     if (m_quit)
         return;
@@ -282,7 +284,16 @@ void Session::onPresence(xmpp_stanza_t *stanza)
                                                     id ? QString::fromUtf8(id) : QUuid::createUuid().toString()));
     message.setTimestamp(stampOf(xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay")));
     message.setStatus(Message::Sent);
-    toMain([this, message] { stored(message); });
+    toMain([this, message, type, from] {
+        // A request to us stays open until answered or withdrawn; an answer closes ours.
+        if (type == "subscribe")
+            m_store.addPendency(Friendship::ComeIn, from, message.timestamp());
+        else if (type == "unsubscribe")
+            m_store.removePendency(Friendship::ComeIn, from);
+        else
+            m_store.removePendency(Friendship::SendOut, from);
+        stored(message);
+    });
 }
 
 void Session::sendPresence(const QString &to, const char *type)
@@ -649,6 +660,45 @@ void Session::setActive(bool active)
         xmpp_send(m_conn, csi);
         xmpp_stanza_release(csi);
     });
+}
+
+void Session::sendIq(IqBuild build, std::function<void(const iq::Answer &)> answer)
+{
+    post([this, build = std::move(build), answer = std::move(answer)] {
+        if (!m_online) {
+            toMain([answer] { answer({Disconnected, errorText(Disconnected), {}}); });
+            return;
+        }
+        const QByteArray id = "iq-" + QByteArray::number(++m_querySerial);
+        xmpp_stanza_t *stanza = build(m_ctx);
+        xmpp_stanza_set_id(stanza, id.constData());
+        m_iqAnswers.insert(id, answer);
+        xmpp_id_handler_add(m_conn, iqHandler, id.constData(), this);
+        xmpp_send(m_conn, stanza);
+        xmpp_stanza_release(stanza);
+    });
+}
+
+int Session::iqHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
+{
+    auto *self = static_cast<Session *>(data);
+    const auto answer = self->m_iqAnswers.take(QByteArray(xmpp_stanza_get_id(stanza)));
+    if (!answer)
+        return 0;
+    const char *type = xmpp_stanza_get_type(stanza);
+    iq::Answer result = type && QByteArray(type) == "error" ? iq::errorOf(stanza) : iq::Answer{};
+    if (result.ok())
+        result.xml = iq::toText(self->m_ctx, stanza);
+    self->toMain([answer, result] { answer(result); });
+    return 0;
+}
+
+// A link that drops takes its unanswered iqs with it: their callers hear so.
+void Session::dropIqs()
+{
+    for (const auto &answer : std::as_const(m_iqAnswers))
+        toMain([answer] { answer({Disconnected, errorText(Disconnected), {}}); });
+    m_iqAnswers.clear();
 }
 
 QList<ElemPtr> Session::elemsFromXml(const QByteArray &xml) const

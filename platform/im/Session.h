@@ -3,6 +3,7 @@
 #include "im/Archive.h"
 #include "im/Callbacks.h"
 #include "im/Elem.h"
+#include "im/Iq.h"
 #include "im/LoginParam.h"
 #include "im/Message.h"
 #include "im/Store.h"
@@ -67,6 +68,12 @@ public:
     void sendPresence(const QString &to, const char *type);
     // Client state indication: active in the foreground.
     void setActive(bool active);
+    // An iq built on the session's thread (its id is set here); the answer,
+    // or Disconnected when the link is down or drops first, on the main thread.
+    using IqBuild = std::function<xmpp_stanza_t *(xmpp_ctx_t *)>;
+    void sendIq(IqBuild build, std::function<void(const iq::Answer &)> answer);
+    // For reading answers on the main thread.
+    xmpp_ctx_t *parseContext() const { return m_parseCtx; }
 
     QString identifier() const { return m_param.identifier; }
     QString domain() const { return m_server.domain; }
@@ -112,6 +119,8 @@ private:
     static int readyHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
     void sendPing(const QByteArray &id, xmpp_handler handler);
     static int ackHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    static int iqHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    void dropIqs();
 
     const ServerAddress m_server;
     const LoginParam m_param;
@@ -140,6 +149,7 @@ private:
     bool m_catchUpFirst = false;
     int m_querySerial = 0;
     QHash<QString, std::shared_ptr<HistoryRequest>> m_historyQueries;
+    QHash<QByteArray, std::function<void(const iq::Answer &)>> m_iqAnswers;
 
     // Main thread only: sends waiting for the server.
     struct Pending {

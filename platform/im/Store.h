@@ -35,6 +35,11 @@ public:
         qint64 lastSeq = 0;
     };
 
+    struct PendencyRow {
+        QString user;
+        qint64 timestamp = 0;
+    };
+
     explicit Store(const QString &path);
     ~Store();
     Store(const Store &) = delete;
@@ -61,6 +66,10 @@ public:
     int unread(int type, const QString &receiver) const;
     bool setRead(int type, const QString &receiver);
     bool deleteConversation(int type, const QString &receiver);
+    // Friend requests not answered yet, by kind (in to us, or out from us).
+    bool addPendency(int kind, const QString &user, qint64 timestamp);
+    bool removePendency(int kind, const QString &user); // false when there was none
+    QList<PendencyRow> pendencies(int kind) const;      // oldest first
     QString meta(const QString &key) const;
     bool setMeta(const QString &key, const QString &value);
 
