@@ -3,7 +3,9 @@
 #include "foundation/Dispatch.h"
 #include "im/ErrorCode.h"
 #include "im/Friendship.h"
+#include "im/HttpFiles.h"
 #include "im/Message.h"
+#include "im/Uploader.h"
 #include "im/Wire.h"
 
 #include <QDateTime>
@@ -67,6 +69,7 @@ Session::Session(const ServerAddress &server, const LoginParam &param, const QSt
     , m_parseCtx(xmpp_ctx_new(nullptr, nullptr))
     , m_context(std::make_unique<QObject>())
 {
+    HttpFiles::setTrustedBase(m_server.uploadBase);
 }
 
 Session::~Session()
@@ -512,12 +515,36 @@ void Session::sendMessage(ConversationType type, const QString &receiver, Messag
             fail(StoreFailed, errorText(StoreFailed));
         return;
     }
-    m_pending.insert(message.msgId(), {std::move(ok), std::move(fail), receiver, message.elems()});
-    m_outbox.append(message.msgId());
-    const QString msgId = message.msgId();
+    if (!Uploader::needed(message.elems())) {
+        dispatch(receiver, message.msgId(), message.elems(), std::move(ok), std::move(fail));
+        return;
+    }
+    // Pictures, sounds and files go up first; the message carries their copies.
+    const std::weak_ptr<Session> weak = weak_from_this();
+    Uploader::run(shared_from_this(), message.elems(),
+                  [weak, receiver, msgId = message.msgId(), elems = message.elems(), ok, fail](int code,
+                                                                                               const QString &text) {
+                      const std::shared_ptr<Session> self = weak.lock();
+                      if (!self)
+                          return;
+                      if (code != Ok || !self->m_store.setElems(msgId, wire::elemsXml(self->m_parseCtx, elems))) {
+                          self->m_store.setStatus(msgId, Message::Failed);
+                          if (fail)
+                              fail(code != Ok ? code : int(StoreFailed), code != Ok ? text : errorText(StoreFailed));
+                          return;
+                      }
+                      self->dispatch(receiver, msgId, elems, ok, fail);
+                  });
+}
+
+void Session::dispatch(const QString &receiver, const QString &msgId, const QList<ElemPtr> &elems, Succ ok,
+                       Fail fail)
+{
+    m_pending.insert(msgId, {std::move(ok), std::move(fail), receiver, elems});
+    m_outbox.append(msgId);
     m_pending[msgId].onlineAtSend = onlineMs();
     watchAcknowledgement(msgId, kSessionAckTimeoutMs);
-    post([this, receiver, msgId, elems = message.elems()] { sendOnThread(receiver, msgId, elems); });
+    post([this, receiver, msgId, elems] { sendOnThread(receiver, msgId, elems); });
 }
 
 // Time online only counts: a message written while the link is down

@@ -109,6 +109,7 @@ private:
     struct HistoryRequest;
     void askHistory(const std::shared_ptr<HistoryRequest> &request, const QString &before);
     void historyPage(const std::shared_ptr<HistoryRequest> &request, const archive::Fin &fin);
+    void dispatch(const QString &receiver, const QString &msgId, const QList<ElemPtr> &elems, Succ ok, Fail fail);
     void sendOnThread(const QString &to, const QString &msgId, const QList<ElemPtr> &elems);
 
     static void connHandler(xmpp_conn_t *, xmpp_conn_event_t, int, xmpp_stream_error_t *, void *);

@@ -253,6 +253,12 @@ bool Store::setMeta(const QString &key, const QString &value)
     return s.bind(1, key).bind(2, value).done();
 }
 
+bool Store::setElems(const QString &msgId, const QByteArray &elemsXml)
+{
+    Statement s(m_db, "UPDATE messages SET elems = ? WHERE msg_id = ?");
+    return s.bindBlob(1, elemsXml).bind(2, msgId).done() && sqlite3_changes(m_db) == 1;
+}
+
 bool Store::addPendency(int kind, const QString &user, qint64 timestamp)
 {
     Statement s(m_db, "INSERT OR IGNORE INTO pendency (kind, user, ts) VALUES (?, ?, ?)");

@@ -60,6 +60,7 @@ public:
     QString lastArchiveId() const { return meta(QStringLiteral("last_archive_id")); }
     bool hasMessage(const QString &msgId) const;
     bool setStatus(const QString &msgId, int status);
+    bool setElems(const QString &msgId, const QByteArray &elemsXml);
     // Newest first, older than the message beforeId (all when empty).
     QList<Row> messages(int type, const QString &receiver, int count, const QString &beforeId) const;
     QList<ConversationRow> conversations() const; // most recent first
