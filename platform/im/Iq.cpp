@@ -11,9 +11,10 @@ constexpr const char *kIqStanzaErrorsNs = "urn:ietf:params:xml:ns:xmpp-stanzas";
 
 int codeOfCondition(const QByteArray &condition)
 {
-    if (condition == "item-not-found")
+    if (condition == "item-not-found" || condition == "gone")
         return NotFound;
-    if (condition == "forbidden" || condition == "not-allowed" || condition == "not-authorized")
+    if (condition == "forbidden" || condition == "not-allowed" || condition == "not-authorized"
+        || condition == "registration-required")
         return Forbidden;
     if (condition == "bad-request" || condition == "not-acceptable" || condition == "jid-malformed")
         return InvalidParameters;

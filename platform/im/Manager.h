@@ -3,6 +3,7 @@
 #include "im/Callbacks.h"
 #include "im/Conversation.h"
 #include "im/Friendship.h"
+#include "im/Groups.h"
 #include "im/Listeners.h"
 #include "im/LoginParam.h"
 #include "im/Session.h"
@@ -51,6 +52,7 @@ public:
 
     // Profile, requests, friends and black list of the logged-in account.
     Friendship getFriendshipManager() const { return Friendship(m_session); }
+    Groups getGroupManager() const { return Groups(m_session); }
 
     int getConversationCount() const;
     Conversation getConversationByIndex(int index) const;

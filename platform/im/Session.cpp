@@ -258,10 +258,58 @@ void Session::streamWatcher(void *self, xmpp_log_level_t, const char *, const ch
         static_cast<Session *>(self)->m_streamOpened = true;
 }
 
-int Session::presenceHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *self)
+int Session::presenceHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
 {
-    static_cast<Session *>(self)->onPresence(stanza);
+    auto *self = static_cast<Session *>(data);
+    if (!self->fromRoom(stanza))
+        self->onPresence(stanza);
     return 1;
+}
+
+// A group room's stanza goes to the room's watchers on the main thread.
+bool Session::fromRoom(xmpp_stanza_t *stanza)
+{
+    const QString from = QString::fromUtf8(xmpp_stanza_get_from(stanza) ? xmpp_stanza_get_from(stanza) : "");
+    if (!from.section('/', 0, 0).endsWith(QStringLiteral("@groups.") + m_server.domain))
+        return false;
+    const char *type = xmpp_stanza_get_type(stanza);
+    iq::Answer answer = type && QByteArray(type) == "error" ? iq::errorOf(stanza) : iq::Answer{};
+    answer.xml = iq::toText(m_ctx, stanza);
+    xmpp_stanza_t *subject = answer.ok() ? xmpp_stanza_get_child_by_name(stanza, "subject") : nullptr;
+    const std::optional<QString> subjectText = subject ? std::optional(wire::text(subject)) : std::nullopt;
+    toMain([this, room = from.section('/', 0, 0), answer, subjectText] {
+        if (subjectText)
+            m_roomSubjects.insert(room, *subjectText);
+        roomPresence(room, answer);
+    });
+    return true;
+}
+
+void Session::watchPresence(const QString &roomJid, PresenceWatcher watcher)
+{
+    m_presenceWatchers.insert(roomJid, std::move(watcher));
+}
+
+void Session::roomPresence(const QString &room, const iq::Answer &answer)
+{
+    // Taken out first: a watcher may add others while it runs.
+    const QList<PresenceWatcher> watchers = m_presenceWatchers.values(room);
+    m_presenceWatchers.remove(room);
+    for (const PresenceWatcher &watcher : watchers) {
+        if (!watcher(answer))
+            m_presenceWatchers.insert(room, watcher);
+    }
+}
+
+void Session::sendStanza(IqBuild build)
+{
+    post([this, build = std::move(build)] {
+        if (!m_online)
+            return;
+        xmpp_stanza_t *stanza = build(m_ctx);
+        xmpp_send(m_conn, stanza);
+        xmpp_stanza_release(stanza);
+    });
 }
 
 // Subscription presences are the friend system notices of the system
@@ -312,9 +360,11 @@ void Session::sendPresence(const QString &to, const char *type)
     });
 }
 
-int Session::messageHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *self)
+int Session::messageHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
 {
-    static_cast<Session *>(self)->onMessage(stanza);
+    auto *self = static_cast<Session *>(data);
+    if (!self->fromRoom(stanza))
+        self->onMessage(stanza);
     return 1;
 }
 

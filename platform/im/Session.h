@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMultiHash>
 #include <QObject>
 #include <QString>
 
@@ -72,6 +73,15 @@ public:
     // or Disconnected when the link is down or drops first, on the main thread.
     using IqBuild = std::function<xmpp_stanza_t *(xmpp_ctx_t *)>;
     void sendIq(IqBuild build, std::function<void(const iq::Answer &)> answer);
+    // Presences and messages from a group's room, on the main thread, to the watcher
+    // until it answers true (done); the answer's xml is the presence, or its
+    // code the error the room sent.
+    using PresenceWatcher = std::function<bool(const iq::Answer &)>;
+    void watchPresence(const QString &roomJid, PresenceWatcher watcher);
+    // The subject a room last sent us while we were in it.
+    QString roomSubject(const QString &roomJid) const { return m_roomSubjects.value(roomJid); }
+    // A stanza built on the session's thread and sent, when online.
+    void sendStanza(IqBuild build);
     // For reading answers on the main thread.
     xmpp_ctx_t *parseContext() const { return m_parseCtx; }
 
@@ -122,6 +132,8 @@ private:
     static int ackHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
     static int iqHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
     void dropIqs();
+    void roomPresence(const QString &room, const iq::Answer &answer);
+    bool fromRoom(xmpp_stanza_t *stanza);
 
     const ServerAddress m_server;
     const LoginParam m_param;
@@ -129,6 +141,8 @@ private:
     Store m_store;
     xmpp_ctx_t *m_parseCtx = nullptr; // main thread only
     std::unique_ptr<QObject> m_context;
+    QMultiHash<QString, PresenceWatcher> m_presenceWatchers; // main thread only
+    QHash<QString, QString> m_roomSubjects;                    // main thread only
 
     // Session thread only.
     xmpp_ctx_t *m_ctx = nullptr;
