@@ -213,14 +213,14 @@ void changeList(const std::shared_ptr<Session> &session, std::function<void(QStr
 // or refused.
 void enter(const std::shared_ptr<Session> &session, const QString &room, const QString &message, Answered done)
 {
-    session->watchPresence(room, [done, nick = session->identifier()](const iq::Answer &answer) {
-        if (!answer.ok()) {
-            done(answer);
+    auto answered = std::make_shared<bool>(false);
+    session->watchPresence(room, [done, answered](const iq::Answer &answer) {
+        if (*answered)
             return true;
-        }
         // Our own presence carries status 110; others' are not the answer.
-        if (!answer.xml.contains("code=\"110\""))
+        if (answer.ok() && !answer.xml.contains("code=\"110\""))
             return false;
+        *answered = true;
         done(answer);
         return true;
     });
@@ -239,6 +239,14 @@ void enter(const std::shared_ptr<Session> &session, const QString &room, const Q
         }
         return presence;
     });
+    // Sent after the presence: a link down answers this, and the entry with it.
+    session->sendIq([room](xmpp_ctx_t *ctx) { return iq::request(ctx, "get", room, iq::element(ctx, "query", kGroupInfoNs)); },
+                    [done, answered](const iq::Answer &answer) {
+                        if (answer.code != Disconnected || *answered)
+                            return;
+                        *answered = true;
+                        done(answer);
+                    });
 }
 
 } // namespace
@@ -662,6 +670,63 @@ void Groups::modifyGroupMemberInfoSetRole(const QString &groupId, const QString 
             return adminItems(ctx, room, "set", {jid}, "affiliation", affiliation);
         },
         [ok, fail](const iq::Answer &answer) { answerDone(answer, ok, fail); });
+}
+
+// Silence takes the member's voice in the room (the room has no timed
+// silence: the voice comes back only with 0 seconds); stime 0 gives it back.
+void Groups::modifyGroupMemberInfoSetSilence(const QString &groupId, const QString &user, quint32 stime, Succ ok,
+                                             Fail fail) const
+{
+    const std::shared_ptr<Session> session = this->session(fail);
+    if (!session)
+        return;
+    if (!validId(groupId) || !validId(user))
+        return refuseGroup(fail, InvalidParameters);
+    session->sendIq(
+        [room = roomOf(*session, groupId), user, stime](xmpp_ctx_t *ctx) {
+            xmpp_stanza_t *query = iq::element(ctx, "query", kGroupAdminNs);
+            xmpp_stanza_t *item = iq::element(ctx, "item");
+            xmpp_stanza_set_attribute(item, "nick", user.toUtf8().constData());
+            xmpp_stanza_set_attribute(item, "role", stime > 0 ? "visitor" : "participant");
+            iq::adopt(query, item);
+            return iq::request(ctx, "set", room, query);
+        },
+        [ok, fail](const iq::Answer &answer) { answerDone(answer, ok, fail); });
+}
+
+// Who may come in: anybody (2) opens the room, otherwise only members.
+void Groups::modifyGroupAddOpt(const QString &groupId, int opt, Succ ok, Fail fail) const
+{
+    const std::shared_ptr<Session> session = this->session(fail);
+    if (!session)
+        return;
+    if (!validId(groupId) || opt < 0 || opt > 2)
+        return refuseGroup(fail, InvalidParameters);
+    session->sendIq(
+        [room = roomOf(*session, groupId), opt](xmpp_ctx_t *ctx) {
+            return configSubmit(ctx, room, {{"muc#roomconfig_membersonly", opt == 2 ? "0" : "1"}});
+        },
+        [ok, fail](const iq::Answer &answer) { answerDone(answer, ok, fail); });
+}
+
+// How this account takes the group's messages: kept on this device.
+void Groups::modifyReciveMessageOpt(const QString &groupId, int opt, Succ ok, Fail fail) const
+{
+    const std::shared_ptr<Session> session = this->session(fail);
+    if (!session)
+        return;
+    if (!validId(groupId) || opt < 0)
+        return refuseGroup(fail, InvalidParameters);
+    if (!session->store().setMeta(QStringLiteral("group_receive_option:") + groupId, QString::number(opt)))
+        return refuseGroup(fail, StoreFailed);
+    if (ok)
+        ok();
+}
+
+int Groups::getReciveMessageOpt(const QString &groupId) const
+{
+    const std::shared_ptr<Session> session = m_session.lock();
+    return session ? session->store().meta(QStringLiteral("group_receive_option:") + groupId).toInt() : 0;
 }
 
 } // namespace im

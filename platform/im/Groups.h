@@ -73,6 +73,15 @@ public:
     void modifyGroupMemberInfoSetRole(const QString &groupId, const QString &user, int role, Succ ok,
                                       Fail fail) const;
 
+    // Takes the member's voice for stime seconds' worth; 0 gives it back.
+    void modifyGroupMemberInfoSetSilence(const QString &groupId, const QString &user, quint32 stime, Succ ok,
+                                         Fail fail) const;
+    // 0 nobody may ask, 1 by invitation, 2 anybody may come in.
+    void modifyGroupAddOpt(const QString &groupId, int opt, Succ ok, Fail fail) const;
+    // This account's own choice for the group's messages, kept locally.
+    void modifyReciveMessageOpt(const QString &groupId, int opt, Succ ok, Fail fail) const;
+    int getReciveMessageOpt(const QString &groupId) const;
+
 private:
     enum class Kind { Private, Public, ChatRoom };
     void create(Kind kind, const QStringList &members, const QString &name, CreatedOk ok, Fail fail) const;

@@ -68,6 +68,7 @@ Session::Session(const ServerAddress &server, const LoginParam &param, const QSt
     , m_store(storePath)
     , m_parseCtx(xmpp_ctx_new(nullptr, nullptr))
     , m_context(std::make_unique<QObject>())
+    , m_roomTips(std::make_unique<RoomTips>(param.identifier, server.domain))
 {
     HttpFiles::setTrustedBase(m_server.uploadBase);
 }
@@ -275,11 +276,34 @@ bool Session::fromRoom(xmpp_stanza_t *stanza)
     const char *type = xmpp_stanza_get_type(stanza);
     iq::Answer answer = type && QByteArray(type) == "error" ? iq::errorOf(stanza) : iq::Answer{};
     answer.xml = iq::toText(m_ctx, stanza);
+    if (answer.ok() && type && QByteArray(type) == "groupchat" && !xmpp_stanza_get_child_by_name(stanza, "subject")) {
+        // A group's message; ours comes back too, and the store knows it by its id.
+        const QList<ElemPtr> elems = wire::readElems(stanza, m_server.uploadBase);
+        if (!elems.isEmpty()) {
+            Message message;
+            for (const ElemPtr &elem : elems)
+                message.addElem(elem);
+            const QString nick = from.section('/', 1);
+            message.setSender(nick);
+            message.setSelf(nick == m_param.identifier);
+            message.setConversation(ConversationType::Group, from.section('@', 0, 0));
+            message.setMsgId(wire::originId(stanza));
+            message.setTimestamp(stampOf(xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay")));
+            message.setStatus(Message::Sent);
+            toMain([this, message] { stored(message); });
+        }
+        return true;
+    }
     xmpp_stanza_t *subject = answer.ok() ? xmpp_stanza_get_child_by_name(stanza, "subject") : nullptr;
     const std::optional<QString> subjectText = subject ? std::optional(wire::text(subject)) : std::nullopt;
     toMain([this, room = from.section('/', 0, 0), answer, subjectText] {
         if (subjectText)
             m_roomSubjects.insert(room, *subjectText);
+        if (answer.ok()) {
+            const iq::Parsed parsed(m_parseCtx, answer.xml);
+            if (std::optional<Message> notice = parsed.root() ? m_roomTips->read(parsed.root()) : std::nullopt)
+                stored(*notice);
+        }
         roomPresence(room, answer);
     });
     return true;
@@ -565,14 +589,17 @@ void Session::sendMessage(ConversationType type, const QString &receiver, Messag
             fail(StoreFailed, errorText(StoreFailed));
         return;
     }
+    // Where it goes: the peer's account, or the group's room.
+    const QString destination = type == ConversationType::Group ? receiver + QStringLiteral("@groups.") + m_server.domain
+                                                                : receiver + '@' + m_server.domain;
     if (!Uploader::needed(message.elems())) {
-        dispatch(receiver, message.msgId(), message.elems(), std::move(ok), std::move(fail));
+        dispatch(destination, message.msgId(), message.elems(), std::move(ok), std::move(fail));
         return;
     }
     // Pictures, sounds and files go up first; the message carries their copies.
     const std::weak_ptr<Session> weak = weak_from_this();
     Uploader::run(shared_from_this(), message.elems(),
-                  [weak, receiver, msgId = message.msgId(), elems = message.elems(), ok, fail](int code,
+                  [weak, destination, msgId = message.msgId(), elems = message.elems(), ok, fail](int code,
                                                                                                const QString &text) {
                       const std::shared_ptr<Session> self = weak.lock();
                       if (!self)
@@ -583,18 +610,18 @@ void Session::sendMessage(ConversationType type, const QString &receiver, Messag
                               fail(code != Ok ? code : int(StoreFailed), code != Ok ? text : errorText(StoreFailed));
                           return;
                       }
-                      self->dispatch(receiver, msgId, elems, ok, fail);
+                      self->dispatch(destination, msgId, elems, ok, fail);
                   });
 }
 
-void Session::dispatch(const QString &receiver, const QString &msgId, const QList<ElemPtr> &elems, Succ ok,
+void Session::dispatch(const QString &destination, const QString &msgId, const QList<ElemPtr> &elems, Succ ok,
                        Fail fail)
 {
-    m_pending.insert(msgId, {std::move(ok), std::move(fail), receiver, elems});
+    m_pending.insert(msgId, {std::move(ok), std::move(fail), destination, elems});
     m_outbox.append(msgId);
     m_pending[msgId].onlineAtSend = onlineMs();
     watchAcknowledgement(msgId, kSessionAckTimeoutMs);
-    post([this, receiver, msgId, elems] { sendOnThread(receiver, msgId, elems); });
+    post([this, destination, msgId, elems] { sendOnThread(destination, msgId, elems); });
 }
 
 // Time online only counts: a message written while the link is down
@@ -677,12 +704,13 @@ QList<Message> Session::storedMessages(ConversationType type, const QString &rec
     return messages;
 }
 
-void Session::sendOnThread(const QString &to, const QString &msgId, const QList<ElemPtr> &elems)
+void Session::sendOnThread(const QString &jid, const QString &msgId, const QList<ElemPtr> &elems)
 {
     if (!m_online)
         return; // the outbox sends it again once connected
-    const QString jid = to + '@' + m_server.domain;
-    xmpp_stanza_t *message = wire::messageStanza(m_ctx, jid, QStringLiteral("chat"), msgId, elems);
+    const bool group = jid.endsWith(QStringLiteral("@groups.") + m_server.domain);
+    xmpp_stanza_t *message = wire::messageStanza(m_ctx, jid, group ? QStringLiteral("groupchat") : QStringLiteral("chat"),
+                                                 msgId, elems);
     xmpp_send(m_conn, message);
     xmpp_stanza_release(message);
     // The server handles a stream's stanzas in order: the answer to a ping

@@ -6,6 +6,7 @@
 #include "im/Iq.h"
 #include "im/LoginParam.h"
 #include "im/Message.h"
+#include "im/RoomTips.h"
 #include "im/Store.h"
 
 #include <QElapsedTimer>
@@ -119,8 +120,8 @@ private:
     struct HistoryRequest;
     void askHistory(const std::shared_ptr<HistoryRequest> &request, const QString &before);
     void historyPage(const std::shared_ptr<HistoryRequest> &request, const archive::Fin &fin);
-    void dispatch(const QString &receiver, const QString &msgId, const QList<ElemPtr> &elems, Succ ok, Fail fail);
-    void sendOnThread(const QString &to, const QString &msgId, const QList<ElemPtr> &elems);
+    void dispatch(const QString &destination, const QString &msgId, const QList<ElemPtr> &elems, Succ ok, Fail fail);
+    void sendOnThread(const QString &jid, const QString &msgId, const QList<ElemPtr> &elems);
 
     static void connHandler(xmpp_conn_t *, xmpp_conn_event_t, int, xmpp_stream_error_t *, void *);
     static void streamWatcher(void *, xmpp_log_level_t, const char *, const char *);
@@ -143,6 +144,7 @@ private:
     std::unique_ptr<QObject> m_context;
     QMultiHash<QString, PresenceWatcher> m_presenceWatchers; // main thread only
     QHash<QString, QString> m_roomSubjects;                    // main thread only
+    std::unique_ptr<RoomTips> m_roomTips;                      // main thread only
 
     // Session thread only.
     xmpp_ctx_t *m_ctx = nullptr;
@@ -170,7 +172,7 @@ private:
     struct Pending {
         Succ ok;
         Fail fail;
-        QString receiver;
+        QString receiver; // the destination's full address
         QList<ElemPtr> elems;
         qint64 onlineAtSend = 0;
     };

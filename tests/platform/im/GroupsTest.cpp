@@ -174,3 +174,125 @@ TEST_F(GroupsTest, IdsNamingAnythingButOneGroupAreRefused)
                   im::InvalidParameters);
     }
 }
+
+namespace {
+
+// What the client heard of in a group's conversation: "kind:user:text" tips and "text:sender:text" messages.
+QStringList groupEvents(const Client &client, const QString &groupId)
+{
+    QStringList events;
+    for (const im::Message &message : client.events.received) {
+        if (message.conversationType() != im::ConversationType::Group || message.receiver() != groupId)
+            continue;
+        for (const im::ElemPtr &elem : message.elems()) {
+            if (auto tip = std::dynamic_pointer_cast<im::GroupTipsElem>(elem))
+                events << QStringLiteral("%1:%2:%3").arg(tip->tipsType).arg(tip->userList.join(','), tip->text);
+            else if (auto text = std::dynamic_pointer_cast<im::TextElem>(elem))
+                events << QStringLiteral("text:%1:%2").arg(message.sender(), text->text);
+        }
+    }
+    return events;
+}
+
+QStringList groupSystem(const Client &client)
+{
+    QStringList notices;
+    for (const im::Message &message : client.events.received) {
+        for (const im::ElemPtr &elem : message.elems()) {
+            if (auto notice = std::dynamic_pointer_cast<im::GroupSystemElem>(elem))
+                notices << QStringLiteral("%1:%2:%3").arg(notice->kind).arg(notice->group, notice->user);
+        }
+    }
+    return notices;
+}
+
+int sendToGroup(const Client &from, const QString &groupId, const QString &text)
+{
+    im::Message message;
+    auto elem = std::make_shared<im::TextElem>();
+    elem->text = text;
+    message.addElem(elem);
+    return await<bool>([&](auto ok, auto fail) {
+               from.manager->getConversation(im::ConversationType::Group, groupId).sendMessage(message, ok, fail);
+           })
+        .code;
+}
+
+} // namespace
+
+TEST_F(GroupsTest, MembersHearOfComingsGoingsNoticesAndSilence)
+{
+    auto all = people(3);
+    const Client &a = all[0]->client;
+    const Client &b = all[1]->client;
+    const Client &c = all[2]->client;
+    const QString alice = all[0]->user;
+    const QString bob = all[1]->user;
+    const QString carol = all[2]->user;
+    const QString groupId = created(a, "Private", {bob}, "Talk");
+    const im::Groups groups = groupsOf(a);
+    auto waitFor = [](const Client &client, const QString &groupId, const QString &event) {
+        return QTest::qWaitFor([&] { return groupEvents(client, groupId).contains(event); }, 20000);
+    };
+
+    ASSERT_EQ(joined(b, groupId), im::Ok);
+    ASSERT_TRUE(waitFor(a, groupId, QStringLiteral("1:%1:").arg(bob)));
+
+    ASSERT_EQ(sendToGroup(a, groupId, "hi all"), im::Ok);
+    ASSERT_TRUE(waitFor(b, groupId, "text:" + alice + ":hi all"));
+    // Alice's own message comes back from the room once, and is stored once: after Bob's arrival.
+    const QList<im::Message> stored = a.manager->getConversation(im::ConversationType::Group, groupId).getLastMsgs(10);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_TRUE(stored.first().isSelf());
+    EXPECT_EQ(stored.first().status(), im::Message::Sent);
+    EXPECT_TRUE(std::dynamic_pointer_cast<im::GroupTipsElem>(stored.last().getElem(0)));
+
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyGroupNotification(groupId, "at nine", ok, fail); }).code,
+              im::Ok);
+    ASSERT_TRUE(waitFor(b, groupId, "6::at nine"));
+
+    // Silenced, Bob's words do not reach the group; given his voice back, they do.
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) {
+                  groups.modifyGroupMemberInfoSetSilence(groupId, bob, 600, ok, fail);
+              }).code,
+              im::Ok);
+    sendToGroup(b, groupId, "muted");
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyGroupMemberInfoSetSilence(groupId, bob, 0, ok, fail); })
+                  .code,
+              im::Ok);
+    ASSERT_EQ(sendToGroup(b, groupId, "voiced"), im::Ok);
+    ASSERT_TRUE(waitFor(a, groupId, "text:" + bob + ":voiced"));
+    EXPECT_FALSE(groupEvents(a, groupId).contains("text:" + bob + ":muted"));
+
+    // An invitation reaches the invited account's system conversation.
+    ASSERT_EQ(await<QList<im::MemberResult>>([&](auto ok, auto fail) {
+                  groups.inviteGroupMember(groupId, {carol}, ok, fail);
+              }).code,
+              im::Ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return groupSystem(c).contains(QStringLiteral("7:%1:%2").arg(groupId, alice)); },
+                                20000));
+
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groupsOf(b).quitGroup(groupId, ok, fail); }).code, im::Ok);
+    ASSERT_TRUE(waitFor(a, groupId, QStringLiteral("2:%1:").arg(bob)));
+
+    ASSERT_EQ(joined(c, groupId), im::Ok);
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.deleteGroup(groupId, ok, fail); }).code, im::Ok);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return groupSystem(c).contains(QStringLiteral("4:%1:").arg(groupId)); }, 20000));
+    EXPECT_EQ(a.events.offMainThread + b.events.offMainThread + c.events.offMainThread, 0);
+}
+
+TEST_F(GroupsTest, OptionsOpenAGroupAndKeepTheAccountsOwnChoice)
+{
+    auto all = people(2);
+    const im::Groups groups = groupsOf(all[0]->client);
+    const QString groupId = created(all[0]->client, "Private", {}, "Closed");
+    EXPECT_EQ(joined(all[1]->client, groupId), im::Forbidden);
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyGroupAddOpt(groupId, 2, ok, fail); }).code, im::Ok);
+    EXPECT_EQ(joined(all[1]->client, groupId), im::Ok);
+    EXPECT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyGroupAddOpt(groupId, 3, ok, fail); }).code,
+              im::InvalidParameters);
+
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyReciveMessageOpt(groupId, 1, ok, fail); }).code, im::Ok);
+    EXPECT_EQ(groups.getReciveMessageOpt(groupId), 1);
+    EXPECT_EQ(groupsOf(all[1]->client).getReciveMessageOpt(groupId), 0);
+}
