@@ -14,6 +14,10 @@
 #include <QUuid>
 
 #include <cstring>
+#include <mutex>
+
+#include <pthread.h>
+#include <signal.h>
 
 namespace im {
 namespace {
@@ -22,6 +26,24 @@ constexpr int kSessionMaxBackoffMs = 4000;
 constexpr int kSessionAckTimeoutMs = 30000;
 constexpr const char *kSessionResource = "kx";
 constexpr int kSessionArchivePage = 100;
+// Ignored unless handled, so a stray one harms nothing.
+constexpr int kSessionWakeSignal = SIGURG;
+
+void onWake(int) {}
+
+// Without SA_RESTART, so the signal ends a select with EINTR, which
+// libstrophe takes as an empty turn.
+void installWakeHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_handler = onWake;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(kSessionWakeSignal, &action, nullptr);
+    });
+}
 
 QString localPart(const char *jid)
 {
@@ -86,13 +108,20 @@ void Session::start(Succ ok, Fail fail)
     m_loginOk = std::move(ok);
     m_loginFail = std::move(fail);
     m_lastArchiveId = m_store.lastArchiveId();
+    installWakeHandler();
     m_thread = std::thread([this] { run(); });
 }
 
 void Session::post(Command command)
 {
-    std::lock_guard lock(m_mutex);
-    m_commands.push_back(std::move(command));
+    {
+        std::lock_guard lock(m_mutex);
+        m_commands.push_back(std::move(command));
+    }
+    // The session's thread waits in libstrophe's select for up to its poll
+    // time; a signal ends the wait, so the command goes now.
+    if (m_thread.joinable())
+        pthread_kill(m_thread.native_handle(), kSessionWakeSignal);
 }
 
 void Session::toMain(std::function<void()> task)

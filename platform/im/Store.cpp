@@ -80,8 +80,11 @@ Store::Row rowOf(const Statement &s)
 Store::Store(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // In WAL mode NORMAL syncs at checkpoints, not at every commit: a killed
+    // process still keeps every committed change (the system holds it);
+    // only a power loss may take the last few, never the file's consistency.
     if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK || !exec("PRAGMA journal_mode=WAL")
-        || !exec(kStoreSchema)) {
+        || !exec("PRAGMA synchronous=NORMAL") || !exec(kStoreSchema)) {
         sqlite3_close(m_db);
         m_db = nullptr;
         return;
