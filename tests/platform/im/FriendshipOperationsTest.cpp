@@ -3,6 +3,7 @@
 #include "im/ErrorCode.h"
 #include "im/Iq.h"
 #include "im/Session.h"
+#include "support/LinkCutter.h"
 
 namespace {
 
@@ -265,4 +266,51 @@ TEST_F(FriendshipOperationsTest, BadIdentifiersAndAHandleKeptPastTheLogoutAreRef
     }
     const auto profile = await<im::SelfProfile>([&](auto ok, auto fail) { friendship.getSelfProfile(ok, fail); });
     EXPECT_EQ(profile.code, im::NotLoggedIn);
+}
+
+namespace {
+
+struct Disconnects : im::ConnListener {
+    int count = 0;
+    void onDisconnect(int, const QString &) override { ++count; }
+};
+
+} // namespace
+
+TEST_F(FriendshipOperationsTest, RequestsWhileTheLinkIsDownAnswerDisconnected)
+{
+    const QString user = newAccount("pw");
+    auto cutter = std::make_unique<testsupport::LinkCutter>(testsupport::Prosody::shared().port());
+    Client client;
+    Disconnects drops;
+    client.manager->setConnListener(&drops);
+    client.manager->setServer({"127.0.0.1", cutter->port(), "kx.test", qEnvironmentVariable("KX_IM_UPLOAD_BASE")});
+    ASSERT_EQ(client.login(user, "pw"), im::Ok);
+    cutter.reset(); // the link drops, and no new one can be made
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drops.count >= 1; }, 20000));
+
+    const im::Friendship friendship = client.manager->getFriendshipManager();
+    const im::Groups groups = client.manager->getGroupManager();
+    const QString file = sandbox.writeFile("note.txt", "x");
+    using Call = std::function<void(im::Succ, im::Fail)>;
+    const std::pair<const char *, Call> calls[] = {
+        {"black list", [&](auto ok, auto fail) { friendship.getBlackList([ok](auto) { ok(); }, fail); }},
+        {"own profile", [&](auto ok, auto fail) { friendship.getSelfProfile([ok](auto) { ok(); }, fail); }},
+        {"group members", [&](auto ok, auto fail) { groups.getGroupMembers("g1", [ok](auto) { ok(); }, fail); }},
+        {"joining a group", [&](auto ok, auto fail) { groups.joinGroup("g1", {}, ok, fail); }},
+        {"a file's upload", [&](auto ok, auto fail) {
+             im::Message message;
+             auto elem = std::make_shared<im::FileElem>();
+             elem->path = file;
+             message.addElem(elem);
+             client.manager->getConversation(im::ConversationType::C2C, "peer").sendMessage(message, ok, fail);
+         }},
+    };
+    for (const auto &[name, call] : calls) {
+        SCOPED_TRACE(name);
+        const Call &run = call;
+        const auto answer = await<bool>([&](auto ok, auto fail) { run(ok, fail); });
+        EXPECT_EQ(answer.code, im::Disconnected);
+        EXPECT_FALSE(answer.offMainThread);
+    }
 }
