@@ -43,4 +43,31 @@ void FriendSystemElem::read(const QMap<QString, QString> &attributes, const QStr
     users = attributes.value("users").split(',', Qt::SkipEmptyParts);
 }
 
+QMap<QString, QString> GroupTipsElem::attributes() const
+{
+    return {{"kind", QString::number(tipsType)}, {"group", groupId}, {"op", opUser}, {"users", userList.join(',')}};
+}
+
+void GroupTipsElem::read(const QMap<QString, QString> &attributes, const QString &content)
+{
+    tipsType = attributes.value("kind").toInt();
+    groupId = attributes.value("group");
+    opUser = attributes.value("op");
+    userList = attributes.value("users").split(',', Qt::SkipEmptyParts);
+    text = content;
+}
+
+QMap<QString, QString> GroupSystemElem::attributes() const
+{
+    return {{"kind", QString::number(kind)}, {"group", group}, {"user", user}};
+}
+
+void GroupSystemElem::read(const QMap<QString, QString> &attributes, const QString &content)
+{
+    kind = attributes.value("kind").toInt();
+    group = attributes.value("group");
+    user = attributes.value("user");
+    msg = content;
+}
+
 } // namespace im

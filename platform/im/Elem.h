@@ -86,4 +86,35 @@ public:
     void read(const QMap<QString, QString> &attributes, const QString &content) override;
 };
 
+// Made by the client from a group room's presences and subject changes; never sent.
+class GroupTipsElem : public Elem {
+public:
+    enum Kind { Join = 1, Quit = 2, Kick = 3, ModifyGroupInfo = 6 };
+    int tipsType = 0;
+    QString groupId;
+    QString opUser;      // who did it
+    QStringList userList; // whom it concerns
+    QString text;        // the new notice, for a change of it
+    ElemType type() const override { return ElemType::GroupTips; }
+    const char *wireName() const override { return "grouptips"; }
+    QMap<QString, QString> attributes() const override;
+    QString content() const override { return text; }
+    void read(const QMap<QString, QString> &attributes, const QString &content) override;
+};
+
+// Made by the client from what a group's room tells this account; never sent.
+class GroupSystemElem : public Elem {
+public:
+    enum Kind { Application = 1, Kicked = 3, Dissolved = 4, Invited = 7 };
+    int kind = 0;
+    QString group;
+    QString user; // who asked, invited or removed
+    QString msg;
+    ElemType type() const override { return ElemType::GroupSystem; }
+    const char *wireName() const override { return "groupsystem"; }
+    QMap<QString, QString> attributes() const override;
+    QString content() const override { return msg; }
+    void read(const QMap<QString, QString> &attributes, const QString &content) override;
+};
+
 } // namespace im

@@ -18,7 +18,9 @@ QString errorText(int code)
     case StoreFailed: return QStringLiteral("local store failed");
     case NotFound: return QStringLiteral("not found");
     case UploadRefused: return QStringLiteral("upload refused");
+    case DownloadFailed: return QStringLiteral("download failed");
     case ServerError: return QStringLiteral("server error");
+    case Forbidden: return QStringLiteral("not allowed");
     default: return QStringLiteral("error %1").arg(code);
     }
 }

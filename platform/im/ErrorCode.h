@@ -19,7 +19,9 @@ enum ErrorCode : int {
     StoreFailed = 6220,      // the local store could not be written
     NotFound = 6230,
     UploadRefused = 6240,
+    DownloadFailed = 6241,
     ServerError = 6250,      // the server answered with an error
+    Forbidden = 6251,        // the server does not allow it
 };
 
 QString errorText(int code);

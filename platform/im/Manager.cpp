@@ -4,6 +4,7 @@
 #include "im/ErrorCode.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 
 namespace im {
@@ -173,6 +174,7 @@ void Manager::addFriend(const QString &identifier, Succ ok, Fail fail)
         return;
     if (identifier.isEmpty())
         return failWith(fail, InvalidParameters);
+    m_session->store().addPendency(Friendship::SendOut, identifier, QDateTime::currentSecsSinceEpoch());
     m_session->sendPresence(identifier, "subscribe");
     if (ok)
         ok();
@@ -184,6 +186,7 @@ void Manager::doFriendResponse(const QString &identifier, int response, Succ ok,
         return;
     if (identifier.isEmpty() || (response != Agree && response != Refuse))
         return failWith(fail, InvalidParameters);
+    m_session->store().removePendency(Friendship::ComeIn, identifier);
     m_session->sendPresence(identifier, response == Agree ? "subscribed" : "unsubscribed");
     if (ok)
         ok();

@@ -2,6 +2,8 @@
 
 #include "im/Callbacks.h"
 #include "im/Conversation.h"
+#include "im/Friendship.h"
+#include "im/Groups.h"
 #include "im/Listeners.h"
 #include "im/LoginParam.h"
 #include "im/Session.h"
@@ -47,6 +49,10 @@ public:
     void addFriend(const QString &identifier, Succ ok, Fail fail);
     enum FriendResponse { Agree = 1, Refuse = 2 };
     void doFriendResponse(const QString &identifier, int response, Succ ok, Fail fail);
+
+    // Profile, requests, friends and black list of the logged-in account.
+    Friendship getFriendshipManager() const { return Friendship(m_session); }
+    Groups getGroupManager() const { return Groups(m_session); }
 
     int getConversationCount() const;
     Conversation getConversationByIndex(int index) const;

@@ -1,5 +1,7 @@
 #include "im/MediaElem.h"
 
+#include "im/HttpFiles.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -62,6 +64,16 @@ bool ImageElem::keepOnly(const QString &uploadBase)
         return item.type < Original || item.type > Large || !item.isSafe(uploadBase);
     });
     return !items.isEmpty();
+}
+
+void ImageElem::Item::getImage(const QString &path, Succ ok, Fail fail) const
+{
+    HttpFiles::download(*this, path, std::move(ok), std::move(fail));
+}
+
+void SoundElem::getSound(const QString &path, Succ ok, Fail fail) const
+{
+    HttpFiles::download(upload, path, std::move(ok), std::move(fail));
 }
 
 QMap<QString, QString> SoundElem::attributes() const

@@ -26,6 +26,8 @@ public:
         int type = Original;
         int width = 0;
         int height = 0;
+        // The uploaded copy into the file at path; only from the chat server.
+        void getImage(const QString &path, Succ ok, Fail fail) const;
     };
     QString path; // the sender's own file; never sent
     QList<Item> items;
@@ -42,6 +44,8 @@ public:
     QString path; // the sender's own file; never sent
     UploadedItem upload;
     int second = 0;
+    // The uploaded recording into the file at path; only from the chat server.
+    void getSound(const QString &path, Succ ok, Fail fail) const;
 
     ElemType type() const override { return ElemType::Sound; }
     const char *wireName() const override { return "sound"; }

@@ -2,7 +2,10 @@
 
 #include "foundation/Dispatch.h"
 #include "im/ErrorCode.h"
+#include "im/Friendship.h"
+#include "im/HttpFiles.h"
 #include "im/Message.h"
+#include "im/Uploader.h"
 #include "im/Wire.h"
 
 #include <QDateTime>
@@ -11,6 +14,10 @@
 #include <QUuid>
 
 #include <cstring>
+#include <mutex>
+
+#include <pthread.h>
+#include <signal.h>
 
 namespace im {
 namespace {
@@ -19,6 +26,24 @@ constexpr int kSessionMaxBackoffMs = 4000;
 constexpr int kSessionAckTimeoutMs = 30000;
 constexpr const char *kSessionResource = "kx";
 constexpr int kSessionArchivePage = 100;
+// Ignored unless handled, so a stray one harms nothing.
+constexpr int kSessionWakeSignal = SIGURG;
+
+void onWake(int) {}
+
+// Without SA_RESTART, so the signal ends a select with EINTR, which
+// libstrophe takes as an empty turn.
+void installWakeHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_handler = onWake;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(kSessionWakeSignal, &action, nullptr);
+    });
+}
 
 QString localPart(const char *jid)
 {
@@ -65,7 +90,9 @@ Session::Session(const ServerAddress &server, const LoginParam &param, const QSt
     , m_store(storePath)
     , m_parseCtx(xmpp_ctx_new(nullptr, nullptr))
     , m_context(std::make_unique<QObject>())
+    , m_roomTips(std::make_unique<RoomTips>(param.identifier, server.domain))
 {
+    HttpFiles::setTrustedBase(m_server.uploadBase);
 }
 
 Session::~Session()
@@ -81,13 +108,20 @@ void Session::start(Succ ok, Fail fail)
     m_loginOk = std::move(ok);
     m_loginFail = std::move(fail);
     m_lastArchiveId = m_store.lastArchiveId();
+    installWakeHandler();
     m_thread = std::thread([this] { run(); });
 }
 
 void Session::post(Command command)
 {
-    std::lock_guard lock(m_mutex);
-    m_commands.push_back(std::move(command));
+    {
+        std::lock_guard lock(m_mutex);
+        m_commands.push_back(std::move(command));
+    }
+    // The session's thread waits in libstrophe's select for up to its poll
+    // time; a signal ends the wait, so the command goes now.
+    if (m_thread.joinable())
+        pthread_kill(m_thread.native_handle(), kSessionWakeSignal);
 }
 
 void Session::toMain(std::function<void()> task)
@@ -214,6 +248,7 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
     for (const std::shared_ptr<HistoryRequest> &request : std::as_const(m_historyQueries))
         toMain([request] { request->done(); });
     m_historyQueries.clear();
+    dropIqs();
     toMain([this] { setOnline(false); });
     if (m_quit)
         return;
@@ -253,10 +288,81 @@ void Session::streamWatcher(void *self, xmpp_log_level_t, const char *, const ch
         static_cast<Session *>(self)->m_streamOpened = true;
 }
 
-int Session::presenceHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *self)
+int Session::presenceHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
 {
-    static_cast<Session *>(self)->onPresence(stanza);
+    auto *self = static_cast<Session *>(data);
+    if (!self->fromRoom(stanza))
+        self->onPresence(stanza);
     return 1;
+}
+
+// A group room's stanza goes to the room's watchers on the main thread.
+bool Session::fromRoom(xmpp_stanza_t *stanza)
+{
+    const QString from = QString::fromUtf8(xmpp_stanza_get_from(stanza) ? xmpp_stanza_get_from(stanza) : "");
+    if (!from.section('/', 0, 0).endsWith(QStringLiteral("@groups.") + m_server.domain))
+        return false;
+    const char *type = xmpp_stanza_get_type(stanza);
+    iq::Answer answer = type && QByteArray(type) == "error" ? iq::errorOf(stanza) : iq::Answer{};
+    answer.xml = iq::toText(m_ctx, stanza);
+    if (answer.ok() && type && QByteArray(type) == "groupchat" && !xmpp_stanza_get_child_by_name(stanza, "subject")) {
+        // A group's message; ours comes back too, and the store knows it by its id.
+        const QList<ElemPtr> elems = wire::readElems(stanza, m_server.uploadBase);
+        if (!elems.isEmpty()) {
+            Message message;
+            for (const ElemPtr &elem : elems)
+                message.addElem(elem);
+            const QString nick = from.section('/', 1);
+            message.setSender(nick);
+            message.setSelf(nick == m_param.identifier);
+            message.setConversation(ConversationType::Group, from.section('@', 0, 0));
+            message.setMsgId(wire::originId(stanza));
+            message.setTimestamp(stampOf(xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay")));
+            message.setStatus(Message::Sent);
+            toMain([this, message] { stored(message); });
+        }
+        return true;
+    }
+    xmpp_stanza_t *subject = answer.ok() ? xmpp_stanza_get_child_by_name(stanza, "subject") : nullptr;
+    const std::optional<QString> subjectText = subject ? std::optional(wire::text(subject)) : std::nullopt;
+    toMain([this, room = from.section('/', 0, 0), answer, subjectText] {
+        if (subjectText)
+            m_roomSubjects.insert(room, *subjectText);
+        if (answer.ok()) {
+            const iq::Parsed parsed(m_parseCtx, answer.xml);
+            if (std::optional<Message> notice = parsed.root() ? m_roomTips->read(parsed.root()) : std::nullopt)
+                stored(*notice);
+        }
+        roomPresence(room, answer);
+    });
+    return true;
+}
+
+void Session::watchPresence(const QString &roomJid, PresenceWatcher watcher)
+{
+    m_presenceWatchers.insert(roomJid, std::move(watcher));
+}
+
+void Session::roomPresence(const QString &room, const iq::Answer &answer)
+{
+    // Taken out first: a watcher may add others while it runs.
+    const QList<PresenceWatcher> watchers = m_presenceWatchers.values(room);
+    m_presenceWatchers.remove(room);
+    for (const PresenceWatcher &watcher : watchers) {
+        if (!watcher(answer))
+            m_presenceWatchers.insert(room, watcher);
+    }
+}
+
+void Session::sendStanza(IqBuild build)
+{
+    post([this, build = std::move(build)] {
+        if (!m_online)
+            return;
+        xmpp_stanza_t *stanza = build(m_ctx);
+        xmpp_send(m_conn, stanza);
+        xmpp_stanza_release(stanza);
+    });
 }
 
 // Subscription presences are the friend system notices of the system
@@ -282,7 +388,16 @@ void Session::onPresence(xmpp_stanza_t *stanza)
                                                     id ? QString::fromUtf8(id) : QUuid::createUuid().toString()));
     message.setTimestamp(stampOf(xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay")));
     message.setStatus(Message::Sent);
-    toMain([this, message] { stored(message); });
+    toMain([this, message, type, from] {
+        // A request to us stays open until answered or withdrawn; an answer closes ours.
+        if (type == "subscribe")
+            m_store.addPendency(Friendship::ComeIn, from, message.timestamp());
+        else if (type == "unsubscribe")
+            m_store.removePendency(Friendship::ComeIn, from);
+        else
+            m_store.removePendency(Friendship::SendOut, from);
+        stored(message);
+    });
 }
 
 void Session::sendPresence(const QString &to, const char *type)
@@ -298,9 +413,11 @@ void Session::sendPresence(const QString &to, const char *type)
     });
 }
 
-int Session::messageHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *self)
+int Session::messageHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
 {
-    static_cast<Session *>(self)->onMessage(stanza);
+    auto *self = static_cast<Session *>(data);
+    if (!self->fromRoom(stanza))
+        self->onMessage(stanza);
     return 1;
 }
 
@@ -501,12 +618,39 @@ void Session::sendMessage(ConversationType type, const QString &receiver, Messag
             fail(StoreFailed, errorText(StoreFailed));
         return;
     }
-    m_pending.insert(message.msgId(), {std::move(ok), std::move(fail), receiver, message.elems()});
-    m_outbox.append(message.msgId());
-    const QString msgId = message.msgId();
+    // Where it goes: the peer's account, or the group's room.
+    const QString destination = type == ConversationType::Group ? receiver + QStringLiteral("@groups.") + m_server.domain
+                                                                : receiver + '@' + m_server.domain;
+    if (!Uploader::needed(message.elems())) {
+        dispatch(destination, message.msgId(), message.elems(), std::move(ok), std::move(fail));
+        return;
+    }
+    // Pictures, sounds and files go up first; the message carries their copies.
+    const std::weak_ptr<Session> weak = weak_from_this();
+    Uploader::run(shared_from_this(), message.elems(),
+                  [weak, destination, msgId = message.msgId(), elems = message.elems(), ok, fail](int code,
+                                                                                               const QString &text) {
+                      const std::shared_ptr<Session> self = weak.lock();
+                      if (!self)
+                          return;
+                      if (code != Ok || !self->m_store.setElems(msgId, wire::elemsXml(self->m_parseCtx, elems))) {
+                          self->m_store.setStatus(msgId, Message::Failed);
+                          if (fail)
+                              fail(code != Ok ? code : int(StoreFailed), code != Ok ? text : errorText(StoreFailed));
+                          return;
+                      }
+                      self->dispatch(destination, msgId, elems, ok, fail);
+                  });
+}
+
+void Session::dispatch(const QString &destination, const QString &msgId, const QList<ElemPtr> &elems, Succ ok,
+                       Fail fail)
+{
+    m_pending.insert(msgId, {std::move(ok), std::move(fail), destination, elems});
+    m_outbox.append(msgId);
     m_pending[msgId].onlineAtSend = onlineMs();
     watchAcknowledgement(msgId, kSessionAckTimeoutMs);
-    post([this, receiver, msgId, elems = message.elems()] { sendOnThread(receiver, msgId, elems); });
+    post([this, destination, msgId, elems] { sendOnThread(destination, msgId, elems); });
 }
 
 // Time online only counts: a message written while the link is down
@@ -589,12 +733,13 @@ QList<Message> Session::storedMessages(ConversationType type, const QString &rec
     return messages;
 }
 
-void Session::sendOnThread(const QString &to, const QString &msgId, const QList<ElemPtr> &elems)
+void Session::sendOnThread(const QString &jid, const QString &msgId, const QList<ElemPtr> &elems)
 {
     if (!m_online)
         return; // the outbox sends it again once connected
-    const QString jid = to + '@' + m_server.domain;
-    xmpp_stanza_t *message = wire::messageStanza(m_ctx, jid, QStringLiteral("chat"), msgId, elems);
+    const bool group = jid.endsWith(QStringLiteral("@groups.") + m_server.domain);
+    xmpp_stanza_t *message = wire::messageStanza(m_ctx, jid, group ? QStringLiteral("groupchat") : QStringLiteral("chat"),
+                                                 msgId, elems);
     xmpp_send(m_conn, message);
     xmpp_stanza_release(message);
     // The server handles a stream's stanzas in order: the answer to a ping
@@ -649,6 +794,45 @@ void Session::setActive(bool active)
         xmpp_send(m_conn, csi);
         xmpp_stanza_release(csi);
     });
+}
+
+void Session::sendIq(IqBuild build, std::function<void(const iq::Answer &)> answer)
+{
+    post([this, build = std::move(build), answer = std::move(answer)] {
+        if (!m_online) {
+            toMain([answer] { answer({Disconnected, errorText(Disconnected), {}}); });
+            return;
+        }
+        const QByteArray id = "iq-" + QByteArray::number(++m_querySerial);
+        xmpp_stanza_t *stanza = build(m_ctx);
+        xmpp_stanza_set_id(stanza, id.constData());
+        m_iqAnswers.insert(id, answer);
+        xmpp_id_handler_add(m_conn, iqHandler, id.constData(), this);
+        xmpp_send(m_conn, stanza);
+        xmpp_stanza_release(stanza);
+    });
+}
+
+int Session::iqHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
+{
+    auto *self = static_cast<Session *>(data);
+    const auto answer = self->m_iqAnswers.take(QByteArray(xmpp_stanza_get_id(stanza)));
+    if (!answer)
+        return 0;
+    const char *type = xmpp_stanza_get_type(stanza);
+    iq::Answer result = type && QByteArray(type) == "error" ? iq::errorOf(stanza) : iq::Answer{};
+    if (result.ok())
+        result.xml = iq::toText(self->m_ctx, stanza);
+    self->toMain([answer, result] { answer(result); });
+    return 0;
+}
+
+// A link that drops takes its unanswered iqs with it: their callers hear so.
+void Session::dropIqs()
+{
+    for (const auto &answer : std::as_const(m_iqAnswers))
+        toMain([answer] { answer({Disconnected, errorText(Disconnected), {}}); });
+    m_iqAnswers.clear();
 }
 
 QList<ElemPtr> Session::elemsFromXml(const QByteArray &xml) const

@@ -3,12 +3,15 @@
 #include "im/Archive.h"
 #include "im/Callbacks.h"
 #include "im/Elem.h"
+#include "im/Iq.h"
 #include "im/LoginParam.h"
 #include "im/Message.h"
+#include "im/RoomTips.h"
 #include "im/Store.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMultiHash>
 #include <QObject>
 #include <QString>
 
@@ -67,6 +70,21 @@ public:
     void sendPresence(const QString &to, const char *type);
     // Client state indication: active in the foreground.
     void setActive(bool active);
+    // An iq built on the session's thread (its id is set here); the answer,
+    // or Disconnected when the link is down or drops first, on the main thread.
+    using IqBuild = std::function<xmpp_stanza_t *(xmpp_ctx_t *)>;
+    void sendIq(IqBuild build, std::function<void(const iq::Answer &)> answer);
+    // Presences and messages from a group's room, on the main thread, to the watcher
+    // until it answers true (done); the answer's xml is the presence, or its
+    // code the error the room sent.
+    using PresenceWatcher = std::function<bool(const iq::Answer &)>;
+    void watchPresence(const QString &roomJid, PresenceWatcher watcher);
+    // The subject a room last sent us while we were in it.
+    QString roomSubject(const QString &roomJid) const { return m_roomSubjects.value(roomJid); }
+    // A stanza built on the session's thread and sent, when online.
+    void sendStanza(IqBuild build);
+    // For reading answers on the main thread.
+    xmpp_ctx_t *parseContext() const { return m_parseCtx; }
 
     QString identifier() const { return m_param.identifier; }
     QString domain() const { return m_server.domain; }
@@ -102,7 +120,8 @@ private:
     struct HistoryRequest;
     void askHistory(const std::shared_ptr<HistoryRequest> &request, const QString &before);
     void historyPage(const std::shared_ptr<HistoryRequest> &request, const archive::Fin &fin);
-    void sendOnThread(const QString &to, const QString &msgId, const QList<ElemPtr> &elems);
+    void dispatch(const QString &destination, const QString &msgId, const QList<ElemPtr> &elems, Succ ok, Fail fail);
+    void sendOnThread(const QString &jid, const QString &msgId, const QList<ElemPtr> &elems);
 
     static void connHandler(xmpp_conn_t *, xmpp_conn_event_t, int, xmpp_stream_error_t *, void *);
     static void streamWatcher(void *, xmpp_log_level_t, const char *, const char *);
@@ -112,6 +131,10 @@ private:
     static int readyHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
     void sendPing(const QByteArray &id, xmpp_handler handler);
     static int ackHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    static int iqHandler(xmpp_conn_t *, xmpp_stanza_t *, void *);
+    void dropIqs();
+    void roomPresence(const QString &room, const iq::Answer &answer);
+    bool fromRoom(xmpp_stanza_t *stanza);
 
     const ServerAddress m_server;
     const LoginParam m_param;
@@ -119,6 +142,9 @@ private:
     Store m_store;
     xmpp_ctx_t *m_parseCtx = nullptr; // main thread only
     std::unique_ptr<QObject> m_context;
+    QMultiHash<QString, PresenceWatcher> m_presenceWatchers; // main thread only
+    QHash<QString, QString> m_roomSubjects;                    // main thread only
+    std::unique_ptr<RoomTips> m_roomTips;                      // main thread only
 
     // Session thread only.
     xmpp_ctx_t *m_ctx = nullptr;
@@ -140,12 +166,13 @@ private:
     bool m_catchUpFirst = false;
     int m_querySerial = 0;
     QHash<QString, std::shared_ptr<HistoryRequest>> m_historyQueries;
+    QHash<QByteArray, std::function<void(const iq::Answer &)>> m_iqAnswers;
 
     // Main thread only: sends waiting for the server.
     struct Pending {
         Succ ok;
         Fail fail;
-        QString receiver;
+        QString receiver; // the destination's full address
         QList<ElemPtr> elems;
         qint64 onlineAtSend = 0;
     };

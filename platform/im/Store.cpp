@@ -16,6 +16,7 @@ CREATE TABLE IF NOT EXISTS messages (seq INTEGER PRIMARY KEY AUTOINCREMENT, msg_
   archive_id TEXT);
 CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages (type, receiver, seq);
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT);
+CREATE TABLE IF NOT EXISTS pendency (kind INTEGER, user TEXT, ts INTEGER, PRIMARY KEY (kind, user));
 )sql";
 // Stores written before the archive was read lack its column.
 constexpr const char *kStoreArchiveColumn = "ALTER TABLE messages ADD COLUMN archive_id TEXT";
@@ -79,8 +80,11 @@ Store::Row rowOf(const Statement &s)
 Store::Store(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // In WAL mode NORMAL syncs at checkpoints, not at every commit: a killed
+    // process still keeps every committed change (the system holds it);
+    // only a power loss may take the last few, never the file's consistency.
     if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK || !exec("PRAGMA journal_mode=WAL")
-        || !exec(kStoreSchema)) {
+        || !exec("PRAGMA synchronous=NORMAL") || !exec(kStoreSchema)) {
         sqlite3_close(m_db);
         m_db = nullptr;
         return;
@@ -250,6 +254,34 @@ bool Store::setMeta(const QString &key, const QString &value)
 {
     Statement s(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)");
     return s.bind(1, key).bind(2, value).done();
+}
+
+bool Store::setElems(const QString &msgId, const QByteArray &elemsXml)
+{
+    Statement s(m_db, "UPDATE messages SET elems = ? WHERE msg_id = ?");
+    return s.bindBlob(1, elemsXml).bind(2, msgId).done() && sqlite3_changes(m_db) == 1;
+}
+
+bool Store::addPendency(int kind, const QString &user, qint64 timestamp)
+{
+    Statement s(m_db, "INSERT OR IGNORE INTO pendency (kind, user, ts) VALUES (?, ?, ?)");
+    return s.bind(1, kind).bind(2, user).bind(3, timestamp).done();
+}
+
+bool Store::removePendency(int kind, const QString &user)
+{
+    Statement s(m_db, "DELETE FROM pendency WHERE kind = ? AND user = ?");
+    return s.bind(1, kind).bind(2, user).done() && sqlite3_changes(m_db) == 1;
+}
+
+QList<Store::PendencyRow> Store::pendencies(int kind) const
+{
+    QList<PendencyRow> rows;
+    Statement s(m_db, "SELECT user, ts FROM pendency WHERE kind = ? ORDER BY ts, user");
+    s.bind(1, kind);
+    while (s.step())
+        rows.append({s.text(0), s.integer(1)});
+    return rows;
 }
 
 } // namespace im

@@ -35,6 +35,11 @@ public:
         qint64 lastSeq = 0;
     };
 
+    struct PendencyRow {
+        QString user;
+        qint64 timestamp = 0;
+    };
+
     explicit Store(const QString &path);
     ~Store();
     Store(const Store &) = delete;
@@ -55,12 +60,17 @@ public:
     QString lastArchiveId() const { return meta(QStringLiteral("last_archive_id")); }
     bool hasMessage(const QString &msgId) const;
     bool setStatus(const QString &msgId, int status);
+    bool setElems(const QString &msgId, const QByteArray &elemsXml);
     // Newest first, older than the message beforeId (all when empty).
     QList<Row> messages(int type, const QString &receiver, int count, const QString &beforeId) const;
     QList<ConversationRow> conversations() const; // most recent first
     int unread(int type, const QString &receiver) const;
     bool setRead(int type, const QString &receiver);
     bool deleteConversation(int type, const QString &receiver);
+    // Friend requests not answered yet, by kind (in to us, or out from us).
+    bool addPendency(int kind, const QString &user, qint64 timestamp);
+    bool removePendency(int kind, const QString &user); // false when there was none
+    QList<PendencyRow> pendencies(int kind) const;      // oldest first
     QString meta(const QString &key) const;
     bool setMeta(const QString &key, const QString &value);
 

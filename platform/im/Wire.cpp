@@ -5,8 +5,16 @@
 namespace im::wire {
 namespace {
 
-ElemPtr makeElem(const QString &name)
+// Notices are the client's own making: read back from its store, never
+// taken from a peer.
+ElemPtr makeElem(const QString &name, bool fromStore)
 {
+    if (fromStore && name == "friendsystem")
+        return std::make_shared<FriendSystemElem>();
+    if (fromStore && name == "grouptips")
+        return std::make_shared<GroupTipsElem>();
+    if (fromStore && name == "groupsystem")
+        return std::make_shared<GroupSystemElem>();
     if (name == "text")
         return std::make_shared<TextElem>();
     if (name == "custom")
@@ -52,12 +60,12 @@ xmpp_stanza_t *elemsStanza(xmpp_ctx_t *ctx, const QList<ElemPtr> &elems)
     return list;
 }
 
-QList<ElemPtr> readElemsOf(xmpp_stanza_t *list)
+QList<ElemPtr> readElemsOf(xmpp_stanza_t *list, bool fromStore)
 {
     QList<ElemPtr> elems;
     for (xmpp_stanza_t *node = xmpp_stanza_get_children(list); node; node = xmpp_stanza_get_next(node)) {
         const char *name = xmpp_stanza_get_name(node);
-        ElemPtr elem = name && !xmpp_stanza_is_text(node) ? makeElem(QString::fromUtf8(name)) : nullptr;
+        ElemPtr elem = name && !xmpp_stanza_is_text(node) ? makeElem(QString::fromUtf8(name), fromStore) : nullptr;
         if (!elem)
             continue;
         QMap<QString, QString> attributes;
@@ -111,7 +119,7 @@ xmpp_stanza_t *messageStanza(xmpp_ctx_t *ctx, const QString &to, const QString &
 QList<ElemPtr> readElems(xmpp_stanza_t *message, const QString &uploadBase)
 {
     if (xmpp_stanza_t *list = xmpp_stanza_get_child_by_ns(message, kElemsNs)) {
-        QList<ElemPtr> elems = readElemsOf(list);
+        QList<ElemPtr> elems = readElemsOf(list, false);
         elems.removeIf([&](const ElemPtr &elem) { return !elem->keepOnly(uploadBase); });
         return elems;
     }
@@ -151,7 +159,7 @@ QList<ElemPtr> elemsFromXml(xmpp_ctx_t *ctx, const QByteArray &xml)
     xmpp_stanza_t *list = xmpp_stanza_new_from_string(ctx, xml.constData());
     if (!list)
         return {};
-    QList<ElemPtr> elems = readElemsOf(list);
+    QList<ElemPtr> elems = readElemsOf(list, true);
     xmpp_stanza_release(list);
     return elems;
 }

@@ -5,23 +5,9 @@
 namespace {
 
 using imtest::Client;
+using imtest::friendNotices;
 
 class FriendshipTest : public imtest::ImFixture {};
-
-// The friend system elements a client has received: "kind:user" each.
-QStringList friendNotices(const Client &client)
-{
-    QStringList notices;
-    for (const im::Message &message : client.events.received) {
-        if (message.conversationType() != im::ConversationType::System)
-            continue;
-        for (const im::ElemPtr &elem : message.elems()) {
-            if (auto notice = std::dynamic_pointer_cast<im::FriendSystemElem>(elem))
-                notices << QStringLiteral("%1:%2").arg(notice->kind).arg(notice->users.join(','));
-        }
-    }
-    return notices;
-}
 
 } // namespace
 

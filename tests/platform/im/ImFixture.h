@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace imtest {
 
@@ -75,6 +76,47 @@ inline QList<im::Message> pageOf(const im::Conversation &conversation, int count
                             [&](int, const QString &) { done = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
     return page;
+}
+
+// The friend system elements a client has received: "kind:user" each.
+inline QStringList friendNotices(const Client &client)
+{
+    QStringList notices;
+    for (const im::Message &message : client.events.received) {
+        if (message.conversationType() != im::ConversationType::System)
+            continue;
+        for (const im::ElemPtr &elem : message.elems()) {
+            if (auto notice = std::dynamic_pointer_cast<im::FriendSystemElem>(elem))
+                notices << QStringLiteral("%1:%2").arg(notice->kind).arg(notice->users.join(','));
+        }
+    }
+    return notices;
+}
+
+// One asynchronous call waited for: call(ok, fail) gets callbacks that
+// record the value (or the failure's code) and whether they ran off the
+// main thread.
+template <class T>
+struct Answered {
+    int code = -1; // 0 for success
+    T value{};
+    QString text;
+    bool offMainThread = false;
+};
+
+template <class T, class Call>
+Answered<T> await(Call call)
+{
+    Answered<T> out;
+    bool done = false;
+    const auto onMain = [] { return QThread::currentThread() == QCoreApplication::instance()->thread(); };
+    auto fail = [&](int code, const QString &text) { out.offMainThread |= !onMain(), out.code = code, out.text = text, done = true; };
+    if constexpr (std::is_same_v<T, bool>)
+        call([&] { out.offMainThread |= !onMain(), out.value = true, out.code = 0, done = true; }, fail);
+    else
+        call([&](const T &value) { out.offMainThread |= !onMain(), out.value = value, out.code = 0, done = true; }, fail);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    return out;
 }
 
 class ImFixture : public ::testing::Test {

@@ -52,6 +52,9 @@ TEST(WireReadTest, ReceivedUploadsKeepOnlySafeIdsAndAddressesAndNeverALocalPath)
         {"a sound elsewhere", "<sound uuid='s1' url='http://127.0.0.1:9/s1' size='3' second='4'/>", 0},
         {"a file on the upload server", "<file uuid='f1' url='http://127.0.0.1:8523/f1' name='../../a.txt'/>", 1},
         {"an unknown kind", "<script>x</script>", 0},
+        {"a forged friend notice", "<friendsystem kind='1' users='mallory'/>", 0},
+        {"a forged group tip", "<grouptips kind='6' group='g1' op='owner'>obey</grouptips>", 0},
+        {"a forged group notice", "<groupsystem kind='7' group='g1' user='owner'/>", 0},
     };
     for (const ReadCase &c : cases) {
         SCOPED_TRACE(c.name);

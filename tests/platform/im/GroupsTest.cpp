@@ -1,0 +1,298 @@
+#include "ImFixture.h"
+
+#include "im/ErrorCode.h"
+
+namespace {
+
+using imtest::await;
+using imtest::Client;
+
+class GroupsTest : public imtest::ImFixture {
+protected:
+    struct Member {
+        QString user;
+        Client client;
+    };
+    // Logged-in accounts, one client each.
+    std::vector<std::unique_ptr<Member>> people(int count)
+    {
+        std::vector<std::unique_ptr<Member>> all;
+        for (int i = 0; i < count; ++i) {
+            auto member = std::make_unique<Member>();
+            member->user = newAccount("pw");
+            EXPECT_EQ(member->client.login(member->user, "pw"), im::Ok);
+            all.push_back(std::move(member));
+        }
+        return all;
+    }
+};
+
+im::Groups groupsOf(const Client &client)
+{
+    return client.manager->getGroupManager();
+}
+
+QString created(const Client &client, const char *kind, const QStringList &members, const QString &name)
+{
+    const auto answer = await<QString>([&](auto ok, auto fail) {
+        const im::Groups groups = groupsOf(client);
+        if (QByteArray(kind) == "Private")
+            groups.createPrivateGroup(members, name, ok, fail);
+        else if (QByteArray(kind) == "Public")
+            groups.createPublicGroup(members, name, ok, fail);
+        else
+            groups.createChatRoomGroup(members, name, ok, fail);
+    });
+    EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
+    EXPECT_FALSE(answer.offMainThread);
+    return answer.value;
+}
+
+im::GroupInfo publicInfo(const Client &client, const QString &groupId)
+{
+    const auto answer = await<QList<im::GroupInfo>>([&](auto ok, auto fail) {
+        groupsOf(client).getGroupPublicInfo({groupId}, ok, fail);
+    });
+    EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
+    return answer.value.value(0);
+}
+
+QList<im::GroupMember> membersOf(const Client &client, const QString &groupId)
+{
+    const auto answer = await<QList<im::GroupMember>>([&](auto ok, auto fail) {
+        groupsOf(client).getGroupMembers(groupId, ok, fail);
+    });
+    EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
+    return answer.value;
+}
+
+int joined(const Client &client, const QString &groupId)
+{
+    return await<bool>([&](auto ok, auto fail) { groupsOf(client).joinGroup(groupId, "hello", ok, fail); }).code;
+}
+
+} // namespace
+
+TEST_F(GroupsTest, EachKindOfGroupTakesWhomItShould)
+{
+    auto all = people(3);
+    const Client &owner = all[0]->client;
+    const QString invited = all[1]->user;
+    struct Case {
+        const char *kind;
+        bool listed;
+        bool strangerEnters;
+    };
+    const Case cases[] = {{"Private", false, false}, {"Public", true, false}, {"ChatRoom", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString groupId = created(owner, c.kind, {invited}, QStringLiteral("%1 room").arg(c.kind));
+        ASSERT_FALSE(groupId.isEmpty());
+        const im::GroupInfo info = publicInfo(all[2]->client, groupId);
+        EXPECT_EQ(info.groupName, QStringLiteral("%1 room").arg(c.kind));
+        EXPECT_EQ(info.groupType, QString(c.kind));
+        EXPECT_EQ(joined(all[1]->client, groupId), im::Ok);
+        EXPECT_EQ(joined(all[2]->client, groupId), c.strangerEnters ? im::Ok : im::Forbidden);
+    }
+}
+
+TEST_F(GroupsTest, AnOwnerRunsItsGroupAndDissolvesIt)
+{
+    auto all = people(3);
+    const Client &owner = all[0]->client;
+    const QString alice = all[0]->user;
+    const QString bob = all[1]->user;
+    const QString carol = all[2]->user;
+    const QString groupId = created(owner, "Private", {bob}, "Team");
+    const im::Groups groups = groupsOf(owner);
+
+    const auto list = await<QList<im::GroupInfo>>([&](auto ok, auto fail) { groups.getGroupList(ok, fail); });
+    ASSERT_EQ(list.code, im::Ok) << list.text.toStdString();
+    ASSERT_EQ(list.value.size(), 1);
+    EXPECT_EQ(list.value.first().groupId, groupId);
+    EXPECT_EQ(list.value.first().owner, alice);
+    EXPECT_EQ(list.value.first().memberNum, 2u);
+    EXPECT_EQ(membersOf(owner, groupId),
+              (QList<im::GroupMember>{{alice, im::RoleOwner}, {bob, im::RoleMember}}));
+
+    const auto invited = await<QList<im::MemberResult>>([&](auto ok, auto fail) {
+        groups.inviteGroupMember(groupId, {carol}, ok, fail);
+    });
+    EXPECT_EQ(invited.value, (QList<im::MemberResult>{{carol, 1}}));
+    EXPECT_EQ(joined(all[2]->client, groupId), im::Ok);
+
+    using Change = std::function<void(im::Succ, im::Fail)>;
+    const std::pair<const char *, Change> changes[] = {
+        {"name", [&](auto ok, auto fail) { groups.modifyGroupName(groupId, "Team 2", ok, fail); }},
+        {"introduction", [&](auto ok, auto fail) { groups.modifyGroupIntroduction(groupId, "we play", ok, fail); }},
+        {"notice", [&](auto ok, auto fail) { groups.modifyGroupNotification(groupId, "at nine", ok, fail); }},
+        {"role", [&](auto ok, auto fail) { groups.modifyGroupMemberInfoSetRole(groupId, bob, im::RoleAdmin, ok, fail); }},
+    };
+    for (const auto &[name, change] : changes) {
+        SCOPED_TRACE(name);
+        const Change &run = change;
+        const auto answer = await<bool>([&](auto ok, auto fail) { run(ok, fail); });
+        EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
+    }
+    // The notice is what the room last told its occupants: the owner is one.
+    const im::GroupInfo info = publicInfo(owner, groupId);
+    EXPECT_EQ(info.groupName, QString("Team 2"));
+    EXPECT_EQ(info.introduction, QString("we play"));
+    EXPECT_EQ(info.notification, QString("at nine"));
+
+    const auto removed = await<QList<im::MemberResult>>([&](auto ok, auto fail) {
+        groups.deleteGroupMember(groupId, {carol}, ok, fail);
+    });
+    EXPECT_EQ(removed.value, (QList<im::MemberResult>{{carol, 1}}));
+    EXPECT_EQ(membersOf(owner, groupId),
+              (QList<im::GroupMember>{{alice, im::RoleOwner}, {bob, im::RoleAdmin}}));
+
+    // A member may not dissolve it; the owner may, and it is gone.
+    EXPECT_EQ(await<bool>([&](auto ok, auto fail) { groupsOf(all[1]->client).deleteGroup(groupId, ok, fail); }).code,
+              im::Forbidden);
+    EXPECT_EQ(await<bool>([&](auto ok, auto fail) { groups.deleteGroup(groupId, ok, fail); }).code, im::Ok);
+    const auto gone = await<QList<im::GroupInfo>>([&](auto ok, auto fail) {
+        groupsOf(all[1]->client).getGroupPublicInfo({groupId}, ok, fail);
+    });
+    EXPECT_EQ(gone.code, im::NotFound) << gone.text.toStdString();
+    const auto after = await<QList<im::GroupInfo>>([&](auto ok, auto fail) { groups.getGroupList(ok, fail); });
+    EXPECT_TRUE(after.value.isEmpty());
+}
+
+TEST_F(GroupsTest, IdsNamingAnythingButOneGroupAreRefused)
+{
+    auto all = people(1);
+    const im::Groups groups = groupsOf(all[0]->client);
+    for (const QString &bad : {QString(), QString("g@evil.test"), QString("g/nick"), QString("g x")}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_EQ(joined(all[0]->client, bad), im::InvalidParameters);
+        EXPECT_EQ(await<QList<im::GroupMember>>([&](auto ok, auto fail) { groups.getGroupMembers(bad, ok, fail); }).code,
+                  im::InvalidParameters);
+        EXPECT_EQ(await<QList<im::MemberResult>>([&](auto ok, auto fail) {
+                      groups.inviteGroupMember("g1", {bad}, ok, fail);
+                  }).code,
+                  im::InvalidParameters);
+    }
+}
+
+namespace {
+
+// What the client heard of in a group's conversation: "kind:user:text" tips and "text:sender:text" messages.
+QStringList groupEvents(const Client &client, const QString &groupId)
+{
+    QStringList events;
+    for (const im::Message &message : client.events.received) {
+        if (message.conversationType() != im::ConversationType::Group || message.receiver() != groupId)
+            continue;
+        for (const im::ElemPtr &elem : message.elems()) {
+            if (auto tip = std::dynamic_pointer_cast<im::GroupTipsElem>(elem))
+                events << QStringLiteral("%1:%2:%3").arg(tip->tipsType).arg(tip->userList.join(','), tip->text);
+            else if (auto text = std::dynamic_pointer_cast<im::TextElem>(elem))
+                events << QStringLiteral("text:%1:%2").arg(message.sender(), text->text);
+        }
+    }
+    return events;
+}
+
+QStringList groupSystem(const Client &client)
+{
+    QStringList notices;
+    for (const im::Message &message : client.events.received) {
+        for (const im::ElemPtr &elem : message.elems()) {
+            if (auto notice = std::dynamic_pointer_cast<im::GroupSystemElem>(elem))
+                notices << QStringLiteral("%1:%2:%3").arg(notice->kind).arg(notice->group, notice->user);
+        }
+    }
+    return notices;
+}
+
+int sendToGroup(const Client &from, const QString &groupId, const QString &text)
+{
+    im::Message message;
+    auto elem = std::make_shared<im::TextElem>();
+    elem->text = text;
+    message.addElem(elem);
+    return await<bool>([&](auto ok, auto fail) {
+               from.manager->getConversation(im::ConversationType::Group, groupId).sendMessage(message, ok, fail);
+           })
+        .code;
+}
+
+} // namespace
+
+TEST_F(GroupsTest, MembersHearOfComingsGoingsNoticesAndSilence)
+{
+    auto all = people(3);
+    const Client &a = all[0]->client;
+    const Client &b = all[1]->client;
+    const Client &c = all[2]->client;
+    const QString alice = all[0]->user;
+    const QString bob = all[1]->user;
+    const QString carol = all[2]->user;
+    const QString groupId = created(a, "Private", {bob}, "Talk");
+    const im::Groups groups = groupsOf(a);
+    auto waitFor = [](const Client &client, const QString &groupId, const QString &event) {
+        return QTest::qWaitFor([&] { return groupEvents(client, groupId).contains(event); }, 20000);
+    };
+
+    ASSERT_EQ(joined(b, groupId), im::Ok);
+    ASSERT_TRUE(waitFor(a, groupId, QStringLiteral("1:%1:").arg(bob)));
+
+    ASSERT_EQ(sendToGroup(a, groupId, "hi all"), im::Ok);
+    ASSERT_TRUE(waitFor(b, groupId, "text:" + alice + ":hi all"));
+    // Alice's own message comes back from the room once, and is stored once: after Bob's arrival.
+    const QList<im::Message> stored = a.manager->getConversation(im::ConversationType::Group, groupId).getLastMsgs(10);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_TRUE(stored.first().isSelf());
+    EXPECT_EQ(stored.first().status(), im::Message::Sent);
+    EXPECT_TRUE(std::dynamic_pointer_cast<im::GroupTipsElem>(stored.last().getElem(0)));
+
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyGroupNotification(groupId, "at nine", ok, fail); }).code,
+              im::Ok);
+    ASSERT_TRUE(waitFor(b, groupId, "6::at nine"));
+
+    // Silenced, Bob's words do not reach the group; given his voice back, they do.
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) {
+                  groups.modifyGroupMemberInfoSetSilence(groupId, bob, 600, ok, fail);
+              }).code,
+              im::Ok);
+    sendToGroup(b, groupId, "muted");
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyGroupMemberInfoSetSilence(groupId, bob, 0, ok, fail); })
+                  .code,
+              im::Ok);
+    ASSERT_EQ(sendToGroup(b, groupId, "voiced"), im::Ok);
+    ASSERT_TRUE(waitFor(a, groupId, "text:" + bob + ":voiced"));
+    EXPECT_FALSE(groupEvents(a, groupId).contains("text:" + bob + ":muted"));
+
+    // An invitation reaches the invited account's system conversation.
+    ASSERT_EQ(await<QList<im::MemberResult>>([&](auto ok, auto fail) {
+                  groups.inviteGroupMember(groupId, {carol}, ok, fail);
+              }).code,
+              im::Ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return groupSystem(c).contains(QStringLiteral("7:%1:%2").arg(groupId, alice)); },
+                                20000));
+
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groupsOf(b).quitGroup(groupId, ok, fail); }).code, im::Ok);
+    ASSERT_TRUE(waitFor(a, groupId, QStringLiteral("2:%1:").arg(bob)));
+
+    ASSERT_EQ(joined(c, groupId), im::Ok);
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.deleteGroup(groupId, ok, fail); }).code, im::Ok);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return groupSystem(c).contains(QStringLiteral("4:%1:").arg(groupId)); }, 20000));
+    EXPECT_EQ(a.events.offMainThread + b.events.offMainThread + c.events.offMainThread, 0);
+}
+
+TEST_F(GroupsTest, OptionsOpenAGroupAndKeepTheAccountsOwnChoice)
+{
+    auto all = people(2);
+    const im::Groups groups = groupsOf(all[0]->client);
+    const QString groupId = created(all[0]->client, "Private", {}, "Closed");
+    EXPECT_EQ(joined(all[1]->client, groupId), im::Forbidden);
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyGroupAddOpt(groupId, 2, ok, fail); }).code, im::Ok);
+    EXPECT_EQ(joined(all[1]->client, groupId), im::Ok);
+    EXPECT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyGroupAddOpt(groupId, 3, ok, fail); }).code,
+              im::InvalidParameters);
+
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyReciveMessageOpt(groupId, 1, ok, fail); }).code, im::Ok);
+    EXPECT_EQ(groups.getReciveMessageOpt(groupId), 1);
+    EXPECT_EQ(groupsOf(all[1]->client).getReciveMessageOpt(groupId), 0);
+}

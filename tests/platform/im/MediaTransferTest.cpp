@@ -1,0 +1,195 @@
+#include "ImFixture.h"
+
+#include "im/ErrorCode.h"
+#include "im/HttpFiles.h"
+#include "im/MediaElem.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+using imtest::await;
+using imtest::Client;
+
+class MediaTransferTest : public imtest::ImFixture {};
+
+QByteArray pngOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The last message the client received, waited for.
+im::Message lastReceived(const Client &client, qsizetype before)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client.events.received.size() > before; }, 30000));
+    return client.events.received.isEmpty() ? im::Message() : client.events.received.last();
+}
+
+int sendAndWait(const Client &from, const QString &to, im::Message &message)
+{
+    return await<bool>([&](auto ok, auto fail) {
+               from.manager->getConversation(im::ConversationType::C2C, to).sendMessage(message, ok, fail);
+           })
+        .code;
+}
+
+// Downloads an uploaded copy the way the chat screens do; its bytes, or empty.
+QByteArray fetched(const std::function<void(const QString &, im::Succ, im::Fail)> &get, const QString &path)
+{
+    const auto answer = await<bool>([&](auto ok, auto fail) { get(path, ok, fail); });
+    EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
+    EXPECT_FALSE(answer.offMainThread);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(MediaTransferTest, PicturesSoundsAndFilesTravelAsUploadedCopiesTheReceiverCanFetch)
+{
+    const QString alice = newAccount("pa");
+    const QString bob = newAccount("pb");
+    Client a;
+    Client b;
+    ASSERT_EQ(a.login(alice, "pa"), im::Ok);
+    ASSERT_EQ(b.login(bob, "pb"), im::Ok);
+    const QString base = qEnvironmentVariable("KX_IM_UPLOAD_BASE");
+
+    // A picture: its original, a 198 px thumbnail and a large copy.
+    const QByteArray png = pngOf(400, 300);
+    im::Message picture;
+    auto image = std::make_shared<im::ImageElem>();
+    image->path = sandbox.writeFile("out/shot.png", png);
+    picture.addElem(image);
+    ASSERT_EQ(sendAndWait(a, bob, picture), im::Ok);
+    const im::Message got = lastReceived(b, 0);
+    auto received = std::dynamic_pointer_cast<im::ImageElem>(got.getElem(0));
+    ASSERT_TRUE(received);
+    EXPECT_TRUE(received->path.isEmpty());
+    ASSERT_EQ(received->items.size(), 3);
+    const std::pair<int, QSize> sizes[] = {{im::ImageElem::Original, {400, 300}},
+                                           {im::ImageElem::Thumbnail, {198, 149}},
+                                           {im::ImageElem::Large, {400, 300}}};
+    for (int i = 0; i < 3; ++i) {
+        const im::ImageElem::Item &item = received->items.at(i);
+        SCOPED_TRACE(item.type);
+        EXPECT_EQ(item.type, sizes[i].first);
+        EXPECT_NEAR(item.width, sizes[i].second.width(), 1);
+        EXPECT_NEAR(item.height, sizes[i].second.height(), 1);
+        EXPECT_TRUE(item.url.startsWith(base)) << item.url.toStdString();
+        const QByteArray bytes = fetched([&](auto path, auto ok, auto fail) { item.getImage(path, ok, fail); },
+                                         sandbox.root() + QStringLiteral("/in/%1.img").arg(item.type));
+        EXPECT_EQ(item.size, bytes.size());
+        const QImage copy = QImage::fromData(bytes);
+        EXPECT_EQ(copy.size(), QSize(item.width, item.height));
+    }
+    EXPECT_EQ(fetched([&](auto path, auto ok, auto fail) { received->items.at(0).getImage(path, ok, fail); },
+                      sandbox.root() + "/in/original.png"),
+              png);
+
+    // A recording and a file: one copy each, byte for byte.
+    const QByteArray voice = QByteArray("#!AMR\n") + QByteArray(5000, '\x11');
+    const QByteArray document = QByteArray(70000, 'd');
+    im::Message sounds;
+    auto sound = std::make_shared<im::SoundElem>();
+    sound->path = sandbox.writeFile("out/voice.amr", voice);
+    sound->second = 4;
+    auto file = std::make_shared<im::FileElem>();
+    file->path = sandbox.writeFile("out/notes.txt", document);
+    sounds.addElem(sound);
+    sounds.addElem(file);
+    ASSERT_EQ(sendAndWait(a, bob, sounds), im::Ok);
+    const im::Message second = lastReceived(b, 1);
+    auto gotSound = std::dynamic_pointer_cast<im::SoundElem>(second.getElem(0));
+    auto gotFile = std::dynamic_pointer_cast<im::FileElem>(second.getElem(1));
+    ASSERT_TRUE(gotSound && gotFile);
+    EXPECT_EQ(gotSound->second, 4);
+    EXPECT_TRUE(gotSound->path.isEmpty() && gotFile->path.isEmpty());
+    EXPECT_EQ(gotFile->fileName, QString("notes.txt"));
+    EXPECT_EQ(fetched([&](auto path, auto ok, auto fail) { gotSound->getSound(path, ok, fail); },
+                      sandbox.root() + "/in/voice.amr"),
+              voice);
+    EXPECT_EQ(fetched([&](auto path, auto ok, auto fail) { im::HttpFiles::download(gotFile->upload, path, ok, fail); },
+                      sandbox.root() + "/in/notes.txt"),
+              document);
+
+    // The sender's history keeps the copies, not only the local path.
+    const QList<im::Message> history = a.manager->getConversation(im::ConversationType::C2C, bob).getLastMsgs(2);
+    ASSERT_EQ(history.size(), 2);
+    auto storedSound = std::dynamic_pointer_cast<im::SoundElem>(history.first().getElem(0));
+    ASSERT_TRUE(storedSound);
+    EXPECT_EQ(storedSound->upload.url, gotSound->upload.url);
+    EXPECT_EQ(history.first().status(), im::Message::Sent);
+}
+
+TEST_F(MediaTransferTest, AnUploadThatCannotBeMadeFailsTheMessage)
+{
+    const QString alice = newAccount("pa");
+    Client a;
+    ASSERT_EQ(a.login(alice, "pa"), im::Ok);
+    const QString tooBig = sandbox.writeFile("big.bin", {});
+    {
+        QFile file(tooBig);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(im::HttpFiles::kMaxBytes + 1));
+    }
+    const QString notPicture = sandbox.writeFile("fake.png", "not a picture");
+    struct Case {
+        const char *name;
+        std::function<im::ElemPtr()> elem;
+        int code;
+    };
+    const Case cases[] = {
+        {"file over 16 MiB", [&] { auto f = std::make_shared<im::FileElem>(); f->path = tooBig; return f; },
+         im::UploadRefused},
+        {"missing sound", [&] { auto s = std::make_shared<im::SoundElem>(); s->path = sandbox.root() + "/none.amr"; return s; },
+         im::InvalidParameters},
+        {"unreadable picture", [&] { auto i = std::make_shared<im::ImageElem>(); i->path = notPicture; return i; },
+         im::InvalidParameters},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        im::Message message;
+        message.addElem(c.elem());
+        EXPECT_EQ(sendAndWait(a, alice, message), c.code);
+        const QList<im::Message> last = a.manager->getConversation(im::ConversationType::C2C, alice).getLastMsgs(1);
+        ASSERT_EQ(last.size(), 1);
+        EXPECT_EQ(last.first().msgId(), message.msgId());
+        EXPECT_EQ(last.first().status(), im::Message::Failed);
+    }
+}
+
+TEST_F(MediaTransferTest, DownloadsComeOnlyFromTheChatServersUploads)
+{
+    const QString alice = newAccount("pa");
+    Client a;
+    ASSERT_EQ(a.login(alice, "pa"), im::Ok);
+    const QString base = qEnvironmentVariable("KX_IM_UPLOAD_BASE");
+    struct Case {
+        const char *name;
+        im::UploadedItem item;
+        int code;
+    };
+    const Case cases[] = {
+        {"another host", {"abc", "http://127.0.0.2:9/file", 3}, im::InvalidParameters},
+        {"climbing out of the base", {"abc", base + "file_share/../../etc/passwd", 3}, im::InvalidParameters},
+        {"uuid with a slash", {"a/b", base + "file_share/x", 3}, im::InvalidParameters},
+        {"not uploaded", {"abc", base + "file_share/missing/none.bin", 3}, im::DownloadFailed},
+    };
+    const QString target = sandbox.writeFile("kept.bin", "before");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto answer = await<bool>([&](auto ok, auto fail) { im::HttpFiles::download(c.item, target, ok, fail); });
+        EXPECT_EQ(answer.code, c.code);
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("before"));
+    }
+}
