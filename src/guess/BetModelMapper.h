@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
@@ -13,6 +16,14 @@ namespace betmodelmapper {
 qint64 integerValue(const QVariant &value);
 // Null (absent) for anything but a text or a number.
 QString textValue(const QVariant &value);
+// A number or numeric text, else 0 (NaN and infinities included).
+double doubleValue(const QVariant &value);
+// A non-zero number, numeric text or true.
+bool boolValue(const QVariant &value);
+// A JSON array or object as it arrived, else empty.
+QVariantList listValue(const QVariant &value);
+QVariantMap mapValue(const QVariant &value);
+bool isObject(const QVariant &value);
 } // namespace betmodelmapper
 
 // Fills plain objects from a decoded JSON object by a table of property names,
@@ -41,6 +52,61 @@ public:
                     object.*member = betmodelmapper::textValue(value);
                 }};
     }
+    static Property real(const char *key, double T::*member)
+    {
+        return {QString::fromLatin1(key), [member](T &object, const QVariant &value) {
+                    object.*member = betmodelmapper::doubleValue(value);
+                }};
+    }
+    static Property boolean(const char *key, bool T::*member)
+    {
+        return {QString::fromLatin1(key), [member](T &object, const QVariant &value) {
+                    object.*member = betmodelmapper::boolValue(value);
+                }};
+    }
+    // A list or dictionary kept as the JSON values arrived.
+    static Property list(const char *key, QVariantList T::*member)
+    {
+        return {QString::fromLatin1(key), [member](T &object, const QVariant &value) {
+                    object.*member = betmodelmapper::listValue(value);
+                }};
+    }
+    static Property dictionary(const char *key, QVariantMap T::*member)
+    {
+        return {QString::fromLatin1(key), [member](T &object, const QVariant &value) {
+                    object.*member = betmodelmapper::mapValue(value);
+                }};
+    }
+    // A list of records of class O, one for each element that is an object.
+    template <class O>
+    static Property records(const char *key, std::vector<std::shared_ptr<O>> T::*member)
+    {
+        return {QString::fromLatin1(key), [member](T &object, const QVariant &value) {
+                    object.*member = BetModelMapper<O>::rows(value);
+                }};
+    }
+    // A list of texts, a number as its decimal text; other elements dropped.
+    static Property texts(const char *key, QStringList T::*member)
+    {
+        return {QString::fromLatin1(key), [member](T &object, const QVariant &value) {
+                    QStringList texts;
+                    for (const QVariant &element : betmodelmapper::listValue(value)) {
+                        const QString text = betmodelmapper::textValue(element);
+                        if (!text.isNull())
+                            texts << text;
+                    }
+                    object.*member = texts;
+                }};
+    }
+    // A nested record always there: filled from an object, else left empty.
+    template <class O>
+    static Property nested(const char *key, std::shared_ptr<O> T::*member)
+    {
+        return {QString::fromLatin1(key), [member](T &object, const QVariant &value) {
+                    auto model = O::modelWithDictionary(value);
+                    object.*member = model ? std::move(model) : std::make_shared<O>();
+                }};
+    }
     template <class O>
     static Property object(const char *key, std::shared_ptr<O> T::*member)
     {
@@ -48,18 +114,35 @@ public:
                 [member](T &object, const QVariant &value) { object.*member = O::modelWithDictionary(value); }};
     }
 
-    // A new object filled from `value`, or null when it is no object.
-    static std::shared_ptr<T> fill(const QVariant &value, const std::vector<Property> &table)
+    // A new object filled from `value`, or null when it is no object. A
+    // null value counts as missing. `present`, when given, gets the keys of
+    // the table that came with a value.
+    static std::shared_ptr<T> fill(const QVariant &value, const std::vector<Property> &table,
+                                   QSet<QString> *present = nullptr)
     {
-        if (value.typeId() != QMetaType::QVariantMap && value.typeId() != QMetaType::QVariantHash)
+        if (!betmodelmapper::isObject(value))
             return nullptr;
         const QVariantMap dictionary = value.toMap();
         auto model = std::make_shared<T>();
         for (const Property &property : table) {
             const auto entry = dictionary.constFind(property.key);
-            if (entry != dictionary.constEnd())
-                property.fill(*model, entry.value());
+            if (entry == dictionary.constEnd() || entry.value().isNull())
+                continue;
+            property.fill(*model, entry.value());
+            if (present)
+                present->insert(property.key);
         }
         return model;
+    }
+
+    // One record for each element of a JSON array that is an object, in order.
+    static std::vector<std::shared_ptr<T>> rows(const QVariant &array)
+    {
+        std::vector<std::shared_ptr<T>> rows;
+        for (const QVariant &element : betmodelmapper::listValue(array)) {
+            if (auto row = T::modelWithDictionary(element))
+                rows.push_back(std::move(row));
+        }
+        return rows;
     }
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+// The user's own bet on a guess; result_status is a GuessResultStatus.
+// A plain object the model mapper fills; missing keys leave 0, false or "".
+class GuessDetailRecord {
+public:
+    QString id;
+    QString user_id;
+    qint64 bet_score = 0;
+    qint64 result_status = 0;
+    QString result_text;
+    qint64 result_score = 0;
+    qint64 percent_rank = 0;
+    qint64 win_count = 0;
+    qint64 continue_win_count = 0;
+    qint64 continue_lose_count = 0;
+    QString sort_order;
+    QString share_url;
+    qint64 bet_score_rank = 0;
+    qint64 win_score_rank = 0;
+
+    // Null when `value` is no object.
+    static std::shared_ptr<GuessDetailRecord> modelWithDictionary(const QVariant &value);
+    // One per object element of a JSON array, in order.
+    static std::vector<std::shared_ptr<GuessDetailRecord>> modelsWithArray(const QVariant &array);
+};
