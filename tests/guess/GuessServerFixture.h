@@ -34,7 +34,6 @@ protected:
         KXUser::clear();
     }
 
-    static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
 
     static void signIn(const QString &name)
     {
@@ -56,9 +55,10 @@ protected:
     }
 
 public:
+    static testsupport::DevServer &server() { return testsupport::DevServer::shared(); }
     static QString pathOf(const QString &url) { return QUrl(url).path(); }
 
-    // A server action called as a client of its own (admin and test actions).
+    // A server action called directly, not signed in (admin and test actions).
     static QJsonObject call(const QString &action, const QJsonObject &params = {})
     {
         const QByteArray body = "params=" + QUrl::toPercentEncoding(QString::fromUtf8(

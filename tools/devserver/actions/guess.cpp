@@ -1,8 +1,9 @@
 // The betting actions over invented guesses, with real stakes:
 //
-//   guesses 4001..4008 (options <id>1 and <id>2, odds 1.85 and 2.1):
-//     4001 open, 4002 closed, 4003 countdown over (drawing), 4004 won by
-//     option 1, 4005 refunded (odds too low to pay), 4006 not opened yet,
+//   guesses 4001..4008 (options <id>1 and <id>2):
+//     4001 open, 4002 closed, 4003 countdown over (drawing), 4004 closed
+//     (settle it to see it won), 4005 open with odds below 1 (a won stake of
+//     1 is refunded), 4006 not opened yet,
 //     4007 a topic guess of news 1001, 4008 open in currency "b"
 //   bet.infov2         betInfoId, or relatedId (the match, type "0"); any
 //                      other id falls back to the sample file
@@ -38,7 +39,6 @@ namespace {
 constexpr int kFirstGuess = 4001;
 constexpr int kGuessCount = 8;
 constexpr int kBoardPlayers = 130;
-constexpr double kRates[2] = {1.85, 2.1};
 const QString kRecordsKey = QStringLiteral("guess.records");
 const QString kSettledKey = QStringLiteral("guess.settled");
 const QString kRepliesKey = QStringLiteral("guess.replies");
@@ -53,17 +53,18 @@ struct Guess {
     bool opened;
     bool betting;
     int countdown;
+    double rates[2];
 };
 
 const Guess kGuesses[kGuessCount] = {
-    {4001, "晨曦战队 vs 怒潮战队", "5601", "0", "a", true, true, 5400},
-    {4002, "苍穹战队 vs 烈焰战队", "5602", "0", "a", true, false, 0},
-    {4003, "星河战队 vs 雷霆战队", "5603", "0", "a", true, true, 0},
-    {4004, "晨曦战队 vs 烈焰战队", "5604", "0", "a", true, false, 0},
-    {4005, "怒潮战队 vs 星河战队", "5605", "0", "a", true, false, 0},
-    {4006, "雷霆战队 vs 苍穹战队", "5606", "0", "a", false, false, 86400},
-    {4007, "新英雄上线首周胜率能否过半？", "1001", "1", "a", true, true, 7200},
-    {4008, "烈焰战队 vs 晨曦战队", "5608", "0", "b", true, true, 3600},
+    {4001, "晨曦战队 vs 怒潮战队", "5601", "0", "a", true, true, 5400, {1.85, 2.1}},
+    {4002, "苍穹战队 vs 烈焰战队", "5602", "0", "a", true, false, 0, {1.85, 2.1}},
+    {4003, "星河战队 vs 雷霆战队", "5603", "0", "a", true, true, 0, {1.6, 2.4}},
+    {4004, "晨曦战队 vs 烈焰战队", "5604", "0", "a", true, false, 0, {1.85, 2.1}},
+    {4005, "怒潮战队 vs 星河战队", "5605", "0", "a", true, true, 1800, {0.5, 0.4}},
+    {4006, "雷霆战队 vs 苍穹战队", "5606", "0", "a", false, false, 86400, {1.9, 1.9}},
+    {4007, "新英雄上线首周胜率能否过半？", "1001", "1", "a", true, true, 7200, {1.5, 2.6}},
+    {4008, "烈焰战队 vs 晨曦战队", "5608", "0", "b", true, true, 3600, {1.7, 2.2}},
 };
 
 const Guess *findGuess(const QString &id, const QString &relatedId = {})
@@ -126,7 +127,7 @@ QJsonObject guessObject(const State &state, const Guess &guess, const QString &u
     for (int i = 0; i < 2; ++i) {
         options.append(QJsonObject{{"id", optionId(guess, i)},
                                    {"name", guess.title.section(" vs ", i, i)},
-                                   {"rate", kRates[i]},
+                                   {"rate", guess.rates[i]},
                                    {"sort_order", QString::number(i)},
                                    {"bet_score_total", optionTotals[i]},
                                    {"bet_score", ownStakes[i]},
@@ -346,7 +347,7 @@ Reply settle(const Request &request, State &state)
     QVariantMap settled = state.value(kSettledKey).toMap();
     settled.insert(QString::number(guess->id), winner);
     state.setValue(kSettledKey, settled);
-    const double rate = kRates[winner == optionId(*guess, 0) ? 0 : 1];
+    const double rate = guess->rates[winner == optionId(*guess, 0) ? 0 : 1];
     QVariantList all = records(state);
     for (QVariant &entry : all) {
         QVariantMap record = entry.toMap();
