@@ -1,6 +1,7 @@
 #include "guess/KXRequestManager+Guess.h"
 
 #include "guess/BetRankList.h"
+#include "guess/KXBetReplay.h"
 #include "guess/LastReward.h"
 
 #include "network/KXObjectClass.h"
@@ -18,6 +19,7 @@
 namespace {
 
 const QString kInnerVersion = QStringLiteral("v2");
+const QString kBetRoute = QStringLiteral("game");
 
 // The caller's block, given the action's conversion of `data`.
 template <class T, class Convert>
@@ -142,17 +144,32 @@ int betByBetInfoId(const QString &betInfoId, const QString &betOptionId, qint64 
                    const QString &currencyType, Success<std::shared_ptr<GuessDetail>> success,
                    KXDataFailure failure)
 {
-    return KXRequestManager::POST_V1(
-        QStringLiteral("bet.bet"),
-        [betInfoId, betOptionId, betScore, currencyType](QVariantMap &p) {
-            KXParamProtocol::setString(p, betInfoId, "betInfoId");
-            KXParamProtocol::setString(p, betOptionId, "betOptionId");
-            KXParamProtocol::setInteger(p, betScore, "betScore");
-            KXParamProtocol::setString(p, currencyType, "currency_type");
+    QVariantMap params;
+    KXParamProtocol::setString(params, betInfoId, "betInfoId");
+    KXParamProtocol::setString(params, betOptionId, "betOptionId");
+    KXParamProtocol::setInteger(params, betScore, "betScore");
+    KXParamProtocol::setString(params, currencyType, "currency_type");
+    const auto fresh = KXRequestManager::makePostData(params, QStringLiteral("bet.bet"));
+    if (!fresh)
+        return -1;
+    const QVariantMap envelope = KXBetReplay::envelopeFor(kBetRoute, *fresh);
+    KXDataSuccess done = converted(std::move(success), [](const QVariant &data) {
+        return GuessDetail::modelWithDictionary(innerData(data));
+    });
+    return KXRequestManager::POST_DataEnvelope(
+        KXAppEngine::urlForGame(), envelope,
+        [envelope, done](const QVariant &data) {
+            KXBetReplay::settle(kBetRoute, envelope);
+            done(data);
         },
-        converted(std::move(success),
-                  [](const QVariant &data) { return GuessDetail::modelWithDictionary(innerData(data)); }),
-        std::move(failure));
+        [envelope, failure](int code, const QString &message) {
+            // -1: no readable reply, so the bet may have been taken; the
+            // same envelope goes out next time.
+            if (code != -1)
+                KXBetReplay::settle(kBetRoute, envelope);
+            if (failure)
+                failure(code, message);
+        });
 }
 
 int rank4betscore(qint64 pageSize, qint64 pageIndex, const QString &guessId,

@@ -4,8 +4,10 @@
 #include "guess/BetInfoV2.h"
 #include "guess/BetRecordNew.h"
 #include "guess/BetRecords.h"
+#include "guess/KXBetReplay.h"
 #include "guess/KXPoll.h"
 
+#include "network/KXHTTPError.h"
 #include "network/KXObjectClass.h"
 #include "network/KXRequestManager.h"
 #include "network/KXRequestObject.h"
@@ -19,6 +21,8 @@
 #include <utility>
 
 namespace {
+
+const QString kPollBetRoute = QStringLiteral("bet");
 
 QString pollDefault(const QString &text, const QString &fallback)
 {
@@ -54,7 +58,27 @@ int bet_betWithBetInfoID(const QString &betInfoId, const QString &betOptionId, c
                              {"betOptionId", pollDefault(betOptionId, "0")},
                              {"betScore", pollDefault(betScore, "")},
                              {"currency_type", pollDefault(currencyType, "a")}};
-    return pollPost("bet.bet", params, "v1", std::move(success), std::move(failure), KXObjectClass::of<KXPoll>());
+    auto fresh = KXRequestManager::makePostData(params, "bet.bet");
+    if (!fresh)
+        return -1;
+    fresh->insert(QStringLiteral("apiVersion"), QStringLiteral("v1"));
+    const QVariantMap envelope = KXBetReplay::envelopeFor(kPollBetRoute, *fresh);
+    return KXRequestObject::postWithURL(
+        KXAppEngine::urlForBet(), envelope,
+        [envelope, success](const KXResponse &response, int handle) {
+            KXBetReplay::settle(kPollBetRoute, envelope);
+            if (success)
+                success(response, handle);
+        },
+        [envelope, failure](const fnd::Error &error, int handle) {
+            // Only a refusal the server stated settles the bet; a lost or
+            // unreadable reply may hide a bet it took.
+            if (error.domain() == KXHTTPError::BussinessErrorDomain && error.code() == -2)
+                KXBetReplay::settle(kPollBetRoute, envelope);
+            if (failure)
+                failure(error, handle);
+        },
+        KXObjectClass::of<KXPoll>());
 }
 
 int bet_betrecordWithID(const QString &betRecordId, KXSuccess success, KXFailure failure)

@@ -2,6 +2,7 @@
 // replayed envelope, a claim and a settlement do to the user's balance.
 #include "../guess/GuessServerFixture.h"
 
+#include "guess/KXBetReplay.h"
 #include "guess/KXRequestManager+Guess.h"
 #include "guess/KXRequestManager+Poll.h"
 #include "wallet/KXRequestManager+Money.h"
@@ -210,4 +211,50 @@ TEST_F(BetBookTest, TheBalanceFollowsEveryStakeClaimAndPayout)
     for (const QJsonValue &move : records)
         kinds << move.toObject().value("kind").toString();
     EXPECT_EQ(kinds, QStringList({"stake", "stake", "stake", "stake", "claim", "payout", "refund"}));
+}
+
+TEST_F(BetBookTest, ABetWhoseReplyWasLostGoesOutAgainInItsFirstEnvelope)
+{
+    // Every reply is lost until the drops are cleared: the network stack may
+    // send a request again on its own after a closed connection.
+    const auto dropBets = [](int count) {
+        EXPECT_FALSE(server().post("/__admin/drop", "action=bet.bet&count=" + QByteArray::number(count)).isEmpty());
+    };
+    KXBetReplay::clear();
+    dropBets(100);
+    const BetOutcome lost = placeBet("4001", "40011", 300, "a");
+    EXPECT_EQ(lost.code, -1);
+    EXPECT_EQ(lost.message, "出错了,请稍候重试！");
+    dropBets(0);
+    EXPECT_EQ(balance("a"), 9700) << "the server took the bet";
+    EXPECT_EQ(KXBetReplay::keptCount(), 1);
+
+    ASSERT_TRUE(placeBet("4001", "40011", 300, "a").succeeded);
+    const QList<QJsonObject> sent = server().requestsFor("bet.bet");
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_EQ(sent.last().value("fields"), sent.first().value("fields")) << "the same envelope, field for field";
+    EXPECT_EQ(balance("a"), 9700) << "charged once";
+    EXPECT_EQ(KXBetReplay::keptCount(), 0) << "the outcome is known now";
+
+    // A refusal is an outcome too: nothing stays kept.
+    EXPECT_EQ(placeBet("4002", "40021", 100, "a").code, 800);
+    EXPECT_EQ(KXBetReplay::keptCount(), 0);
+
+    // The older wrapper, on the guess server's address.
+    dropBets(100);
+    const auto cut = testsupport::runStartedRequest([](auto s, auto f) {
+        return KXRequestManagerPoll::bet_betWithBetInfoID("4008", "40081", "50", "b", s, f);
+    });
+    EXPECT_EQ(cut.failures, 1);
+    dropBets(0);
+    EXPECT_EQ(KXBetReplay::keptCount(), 1);
+    const qsizetype before = server().requestsFor("bet.bet").size();
+    const auto retried = testsupport::runStartedRequest([](auto s, auto f) {
+        return KXRequestManagerPoll::bet_betWithBetInfoID("4008", "40081", "50", "b", s, f);
+    });
+    EXPECT_EQ(retried.successes, 1);
+    const QList<QJsonObject> poll = server().requestsFor("bet.bet");
+    EXPECT_EQ(poll.last().value("fields"), poll.at(before - 1).value("fields"));
+    EXPECT_EQ(balance("b"), 450);
+    EXPECT_EQ(KXBetReplay::keptCount(), 0);
 }

@@ -81,6 +81,10 @@ void HttpConnection::send(const HttpMessage &message, const Reply &reply, bool k
 {
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         return;
+    if (reply.dropConnection) {
+        m_socket->abort();
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
         + reasonPhrase(reply.status) + "\r\n";
     const bool streamed = bool(reply.stream) && reply.streamLength >= 0;

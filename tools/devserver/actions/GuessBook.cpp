@@ -36,6 +36,11 @@ QVariantList ledger(const State &state)
     return state.value(kLedgerKey).toList();
 }
 
+QStringList persistentPrefixes()
+{
+    return {QStringLiteral("guess."), QStringLiteral("wallet."), QStringLiteral("news.itemshares")};
+}
+
 QString user(const ActionRegistry &registry, const State &state, const Request &request)
 {
     return accountstate::envelopeSignedInId(registry, state, request);

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class ActionRegistry;
@@ -24,6 +25,10 @@ qint64 balance(const State &state, const QString &userId, const QString &currenc
 // Adds `amount` (negative to charge) and logs the move.
 void move(State &state, const QString &userId, const QString &currency, qint64 amount, const QString &kind);
 QVariantList ledger(const State &state);
+
+// The keys of the state that a --state file keeps: balances, ledger,
+// records, settlements, kept bet replies, claims and share reports.
+QStringList persistentPrefixes();
 
 // The signed-in user of the envelope, or "".
 QString user(const ActionRegistry &registry, const State &state, const Request &request);

@@ -249,18 +249,20 @@ QString envelopeKey(const Request &request)
 
 Reply bet(const ActionRegistry &registry, const Request &request, State &state)
 {
-    const QString userId = guessbook::user(registry, state, request);
-    if (userId.isEmpty())
-        return Reply::businessError(403, kLogin);
+    // A kept envelope is answered first: its token may be of a session the
+    // server has since forgotten (a restart), and replaying charges nothing.
     const QString key = envelopeKey(request);
     QVariantMap replies = state.value(kRepliesKey).toMap();
     if (replies.contains(key)) {
         Reply replay = Reply::json(QJsonValue());
-        replay.body = replies.value(key).toByteArray();
+        replay.body = replies.value(key).toString().toUtf8();
         return replay;
     }
+    const QString userId = guessbook::user(registry, state, request);
+    if (userId.isEmpty())
+        return Reply::businessError(403, kLogin);
     const Reply reply = placeBet(registry, request, state, userId);
-    replies.insert(key, reply.body);
+    replies.insert(key, QString::fromUtf8(reply.body));
     state.setValue(kRepliesKey, replies);
     return reply;
 }
