@@ -2,11 +2,13 @@
 // guesses of three bets each read into BetRecords as the request object
 // reads replies, then split into their 600 rows (each row a record read from
 // its guess's written-back dictionary), against decoding the same bytes with
-// QJsonDocument alone. Replies per second are the items rate; the report
+// QJsonDocument alone; and a 200-row board of the all-time ranking mapped
+// into GuessRank rows against the same floor. Replies per second are the items rate; the report
 // ends with the ratio to that floor.
 #include "../network/FloorRatioReporter.h"
 
 #include "guess/BetRecords.h"
+#include "guess/GuessRank.h"
 
 #include "network/KXJSONReply.h"
 
@@ -98,6 +100,57 @@ void BM_GuessRecordsToRows(benchmark::State &state)
 }
 BENCHMARK(BM_GuessRecordsToRows)->Unit(benchmark::kMicrosecond);
 
+constexpr int kRankBenchRows = 200;
+
+QByteArray rankBenchReply()
+{
+    QJsonArray rows;
+    for (int i = 1; i <= kRankBenchRows; ++i) {
+        rows.append(QJsonObject{{"id", QString::number(i)},
+                                {"user_id", QString::number(30000 + i)},
+                                {"bet_count", 200 - i % 50},
+                                {"win_count", QString::number(150 - i % 40)},
+                                {"lose_count", 50},
+                                {"continue_win_count", i % 4},
+                                {"max_continue_win_count", 40 - i / 5},
+                                {"continue_lose_count", i % 3},
+                                {"bet_score_total", QString::number(100000 - i * 500)},
+                                {"win_score_total", 90000 - i * 400},
+                                {"last_bet_info_id", "4001"},
+                                {"rank", i},
+                                {"user_nickname", QStringLiteral("玩家%1").arg(i)},
+                                {"user_avatar", QStringLiteral("http://127.0.0.1/files/images/avatar_%1.png").arg(i % 6)}});
+    }
+    return QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", rows}}).toJson(QJsonDocument::Compact);
+}
+
+void BM_RankBoardJsonDocumentOnly(benchmark::State &state)
+{
+    const QByteArray bytes = rankBenchReply();
+    for (auto _ : state) {
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document.object().value("data").toArray().size());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RankBoardJsonDocumentOnly)->Unit(benchmark::kMicrosecond);
+
+// As the data form hands the board on: the decoded reply's data mapped row
+// by row into GuessRank.
+void BM_RankBoardToGuessRanks(benchmark::State &state)
+{
+    const QByteArray bytes = rankBenchReply();
+    for (auto _ : state) {
+        const QVariant data = QJsonDocument::fromJson(bytes).object().value("data").toVariant();
+        const auto rows = GuessRank::modelsWithArray(data);
+        if (rows.size() != size_t(kRankBenchRows) || rows.back()->rank != kRankBenchRows)
+            std::abort();
+        benchmark::DoNotOptimize(rows.front()->win_score_total);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RankBoardToGuessRanks)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -109,6 +162,7 @@ int main(int argc, char **argv)
     FloorRatioReporter reporter({
         {"BM_GuessRecordsToRows", "BM_GuessRecordsJsonDocumentOnly",
          "200 guesses x 3 bets to records and 600 rows"},
+        {"BM_RankBoardToGuessRanks", "BM_RankBoardJsonDocumentOnly", "200-row bet.rank4score reply to GuessRank"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -274,3 +274,54 @@ TEST_F(GuessRequestsTest, TheDirectRouteFailsInTheRequestStacksDomains)
     EXPECT_TRUE(QTest::qWaitFor([&] { return *failures > 0; }, 10000));
     EXPECT_EQ(error->domain(), KXHTTPError::ResponseErrorDomain);
 }
+
+TEST_F(GuessRequestsTest, MatchesAndPastRewardsArriveAsTheirRecords)
+{
+    const struct {
+        QString match;
+        qint64 status;
+        QString sourceType;
+        bool hasUrl;
+        int showStatus;
+    } matches[] = {
+        {"3101", 2, "replay", true, 1},
+        {"3102", 1, "live", true, 1},
+        {"3103", 0, "live", true, 0},
+        {"3104", 1, "live", false, 1},
+    };
+    for (const auto &m : matches) {
+        auto detail = std::make_shared<std::shared_ptr<CompetitionDetail>>();
+        EXPECT_EQ(runData([&](auto done, auto failure) {
+                      return G::competitionMatchByMatchId(m.match, keep(detail, done), failure);
+                  }).successes,
+                  1)
+            << m.match.toStdString();
+        ASSERT_TRUE(*detail) << m.match.toStdString();
+        EXPECT_EQ((*detail)->match_id, m.match);
+        EXPECT_EQ((*detail)->status, m.status) << m.match.toStdString();
+        ASSERT_EQ((*detail)->teams.size(), 2u);
+        ASSERT_EQ((*detail)->video_url.size(), 1);
+        const QVariantMap source = (*detail)->video_url.first().toMap();
+        EXPECT_EQ(source.value("type").toString(), m.sourceType) << m.match.toStdString();
+        EXPECT_EQ(source.contains("url"), m.hasUrl) << m.match.toStdString();
+        EXPECT_EQ(source.value("show_status").toInt(), m.showStatus) << m.match.toStdString();
+        EXPECT_FALSE((*detail)->share->url.isEmpty());
+    }
+    const DataOutcome unknown = runData([](auto, auto f) { return G::competitionMatchByMatchId("1", {}, f); });
+    EXPECT_EQ(unknown.code, 404);
+
+    const auto first = testsupport::runStartedRequest(
+        [](KXSuccess s, KXFailure f) { return G::beyRewardRecordWithSort("0", s, f); });
+    const auto page = std::dynamic_pointer_cast<LastReward>(first.record);
+    ASSERT_TRUE(page);
+    const auto rows = page->data.records();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(page->list_size, "10");
+    EXPECT_EQ(rows.front()->settle_flag, "0") << "the newest period is not issued yet";
+    const auto next = testsupport::runStartedRequest(
+        [&](KXSuccess s, KXFailure f) { return G::beyRewardRecordWithSort(rows.back()->sort, s, f); });
+    const auto rest = std::dynamic_pointer_cast<LastReward>(next.record);
+    ASSERT_TRUE(rest);
+    ASSERT_EQ(rest->data.records().size(), 4u) << "14 periods in all";
+    EXPECT_EQ(rest->data.records().back()->sort, "1");
+}

@@ -17,6 +17,11 @@
 //   bet.checkcorrency  the currency bets use ("a")
 //   bet.rank4score, bet.rank4win (130 players), bet.rank4betscore,
 //   bet.rank4winscore  pageSize, page
+//   bet.betrecord      betRecordId: the user's record itself
+//   bet.myrewardrecords  sort: 14 past periods, 10 a page
+//   competition.match  match_id 3101 finished (a replay), 3102 running
+//                      (live), 3103 not started (its source hidden), 3104
+//                      running, its source without an address
 //   devserver.settleguess  id, winner (option id): pays floor(stake x odds),
 //                      below 1 returns the stake
 //   devserver.ledger   every move of currency
@@ -373,6 +378,91 @@ Reply settle(const Request &request, State &state)
     return Reply::envelope(QJsonObject{{"id", QString::number(guess->id)}, {"winner", winner}});
 }
 
+// A match of each kind the match pages handle: 3101 finished with a replay,
+// 3102 running with a live source, 3103 not started with a hidden source,
+// 3104 running with a source that names no address (played by asking
+// "video.get" for it).
+Reply competitionMatch(const Request &request, State &state)
+{
+    const QString id = paramText(request, "match_id");
+    const int number = id.toInt();
+    if (number < 3101 || number > 3104)
+        return Reply::businessError(404, QStringLiteral("比赛不存在"));
+    const int status = number == 3101 ? 2 : number == 3103 ? 0 : 1;
+    QJsonObject source{{"type", number == 3101 ? "replay" : "live"},
+                       {"title", number == 3101 ? QStringLiteral("全场回放") : QStringLiteral("直播")},
+                       {"show_status", number == 3103 ? 0 : 1},
+                       {"video_id", QStringLiteral("v%1").arg(id)}};
+    if (number != 3104)
+        source.insert("url", state.baseUrl() + QStringLiteral("/files/video/%1.m3u8").arg(id));
+    const QJsonArray teams{
+        QJsonObject{{"id", "1"}, {"name", QStringLiteral("晨曦战队")}, {"logo", state.baseUrl() + "/files/images/team_dawn.png"},
+                    {"score", status == 0 ? 0 : 2}, {"ding", 120}},
+        QJsonObject{{"id", "2"}, {"name", QStringLiteral("怒潮战队")}, {"logo", state.baseUrl() + "/files/images/team_tide.png"},
+                    {"score", status == 0 ? 0 : 1}, {"ding", 86}}};
+    return Reply::envelope(QJsonObject{
+        {"cover_pic", state.baseUrl() + "/files/images/match_cover.png"},
+        {"match_id", id},
+        {"short_name", QStringLiteral("春季赛")},
+        {"title", QStringLiteral("晨曦战队 vs 怒潮战队")},
+        {"phase", QStringLiteral("小组赛")},
+        {"date", "05-08"},
+        {"time", "19:00"},
+        {"timestamp", 1462705200},
+        {"status", status},
+        {"teams", teams},
+        {"video_url", QJsonArray{source}},
+        {"item_id", QStringLiteral("m%1").arg(id)},
+        {"share", QJsonObject{{"title", QStringLiteral("晨曦战队 vs 怒潮战队")},
+                              {"desc", QStringLiteral("春季赛小组赛")},
+                              {"pic", state.baseUrl() + "/files/images/match_cover.png"},
+                              {"url", state.baseUrl() + QStringLiteral("/share/match/%1").arg(id)}}},
+        {"webview", state.baseUrl() + QStringLiteral("/files/match/%1.html").arg(id)},
+        {"has_ding", 0},
+        {"ding_team", 0}});
+}
+
+// bet.betrecord: the user's bet record itself.
+Reply betRecord(const ActionRegistry &registry, const Request &request, State &state)
+{
+    const QString userId = guessbook::user(registry, state, request);
+    if (userId.isEmpty())
+        return Reply::businessError(403, kLogin);
+    const QString id = paramText(request, "betRecordId");
+    for (const QVariant &entry : records(state)) {
+        const QVariantMap record = entry.toMap();
+        if (record.value("id").toString() == id && record.value("user").toString() == userId)
+            return Reply::envelope(QJsonObject::fromVariantMap(record));
+    }
+    return Reply::businessError(802, QStringLiteral("投注记录不存在"));
+}
+
+// bet.myrewardrecords: 14 past weekly periods, newest first, 10 a page
+// after the row whose sort is given ("0" the first page).
+Reply rewardRecords(const Request &request, State &)
+{
+    constexpr int kPeriods = 14;
+    constexpr int kPage = 10;
+    const int after = paramText(request, "sort").toInt();
+    QJsonArray rows;
+    for (int sort = kPeriods; sort >= 1 && rows.size() < kPage; --sort) {
+        if (after > 0 && sort >= after)
+            continue;
+        const int place = (sort * 7) % 40 + 1;
+        rows.append(QJsonObject{{"start_date", QStringLiteral("第%1期").arg(sort)},
+                                {"end_date", QStringLiteral("第%1期末").arg(sort)},
+                                {"start_time", QString::number(1462118400 - (kPeriods - sort) * 604800)},
+                                {"end_time", QString::number(1462723199 - (kPeriods - sort) * 604800)},
+                                {"rank", QString::number(place)},
+                                {"rank_read", QStringLiteral("第%1名").arg(place)},
+                                {"profit", QString::number(3000 - place * 60)},
+                                {"reward", place <= 10 ? QStringLiteral("%1晶豆").arg(1100 - place * 100) : "0"},
+                                {"settle_flag", sort == kPeriods ? "0" : "1"},
+                                {"sort", QString::number(sort)}});
+    }
+    return Reply::envelope(rows, kPage);
+}
+
 Reply ledger(const Request &, State &state)
 {
     return Reply::envelope(QJsonArray::fromVariantList(guessbook::ledger(state)));
@@ -391,6 +481,9 @@ KX_DEVSERVER_ACTIONS(guess)
     registry.add("bet.rank4win", &allTimeBoard);
     registry.add("bet.rank4betscore", &guessBoard);
     registry.add("bet.rank4winscore", &guessBoard);
+    registry.add("bet.betrecord", [server](const Request &r, State &s) { return betRecord(*server, r, s); });
+    registry.add("bet.myrewardrecords", &rewardRecords);
+    registry.add("competition.match", &competitionMatch);
     registry.add("devserver.settleguess", &settle);
     registry.add("devserver.ledger", &ledger);
 }
