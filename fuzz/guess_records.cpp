@@ -1,6 +1,7 @@
 // Guess, currency and task replies as the guessing screens read them: the
 // text records built from the decoded reply tree and straight from the
-// QJsonDocument must agree; the typed records of the model mapper must hold
+// QJsonDocument must agree, and so must the typed records read either way;
+// the typed records of the model mapper must hold
 // one row or option for each object element the document has, and the
 // numbers it reads must be those the document's own values give.
 #include "support/FuzzSupport.h"
@@ -58,6 +59,8 @@ void checkMapped(const QJsonValue &json)
     const QVariant tree = json.toVariant();
     if (json.isArray()) {
         FUZZ_CHECK(int(GuessRank::modelsWithArray(tree).size()) == objectElements(json), "board rows");
+        FUZZ_CHECK(GuessRank::modelsWithJSONArray(json).size() == GuessRank::modelsWithArray(tree).size(),
+                   "board rows from the document");
         return;
     }
     if (!json.isObject()) {
@@ -67,6 +70,11 @@ void checkMapped(const QJsonValue &json)
     const QJsonObject object = json.toObject();
     const auto guess = GuessDetail::modelWithDictionary(tree);
     FUZZ_CHECK(guess && guess->bet_record && guess->user, "guess");
+    const auto direct = GuessDetail::modelWithJSON(json);
+    FUZZ_CHECK(direct && direct->id == guess->id && direct->bet_score_total == guess->bet_score_total
+                   && direct->options.size() == guess->options.size()
+                   && direct->cameWith("bet_countdown_time") == guess->cameWith("bet_countdown_time"),
+               "the document reading agrees with the tree's");
     FUZZ_CHECK(int(guess->options.size()) == objectElements(object.value("options")), "options");
     checkWholeNumber(object, "bet_score_total", guess->bet_score_total);
     checkWholeNumber(object, "bet_status", guess->bet_status);

@@ -135,14 +135,12 @@ void BM_RankBoardJsonDocumentOnly(benchmark::State &state)
 }
 BENCHMARK(BM_RankBoardJsonDocumentOnly)->Unit(benchmark::kMicrosecond);
 
-// As the data form hands the board on: the decoded reply's data mapped row
-// by row into GuessRank.
+// The same bytes read into GuessRank rows straight from the parsed document.
 void BM_RankBoardToGuessRanks(benchmark::State &state)
 {
     const QByteArray bytes = rankBenchReply();
     for (auto _ : state) {
-        const QVariant data = QJsonDocument::fromJson(bytes).object().value("data").toVariant();
-        const auto rows = GuessRank::modelsWithArray(data);
+        const auto rows = GuessRank::modelsWithJSONArray(QJsonDocument::fromJson(bytes).object().value("data"));
         if (rows.size() != size_t(kRankBenchRows) || rows.back()->rank != kRankBenchRows)
             std::abort();
         benchmark::DoNotOptimize(rows.front()->win_score_total);

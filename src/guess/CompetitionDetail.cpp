@@ -2,31 +2,54 @@
 
 #include "guess/BetModelMapper.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+using CompetitionDetailMapper = BetModelMapper<CompetitionDetail>;
+
+const std::vector<CompetitionDetailMapper::Property> &competitionDetailTable()
+{
+    static const std::vector<CompetitionDetailMapper::Property> table{
+        CompetitionDetailMapper::text("cover_pic", &CompetitionDetail::cover_pic),
+        CompetitionDetailMapper::text("match_id", &CompetitionDetail::match_id),
+        CompetitionDetailMapper::text("short_name", &CompetitionDetail::short_name),
+        CompetitionDetailMapper::text("title", &CompetitionDetail::title),
+        CompetitionDetailMapper::text("phase", &CompetitionDetail::phase),
+        CompetitionDetailMapper::text("date", &CompetitionDetail::date),
+        CompetitionDetailMapper::text("time", &CompetitionDetail::time),
+        CompetitionDetailMapper::real("timestamp", &CompetitionDetail::timestamp),
+        CompetitionDetailMapper::integer("status", &CompetitionDetail::status),
+        CompetitionDetailMapper::records<CompetitionTeam>("teams", &CompetitionDetail::teams),
+        CompetitionDetailMapper::list("video_url", &CompetitionDetail::video_url),
+        CompetitionDetailMapper::text("item_id", &CompetitionDetail::item_id),
+        CompetitionDetailMapper::nested<CompetitionShare>("share", &CompetitionDetail::share),
+        CompetitionDetailMapper::text("webview", &CompetitionDetail::webview),
+        CompetitionDetailMapper::boolean("has_ding", &CompetitionDetail::has_ding),
+        CompetitionDetailMapper::integer("ding_team", &CompetitionDetail::ding_team),
+    };
+    return table;
+}
+
+} // namespace
+
 std::shared_ptr<CompetitionDetail> CompetitionDetail::modelWithDictionary(const QVariant &value)
 {
-    using Mapper = BetModelMapper<CompetitionDetail>;
-    static const std::vector<Mapper::Property> table{
-        Mapper::text("cover_pic", &CompetitionDetail::cover_pic),
-        Mapper::text("match_id", &CompetitionDetail::match_id),
-        Mapper::text("short_name", &CompetitionDetail::short_name),
-        Mapper::text("title", &CompetitionDetail::title),
-        Mapper::text("phase", &CompetitionDetail::phase),
-        Mapper::text("date", &CompetitionDetail::date),
-        Mapper::text("time", &CompetitionDetail::time),
-        Mapper::real("timestamp", &CompetitionDetail::timestamp),
-        Mapper::integer("status", &CompetitionDetail::status),
-        Mapper::records<CompetitionTeam>("teams", &CompetitionDetail::teams),
-        Mapper::list("video_url", &CompetitionDetail::video_url),
-        Mapper::text("item_id", &CompetitionDetail::item_id),
-        Mapper::nested<CompetitionShare>("share", &CompetitionDetail::share),
-        Mapper::text("webview", &CompetitionDetail::webview),
-        Mapper::boolean("has_ding", &CompetitionDetail::has_ding),
-        Mapper::integer("ding_team", &CompetitionDetail::ding_team),
-    };
-    return Mapper::fill(value, table);
+    return CompetitionDetailMapper::fill(value, competitionDetailTable());
+}
+
+std::shared_ptr<CompetitionDetail> CompetitionDetail::modelWithJSON(const QJsonValue &value)
+{
+    return CompetitionDetailMapper::fillJson(value, competitionDetailTable());
 }
 
 std::vector<std::shared_ptr<CompetitionDetail>> CompetitionDetail::modelsWithArray(const QVariant &array)
 {
-    return BetModelMapper<CompetitionDetail>::rows(array);
+    return CompetitionDetailMapper::rows(array);
+}
+
+std::vector<std::shared_ptr<CompetitionDetail>> CompetitionDetail::modelsWithJSONArray(const QJsonValue &array)
+{
+    return CompetitionDetailMapper::rowsJson(array);
 }

@@ -3,6 +3,7 @@
 #include "guess/CompetitionShare.h"
 #include "guess/CompetitionTeam.h"
 
+#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,9 @@ public:
 
     // Null when `value` is no object.
     static std::shared_ptr<CompetitionDetail> modelWithDictionary(const QVariant &value);
+    // The same read straight from the parsed document.
+    static std::shared_ptr<CompetitionDetail> modelWithJSON(const QJsonValue &value);
     // One per object element of a JSON array, in order.
     static std::vector<std::shared_ptr<CompetitionDetail>> modelsWithArray(const QVariant &array);
+    static std::vector<std::shared_ptr<CompetitionDetail>> modelsWithJSONArray(const QJsonValue &array);
 };

@@ -2,19 +2,42 @@
 
 #include "guess/BetModelMapper.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+using CompetitionShareMapper = BetModelMapper<CompetitionShare>;
+
+const std::vector<CompetitionShareMapper::Property> &competitionShareTable()
+{
+    static const std::vector<CompetitionShareMapper::Property> table{
+        CompetitionShareMapper::text("title", &CompetitionShare::title),
+        CompetitionShareMapper::text("desc", &CompetitionShare::desc),
+        CompetitionShareMapper::text("pic", &CompetitionShare::pic),
+        CompetitionShareMapper::text("url", &CompetitionShare::url),
+    };
+    return table;
+}
+
+} // namespace
+
 std::shared_ptr<CompetitionShare> CompetitionShare::modelWithDictionary(const QVariant &value)
 {
-    using Mapper = BetModelMapper<CompetitionShare>;
-    static const std::vector<Mapper::Property> table{
-        Mapper::text("title", &CompetitionShare::title),
-        Mapper::text("desc", &CompetitionShare::desc),
-        Mapper::text("pic", &CompetitionShare::pic),
-        Mapper::text("url", &CompetitionShare::url),
-    };
-    return Mapper::fill(value, table);
+    return CompetitionShareMapper::fill(value, competitionShareTable());
+}
+
+std::shared_ptr<CompetitionShare> CompetitionShare::modelWithJSON(const QJsonValue &value)
+{
+    return CompetitionShareMapper::fillJson(value, competitionShareTable());
 }
 
 std::vector<std::shared_ptr<CompetitionShare>> CompetitionShare::modelsWithArray(const QVariant &array)
 {
-    return BetModelMapper<CompetitionShare>::rows(array);
+    return CompetitionShareMapper::rows(array);
+}
+
+std::vector<std::shared_ptr<CompetitionShare>> CompetitionShare::modelsWithJSONArray(const QJsonValue &array)
+{
+    return CompetitionShareMapper::rowsJson(array);
 }

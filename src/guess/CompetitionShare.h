@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ public:
 
     // Null when `value` is no object.
     static std::shared_ptr<CompetitionShare> modelWithDictionary(const QVariant &value);
+    // The same read straight from the parsed document.
+    static std::shared_ptr<CompetitionShare> modelWithJSON(const QJsonValue &value);
     // One per object element of a JSON array, in order.
     static std::vector<std::shared_ptr<CompetitionShare>> modelsWithArray(const QVariant &array);
+    static std::vector<std::shared_ptr<CompetitionShare>> modelsWithJSONArray(const QJsonValue &array);
 };

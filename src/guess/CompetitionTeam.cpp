@@ -2,20 +2,43 @@
 
 #include "guess/BetModelMapper.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+using CompetitionTeamMapper = BetModelMapper<CompetitionTeam>;
+
+const std::vector<CompetitionTeamMapper::Property> &competitionTeamTable()
+{
+    static const std::vector<CompetitionTeamMapper::Property> table{
+        CompetitionTeamMapper::text("id", &CompetitionTeam::id),
+        CompetitionTeamMapper::text("name", &CompetitionTeam::name),
+        CompetitionTeamMapper::text("logo", &CompetitionTeam::logo),
+        CompetitionTeamMapper::integer("score", &CompetitionTeam::score),
+        CompetitionTeamMapper::integer("ding", &CompetitionTeam::ding),
+    };
+    return table;
+}
+
+} // namespace
+
 std::shared_ptr<CompetitionTeam> CompetitionTeam::modelWithDictionary(const QVariant &value)
 {
-    using Mapper = BetModelMapper<CompetitionTeam>;
-    static const std::vector<Mapper::Property> table{
-        Mapper::text("id", &CompetitionTeam::id),
-        Mapper::text("name", &CompetitionTeam::name),
-        Mapper::text("logo", &CompetitionTeam::logo),
-        Mapper::integer("score", &CompetitionTeam::score),
-        Mapper::integer("ding", &CompetitionTeam::ding),
-    };
-    return Mapper::fill(value, table);
+    return CompetitionTeamMapper::fill(value, competitionTeamTable());
+}
+
+std::shared_ptr<CompetitionTeam> CompetitionTeam::modelWithJSON(const QJsonValue &value)
+{
+    return CompetitionTeamMapper::fillJson(value, competitionTeamTable());
 }
 
 std::vector<std::shared_ptr<CompetitionTeam>> CompetitionTeam::modelsWithArray(const QVariant &array)
 {
-    return BetModelMapper<CompetitionTeam>::rows(array);
+    return CompetitionTeamMapper::rows(array);
+}
+
+std::vector<std::shared_ptr<CompetitionTeam>> CompetitionTeam::modelsWithJSONArray(const QJsonValue &array)
+{
+    return CompetitionTeamMapper::rowsJson(array);
 }

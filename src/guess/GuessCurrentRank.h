@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,9 @@ public:
 
     // Null when `value` is no object.
     static std::shared_ptr<GuessCurrentRank> modelWithDictionary(const QVariant &value);
+    // The same read straight from the parsed document.
+    static std::shared_ptr<GuessCurrentRank> modelWithJSON(const QJsonValue &value);
     // One per object element of a JSON array, in order.
     static std::vector<std::shared_ptr<GuessCurrentRank>> modelsWithArray(const QVariant &array);
+    static std::vector<std::shared_ptr<GuessCurrentRank>> modelsWithJSONArray(const QJsonValue &array);
 };

@@ -4,6 +4,7 @@
 #include "guess/GuessDetailRecord.h"
 #include "guess/GuessDetailUser.h"
 
+#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -43,8 +44,11 @@ public:
 
     // Null when `value` is no object.
     static std::shared_ptr<GuessDetail> modelWithDictionary(const QVariant &value);
+    // The same read straight from the parsed document.
+    static std::shared_ptr<GuessDetail> modelWithJSON(const QJsonValue &value);
     // One per object element of a JSON array, in order.
     static std::vector<std::shared_ptr<GuessDetail>> modelsWithArray(const QVariant &array);
+    static std::vector<std::shared_ptr<GuessDetail>> modelsWithJSONArray(const QJsonValue &array);
 
 private:
     QSet<QString> m_present;

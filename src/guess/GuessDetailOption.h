@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ public:
 
     // Null when `value` is no object.
     static std::shared_ptr<GuessDetailOption> modelWithDictionary(const QVariant &value);
+    // The same read straight from the parsed document.
+    static std::shared_ptr<GuessDetailOption> modelWithJSON(const QJsonValue &value);
     // One per object element of a JSON array, in order.
     static std::vector<std::shared_ptr<GuessDetailOption>> modelsWithArray(const QVariant &array);
+    static std::vector<std::shared_ptr<GuessDetailOption>> modelsWithJSONArray(const QJsonValue &array);
 };

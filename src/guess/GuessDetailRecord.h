@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,9 @@ public:
 
     // Null when `value` is no object.
     static std::shared_ptr<GuessDetailRecord> modelWithDictionary(const QVariant &value);
+    // The same read straight from the parsed document.
+    static std::shared_ptr<GuessDetailRecord> modelWithJSON(const QJsonValue &value);
     // One per object element of a JSON array, in order.
     static std::vector<std::shared_ptr<GuessDetailRecord>> modelsWithArray(const QVariant &array);
+    static std::vector<std::shared_ptr<GuessDetailRecord>> modelsWithJSONArray(const QJsonValue &array);
 };

@@ -2,17 +2,40 @@
 
 #include "guess/BetModelMapper.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+using GuessDetailUserMapper = BetModelMapper<GuessDetailUser>;
+
+const std::vector<GuessDetailUserMapper::Property> &guessDetailUserTable()
+{
+    static const std::vector<GuessDetailUserMapper::Property> table{
+        GuessDetailUserMapper::text("nickname", &GuessDetailUser::nickname),
+        GuessDetailUserMapper::integer("usable_score", &GuessDetailUser::usable_score),
+    };
+    return table;
+}
+
+} // namespace
+
 std::shared_ptr<GuessDetailUser> GuessDetailUser::modelWithDictionary(const QVariant &value)
 {
-    using Mapper = BetModelMapper<GuessDetailUser>;
-    static const std::vector<Mapper::Property> table{
-        Mapper::text("nickname", &GuessDetailUser::nickname),
-        Mapper::integer("usable_score", &GuessDetailUser::usable_score),
-    };
-    return Mapper::fill(value, table);
+    return GuessDetailUserMapper::fill(value, guessDetailUserTable());
+}
+
+std::shared_ptr<GuessDetailUser> GuessDetailUser::modelWithJSON(const QJsonValue &value)
+{
+    return GuessDetailUserMapper::fillJson(value, guessDetailUserTable());
 }
 
 std::vector<std::shared_ptr<GuessDetailUser>> GuessDetailUser::modelsWithArray(const QVariant &array)
 {
-    return BetModelMapper<GuessDetailUser>::rows(array);
+    return GuessDetailUserMapper::rows(array);
+}
+
+std::vector<std::shared_ptr<GuessDetailUser>> GuessDetailUser::modelsWithJSONArray(const QJsonValue &array)
+{
+    return GuessDetailUserMapper::rowsJson(array);
 }

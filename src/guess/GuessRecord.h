@@ -2,6 +2,7 @@
 
 #include "guess/GuessRecordOption.h"
 
+#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,9 @@ public:
 
     // Null when `value` is no object.
     static std::shared_ptr<GuessRecord> modelWithDictionary(const QVariant &value);
+    // The same read straight from the parsed document.
+    static std::shared_ptr<GuessRecord> modelWithJSON(const QJsonValue &value);
     // One per object element of a JSON array, in order.
     static std::vector<std::shared_ptr<GuessRecord>> modelsWithArray(const QVariant &array);
+    static std::vector<std::shared_ptr<GuessRecord>> modelsWithJSONArray(const QJsonValue &array);
 };

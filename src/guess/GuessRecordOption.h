@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ public:
 
     // Null when `value` is no object.
     static std::shared_ptr<GuessRecordOption> modelWithDictionary(const QVariant &value);
+    // The same read straight from the parsed document.
+    static std::shared_ptr<GuessRecordOption> modelWithJSON(const QJsonValue &value);
     // One per object element of a JSON array, in order.
     static std::vector<std::shared_ptr<GuessRecordOption>> modelsWithArray(const QVariant &array);
+    static std::vector<std::shared_ptr<GuessRecordOption>> modelsWithJSONArray(const QJsonValue &array);
 };

@@ -132,3 +132,35 @@ TEST(GuessModelRecordsTest, AMatchHasItsTeamsShareAndSources)
     EXPECT_EQ(match->share->desc, "");
     EXPECT_EQ(CompetitionDetail::modelWithDictionary(modelJson("{}"))->share->url, "") << "always a share record";
 }
+
+TEST(GuessModelRecordsTest, TheParsedDocumentReadsLikeTheVariantTree)
+{
+    const char *replies[] = {
+        R"({"id":4001,"bet_score_total":"48200","bet_countdown_time":0,"options":[{"rate":"1.85"},3,{"bet_score":7}]})",
+        R"({"id":null,"bet_status":true,"bet_record":{"result_status":"4","percent_rank":55.5},"user":[]})",
+        R"({"bet_score_options":[1,"2",null],"status":"x","bet_end_time":1e300})",
+    };
+    for (const char *reply : replies) {
+        const QJsonDocument document = QJsonDocument::fromJson(reply);
+        const auto tree = GuessDetail::modelWithDictionary(document.toVariant());
+        const auto direct = GuessDetail::modelWithJSON(document.object());
+        ASSERT_TRUE(tree && direct) << reply;
+        EXPECT_EQ(direct->id, tree->id) << reply;
+        EXPECT_EQ(direct->bet_score_total, tree->bet_score_total) << reply;
+        EXPECT_EQ(direct->bet_status, tree->bet_status) << reply;
+        EXPECT_EQ(direct->status, tree->status) << reply;
+        EXPECT_DOUBLE_EQ(direct->bet_end_time, tree->bet_end_time) << reply;
+        EXPECT_EQ(direct->bet_score_options, tree->bet_score_options) << reply;
+        ASSERT_EQ(direct->options.size(), tree->options.size()) << reply;
+        for (size_t i = 0; i < direct->options.size(); ++i) {
+            EXPECT_DOUBLE_EQ(direct->options[i]->rate, tree->options[i]->rate) << reply;
+            EXPECT_EQ(direct->options[i]->bet_score, tree->options[i]->bet_score) << reply;
+        }
+        EXPECT_EQ(direct->bet_record->result_status, tree->bet_record->result_status) << reply;
+        EXPECT_EQ(direct->bet_record->percent_rank, tree->bet_record->percent_rank) << reply;
+        EXPECT_EQ(direct->cameWith("bet_countdown_time"), tree->cameWith("bet_countdown_time")) << reply;
+        EXPECT_EQ(direct->cameWith("id"), tree->cameWith("id")) << reply;
+    }
+    EXPECT_EQ(GuessRank::modelsWithJSONArray(QJsonDocument::fromJson(R"([{"rank":1},2,{"rank":"3"}])").array()).size(),
+              2u);
+}
