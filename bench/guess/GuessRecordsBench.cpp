@@ -2,7 +2,8 @@
 // guesses of three bets each read into BetRecords as the request object
 // reads replies, then split into their 600 rows (each row a record read from
 // its guess's written-back dictionary), against decoding the same bytes with
-// QJsonDocument alone; and a 200-row board of the all-time ranking mapped
+// QJsonDocument alone; bets against balance asks on one development server
+// that keeps its state in a file; and a 200-row board of the all-time ranking mapped
 // into GuessRank rows against the same floor. Replies per second are the items rate; the report
 // ends with the ratio to that floor.
 #include "../network/FloorRatioReporter.h"
@@ -12,8 +13,12 @@
 
 #include "network/KXJSONReply.h"
 
+#include "support/DevServer.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -149,6 +155,84 @@ void BM_RankBoardToGuessRanks(benchmark::State &state)
 }
 BENCHMARK(BM_RankBoardToGuessRanks)->Unit(benchmark::kMicrosecond);
 
+// The development server with its betting state kept in a file, and the
+// sample user signed in on it.
+struct BetBenchServer {
+    QTemporaryDir folder;
+    std::unique_ptr<testsupport::DevServer> server;
+    QString userId;
+    QString token;
+
+    BetBenchServer()
+    {
+        server = std::make_unique<testsupport::DevServer>(
+            QStringList{"--state", folder.filePath("devserver-state.json")});
+        if (!server->isRunning())
+            std::abort();
+        signIn();
+    }
+    void signIn()
+    {
+        const QByteArray digest = QCryptographicHash::hash("kx123456", QCryptographicHash::Md5).toHex();
+        const QJsonObject user = QJsonDocument::fromJson(server->post("/api/user.login", "name=sample&pwd=" + digest))
+                                     .object()
+                                     .value("data")
+                                     .toObject();
+        userId = user.value("user_id").toString();
+        token = user.value("token").toString();
+        if (token.isEmpty())
+            std::abort();
+    }
+    QByteArray envelope(const char *action, qint64 time, const QByteArray &params) const
+    {
+        return "api=" + QByteArray(action) + "&userId=" + userId.toUtf8() + "&userToken=" + token.toUtf8()
+            + "&deviceId=bench&apiVersion=v1&time=" + QByteArray::number(time) + params;
+    }
+    static BetBenchServer &shared()
+    {
+        static BetBenchServer server;
+        return server;
+    }
+};
+
+constexpr qint64 kBetBenchRounds = 5000; // stakes of 1 before the balance is topped up again
+
+// One bet of 1 per iteration, each in a new envelope: the server checks,
+// charges, records and writes its state file before it answers.
+void BM_BetRoundTrip(benchmark::State &state)
+{
+    BetBenchServer &bench = BetBenchServer::shared();
+    const QByteArray params = "&params%5BbetInfoId%5D=4001&params%5BbetOptionId%5D=40011&params%5BbetScore%5D=1"
+                              "&params%5Bcurrency_type%5D=a";
+    qint64 time = 1;
+    for (auto _ : state) {
+        if (time % kBetBenchRounds == 0) {
+            state.PauseTiming();
+            bench.server->reset();
+            bench.signIn();
+            state.ResumeTiming();
+        }
+        const QByteArray reply = bench.server->post("/game", bench.envelope("bet.bet", time++, params));
+        if (!reply.contains("\"code\":200"))
+            std::abort();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BetRoundTrip)->Unit(benchmark::kMicrosecond);
+
+void BM_CoinsInfoRoundTrip(benchmark::State &state)
+{
+    BetBenchServer &bench = BetBenchServer::shared();
+    qint64 time = 1;
+    for (auto _ : state) {
+        const QByteArray reply = bench.server->post("/user", bench.envelope("coins.info", time++, {}));
+        if (!reply.contains("a_coins"))
+            std::abort();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CoinsInfoRoundTrip)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -161,6 +245,7 @@ int main(int argc, char **argv)
         {"BM_GuessRecordsToRows", "BM_GuessRecordsJsonDocumentOnly",
          "200 guesses x 3 bets to records and 600 rows"},
         {"BM_RankBoardToGuessRanks", "BM_RankBoardJsonDocumentOnly", "200-row bet.rank4score reply to GuessRank"},
+        {"BM_BetRoundTrip", "BM_CoinsInfoRoundTrip", "bet.bet with --state against coins.info, one server"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -45,7 +45,7 @@ void storeDisplayNames(const QVariant &names)
     if (names.typeId() != QMetaType::QVariantMap)
         return;
     const QVariantMap map = names.toMap();
-    for (const QString key : {QStringLiteral("a"), QStringLiteral("b")}) {
+    for (const QString &key : {QStringLiteral("a"), QStringLiteral("b")}) {
         const QVariant name = map.value(key);
         if (name.typeId() == QMetaType::QString && !name.toString().trimmed().isEmpty())
             fnd::UserDefaults::standard().setObject(name.toString(), NameKeyPrefix + key);

@@ -202,6 +202,7 @@ Reply Router::action(const HttpMessage &message)
         reply = m_actions.dispatch(*request, m_state);
     reply.delayMs = std::max(reply.delayMs, delayFor(*request));
     reply.dropConnection = m_state.takeDrop(request->action);
+    m_state.flush();
     return reply;
 }
 

@@ -32,6 +32,14 @@ bool State::persistTo(const QString &file, const QStringList &prefixes)
     return QFile::exists(file);
 }
 
+void State::flush()
+{
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    save();
+}
+
 bool State::isPersistent(const QString &key) const
 {
     if (m_stateFile.isEmpty())
@@ -97,14 +105,14 @@ void State::setValue(const QString &key, const QVariant &value)
 {
     m_values.insert(key, value);
     if (isPersistent(key))
-        save();
+        m_dirty = true;
 }
 
 qint64 State::nextId(const QString &sequence)
 {
     const qint64 next = ++m_sequences[sequence];
     if (!m_stateFile.isEmpty() && !sequence.startsWith(QLatin1String("__")))
-        save();
+        m_dirty = true;
     return next;
 }
 

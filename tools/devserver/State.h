@@ -24,6 +24,9 @@ public:
     // FILE.bad and the server starts without it; false when the file
     // cannot be written.
     bool persistTo(const QString &file, const QStringList &prefixes);
+    // Writes the kept values when they changed since the last write: once per
+    // request, after its action ran and before its reply goes out.
+    void flush();
 
     // A free-form store for stateful actions; keys are the action group's own
     // ("post.items", "user.current").
@@ -67,6 +70,7 @@ private:
     QString m_baseUrl;
     QString m_stateFile;
     QStringList m_persistentPrefixes;
+    bool m_dirty = false;
     QHash<QString, QVariant> m_values;
     QHash<QString, qint64> m_sequences;
     QHash<QString, UploadedFile> m_uploads; // by path
