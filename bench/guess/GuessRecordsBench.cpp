@@ -18,6 +18,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -188,6 +190,22 @@ struct BetBenchServer {
         return "api=" + QByteArray(action) + "&userId=" + userId.toUtf8() + "&userToken=" + token.toUtf8()
             + "&deviceId=bench&apiVersion=v1&time=" + QByteArray::number(time) + params;
     }
+    // One request on a connection of its own, written at once and read to
+    // its end: the server's time, without a client's buffering in between.
+    QByteArray post(const QByteArray &path, const QByteArray &body) const
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server->port());
+        if (!socket.waitForConnected(10000))
+            std::abort();
+        socket.write("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                     "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray reply;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+            reply += socket.readAll();
+        return reply + socket.readAll();
+    }
     static BetBenchServer &shared()
     {
         static BetBenchServer server;
@@ -212,7 +230,7 @@ void BM_BetRoundTrip(benchmark::State &state)
             bench.signIn();
             state.ResumeTiming();
         }
-        const QByteArray reply = bench.server->post("/game", bench.envelope("bet.bet", time++, params));
+        const QByteArray reply = bench.post("/game", bench.envelope("bet.bet", time++, params));
         if (!reply.contains("\"code\":200"))
             std::abort();
     }
@@ -225,7 +243,7 @@ void BM_CoinsInfoRoundTrip(benchmark::State &state)
     BetBenchServer &bench = BetBenchServer::shared();
     qint64 time = 1;
     for (auto _ : state) {
-        const QByteArray reply = bench.server->post("/user", bench.envelope("coins.info", time++, {}));
+        const QByteArray reply = bench.post("/user", bench.envelope("coins.info", time++, {}));
         if (!reply.contains("a_coins"))
             std::abort();
     }

@@ -19,6 +19,9 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Option
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(kReadBufferWhileBusy);
+    // The head and the body go out as two writes; without this the body
+    // waits for the client's delayed acknowledgement of the head.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
     m_allowancePoll.setSingleShot(true);
