@@ -62,3 +62,55 @@ QString betmodelmapper::textValue(const QVariant &value)
         return {};
     }
 }
+
+double betmodelmapper::doubleValue(const QVariant &value)
+{
+    double number = 0;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        number = value.toDouble();
+        break;
+    case QMetaType::QString: {
+        bool ok = false;
+        number = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return 0;
+        break;
+    }
+    default:
+        return 0;
+    }
+    return std::isfinite(number) ? number : 0;
+}
+
+bool betmodelmapper::boolValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return doubleValue(value) != 0;
+}
+
+QVariantList betmodelmapper::listValue(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList ? value.toList()
+                                                                                                  : QVariantList();
+}
+
+QVariantMap betmodelmapper::mapValue(const QVariant &value)
+{
+    return isObject(value) ? value.toMap() : QVariantMap();
+}
+
+bool betmodelmapper::isObject(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantHash;
+}

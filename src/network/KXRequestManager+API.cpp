@@ -67,6 +67,18 @@ int KXRequestManager::postData(const QString &url, const QString &action, const 
     std::optional<QVariantMap> envelope = makePostData(params, action);
     if (envelope && version)
         envelope->insert("apiVersion", *version);
+    return postDataEnvelope(url, envelope, std::move(success), std::move(failure), allData);
+}
+
+int KXRequestManager::POST_DataEnvelope(const QString &url, const QVariantMap &envelope, KXDataSuccess success,
+                                        KXDataFailure failure)
+{
+    return postDataEnvelope(url, envelope, std::move(success), std::move(failure), false);
+}
+
+int KXRequestManager::postDataEnvelope(const QString &url, const std::optional<QVariantMap> &envelope,
+                                       KXDataSuccess success, KXDataFailure failure, bool allData)
+{
     const KXSuccess onReply = [success, failure, allData](const KXResponse &response, int) {
         const QVariantMap reply = response.map();
         const int code = KXResponseEnvelope::code(reply);

@@ -84,6 +84,10 @@ public:
     // Success gets the whole reply; apiVersion "v3".
     static int POST_V3_allData(const QString &action, const QString &url, const KXParamBlock &param,
                                KXDataSuccess success, KXDataFailure failure);
+    // The data form for an envelope made earlier, posted as it is (a bet of
+    // unknown outcome sent again, byte for byte).
+    static int POST_DataEnvelope(const QString &url, const QVariantMap &envelope, KXDataSuccess success,
+                                 KXDataFailure failure);
     // The block's map as it is (no envelope added here), through the
     // self-advertisement post with the given headers; `action` is not used.
     static int POST_Advert_V1(const QString &action, const QVariantMap &headers, const QString &url,
@@ -113,5 +117,7 @@ public:
 private:
     static int postData(const QString &url, const QString &action, const std::optional<QString> &version,
                         const KXParamBlock &param, KXDataSuccess success, KXDataFailure failure, bool allData);
+    static int postDataEnvelope(const QString &url, const std::optional<QVariantMap> &envelope,
+                                KXDataSuccess success, KXDataFailure failure, bool allData);
     static KXFailure dataFailure(KXDataFailure failure);
 };

@@ -3,6 +3,8 @@
 #include "usercenter/KXPersonPhotoViewController.h"
 #include "usercenter/UserDetailInfoVC.h"
 
+#include "wallet/KXMoneyDefaults.h"
+
 namespace {
 
 // The user centre's screens that others make by class name; the manager is
@@ -14,6 +16,7 @@ namespace {
 
 void KXUserRootManager::applicationDidBecomeActive(ui::Application *)
 {
-    // The currency names ("coins.nametype") are asked for here once the first
-    // request stack exists; until then the stored "coins" stay as they are.
+    // The guessing screens read the currency they work in from the defaults;
+    // the guess server says which one bets use.
+    KXMoneyDefaults::refreshCurrencyInUse();
 }

@@ -72,6 +72,21 @@ std::shared_ptr<R> recordOf(const NewsRequestOutcome &outcome)
     return std::dynamic_pointer_cast<R>(outcome.record);
 }
 
+// The share report in the record form the table runs: its success takes no
+// arguments and its failure a code, so both are handed on with the handle.
+NewsRequestCall shareReport(const QString &type)
+{
+    return [type](KXSuccess success, KXFailure failure) {
+        auto handle = std::make_shared<int>(0);
+        *handle = KXRequestManagerTask::itemshareByType(
+            type, [success, handle] { success(KXResponse(), *handle); },
+            [failure, handle](int code, const QString &message) {
+                failure(fnd::Error(QStringLiteral("report"), code, message), *handle);
+            });
+        return *handle;
+    };
+}
+
 QString newsRequestsText(const QJsonValue &value)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
@@ -118,8 +133,7 @@ TEST_F(NewsRequestsTest, EveryActionPostsExactlyItsKeysToTheGameServer)
         {"floor list",
          [](auto s, auto f) { return T::getCommentsListWithTopicId("1001", "0", "40", "1", s, f); }, "post.listonly",
          {{"topicId", "1001"}, {"type", "0"}, {"lastFloor", "40"}, {"includeLast", "1"}}},
-        {"share report", [](auto s, auto f) { return KXRequestManagerTask::itemshareByType("info", s, f); },
-         "taskcenter.itemshare", {{"type", "info"}}},
+        {"share report", shareReport("info"), "taskcenter.itemshare", {{"type", "info"}}},
     };
     const QString gamePath = QUrl(KXAppEngine::urlForGame()).path();
     for (const auto &c : cases) {
@@ -245,7 +259,7 @@ TEST_F(NewsRequestsTest, AShareReportRunsWithoutBlocksAndIsCounted)
     EXPECT_GT(handle, 0);
     EXPECT_TRUE(QTest::qWaitFor([] { return DevServer::shared().requestsFor("taskcenter.itemshare").size() == 1; },
                                 10000));
-    const NewsRequestOutcome second = run([](auto s, auto f) { return KXRequestManagerTask::itemshareByType("info", s, f); });
+    const NewsRequestOutcome second = run(shareReport("info"));
     ASSERT_EQ(second.successes, 1);
     const QJsonObject kept = QJsonDocument::fromJson(DevServer::shared().get("/api/devserver.itemshares")).object();
     EXPECT_EQ(kept.value("data").toArray().size(), 2);

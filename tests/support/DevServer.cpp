@@ -117,6 +117,14 @@ DevServer::~DevServer()
     }
 }
 
+void DevServer::kill()
+{
+    if (m_process->state() == QProcess::NotRunning)
+        return;
+    m_process->kill();
+    m_process->waitForFinished(10000);
+}
+
 DevServer &DevServer::shared()
 {
     // A test executable that started the chat server first (Prosody::shared)

@@ -24,6 +24,8 @@ public:
     static DevServer &shared();
 
     bool isRunning() const;
+    // Ends the server with SIGKILL, as a crash would, and waits for it.
+    void kill();
     quint16 port() const { return m_port; }
     QString baseUrl() const; // "http://127.0.0.1:<port>"
 

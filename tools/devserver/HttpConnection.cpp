@@ -19,6 +19,9 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Option
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(kReadBufferWhileBusy);
+    // The head and the body go out as two writes; without this the body
+    // waits for the client's delayed acknowledgement of the head.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
     m_allowancePoll.setSingleShot(true);
@@ -81,6 +84,10 @@ void HttpConnection::send(const HttpMessage &message, const Reply &reply, bool k
 {
     if (m_socket->state() != QAbstractSocket::ConnectedState)
         return;
+    if (reply.dropConnection) {
+        m_socket->abort();
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
         + reasonPhrase(reply.status) + "\r\n";
     const bool streamed = bool(reply.stream) && reply.streamLength >= 0;

@@ -16,6 +16,8 @@ struct Reply {
     QByteArray body;
     // Milliseconds to hold the reply back (slow-server tests).
     int delayMs = 0;
+    // Close the connection instead of answering (a reply lost on the way).
+    bool dropConnection = false;
     // A body too large to hold, made piece by piece while it is sent: its
     // length and a function giving up to `max` bytes from `offset`. Used in
     // place of `body` when set.

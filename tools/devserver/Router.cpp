@@ -122,6 +122,15 @@ Reply Router::admin(const HttpMessage &message)
         m_state.setUcmOverride(key, value, false);
         return Reply::envelope(QJsonObject{{"key", key}, {"value", value}});
     }
+    if (path == "/__admin/drop") {
+        const QString action = request->field("action");
+        bool ok = false;
+        const int count = request->field("count").toInt(&ok);
+        if (action.isEmpty() || !ok || count < 0)
+            return Reply::httpError(400, QStringLiteral("drop needs the fields action and count (0 or more)"));
+        m_state.setDrops(action, count);
+        return Reply::envelope(QJsonObject{{"action", action}, {"count", count}});
+    }
     if (path == "/__admin/hold") {
         const QString file = heldPath(request->field("path"));
         bool ok = false;
@@ -200,6 +209,8 @@ Reply Router::action(const HttpMessage &message)
     else
         reply = m_actions.dispatch(*request, m_state);
     reply.delayMs = std::max(reply.delayMs, delayFor(*request));
+    reply.dropConnection = m_state.takeDrop(request->action);
+    m_state.flush();
     return reply;
 }
 

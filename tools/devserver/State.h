@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -16,6 +17,16 @@ public:
     explicit State(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
 
     void reset();
+
+    // Keeps the values under the key prefixes, with the id sequences, in the
+    // JSON file: read now, written (atomically) after each change of them,
+    // emptied by reset(). A file that cannot be read is moved aside to
+    // FILE.bad and the server starts without it; false when the file
+    // cannot be written.
+    bool persistTo(const QString &file, const QStringList &prefixes);
+    // Writes the kept values when they changed since the last write: once per
+    // request, after its action ran and before its reply goes out.
+    void flush();
 
     // A free-form store for stateful actions; keys are the action group's own
     // ("post.items", "user.current").
@@ -35,6 +46,11 @@ public:
     // A delay for every reply of an action; 0 removes it.
     void setDelay(const QString &action, int ms);
     int delayFor(const QString &action) const { return m_delays.value(action, 0); }
+    // The next `count` calls of the action run, then lose their reply: the
+    // connection closes unanswered.
+    void setDrops(const QString &action, int count);
+    // True, counting one down, when this call's reply is to be lost.
+    bool takeDrop(const QString &action);
     // A fixed reply that replaces an action's own until reset().
     void setCannedReply(const QString &action, const Reply &reply);
     std::optional<Reply> cannedReply(const QString &action) const;
@@ -53,12 +69,20 @@ public:
     const QString &baseUrl() const { return m_baseUrl; }
 
 private:
+    bool isPersistent(const QString &key) const;
+    void load();
+    void save() const;
+
     QString m_baseUrl;
+    QString m_stateFile;
+    QStringList m_persistentPrefixes;
+    bool m_dirty = false;
     QHash<QString, QVariant> m_values;
     QHash<QString, qint64> m_sequences;
     QHash<QString, UploadedFile> m_uploads; // by path
     QJsonArray m_log;
     QHash<QString, int> m_delays;
+    QHash<QString, int> m_drops;
     QHash<QString, Reply> m_canned;
     QHash<QString, qint64> m_holds;
     QHash<QString, QString> m_lastingUcm;

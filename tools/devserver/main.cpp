@@ -1,6 +1,7 @@
 // The local development server: answers the app's server actions from sample
 // data on 127.0.0.1, so the app and the tests run with no outside server.
 #include "ActionRegistry.h"
+#include "actions/GuessBook.h"
 #include "actions/ImService.h"
 #include "HttpServer.h"
 #include "Router.h"
@@ -43,6 +44,8 @@ int main(int argc, char **argv)
     parser.addOption({"data", "Sample-data folder (actions/, files/).", "DIR"});
     parser.addOption({"delay-ms", "Hold every action reply back this long.", "MS", "0"});
     parser.addOption({"prosody", "Chat server folder (its prosody.cfg.lua) for the IM actions.", "DIR"});
+    parser.addOption({"state", "Keep balances, bets, claims and shares in this JSON file across restarts.",
+                      "FILE"});
     parser.addOption({"request-timeout-ms", "Drop a request that stalls this long.", "MS", "15000"});
     parser.addOption({"ucm", "Serve this remote-configuration value (repeatable).", "KEY=VALUE"});
     parser.process(app);
@@ -91,6 +94,8 @@ int main(int argc, char **argv)
     state = std::make_unique<State>(base);
     for (const auto &[key, value] : ucm)
         state->setUcmOverride(key, value, true);
+    if (parser.isSet("state") && !state->persistTo(parser.value("state"), guessbook::persistentPrefixes()))
+        QTextStream(stderr) << "devserver: the state is not kept: " << parser.value("state") << Qt::endl;
     router = std::make_unique<Router>(routing, actions, *state);
 
     std::printf("devserver listening on %s\n", qPrintable(base));
