@@ -11,6 +11,7 @@ void State::reset()
     m_delays.clear();
     m_canned.clear();
     m_holds.clear();
+    m_throttles.clear();
 }
 
 QVariant State::value(const QString &key, const QVariant &fallback) const
@@ -81,4 +82,20 @@ std::optional<qint64> State::heldBytes(const QString &path) const
     if (it == m_holds.constEnd())
         return std::nullopt;
     return it.value();
+}
+
+void State::throttle(const QString &path, const Throttle &throttle)
+{
+    if (throttle.bytesPerSecond <= 0)
+        m_throttles.remove(path);
+    else
+        m_throttles.insert(path, throttle);
+}
+
+std::optional<State::Throttle> State::throttleFor(const QString &path) const
+{
+    const auto it = m_throttles.constFind(path);
+    if (it == m_throttles.constEnd())
+        return std::nullopt;
+    return *it;
 }

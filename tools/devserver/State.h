@@ -44,6 +44,16 @@ public:
     void release(const QString &path);
     std::optional<qint64> heldBytes(const QString &path) const;
 
+    // Serves a sample file (its path below files/) at most bytesPerSecond,
+    // and when dropAfter is set closes the connection once the body reaches
+    // that byte of the file; a rate of 0 lifts it.
+    struct Throttle {
+        qint64 bytesPerSecond = 0;
+        std::optional<qint64> dropAfter;
+    };
+    void throttle(const QString &path, const Throttle &throttle);
+    std::optional<Throttle> throttleFor(const QString &path) const;
+
     const QString &baseUrl() const { return m_baseUrl; }
 
 private:
@@ -55,4 +65,5 @@ private:
     QHash<QString, int> m_delays;
     QHash<QString, Reply> m_canned;
     QHash<QString, qint64> m_holds;
+    QHash<QString, Throttle> m_throttles;
 };
