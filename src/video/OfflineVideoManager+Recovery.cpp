@@ -137,8 +137,9 @@ void OfflineVideoManager::downloadVideoWorkFlow(const ItemPtr &item, ErrorBlock 
                 return;
             }
             if (type == kRecoveryVideoInfo) {
+                // An absent record reads as an empty one; neither has anything to go on with.
                 const std::shared_ptr<KXVideoDatas> fresh = data->videoInfo;
-                if (!fresh) {
+                if (!fresh || fresh->jsonDictionary().isEmpty() || fresh->id.isEmpty()) {
                     error();
                     return;
                 }
