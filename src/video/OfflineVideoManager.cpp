@@ -205,7 +205,9 @@ void OfflineVideoManager::reStartDownloadWithItem(const ItemPtr &item)
 void OfflineVideoManager::startDownloadWithIndex(qsizetype index)
 {
     const ItemPtr item = at(index);
-    if (!item)
+    // A finished item has nothing left to fetch; starting it would find no
+    // missing segment and fail it.
+    if (!item || item->states == VideoItem::Finished)
         return;
     switch (item->mVideoType) {
     case VideoItem::SingleFile:

@@ -124,6 +124,11 @@ TEST_F(OfflineQueueTest, TwoDownloadAtOnceAndTheThirdWaitsForASlot)
     EXPECT_NE(b->states, VideoItem::Waiting) << "the first to end handed its slot on";
     ASSERT_TRUE(waitFor([&] { return b->states == VideoItem::Finished; }));
 
+    // Tapping a finished item leaves it finished.
+    queue->continueDownloadAtIndex(0);
+    EXPECT_EQ(a->states, VideoItem::Finished);
+    EXPECT_TRUE(a->operations.isEmpty());
+
     const QByteArray served = digest(server().get("/files/" + kOfflineClip));
     for (const Item &item : {a, b, c}) {
         EXPECT_EQ(fileDigest(item->segmentPath(0)), served) << item->mItemId;
