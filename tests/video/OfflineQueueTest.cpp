@@ -24,6 +24,11 @@ const QString kPlaylistSegment3 = QStringLiteral("video/hls/seg2.ts");
 
 using Item = OfflineVideoManager::ItemPtr;
 
+QString playlistSegment(int i)
+{
+    return QString("video/hls/seg%1.ts").arg(i);
+}
+
 } // namespace
 
 class OfflineQueueTest : public videotest::VideoScreenFixture {
@@ -273,6 +278,34 @@ TEST_F(OfflineQueueTest, AFileCompleteOnDiskFinishesAndAPartialOneIsContinued)
         EXPECT_EQ(fileDigest(item->segmentPath(0)), digest(served));
         EXPECT_FLOAT_EQ(item->progressFloat(), 1.0f);
     }
+}
+
+TEST_F(OfflineQueueTest, AFileWithoutASizeTakesItFromTheReply)
+{
+    hold(kOfflineClip, 65536);
+    auto item = VideoItem::initWithVideoUrl(file(kOfflineClip), 5145, "无大小", QString());
+    queue->addVideoItem(item);
+    ASSERT_TRUE(waitFor([&] { return item->mFileSize != 0; }));
+    EXPECT_EQ(item->mFileSize, 8388608);
+    EXPECT_GT(item->progressFloat(), 0.0f);
+    EXPECT_LT(item->progressFloat(), 1.0f);
+}
+
+TEST_F(OfflineQueueTest, ASegmentMarkedAsDownloadingIsFetchedAgain)
+{
+    const QStringList segments{file(playlistSegment(0)), file(playlistSegment(1)), file(playlistSegment(2))};
+    auto item = VideoItem::initWithVideoList(segments, {}, 5146, "补段", QString());
+    item->mDownloadList.clear();
+    item->states = VideoItem::Paused;
+    queue->mOfflineVideoItems().append(item);
+    QFile marked(item->itemFolder() + "/1.download");
+    ASSERT_TRUE(marked.open(QIODevice::WriteOnly));
+    marked.close();
+    queue->startDownloadWithIndex(0);
+    EXPECT_EQ(item->mDownloadList, QStringList{segments.at(1)});
+    EXPECT_EQ(item->finishedCount, 2u);
+    ASSERT_TRUE(waitFor([&] { return item->states == VideoItem::Finished; }));
+    EXPECT_EQ(fileDigest(item->segmentPath(1)), digest(server().get("/files/" + playlistSegment(1))));
 }
 
 TEST_F(OfflineQueueTest, AMissingSegmentIsRetriedFiveTimesThenRecoveredThenFails)

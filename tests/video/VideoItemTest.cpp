@@ -158,6 +158,7 @@ TEST_F(VideoItemTest, TheProbeJudgesTheContentTypeOfTheFirstBytes)
         {"a movie file", file("video/offline.mp4"), "MP4"},
         {"a web page", file("video/hero.mp4?type=text/html"), "error"},
         {"no such file", file("video/none.mp4"), "error"},
+        {"a reply without a byte", server().baseUrl() + "/api/devserver.bytes?size=0&type=video/mp4", "error"},
         {"no URL", QString(), "error"},
     };
     for (const auto &c : cases)
