@@ -109,6 +109,11 @@ TEST_F(OfflineQueueTest, TwoDownloadAtOnceAndTheThirdWaitsForASlot)
     const Item c = addClip(5103);
     ASSERT_TRUE(waitFor([&] { return statesOf({a, b, c}) == QList<qint64>{1, 1, 5}; }));
     EXPECT_TRUE(c->operations.isEmpty()) << "a waiting item has no transfer";
+    // Leaving the foreground while downloading starts the background player.
+    queue->offLineEnterBackground();
+    EXPECT_TRUE(queue->isBackgroundPlaying());
+    queue->offLineBecomeActive();
+    EXPECT_FALSE(queue->isBackgroundPlaying());
     EXPECT_TRUE(queue->isDownloading());
     EXPECT_FALSE(queue->isCanDowload(c));
 
