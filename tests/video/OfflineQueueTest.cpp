@@ -227,6 +227,31 @@ TEST_F(OfflineQueueTest, PauseAllTurnsEveryUnfinishedItemPausedAndStartAllTakesT
     EXPECT_EQ(queue->getVideoItemWithItemID(999999), nullptr);
 }
 
+TEST_F(OfflineQueueTest, ResumeStartsAnItemWithoutTransferAndRemovalTakesRecordsAndFolders)
+{
+    hold(kOfflineClip, 65536);
+    const Item a = addClip(5136);
+    const Item b = addClip(5137);
+    ASSERT_TRUE(waitFor([&] { return statesOf({a, b}) == QList<qint64>{1, 1}; }));
+    queue->pauseDownloadAtIndex(0);
+    EXPECT_TRUE(a->operations.isEmpty());
+    queue->resumeDownloadAtIndex(0);
+    EXPECT_EQ(a->states, VideoItem::Downloading);
+    EXPECT_EQ(a->operations.size(), 1);
+    queue->resumeDownloadAtIndex(7); // outside the list: nothing
+    ASSERT_TRUE(fileReaches(a, 0, 65536));
+
+    told.clear();
+    queue->removeVideoAtIndexSet({0, 1, 5});
+    EXPECT_TRUE(queue->mOfflineVideoItems().isEmpty());
+    EXPECT_TRUE(told.isEmpty()) << "removal tells no one";
+    for (const Item &item : {a, b}) {
+        EXPECT_TRUE(item->operations.isEmpty());
+        EXPECT_FALSE(QFile::exists(item->recordPath()));
+        EXPECT_FALSE(QDir(VideoItem::offlineFolder() + "/" + QString::number(item->mItemId)).exists());
+    }
+}
+
 TEST_F(OfflineQueueTest, APausedSegmentResumesWithARangeFromTheFileLength)
 {
     constexpr qint64 kHeld = 100000;
