@@ -48,10 +48,10 @@ public:
     void setOutputFile(const QString &path, bool append);
     void setDownloadProgress(Progress progress) { m_downloadProgress = std::move(progress); }
     void setUploadProgress(Progress progress) { m_uploadProgress = std::move(progress); }
-    // Told of every piece of the body as it is read (written to the file
+    // Told of every chunk of the body as it is read (written to the file
     // first, when there is one), unlike the progress, which Qt paces: a
     // reply that stops after its first bytes is told of them. Bytes of the
-    // piece, of the body so far, and the announced length (-1: unknown).
+    // chunk, of the body so far, and the announced length (-1: unknown).
     void setDataReceived(Progress received) { m_dataReceived = std::move(received); }
     // Told once the reply's headers are in.
     void setResponseReceived(std::function<void(const URLResponse &)> received) { m_responseReceived = std::move(received); }
