@@ -166,6 +166,7 @@ Device Device::load()
     d.m_carrierName = settings.text("carrierName").value_or(QString());
     d.m_batteryLevel = settings.fraction("batteryLevel");
     d.m_screenBrightness = settings.fraction("screenBrightness");
+    d.m_freeBytes = qint64(settings.positiveNumber("freeBytes", -1));
 
     const auto vendor = settings.text("identifierForVendor");
     const auto advertising = settings.text("advertisingIdentifier");

@@ -12,7 +12,8 @@ namespace fnd {
 //   { "systemVersion": "12.4", "model": "iPhone", "screenWidth": 375,
 //     "screenHeight": 667, "scale": 2, "identifierForVendor": "…",
 //     "advertisingIdentifier": "…", "carrierName": "", "macAddress": "…",
-//     "batteryLevel": 0.8, "screenBrightness": 0.5 }
+//     "batteryLevel": 0.8, "screenBrightness": 0.5,
+//     "freeBytes": 20971520 }
 //
 // Identifiers the file does not fix are made once and kept in
 // <sandbox>/Library/Preferences/device-identity.json, so they stay the same
@@ -40,6 +41,9 @@ public:
     // 0 to 1, fixed by the description; -1 when unknown. A desktop screen has
     // no brightness of its own to set.
     double screenBrightness() const { return m_screenBrightness; }
+    // Free bytes of the phone's storage as the description fixes them
+    // ("freeBytes"), -1 when it leaves them to the host's volume.
+    qint64 freeBytes() const { return m_freeBytes; }
 
 private:
     static Device load();
@@ -54,6 +58,7 @@ private:
     QString m_macAddress;
     double m_batteryLevel = -1;
     double m_screenBrightness = -1;
+    qint64 m_freeBytes = -1;
 };
 
 } // namespace fnd

@@ -220,13 +220,24 @@ void Transfer::readBody()
     const QByteArray chunk = m_reply->readAll();
     if (!m_toFile) {
         m_body += chunk;
-        return;
-    }
-    if (!openOutput() || m_output->write(chunk) != chunk.size()) {
+    } else if (!openOutput() || m_output->write(chunk) != chunk.size()) {
         if (m_writeError.isNull())
             m_writeError = makeError(ErrorCannotWriteToFile,
                                      QStringLiteral("cannot write %1: %2").arg(m_outputPath, m_output->errorString()));
         m_reply->abort();
+        return;
+    }
+    if (chunk.isEmpty())
+        return;
+    m_bodyRead += chunk.size();
+    if (m_toFile)
+        m_output->flush();
+    // Last: the callback may cancel the transfer.
+    if (m_dataReceived) {
+        const qint64 expected = m_reply->header(QNetworkRequest::ContentLengthHeader).isValid()
+                                    ? m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
+                                    : -1;
+        m_dataReceived(chunk.size(), m_bodyRead, expected);
     }
 }
 

@@ -48,6 +48,11 @@ public:
     void setOutputFile(const QString &path, bool append);
     void setDownloadProgress(Progress progress) { m_downloadProgress = std::move(progress); }
     void setUploadProgress(Progress progress) { m_uploadProgress = std::move(progress); }
+    // Told of every chunk of the body as it is read (written to the file
+    // first, when there is one), unlike the progress, which Qt paces: a
+    // reply that stops after its first bytes is told of them. Bytes of the
+    // chunk, of the body so far, and the announced length (-1: unknown).
+    void setDataReceived(Progress received) { m_dataReceived = std::move(received); }
     // Told once the reply's headers are in.
     void setResponseReceived(std::function<void(const URLResponse &)> received) { m_responseReceived = std::move(received); }
     void setFinished(std::function<void(const Result &)> finished) { m_finished = std::move(finished); }
@@ -71,6 +76,7 @@ private:
     bool m_append = false;
     Progress m_downloadProgress;
     Progress m_uploadProgress;
+    Progress m_dataReceived;
     std::function<void(const URLResponse &)> m_responseReceived;
     std::function<void(const Result &)> m_finished;
 
@@ -84,6 +90,7 @@ private:
     bool m_ended = false;
     qint64 m_received = 0;
     qint64 m_sent = 0;
+    qint64 m_bodyRead = 0;
     QByteArray m_body;
     fnd::Error m_writeError;
 };

@@ -1,5 +1,6 @@
 #include "core/NSFileManagerUtils.h"
 
+#include "foundation/Device.h"
 #include "foundation/Sandbox.h"
 
 #include <QDir>
@@ -103,6 +104,9 @@ void NSFileManagerUtils::moveAllItemsFromPath(const QString &source, const QStri
 
 qint64 NSFileManagerUtils::GetDiskFreeSpaceEx()
 {
+    const qint64 described = fnd::Device::current().freeBytes();
+    if (described >= 0)
+        return described;
     struct statvfs fs;
     if (::statvfs(QFile::encodeName(fnd::Sandbox::root()).constData(), &fs) != 0)
         return 0;

@@ -14,7 +14,8 @@ public:
     // Merges the source tree into the destination: files replace same-named
     // ones, other destination files stay, the emptied source root stays.
     static void moveAllItemsFromPath(const QString &source, const QString &destination);
-    // Free bytes of the volume that holds the application's data.
+    // Free bytes of the volume that holds the application's data, or those
+    // the device description fixes.
     static qint64 GetDiskFreeSpaceEx();
 
 private:

@@ -34,10 +34,6 @@ void KXDownloadList::viewDidLoad()
     });
     m_tableView->setDataSource(this);
     view()->addSubview(m_tableView);
-    connect(&OfflineVideoManager::shareInstance(), &OfflineVideoManager::itemsChanged, this, [this] {
-        if (m_tableView)
-            m_tableView->reloadData();
-    });
     m_tableView->reloadData();
 }
 
@@ -48,15 +44,27 @@ void KXDownloadList::viewSwitchTheme()
         m_tableView->reloadData();
 }
 
+void KXDownloadList::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    // The screen that shows last hears of every item change.
+    OfflineVideoManager::shareInstance().addProgressTarget(this, [this](const OfflineVideoManager::ItemPtr &) {
+        if (m_tableView)
+            m_tableView->reloadData();
+    });
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
 int KXDownloadList::numberOfRows(ui::TableView &, int)
 {
-    return int(OfflineVideoManager::shareInstance().videoItems().size());
+    return int(OfflineVideoManager::shareInstance().mOfflineVideoItems().size());
 }
 
 ui::TableViewCell *KXDownloadList::cellForRow(ui::TableView &table, const ui::IndexPath &indexPath)
 {
     ui::TableViewCell *cell = table.dequeueReusableCell(CellIdentifier, indexPath);
-    const auto &items = OfflineVideoManager::shareInstance().videoItems();
+    const auto &items = OfflineVideoManager::shareInstance().mOfflineVideoItems();
     ui::Label *label = cell->textLabel();
     label->setFont(ui::Font::systemFont(kDownloadListFontSize));
     label->setTextColor(KXAppEngine::colorForColorKey(kDownloadListTextKey));

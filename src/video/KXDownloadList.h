@@ -29,6 +29,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     QPointer<ui::TableView> m_tableView;

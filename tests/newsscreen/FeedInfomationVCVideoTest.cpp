@@ -336,8 +336,8 @@ TEST_F(FeedInfomationVCVideoTest, DownloadQueuesTheVideoShowsTheBarAndTheBarOpen
     ASSERT_TRUE(waitForSheet());
     ui::ActionSheet *sheet = shownSheet();
     EXPECT_EQ(sheet->title(), "请选择清晰度：");
-    EXPECT_EQ(sheetChoices(sheet), QStringList({OfflineVideoManager::choiceTitle(KXVideoResolution::SD, 10485760),
-                                                OfflineVideoManager::choiceTitle(KXVideoResolution::HD, 31457280)}));
+    EXPECT_EQ(sheetChoices(sheet), QStringList({"标清(10.00M)",
+                                                "高清(30.00M)"}));
     tapSheet(sheet, sheet->cancelButtonIndex());
     EXPECT_EQ(OfflineVideoManager::shareInstance().getVideoItemWithItemID(3001), nullptr);
     EXPECT_TRUE(screen->enterVideoDownloadBtn()->isHidden());
@@ -347,7 +347,7 @@ TEST_F(FeedInfomationVCVideoTest, DownloadQueuesTheVideoShowsTheBarAndTheBarOpen
     screen->startDownloadVideo();
     ASSERT_TRUE(waitForSheet());
     sheet = shownSheet();
-    const int sd = sheetIndex(sheet, OfflineVideoManager::choiceTitle(KXVideoResolution::SD, 10485760));
+    const int sd = sheetIndex(sheet, "标清(10.00M)");
     ASSERT_GE(sd, 0);
     tapSheet(sheet, sd);
     ASSERT_TRUE(waitForToast(ui::Toast::Kind::Success, "已成功添加至下载列表"));

@@ -44,7 +44,7 @@ TEST_F(KXDownloadListTest, TheQueuedTitlesAreListedAndANewOneJoinsWhileShown)
     EXPECT_TRUE(shows(list, "下载列表二"));
     EXPECT_FALSE(shows(list, "下载列表三"));
     EXPECT_EQ(list->tableView()->numberOfRows(0),
-              int(OfflineVideoManager::shareInstance().videoItems().size()));
+              int(OfflineVideoManager::shareInstance().mOfflineVideoItems().size()));
 
     ASSERT_TRUE(queueThroughSheet(82003, "下载列表三"));
     EXPECT_TRUE(shows(list, "下载列表三"));

@@ -1,6 +1,8 @@
 // Writes the development server's clips under --out DIR: files/video/hero.mp4
 // (the test clip), files/video/long.mp4 (the same for two minutes, for
-// positions and seeks) and files/video/notmedia.mp4 (text under a movie's name);
+// positions and seeks), files/video/notmedia.mp4 (text under a movie's name),
+// for offline downloads files/video/offline.mp4 (8 MiB of fixed bytes) and
+// files/video/hls/index.m3u8 with its three segments seg0.ts to seg2.ts, and
 // the ringtones under files/ring: tone1.mp3, tone2.mp3 and tone3.mp3 (1, 2 and
 // 3 seconds), big.mp3 (a tone of more than 4 MB) and notaudio.mp3 (text under
 // a ringtone's name).
@@ -11,6 +13,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -55,6 +59,46 @@ bool writeRingtones(const std::filesystem::path &folder, std::string *error)
     return bool(out);
 }
 
+constexpr std::size_t kOfflineBytes = 8u * 1024u * 1024u;
+constexpr std::size_t kSegmentBytes = 384u * 1024u;
+constexpr int kSegmentCount = 3;
+
+// The same bytes on every machine, and no run of them repeats, so a part
+// written at the wrong place of a file shows in its digest.
+bool writeFixedBytes(const std::filesystem::path &path, std::size_t size, std::uint32_t seed)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string block(64 * 1024, '\0');
+    std::uint32_t state = seed;
+    for (std::size_t written = 0; written < size;) {
+        const std::size_t now = std::min(block.size(), size - written);
+        for (std::size_t i = 0; i < now; ++i) {
+            state = state * 1664525u + 1013904223u;
+            block[i] = char(state >> 24);
+        }
+        out.write(block.data(), std::streamsize(now));
+        written += now;
+    }
+    return bool(out);
+}
+
+bool writePlaylist(const std::filesystem::path &folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return false;
+    std::ofstream out(folder / "index.m3u8", std::ios::binary | std::ios::trunc);
+    out << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:4\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    for (int i = 0; i < kSegmentCount; ++i) {
+        out << "#EXTINF:4.000,\nseg" << i << ".ts\n";
+        if (!writeFixedBytes(folder / ("seg" + std::to_string(i) + ".ts"), kSegmentBytes, 0x5e9u + unsigned(i)))
+            return false;
+    }
+    out << "#EXT-X-ENDLIST\n";
+    return bool(out);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,6 +133,10 @@ int main(int argc, char **argv)
     std::filesystem::create_directories(ringFolder, ec);
     if (ec || !writeRingtones(ringFolder, &error)) {
         std::fprintf(stderr, "clipgen: ringtones: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+    }
+    if (!writeFixedBytes(folder / "offline.mp4", kOfflineBytes, 0x0ff1u) || !writePlaylist(folder / "hls")) {
+        std::fprintf(stderr, "clipgen: cannot write the offline files under %s\n", folder.c_str());
         return 1;
     }
     return 0;

@@ -171,6 +171,8 @@ QByteArray FileService::contentTypeFor(const QString &fileName)
         {"txt", "text/plain; charset=utf-8"},
         {"lua", "text/plain; charset=utf-8"},
         {"mp4", "video/mp4"},
+        {"m3u8", "application/vnd.apple.mpegurl"},
+        {"ts", "video/MP2T"},
     };
     return types.value(QFileInfo(fileName).suffix().toLower(), "application/octet-stream");
 }

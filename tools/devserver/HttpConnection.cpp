@@ -170,6 +170,12 @@ void HttpConnection::pumpStream()
         if (piece.isEmpty()) {
             // The announced length can no longer be kept; only closing tells
             // the client that the body is short, instead of leaving it waiting.
+            // What was written goes out first: aborting drops the unsent.
+            m_socket->flush();
+            if (m_socket->bytesToWrite() > 0) {
+                waitForAllowance();
+                return;
+            }
             m_stream.reset();
             m_socket->abort();
             return;

@@ -1,12 +1,14 @@
 #include "Router.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 #include <QUrlQuery>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -140,6 +142,23 @@ Reply Router::admin(const HttpMessage &message)
         m_state.hold(file, bytes);
         return Reply::envelope(QJsonObject{{"path", file}, {"bytes", bytes}});
     }
+    if (path == "/__admin/throttle") {
+        const QString file = heldPath(request->field("path"));
+        bool ok = false;
+        State::Throttle throttle;
+        throttle.bytesPerSecond = request->field("bytesPerSecond").toLongLong(&ok);
+        if (file.isEmpty() || !ok || throttle.bytesPerSecond < 0)
+            return Reply::httpError(400, QStringLiteral("throttle needs the fields path and bytesPerSecond (0 lifts it)"));
+        const QString dropAfter = request->field("dropAfter");
+        if (!dropAfter.isEmpty()) {
+            const qint64 at = dropAfter.toLongLong(&ok);
+            if (!ok || at < 0)
+                return Reply::httpError(400, QStringLiteral("dropAfter is a byte of the file (0 or more)"));
+            throttle.dropAfter = at;
+        }
+        m_state.throttle(file, throttle);
+        return Reply::envelope(QJsonObject{{"path", file}, {"bytesPerSecond", throttle.bytesPerSecond}});
+    }
     if (path == "/__admin/release") {
         const QString file = heldPath(request->field("path"));
         m_state.release(file);
@@ -168,8 +187,18 @@ Reply Router::file(const HttpMessage &message, const QString &path)
         return FileService::serveBytes(upload->data, type, range);
     }
     const QString relative = path.mid(int(sizeof("/files/")) - 1);
+    // Tests of a client's content-type handling name the type they want.
+    const QString askedType = QUrlQuery(QString::fromLatin1(message.query)).queryItemValue("type", QUrl::FullyDecoded);
+    if (const std::optional<State::Throttle> throttle = m_state.throttleFor(relative)) {
+        Reply reply = throttled(relative, range, *throttle);
+        if (!askedType.isEmpty() && reply.status < 300)
+            reply.contentType = askedType.toUtf8();
+        return reply;
+    }
     if (!m_state.heldBytes(relative)) {
         Reply reply = m_files.serveFile(relative, range);
+        if (!askedType.isEmpty() && reply.status < 300)
+            reply.contentType = askedType.toUtf8();
         // Tests of a client's cache ask for a reply it may keep.
         const QString maxAge = QUrlQuery(QString::fromLatin1(message.query)).queryItemValue("maxAge");
         if (!maxAge.isEmpty() && maxAge.toUInt() > 0)
@@ -183,6 +212,46 @@ Reply Router::file(const HttpMessage &message, const QString &path)
         const std::optional<qint64> held = state->heldBytes(relative);
         return held ? std::max<qint64>(0, *held - offset) : std::numeric_limits<qint64>::max();
     });
+}
+
+// At most bytesPerSecond from the reply's start; past dropAfter the body ends
+// short and the connection closes, as a lost link would.
+Reply Router::throttled(const QString &relative, const QByteArray &range, const State::Throttle &throttle)
+{
+    struct Pace {
+        QElapsedTimer clock;
+        qint64 firstOffset = -1;
+    };
+    auto pace = std::make_shared<Pace>();
+    pace->clock.start();
+    const qint64 rate = throttle.bytesPerSecond;
+    Reply reply = m_files.serveFile(relative, range, [pace, rate](qint64 offset) {
+        if (pace->firstOffset < 0)
+            pace->firstOffset = offset;
+        const qint64 allowed = rate * pace->clock.elapsed() / 1000 + std::min<qint64>(rate, 16 * 1024);
+        return std::max<qint64>(0, allowed - (offset - pace->firstOffset));
+    });
+    if (!throttle.dropAfter || reply.status >= 300 || !reply.stream)
+        return reply;
+    const qint64 dropAfter = *throttle.dropAfter;
+    auto stream = reply.stream;
+    auto bodyStart = std::make_shared<qint64>(-1);
+    auto allowance = reply.streamAllowance;
+    // The allowance is asked with the body offset first; it knows where the
+    // body starts in the file.
+    reply.streamAllowance = [allowance, bodyStart, pace](qint64 offset) {
+        const qint64 allowed = allowance(offset);
+        if (*bodyStart < 0)
+            *bodyStart = pace->firstOffset - offset;
+        return allowed;
+    };
+    reply.stream = [stream, bodyStart, dropAfter](qint64 offset, qint64 max) {
+        const qint64 fileOffset = offset + std::max<qint64>(0, *bodyStart);
+        if (fileOffset >= dropAfter)
+            return QByteArray();
+        return stream(offset, std::min(max, dropAfter - fileOffset));
+    };
+    return reply;
 }
 
 Reply Router::action(const HttpMessage &message)

@@ -19,6 +19,7 @@ void State::reset()
     m_drops.clear();
     m_canned.clear();
     m_holds.clear();
+    m_throttles.clear();
     m_ucm.clear();
     if (!m_stateFile.isEmpty())
         save();
@@ -200,4 +201,20 @@ std::optional<qint64> State::heldBytes(const QString &path) const
     if (it == m_holds.constEnd())
         return std::nullopt;
     return it.value();
+}
+
+void State::throttle(const QString &path, const Throttle &throttle)
+{
+    if (throttle.bytesPerSecond <= 0)
+        m_throttles.remove(path);
+    else
+        m_throttles.insert(path, throttle);
+}
+
+std::optional<State::Throttle> State::throttleFor(const QString &path) const
+{
+    const auto it = m_throttles.constFind(path);
+    if (it == m_throttles.constEnd())
+        return std::nullopt;
+    return *it;
 }

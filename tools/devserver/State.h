@@ -65,6 +65,15 @@ public:
     // do not; an admin value wins over the command line's.
     void setUcmOverride(const QString &key, const QString &value, bool lasting);
     QHash<QString, QString> ucmOverrides() const;
+    // Serves a sample file (its path below files/) at most bytesPerSecond,
+    // and when dropAfter is set closes the connection once the body reaches
+    // that byte of the file; a rate of 0 lifts it.
+    struct Throttle {
+        qint64 bytesPerSecond = 0;
+        std::optional<qint64> dropAfter;
+    };
+    void throttle(const QString &path, const Throttle &throttle);
+    std::optional<Throttle> throttleFor(const QString &path) const;
 
     const QString &baseUrl() const { return m_baseUrl; }
 
@@ -87,4 +96,5 @@ private:
     QHash<QString, qint64> m_holds;
     QHash<QString, QString> m_lastingUcm;
     QHash<QString, QString> m_ucm;
+    QHash<QString, Throttle> m_throttles;
 };

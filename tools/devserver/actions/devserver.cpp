@@ -41,7 +41,9 @@ Reply bytes(const Request &request, State &)
     if (!ok || size < 0 || size > (qint64(16) << 30))
         return Reply::businessError(400, QStringLiteral("bytes needs a size from 0 to 16 GiB"));
     Reply reply;
-    reply.contentType = "application/octet-stream";
+    // A type asked for stands in, as a movie's would.
+    const QString type = request.param("type").toString();
+    reply.contentType = type.isEmpty() ? QByteArray("application/octet-stream") : type.toUtf8();
     reply.streamLength = size;
     reply.stream = [](qint64 offset, qint64 max) {
         // Pieces are at most a quarter MiB: cut them from one longer run.

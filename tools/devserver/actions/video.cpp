@@ -11,6 +11,10 @@
 //   3006  parse_type "0": a dead sd address, a source page the parser resolves
 //   3007  parse_type "1": only an shd address
 //   3008  parse_type "1": hd as two segments of 300 and 120 s of long.mp4
+//   3010  parse_type "0": sd the 8 MiB files/video/offline.mp4 with its size
+//   3011  parse_type "0": hd the playlist files/video/hls/index.m3u8 (three .ts)
+//   3012  parse_type "0": multi_mp4_sd three parts of offline.mp4 with seconds
+//   3013  parse_type "1": a dead sd; its re-parse gives offline.mp4
 //   any other id (or none): business error 404 "视频不存在"
 //
 // "video.report" is two actions told apart by the server's path. Under
@@ -36,6 +40,10 @@ const QString kVideoCoverPath = QStringLiteral("/files/images/green.jpg");
 const QString kVideoSourcePath = QStringLiteral("/files/web/page.html?source=");
 const QString kVideoLongClipPath = QStringLiteral("/files/video/long.mp4");
 const QString kVideoDeadPath = QStringLiteral("/files/video/gone.mp4");
+const QString kVideoOfflinePath = QStringLiteral("/files/video/offline.mp4");
+const QString kVideoPlaylistPath = QStringLiteral("/files/video/hls/index.m3u8");
+// What tools/clipgen writes as offline.mp4.
+const QString kVideoOfflineSize = QStringLiteral("8388608");
 const QString kVideoReparseCountKey = QStringLiteral("video.reparse.");
 const QString kVideoScriptReportsKey = QStringLiteral("video.scriptReports");
 const QString kVideoErrorReportsKey = QStringLiteral("video.errorReports");
@@ -116,6 +124,31 @@ std::optional<QJsonObject> videoRecordFor(const QString &id, const State &state)
         urls.insert("multi_mp4_hd", QJsonArray{videoSegment("300", longClip), videoSegment("120", longClip)});
         record.insert("video_urls", urls);
         record.insert("video_length", "420");
+    } else if (id == QLatin1String("3010")) {
+        record = videoRecord(state, id, "0", "0");
+        record.insert("video_urls", videoAddresses(state.baseUrl() + kVideoOfflinePath, ""));
+        record.insert("video_sizes", videoSizes(kVideoOfflineSize, ""));
+    } else if (id == QLatin1String("3011")) {
+        record = videoRecord(state, id, "0", "0");
+        record.insert("video_urls", videoAddresses("", state.baseUrl() + kVideoPlaylistPath));
+        record.insert("video_sizes", videoSizes("", ""));
+    } else if (id == QLatin1String("3012")) {
+        record = videoRecord(state, id, "0", "0");
+        // Three parts under addresses of their own, so each is its own file.
+        QJsonArray parts;
+        for (int part = 1; part <= 3; ++part)
+            parts.append(videoSegment(QString::number(part * 10),
+                                      state.baseUrl() + kVideoOfflinePath + "?part=" + QString::number(part)));
+        QJsonObject urls = videoAddresses("", "");
+        urls.insert("multi_mp4_sd", parts);
+        record.insert("video_urls", urls);
+        QJsonObject sizes = videoSizes("", "");
+        sizes.insert("multi_mp4_sd", QString::number(3 * kVideoOfflineSize.toLongLong()));
+        record.insert("video_sizes", sizes);
+    } else if (id == QLatin1String("3013")) {
+        record = videoRecord(state, id, "1", "0");
+        record.insert("video_urls", videoAddresses(state.baseUrl() + kVideoDeadPath, ""));
+        record.insert("video_sizes", videoSizes(kVideoOfflineSize, ""));
     } else {
         return std::nullopt;
     }
@@ -152,6 +185,8 @@ Reply videoReparse(const Request &request, State &state)
     if (id == QLatin1String("3003") && count <= 2)
         return Reply::envelope(QJsonObject{{"type", "requestDelay"}, {"delayTime", "1"}});
     record->insert("last_parse_time", "1600000000");
+    if (id == QLatin1String("3013"))
+        record->insert("video_urls", videoAddresses(state.baseUrl() + kVideoOfflinePath, ""));
     return Reply::envelope(QJsonObject{{"type", "videoInfo"}, {"videoInfo", *record}});
 }
 

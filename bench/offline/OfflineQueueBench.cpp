@@ -1,0 +1,148 @@
+// The offline queue downloading one 256 MiB item from the development server
+// against one net::Transfer of the same bytes to a file (the floor), and the
+// parsing of a 5,000-segment playlist against a bare regular-expression scan
+// of its segment lines. Ends with the ratios.
+#include "../network/FloorRatioReporter.h"
+
+#include "video/OfflineVideoManager.h"
+
+#include "support/DevServer.h"
+
+#include "foundation/Reachability.h"
+#include "foundation/Sandbox.h"
+#include "net/Transfer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+constexpr qint64 kBenchItemBytes = 256LL * 1024 * 1024;
+constexpr int kBenchSegments = 5000;
+constexpr int kBenchTimeoutMs = 300000;
+
+QString benchBytesUrl()
+{
+    return testsupport::DevServer::shared().baseUrl() + "/api/devserver.bytes?size=" + QString::number(kBenchItemBytes);
+}
+
+bool benchSpinUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > kBenchTimeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void BM_TransferToFileFloor(benchmark::State &state)
+{
+    const QString path = fnd::Sandbox::tmp() + "/floor.bin";
+    for (auto _ : state) {
+        QFile::remove(path);
+        net::Transfer transfer{net::URLRequest(QUrl(benchBytesUrl()))};
+        transfer.setOutputFile(path, true);
+        bool done = false;
+        transfer.setFinished([&done](const net::Transfer::Result &) { done = true; });
+        transfer.start();
+        if (!benchSpinUntil([&] { return done; }) || QFile(path).size() != kBenchItemBytes) {
+            state.SkipWithError("the transfer did not bring the whole body");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * kBenchItemBytes);
+}
+BENCHMARK(BM_TransferToFileFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_QueueItemDownload(benchmark::State &state)
+{
+    qint32 id = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        OfflineVideoManager queue;
+        auto item = VideoItem::initWithVideoUrl(benchBytesUrl(), id++, "bench", QString());
+        // Probed already: the served bytes have no movie type to probe.
+        item->mVideoType = VideoItem::SingleFile;
+        item->urlList = item->mDownloadList = QStringList{item->mVideoUrl};
+        item->listCount = 1;
+        item->setVideoSize(QString::number(kBenchItemBytes));
+        queue.mOfflineVideoItems().append(item);
+        state.ResumeTiming();
+        queue.startDownloadWithIndex(0);
+        if (!benchSpinUntil([&] { return item->states == VideoItem::Finished || item->states == VideoItem::Failed; })
+            || item->states != VideoItem::Finished) {
+            state.SkipWithError("the item did not finish");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * kBenchItemBytes);
+}
+BENCHMARK(BM_QueueItemDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+QString benchPlaylist()
+{
+    QString text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:4\n";
+    for (int i = 0; i < kBenchSegments; ++i)
+        text += QString("#EXTINF:4.000,\nsegment-%1.ts\n").arg(i);
+    return text + "#EXT-X-ENDLIST\n";
+}
+
+void BM_PlaylistScanFloor(benchmark::State &state)
+{
+    const QString text = benchPlaylist();
+    static const QRegularExpression line(QStringLiteral("#EXTINF(.*?),\\s*([^\\n#]+)"));
+    for (auto _ : state) {
+        int count = 0;
+        for (auto it = line.globalMatch(text); it.hasNext(); it.next())
+            ++count;
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_PlaylistScanFloor)->Unit(benchmark::kMillisecond);
+
+void BM_PlaylistParse(benchmark::State &state)
+{
+    const QString text = benchPlaylist();
+    for (auto _ : state) {
+        const VideoItem::M3u8Result parsed = VideoItem::parseM3u8(text, "http://h/v/index.m3u8", "/sandbox/video", 7);
+        if (parsed.segments.size() != kBenchSegments) {
+            state.SkipWithError("segments lost");
+            return;
+        }
+        benchmark::DoNotOptimize(parsed.localPlaylist.size());
+    }
+}
+BENCHMARK(BM_PlaylistParse)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir sandbox;
+    fnd::Sandbox::setRoot(sandbox.path());
+    fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+    if (!testsupport::DevServer::shared().isRunning())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FloorRatioReporter reporter({
+        {"BM_QueueItemDownload/iterations:3/real_time", "BM_TransferToFileFloor/iterations:3/real_time",
+         "256 MiB item through the queue (aim under 1.15)"},
+        {"BM_PlaylistParse", "BM_PlaylistScanFloor", "5,000-segment playlist (aim under 2)"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
