@@ -8,6 +8,9 @@
 namespace {
 
 const QString kKeptKey = QStringLiteral("betReplayEnvelopes");
+// The login token stays out of the user defaults: a kept envelope goes out
+// again with the token of the post that asks for it.
+const QString kTokenKey = QStringLiteral("userToken");
 
 QString replayKey(const QString &route, const QVariantMap &envelope)
 {
@@ -36,9 +39,14 @@ QVariantMap envelopeFor(const QString &route, const QVariantMap &fresh)
     QVariantMap envelopes = kept();
     const QString key = replayKey(route, fresh);
     const auto found = envelopes.constFind(key);
-    if (found != envelopes.constEnd())
-        return found.value().toMap();
-    envelopes.insert(key, fresh);
+    if (found != envelopes.constEnd()) {
+        QVariantMap again = found.value().toMap();
+        again.insert(kTokenKey, fresh.value(kTokenKey));
+        return again;
+    }
+    QVariantMap withoutToken = fresh;
+    withoutToken.remove(kTokenKey);
+    envelopes.insert(key, withoutToken);
     store(envelopes);
     return fresh;
 }

@@ -6,8 +6,9 @@
 // The envelopes of bets whose outcome the app never learnt (the reply was
 // lost or unreadable). Such a bet is sent again in its first envelope, byte
 // for byte, so that the server, which answers an envelope it has seen with
-// its first reply, charges the stake once. Kept in the user defaults, so a
-// bet cut off by the app's end is still known at the next start.
+// its first reply, charges the stake once. Kept in the user defaults (without
+// the login token), so a bet cut off by the app's end is still known at the
+// next start.
 // Main thread only.
 namespace KXBetReplay {
 

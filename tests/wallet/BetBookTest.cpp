@@ -3,6 +3,8 @@
 #include "../guess/GuessServerFixture.h"
 
 #include "guess/KXBetReplay.h"
+#include "network/KXRequestUser.h"
+#include "foundation/UserDefaults.h"
 #include "guess/KXRequestManager+Guess.h"
 #include "guess/KXRequestManager+Poll.h"
 #include "wallet/KXRequestManager+Money.h"
@@ -228,6 +230,13 @@ TEST_F(BetBookTest, ABetWhoseReplyWasLostGoesOutAgainInItsFirstEnvelope)
     dropBets(0);
     EXPECT_EQ(balance("a"), 9700) << "the server took the bet";
     EXPECT_EQ(KXBetReplay::keptCount(), 1);
+    const QString token = KXRequestUser::current().token;
+    ASSERT_FALSE(token.isEmpty());
+    const QByteArray keptText =
+        QJsonDocument(QJsonObject::fromVariantMap(
+                          fnd::UserDefaults::standard().objectForKey(QStringLiteral("betReplayEnvelopes")).toMap()))
+            .toJson();
+    EXPECT_FALSE(keptText.contains(token.toUtf8())) << "the login token is not kept in the user defaults";
 
     ASSERT_TRUE(placeBet("4001", "40011", 300, "a").succeeded);
     const QList<QJsonObject> sent = server().requestsFor("bet.bet");
