@@ -10,9 +10,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QStringList>
-#include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace ui {
@@ -80,6 +80,14 @@ bool fontFamilyInstalled(const QString &family)
     const bool installed = QFontDatabase::hasFamily(family);
     known.insert(family, installed);
     return installed;
+}
+
+// Unique within the process, which is all a link's identifier promises: a
+// random one drew on the system's entropy for every link of every text read.
+QString htmlReaderLinkIdentifier()
+{
+    static std::atomic<quint64> last{0};
+    return QStringLiteral("link-") + QString::number(++last);
 }
 
 std::optional<double> htmlReaderDimension(const QString &value, double percentOf)
@@ -515,8 +523,7 @@ private:
         if (!decorationSet)
             e.style.underline = true;
         e.style.link = int(m_links.size());
-        m_links.push_back({{}, attributeOf(token, QStringLiteral("href")),
-                           QUuid::createUuid().toString(QUuid::WithoutBraces)});
+        m_links.push_back({{}, attributeOf(token, QStringLiteral("href")), htmlReaderLinkIdentifier()});
     }
 
     void attachment(const HtmlToken &token, const HtmlReaderElement &e)
