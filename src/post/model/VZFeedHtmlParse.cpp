@@ -196,7 +196,7 @@ FeedRendered feedRender(const QString &html, double width, double largestPicture
     if (largestPictureWidth > 0)
         options.maximumImageSize.width = largestPictureWidth;
     FeedRendered out;
-    out.text = ui::HtmlRichTextReader::read(html.toUtf8(), options);
+    out.text = ui::HtmlRichTextReader::read(html, options);
     out.layout = ui::RichTextLayout(out.text, width);
     out.size = out.layout.size();
     return out;
@@ -225,7 +225,7 @@ FeedRendered feedMeasure(const QString &html, ui::Size largest, double width, in
     ui::HtmlRichTextOptions options;
     options.maximumImageSize = largest;
     FeedRendered out;
-    out.text = ui::HtmlRichTextReader::read(html.toUtf8(), options);
+    out.text = ui::HtmlRichTextReader::read(html, options);
     ui::RichTextView &view = *feedMeasuringView();
     if (view.numberOfLines() != lines) {
         // The previous builder's text is dropped first, so that the new
