@@ -249,14 +249,15 @@ private:
         m_pendingSpace = false;
     }
 
+    // The words between blanks go in whole, not a character at a time.
     void text(const QString &text)
     {
-        QString chunk;
-        for (const QChar c : text) {
-            if (isHtmlReaderBlank(c)) {
-                if (!chunk.isEmpty()) {
-                    append(chunk, style());
-                    chunk.clear();
+        qsizetype wordStart = -1;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (isHtmlReaderBlank(text[i])) {
+                if (wordStart >= 0) {
+                    append(text.mid(wordStart, i - wordStart), style());
+                    wordStart = -1;
                 }
                 // A run of blanks shows as its first one, in that one's style
                 // (a blank before "</a>" stays part of the link).
@@ -266,11 +267,14 @@ private:
                 }
                 continue;
             }
-            if (m_pendingSpace && chunk.isEmpty())
-                flushPendingSpace();
-            chunk.append(c);
+            if (wordStart < 0) {
+                if (m_pendingSpace)
+                    flushPendingSpace();
+                wordStart = i;
+            }
         }
-        append(chunk, style());
+        if (wordStart >= 0)
+            append(wordStart == 0 ? text : text.mid(wordStart), style());
     }
 
     void flushParagraph()
