@@ -123,4 +123,49 @@ TEST_F(VZFeedListHtmlParseTest, ShortPostMeasuresInAFreshViewTheOthersReuse)
     EXPECT_EQ(view->frame(), ui::Rect(0, 0, w - 24, 100)) << "keeping its frame";
 }
 
+// A page of posts measures in the one shared view, whatever frame, line
+// limit and text the last builder left on it: each post sets the view to
+// its own frame, and its size is that of the text laid out on its own.
+TEST_F(VZFeedListHtmlParseTest, ShortPostsSetTheSharedViewToTheirFrame)
+{
+    struct Case {
+        const char *name;
+        double screen;
+        ui::Rect left;
+        int leftLines;
+    };
+    const Case cases[] = {
+        {"a narrow view without a limit", 375, ui::Rect(0, 0, 120, 30), 0},
+        {"a wide view with two lines", 375, ui::Rect(0, 0, 600, 300), 2},
+        {"a narrower screen", 320, ui::Rect(0, 0, 348, 80), 0},
+    };
+    TestShortPost other;
+    other.content = QString("别的动态").repeated(30);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.setScreenSize(ui::Size(c.screen, 667));
+        VZFeedHtmlParse::NewFeedListData(other);
+        ui::RichTextView *view = VZFeedHtmlParse::measuringView();
+        ASSERT_NE(view, nullptr);
+        view->setFrame(c.left);
+        view->setNumberOfLines(c.leftLines);
+        view->setRichText(other.attString);
+
+        const double w = c.screen;
+        for (const int repeats : {1, 12}) {
+            TestShortPost post;
+            post.content = "#战报#" + QString("今天排位连胜[微笑]").repeated(repeats);
+            post.relations = {{"31", "战报"}};
+            VZFeedHtmlParse::NewFeedListData(post);
+            EXPECT_EQ(VZFeedHtmlParse::measuringView(), view) << "no view made per post";
+            EXPECT_EQ(view->frame(), ui::Rect(0, 0, w - 24, 100));
+            EXPECT_EQ(view->numberOfLines(), 4);
+            EXPECT_EQ(view->layoutFrame().width(), w - 24) << "laid out at the post's width";
+            EXPECT_EQ(post.contentSize, ui::RichTextLayout(post.attString, w - 24, 4).size()) << repeats;
+            EXPECT_GT(post.contentSize.height, 0);
+        }
+    }
+    host.setScreenSize(ui::HostWindow::defaultSize());
+}
+
 } // namespace

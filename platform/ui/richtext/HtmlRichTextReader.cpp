@@ -10,9 +10,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QStringList>
-#include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace ui {
@@ -80,6 +80,14 @@ bool fontFamilyInstalled(const QString &family)
     const bool installed = QFontDatabase::hasFamily(family);
     known.insert(family, installed);
     return installed;
+}
+
+// Unique within the process, which is all a link's identifier promises: a
+// random one drew on the system's entropy for every link of every text read.
+QString htmlReaderLinkIdentifier()
+{
+    static std::atomic<quint64> last{0};
+    return QStringLiteral("link-") + QString::number(++last);
 }
 
 std::optional<double> htmlReaderDimension(const QString &value, double percentOf)
@@ -241,14 +249,15 @@ private:
         m_pendingSpace = false;
     }
 
+    // The words between blanks go in whole, not a character at a time.
     void text(const QString &text)
     {
-        QString chunk;
-        for (const QChar c : text) {
-            if (isHtmlReaderBlank(c)) {
-                if (!chunk.isEmpty()) {
-                    append(chunk, style());
-                    chunk.clear();
+        qsizetype wordStart = -1;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (isHtmlReaderBlank(text[i])) {
+                if (wordStart >= 0) {
+                    append(text.mid(wordStart, i - wordStart), style());
+                    wordStart = -1;
                 }
                 // A run of blanks shows as its first one, in that one's style
                 // (a blank before "</a>" stays part of the link).
@@ -258,11 +267,14 @@ private:
                 }
                 continue;
             }
-            if (m_pendingSpace && chunk.isEmpty())
-                flushPendingSpace();
-            chunk.append(c);
+            if (wordStart < 0) {
+                if (m_pendingSpace)
+                    flushPendingSpace();
+                wordStart = i;
+            }
         }
-        append(chunk, style());
+        if (wordStart >= 0)
+            append(wordStart == 0 ? text : text.mid(wordStart), style());
     }
 
     void flushParagraph()
@@ -515,8 +527,7 @@ private:
         if (!decorationSet)
             e.style.underline = true;
         e.style.link = int(m_links.size());
-        m_links.push_back({{}, attributeOf(token, QStringLiteral("href")),
-                           QUuid::createUuid().toString(QUuid::WithoutBraces)});
+        m_links.push_back({{}, attributeOf(token, QStringLiteral("href")), htmlReaderLinkIdentifier()});
     }
 
     void attachment(const HtmlToken &token, const HtmlReaderElement &e)

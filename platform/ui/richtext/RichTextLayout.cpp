@@ -123,7 +123,7 @@ void RichTextLayout::Impl::layout()
         if (sub.isEmpty())
             continue;
         const TextAttributes first = sub.attributesAt(0);
-        const double natural = Font::lineHeight(first.font.value_or(Font::systemFont(12)));
+        const double natural = Font::lineHeight(first.font ? *first.font : Font::systemFont(12));
         const double extra = p.lineHeight > 0 ? std::max(0.0, p.lineHeight - natural) : 0;
         if (extra > 0) {
             sub.modifyAttributes(sub.fullRange(), [&](TextAttributes &a) {

@@ -80,7 +80,9 @@ public:
                 return s.format;
         const double advance = QFontMetricsF(font).horizontalAdvance(QChar(kAttachmentStandIn));
         QTextCharFormat format = runFormat;
-        format.setFont(font);
+        // In the layout's own font it stays without one, as its run is (see charFormat).
+        if (!(font == m_layoutFont))
+            format.setFont(font);
         format.setForeground(Qt::transparent);
         format.setFontUnderline(false);
         format.setFontStrikeOut(false);

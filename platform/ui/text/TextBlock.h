@@ -33,6 +33,10 @@ struct TextBlock {
     AttributedString shown;
     std::vector<Segment> map;
     std::unique_ptr<QTextLayout> layout;
+    // The layout font's measures, taken once a block: every line placed
+    // asks for them, often more than once. Negative until taken.
+    double blankRoom = -1;
+    double fontLineHeight = -1;
 
     int toSource(int shownIndex) const;
     // The shown index of a source character, or -1 when it is hidden.

@@ -79,11 +79,12 @@ struct Metrics {
 // own measure) would break one word early. Trailing blanks hang past the
 // edge on the phone; a little extra width lets them, and when the words
 // themselves then overflow the real width, the real width decides.
-void setWidth(const TextBlock &block, QTextLine &line, double width, bool oneLine)
+void setWidth(TextBlock &block, QTextLine &line, double width, bool oneLine)
 {
     if (!oneLine && block.layout->textOption().alignment() != Qt::AlignJustify) {
-        const double blankRoom = 2 * QFontMetricsF(block.layout->font()).horizontalAdvance(QChar(u' '));
-        line.setLineWidth(width + blankRoom);
+        if (block.blankRoom < 0)
+            block.blankRoom = 2 * QFontMetricsF(block.layout->font()).horizontalAdvance(QChar(u' '));
+        line.setLineWidth(width + block.blankRoom);
         if (line.naturalTextWidth() <= width + kTextFrameSlack)
             return;
     }
@@ -155,7 +156,12 @@ bool TextFrame::Impl::place(const PathSpans &area, TextBlock &block, QTextLine &
 {
     const QRectF bounds = area.bounds();
     const bool mayOverflow = options.firstLineAlwaysFits && lines.empty();
-    double height = std::max(1.0, Font::lineHeight(block.layout->font(), options.includesFontLeading));
+    if (block.fontLineHeight < 0)
+        block.fontLineHeight = Font::lineHeight(block.layout->font(), options.includesFontLeading);
+    double height = std::max(1.0, block.fontLineHeight);
+    // The line as last set: a taller band over the same stretch sets it
+    // again at the same width, which would give the same line.
+    double setAt = std::numeric_limits<double>::quiet_NaN();
     for (int guard = 0; guard < 100000; ++guard) {
         if (row.top >= bounds.bottom() - kTextFrameSlack && !mayOverflow)
             return false;
@@ -167,7 +173,10 @@ bool TextFrame::Impl::place(const PathSpans &area, TextBlock &block, QTextLine &
             const double width = span.width() - proto.indent;
             if (width <= kTextFrameSlack)
                 continue;
-            setWidth(block, line, width, oneLine);
+            if (width != setAt) {
+                setWidth(block, line, width, oneLine);
+                setAt = width;
+            }
             const Metrics m = metrics(block, line);
             if (m.height() > height + kTextFrameSlack) {
                 height = m.height();

@@ -196,7 +196,7 @@ FeedRendered feedRender(const QString &html, double width, double largestPicture
     if (largestPictureWidth > 0)
         options.maximumImageSize.width = largestPictureWidth;
     FeedRendered out;
-    out.text = ui::HtmlRichTextReader::read(html.toUtf8(), options);
+    out.text = ui::HtmlRichTextReader::read(html, options);
     out.layout = ui::RichTextLayout(out.text, width);
     out.size = out.layout.size();
     return out;
@@ -225,9 +225,14 @@ FeedRendered feedMeasure(const QString &html, ui::Size largest, double width, in
     ui::HtmlRichTextOptions options;
     options.maximumImageSize = largest;
     FeedRendered out;
-    out.text = ui::HtmlRichTextReader::read(html.toUtf8(), options);
+    out.text = ui::HtmlRichTextReader::read(html, options);
     ui::RichTextView &view = *feedMeasuringView();
-    view.setNumberOfLines(lines);
+    if (view.numberOfLines() != lines) {
+        // The previous builder's text is dropped first, so that the new
+        // limit does not lay it out once more for nothing.
+        view.setRichText(ui::RichText());
+        view.setNumberOfLines(lines);
+    }
     view.setRichText(out.text);
     out.size = view.suggestedSizeForWidth(width);
     out.size.width = std::min(out.size.width, width);
@@ -442,8 +447,13 @@ QString VZFeedHtmlParse::shortPostHtml(const VZShortPostRecord &record)
 void VZFeedHtmlParse::NewFeedListData(VZShortPostRecord &record)
 {
     const double w = feedScreenWidth();
-    // A view of its own each time, kept afterwards for the other builders.
-    feedMeasuringView() = std::make_unique<ui::RichTextView>(ui::Rect(0, 0, w - 24, 100));
+    // The shared view at the post's own frame: a page of posts measures in
+    // one view rather than making and dropping a view per post, and the
+    // other builders find it as a post left it.
+    const ui::Rect frame(0, 0, w - 24, 100);
+    ui::RichTextView &view = feedSharedView(frame);
+    if (view.frame() != frame)
+        view.setFrame(frame);
     const auto rendered = feedMeasure(shortPostHtml(record), {w - 24, 100}, w - 24, 4);
     record.setShortPostText(rendered.text, rendered.size);
 }

@@ -34,7 +34,7 @@ public:
     // A post row's title line with its pinned and essence marks, at 0.928 W.
     static void VZFeedListDataParse(VZFeedTitleRecord &record);
     // A short post's text with its topics as links, at W - 24 and at most
-    // four lines, measured in a view made afresh.
+    // four lines, measured in the shared view set to the post's frame.
     static void NewFeedListData(VZShortPostRecord &record);
 
     // The HTML each of the above renders.
@@ -46,8 +46,8 @@ public:
     static QString shortPostHtml(const VZShortPostRecord &record);
 
     // The view every builder but the user's replies' measures in: made by
-    // the first of them with its own frame (the short-post builder makes a
-    // new one each time), then kept with its frame; null before any ran.
+    // the first of them with its own frame, then kept with its frame (the
+    // short-post builder sets its own); null before any ran.
     static ui::RichTextView *measuringView();
 
     // W - 55 for the current user's own reply while their privilege is "0",
