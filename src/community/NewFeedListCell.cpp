@@ -107,8 +107,6 @@ const QString kNewFeedCellEmojiName = QStringLiteral("emoji");
 
 double newFeedCellW() { return ui::Screen::bounds().width(); }
 
-double newFeedCellTextTop() { return kNewFeedCellHeaderHeight + newFeedCellW() * kNewFeedCellTextGapShare; }
-
 void newFeedCellFitWidth(ui::Label *label)
 {
     const double infinite = std::numeric_limits<double>::infinity();

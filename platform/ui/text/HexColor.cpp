@@ -13,7 +13,7 @@ QColor colorFromHex(const QString &text, double alpha)
         digits = digits.mid(1);
     if (digits.size() != 6 && digits.size() != 3)
         return {};
-    int values[6];
+    int values[6] = {};
     for (qsizetype i = 0; i < digits.size(); ++i) {
         values[i] = hexDigit(digits[i]);
         if (values[i] < 0)
