@@ -2,9 +2,8 @@
 
 #include "advert/model/KXKeyedCoder.h"
 
-void SelfAdvert::parse(const QVariant &source)
+void SelfAdvert::didParse(const SourceValues &)
 {
-    KBaseContent::parse(source);
     // Unlike the other lists, an empty download list leaves no trace.
     dropLeftover(QStringLiteral("download"));
 }

@@ -30,7 +30,7 @@ public:
     QString type;        // the position it was asked for
     bool isClicked = false;
 
-    void parse(const QVariant &source) override;
+    void didParse(const SourceValues &source) override;
 
     std::shared_ptr<SelfAdvertExpiry_date> firstWindow() const { return expiry_date.recordAt(0); }
     std::shared_ptr<SelfAdvertMaterials> firstMaterial() const { return materials.recordAt(0); }
