@@ -27,6 +27,18 @@ QVariant SelfAdvert::encodeWithCoder() const
     return coder.archived();
 }
 
+std::shared_ptr<SelfAdvert> SelfAdvert::initWithCoderForChecks(const QVariant &archived)
+{
+    const KXKeyedDecoder coder(archived);
+    if (!coder.isArchive())
+        return nullptr;
+    auto record = create();
+    coder.decodeRecords<SelfAdvertExpiry_date>(QStringLiteral("expiry_date"), record->expiry_date);
+    coder.decodeRecords<SelfAdvertMaterials>(QStringLiteral("materials"), record->materials);
+    record->type = coder.decodeText(QStringLiteral("type"));
+    return record;
+}
+
 std::shared_ptr<SelfAdvert> SelfAdvert::initWithCoder(const QVariant &archived)
 {
     const KXKeyedDecoder coder(archived);
