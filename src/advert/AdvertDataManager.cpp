@@ -25,14 +25,20 @@ const QString kUrlKey = QStringLiteral("url");
 constexpr int kFirstAdvertRows[] = {5, 13, 23};
 constexpr int kAdvertRowStep = 12;
 
+// The archive's entries as stored; none when it is missing or holds no list.
+QVariantList storedEntries(const QString &fileName)
+{
+    const std::optional<QVariant> root = fnd::KeyedArchive::readFile(AdvertDataManager::archivePath(fileName));
+    if (!root || root->typeId() != QMetaType::QVariantList)
+        return {};
+    return root->toList();
+}
+
 template <class R>
 QList<std::shared_ptr<R>> readList(const QString &fileName)
 {
     QList<std::shared_ptr<R>> list;
-    const std::optional<QVariant> root = fnd::KeyedArchive::readFile(AdvertDataManager::archivePath(fileName));
-    if (!root || root->typeId() != QMetaType::QVariantList)
-        return list;
-    for (const QVariant &element : root->toList()) {
+    for (const QVariant &element : storedEntries(fileName)) {
         if (auto record = R::initWithCoder(element))
             list << record;
     }
@@ -273,17 +279,23 @@ void AdvertDataManager::saveSelfSplashAdvertData(const Own &advert)
 AdvertDataManager::Own AdvertDataManager::getValidSelfSplashAdvert()
 {
     const QString position = selfSplashPosition();
-    for (const Own &advert : getSavedSelfSplashAdvertArray()) {
+    // Each entry is checked on the parts the check reads; only the advert
+    // returned or deleted is decoded whole (most of the time went to
+    // decoding report lists no check looks at).
+    for (const QVariant &entry : storedEntries(SelfSplashAdvertFile)) {
+        const Own advert = SelfAdvert::initWithCoderForChecks(entry);
+        if (!advert)
+            continue;
         const QString url = ownSplashImage(*advert);
         const Window window = windowOf(*advert);
         if (window == Window::Expired)
-            deleteSelfSplashAdvert(advert);
+            deleteSelfSplashAdvert(SelfAdvert::initWithCoder(entry));
         else if (window == Window::NotStarted)
             continue;
         else if (!imageCached(url))
             prefetch(url);
         else if (advert->type == position)
-            return advert;
+            return SelfAdvert::initWithCoder(entry);
     }
     return nullptr;
 }

@@ -252,6 +252,7 @@ void KBaseContent::parse(const QVariant &source)
     if (!asDictionary(source, &dictionary)) {
         if (table.keepsLeftovers())
             m_extrInfo = source;
+        didParse([](const QString &) { return QVariant(); });
         return;
     }
     QVariantMap leftovers;
@@ -268,7 +269,10 @@ void KBaseContent::parse(const QVariant &source)
     }
     if (table.keepsLeftovers())
         m_extrInfo = leftovers;
+    didParse([&dictionary](const QString &key) { return dictionary.value(key); });
 }
+
+void KBaseContent::didParse(const SourceValues &) {}
 
 void KBaseContent::parseJSONObject(const QJsonObject &source)
 {
@@ -284,6 +288,7 @@ void KBaseContent::parseJSONObject(const QJsonObject &source)
     }
     if (table.keepsLeftovers())
         keepJSONLeftovers(source, taken);
+    didParse([&source](const QString &key) { return source.value(key).toVariant(); });
 }
 
 // What parse leaves in extrInfo for this source: the keys no field took, and

@@ -64,9 +64,19 @@ public:
                                                              const QVariant &dictionary);
 
     // Maps every field of the class chain, the root class's first. Override it
-    // only for what a table cannot say (one key for two fields, a post-step),
-    // and call the base version first.
+    // only for what neither the table nor didParse can say, and call the base
+    // version first: such a record reads replies through the QVariant tree.
     virtual void parse(const QVariant &source);
+
+    // What the record's source holds under a key, as its QVariant tree would
+    // hold it (invalid when the key is missing), whatever it was read from.
+    using SourceValues = std::function<QVariant(const QString &key)>;
+    // The last step of every parse, from a dictionary, a reply or a stored
+    // file alike, for what a field table cannot say: a key read under another
+    // name, a leftover dropped, a value brought to one form. Unlike a parse
+    // override it keeps the record on the readers that skip the QVariant
+    // tree. Does nothing unless a record class overrides it.
+    virtual void didParse(const SourceValues &source);
 
     // One entry per declared field of the chain plus "extrInfo": texts as they
     // are, nested records as dictionaries, arrays as lists (records inside as

@@ -138,6 +138,18 @@ void KXJSONReader::parseRecord(KBaseContent &record, const kxrecord::JSONElement
     }
     if (table.keepsLeftovers())
         record.setExtrInfo(leftovers(source, taken));
+    const simdjson::dom::object object = kxrecord::objectOf(source.value);
+    record.didParse([&object](const QString &key) {
+        const QByteArray wanted = key.toUtf8();
+        const std::string_view utf8(wanted.constData(), size_t(wanted.size()));
+        QVariant value;
+        // A key given twice keeps its last value, as in QJsonDocument.
+        for (const simdjson::dom::key_value_pair field : object) {
+            if (field.key == utf8)
+                value = readerVariant(field.value);
+        }
+        return value;
+    });
 }
 
 // What parse leaves in extrInfo, as for a QJsonObject: the keys no field

@@ -64,6 +64,16 @@ void KXPlistReader::parseRecord(KBaseContent &record, const fnd::PropertyListNod
     }
     if (table.keepsLeftovers())
         record.setExtrInfo(leftovers(source, taken));
+    record.didParse([&source](const QString &key) {
+        const QByteArray wanted = key.toUtf8();
+        const std::string_view utf8(wanted.constData(), size_t(wanted.size()));
+        QVariant found;
+        source.forEachEntry([&](std::string_view entryKey, const fnd::PropertyListNode &value) {
+            if (entryKey == utf8)
+                found = plistReaderVariant(value);
+        });
+        return found;
+    });
 }
 
 // What parse leaves in extrInfo: the keys no field took, and the entries of a

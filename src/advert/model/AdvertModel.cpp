@@ -14,11 +14,9 @@ const char *const kArchivedTexts[] = {"namespace", "landingPage", "title", "desc
 
 } // namespace
 
-void AdvertModel::parse(const QVariant &source)
+void AdvertModel::didParse(const SourceValues &source)
 {
-    KBaseContent::parse(source);
-    const QVariantMap dictionary = source.toMap();
-    const QByteArray bytes = QByteArray::fromBase64(getDicValueForKey(dictionary.value("pubContent")).toLatin1());
+    const QByteArray bytes = QByteArray::fromBase64(getDicValueForKey(source(QStringLiteral("pubContent"))).toLatin1());
     const QVariantMap content = dictionaryWithJsonString(QString::fromUtf8(bytes)).value_or(QVariantMap());
     title = getDicValueForKey(content.value("title"));
     descrip = getDicValueForKey(content.value("description"));

@@ -24,7 +24,7 @@ public:
     QString currentTime; // when it was loaded, whole seconds since 1970
     int index = 0;
 
-    void parse(const QVariant &source) override;
+    void didParse(const SourceValues &source) override;
 
     // The tracker addresses of one event ("120" loaded, "18" shown, "8" tapped);
     // nothing when the advert has no such list.

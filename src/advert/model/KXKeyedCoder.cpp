@@ -41,21 +41,29 @@ KXKeyedDecoder::KXKeyedDecoder(const QVariant &archived)
 {
     if (archived.typeId() != QMetaType::QVariantList)
         return;
-    for (const QVariant &pair : archived.toList()) {
-        const QVariantList entry = pair.toList();
-        if (pair.typeId() != QMetaType::QVariantList || entry.size() != 2 ||
-            entry.front().typeId() != QMetaType::QString)
+    const QVariantList pairs = archived.toList();
+    for (const QVariant &pair : pairs) {
+        if (pair.typeId() != QMetaType::QVariantList)
+            return;
+        const QVariantList &entry = entryOf(pair);
+        if (entry.size() != 2 || entry.front().typeId() != QMetaType::QString)
             return;
     }
-    m_pairs = archived.toList();
+    m_pairs = pairs;
     m_isArchive = true;
+}
+
+const QVariantList &KXKeyedDecoder::entryOf(const QVariant &pair)
+{
+    return *static_cast<const QVariantList *>(pair.constData());
 }
 
 QVariant KXKeyedDecoder::decode(const QString &key) const
 {
+    // The first pair of a key counts, as when the archive was written.
     for (const QVariant &pair : m_pairs) {
-        const QVariantList entry = pair.toList();
-        if (entry.front().toString() == key)
+        const QVariantList &entry = entryOf(pair);
+        if (*static_cast<const QString *>(entry.front().constData()) == key)
             return entry.back();
     }
     return {};

@@ -71,6 +71,11 @@ public:
     }
 
 private:
+    // The pair's parts read in place: a record decodes each of its keys, and
+    // copying every pair and its key per look-up was most of the cost of
+    // taking stored adverts.
+    static const QVariantList &entryOf(const QVariant &pair);
+
     QVariantList m_pairs;
     bool m_isArchive = false;
 };

@@ -2,9 +2,8 @@
 
 #include "advert/model/KXKeyedCoder.h"
 
-void SelfAdvert::parse(const QVariant &source)
+void SelfAdvert::didParse(const SourceValues &)
 {
-    KBaseContent::parse(source);
     // Unlike the other lists, an empty download list leaves no trace.
     dropLeftover(QStringLiteral("download"));
 }
@@ -26,6 +25,18 @@ QVariant SelfAdvert::encodeWithCoder() const
     coder.encode(QStringLiteral("currentTime"), currentTime);
     coder.encode(QStringLiteral("type"), type);
     return coder.archived();
+}
+
+std::shared_ptr<SelfAdvert> SelfAdvert::initWithCoderForChecks(const QVariant &archived)
+{
+    const KXKeyedDecoder coder(archived);
+    if (!coder.isArchive())
+        return nullptr;
+    auto record = create();
+    coder.decodeRecords<SelfAdvertExpiry_date>(QStringLiteral("expiry_date"), record->expiry_date);
+    coder.decodeRecords<SelfAdvertMaterials>(QStringLiteral("materials"), record->materials);
+    record->type = coder.decodeText(QStringLiteral("type"));
+    return record;
 }
 
 std::shared_ptr<SelfAdvert> SelfAdvert::initWithCoder(const QVariant &archived)

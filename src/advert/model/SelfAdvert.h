@@ -30,7 +30,7 @@ public:
     QString type;        // the position it was asked for
     bool isClicked = false;
 
-    void parse(const QVariant &source) override;
+    void didParse(const SourceValues &source) override;
 
     std::shared_ptr<SelfAdvertExpiry_date> firstWindow() const { return expiry_date.recordAt(0); }
     std::shared_ptr<SelfAdvertMaterials> firstMaterial() const { return materials.recordAt(0); }
@@ -38,6 +38,9 @@ public:
     // Every field but isClicked; no leftovers.
     QVariant encodeWithCoder() const;
     static std::shared_ptr<SelfAdvert> initWithCoder(const QVariant &archived);
+    // Only what the store's checks read (the windows, the creatives, the
+    // position), the rest unset; null exactly when initWithCoder is.
+    static std::shared_ptr<SelfAdvert> initWithCoderForChecks(const QVariant &archived);
 
     KX_RECORD_KEEPING_EXTRINFO(SelfAdvert, KBaseContent, int_id, beacons, ex_info, expiry_date, download, materials,
                                ad_position, out_id, provider, target_content, target_type)

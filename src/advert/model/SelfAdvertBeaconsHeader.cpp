@@ -9,10 +9,9 @@ const QString kUserAgentField = QStringLiteral("User_Agent");
 
 } // namespace
 
-void SelfAdvertBeaconsHeader::parse(const QVariant &source)
+void SelfAdvertBeaconsHeader::didParse(const SourceValues &source)
 {
-    KBaseContent::parse(source);
-    User_Agent = getDicValueForKey(source.toMap().value(kUserAgentKey));
+    User_Agent = getDicValueForKey(source(kUserAgentKey));
     dropLeftover(kUserAgentKey);
 }
 

@@ -11,7 +11,7 @@ class SelfAdvertBeaconsHeader : public KBaseContent {
 public:
     QString User_Agent; // from "User-Agent"
 
-    void parse(const QVariant &source) override;
+    void didParse(const SourceValues &source) override;
 
     QVariant encodeWithCoder() const;
     static std::shared_ptr<SelfAdvertBeaconsHeader> initWithCoder(const QVariant &archived);

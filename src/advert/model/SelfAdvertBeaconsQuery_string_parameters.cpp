@@ -8,10 +8,9 @@ const QString kParamsKey = QStringLiteral("params[adsId]");
 
 } // namespace
 
-void SelfAdvertBeaconsQuery_string_parameters::parse(const QVariant &source)
+void SelfAdvertBeaconsQuery_string_parameters::didParse(const SourceValues &source)
 {
-    KBaseContent::parse(source);
-    params = getDicValueForKey(source.toMap().value(kParamsKey));
+    params = getDicValueForKey(source(kParamsKey));
     dropLeftover(kParamsKey);
 }
 

@@ -14,7 +14,7 @@ public:
     QString params; // from "params[adsId]"
     QString userId, osVersion, api, platform, platformVersion, OS, apiVersion, microtime, time;
 
-    void parse(const QVariant &source) override;
+    void didParse(const SourceValues &source) override;
 
     QVariant encodeWithCoder() const;
     static std::shared_ptr<SelfAdvertBeaconsQuery_string_parameters> initWithCoder(const QVariant &archived);

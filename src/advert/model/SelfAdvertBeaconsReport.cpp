@@ -14,13 +14,11 @@ bool isMap(const QVariant &value)
 
 } // namespace
 
-void SelfAdvertBeaconsReport::parse(const QVariant &source)
+void SelfAdvertBeaconsReport::didParse(const SourceValues &source)
 {
-    KBaseContent::parse(source);
-    const QVariantMap dictionary = source.toMap();
-    const QVariant query = dictionary.value(kQueryKey);
-    query_string_parameters = isMap(query) ? QVariant(query.toMap()) : QVariant();
-    const QVariant headers = dictionary.value(kHeaderKey);
+    // The field holds the source's value as it came.
+    query_string_parameters = isMap(query_string_parameters) ? QVariant(query_string_parameters.toMap()) : QVariant();
+    const QVariant headers = source(kHeaderKey);
     header = isMap(headers) ? headers.toMap() : QVariantMap();
     dropLeftover(kHeaderKey);
 }

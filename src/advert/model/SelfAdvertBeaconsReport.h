@@ -19,7 +19,7 @@ public:
     QString type; // "url_post", "url_get" or "url_header"
     QString uri;  // may hold "${time}" and "${microtime}"
 
-    void parse(const QVariant &source) override;
+    void didParse(const SourceValues &source) override;
 
     QVariant encodeWithCoder() const;
     static std::shared_ptr<SelfAdvertBeaconsReport> initWithCoder(const QVariant &archived);

@@ -21,9 +21,8 @@ QVariant rawList(const QVariant &value)
 
 } // namespace
 
-void SelfAdvertMaterials::parse(const QVariant &source)
+void SelfAdvertMaterials::didParse(const SourceValues &)
 {
-    KBaseContent::parse(source);
     for (QVariant *list : {&video, &img, &html, &multi_img, &txt, &multi_txt})
         *list = rawList(*list);
 }

@@ -21,7 +21,7 @@ public:
     QVariant multi_txt; // raw list; carried, never archived
     QString type;
 
-    void parse(const QVariant &source) override;
+    void didParse(const SourceValues &source) override;
 
     // Texts, or the null text for "none".
     // The cover ("封面") of the first feed creative, when `type` is "feeds".
