@@ -1,5 +1,7 @@
 #include "video/VideoItem.h"
 
+#include <charconv>
+
 #include "core/KXCommons.h"
 
 #include "foundation/AtomicFile.h"
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStringConverter>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -307,6 +310,32 @@ void VideoItem::probeFinished(const QString &kind)
     tell();
 }
 
+namespace {
+
+// The text with every CR and LF taken out: usually only at its ends.
+QString withoutLineBreaks(QStringView raw)
+{
+    const auto isBreak = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    qsizetype begin = 0;
+    qsizetype end = raw.size();
+    while (begin < end && isBreak(raw[begin]))
+        ++begin;
+    while (end > begin && isBreak(raw[end - 1]))
+        --end;
+    const QStringView middle = raw.mid(begin, end - begin);
+    if (!middle.contains(u'\n') && !middle.contains(u'\r'))
+        return middle.toString();
+    QString kept;
+    kept.reserve(middle.size());
+    for (const QChar c : middle) {
+        if (!isBreak(c))
+            kept += c;
+    }
+    return kept;
+}
+
+} // namespace
+
 VideoItem::M3u8Result VideoItem::parseM3u8(const QString &text, const QString &playlistUrl,
                                            const QString &offlineFolder, qint32 itemId)
 {
@@ -319,18 +348,30 @@ VideoItem::M3u8Result VideoItem::parseM3u8(const QString &text, const QString &p
         for (const QString &part : parts)
             prefix += part + '/';
     }
+    // One walk over the text: matching again from each offset would check
+    // the whole text's encoding at every segment. Pieces are appended one by
+    // one into reserved room rather than built as temporaries.
+    QRegularExpressionMatchIterator matches = entry.globalMatch(text);
+    const QString localFolder = QStringLiteral("\nfile://") + offlineFolder + u'/' + QString::number(itemId) + u'/';
+    result.localPlaylist.reserve(text.size() + text.size() / 2);
     qsizetype from = 0;
     int n = 0;
-    for (QRegularExpressionMatch match = entry.match(text, from); match.hasMatch(); match = entry.match(text, from)) {
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
         const qsizetype behind = match.capturedEnd();
         result.localPlaylist += QStringView(text).mid(from, behind - from);
         const qsizetype hash = text.indexOf('#', behind);
-        QString address = text.mid(behind, hash < 0 ? -1 : hash - behind);
-        address.remove('\n').remove('\r');
-        const QString local = offlineFolder + '/' + QString::asprintf("%d/%d", itemId, n);
-        result.localPlaylist += QStringLiteral("\n%1\n").arg(QStringLiteral("file://") + local);
+        const QStringView raw = QStringView(text).mid(behind, (hash < 0 ? text.size() : hash) - behind);
+        // The address without its line breaks, under the playlist's folder
+        // unless it is absolute.
+        QString address = withoutLineBreaks(raw);
         if (!address.startsWith(QLatin1String("http")))
-            address = prefix + address;
+            address.prepend(prefix);
+        char digits[16];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, n);
+        result.localPlaylist += localFolder;
+        result.localPlaylist += QLatin1StringView(digits, written.ptr - digits);
+        result.localPlaylist += u'\n';
         result.segments << address;
         ++n;
         if (hash < 0)
