@@ -109,7 +109,7 @@ bool FeedTopicDetailView::jsWithWeb(ui::WebView *, const ui::WebRequest &request
         return false;
     }
     // An address without a call argument is no call.
-    if (!request.url.toString(QUrl::FullyDecoded).contains(u'('))
+    if (!QUrl::fromPercentEncoding(address.toUtf8()).contains(u'('))
         return false;
     const QVariantMap call = WebBridgeCall::readArgument(request.url);
     if (call.isEmpty())
