@@ -5,6 +5,9 @@
 
 #include "post/header/FeedTopicDetailViewHeader.h"
 
+#include "../account/AccountScreenChecks.h"
+#include "news/model/NewsDetailData.h"
+
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
 #include "widgets/AvatarButton.h"
@@ -209,6 +212,42 @@ TEST_F(FeedTopicDetailViewTest, AFailedDeletionSaysWhyAndKeepsThePostAndTheScree
         header = nullptr;
     }
     EXPECT_NE(fetchPost("6001"), nullptr);
+}
+
+TEST_F(FeedTopicDetailViewTest, ANewsRecordGetsTitleAuthorAndTheShareRowInPlaceOfTheCounters)
+{
+    const struct {
+        const char *shareSwitch;
+        QStringList captions;
+    } cases[] = {
+        {"1", {"分享到微博", "分享到朋友圈", "分享更多"}},
+        {"0", {}},
+    };
+    const double w = ui::Screen::bounds().size.width;
+    for (const auto &c : cases) {
+        ASSERT_NO_FATAL_FAILURE(AccountScreenChecks::setSwitches({{"f_verify_thirdShare", c.shareSwitch}}));
+        const auto news = NewsDetailData::createWithDictionary(QVariantMap{
+            {"id", "1001"}, {"title", "版本前瞻"}, {"author", "编辑部"}, {"publish_time", "1700000000"}});
+        TopicHeaderRecorder recorder;
+        header = new FeedTopicDetailView(ui::Rect(0, 0, w, 2000));
+        header->setTopicDelegate(&recorder);
+        header->setNewsDetailData(news);
+        EXPECT_EQ(header->titleLabel()->text(), "版本前瞻") << c.shareSwitch;
+        EXPECT_TRUE(header->authorLabel()->text().startsWith("作者:编辑部    ")) << c.shareSwitch;
+        EXPECT_EQ(header->feedDetailUpComments(), nullptr) << c.shareSwitch;
+        QStringList captions;
+        for (ui::Label *caption : header->shareLabels())
+            captions << caption->text();
+        EXPECT_EQ(captions, c.captions) << c.shareSwitch;
+        ASSERT_EQ(recorder.heights.size(), 1) << c.shareSwitch;
+        const double pageBottom = header->webViewOriY();
+        const double expected = c.captions.isEmpty()
+                                    ? pageBottom + 0.04 * w + 10
+                                    : pageBottom + 0.0667 * w + FeedTopicDetailView::ShareRowHeight + 0.04 * w + 10;
+        EXPECT_NEAR(recorder.heights.at(0), expected, 1e-9) << c.shareSwitch;
+        delete header;
+        header = nullptr;
+    }
 }
 
 } // namespace
