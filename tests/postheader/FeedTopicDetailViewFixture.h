@@ -11,6 +11,7 @@
 #include "core/QStringPrinter.h"
 #include "network/KXRequestObject.h"
 #include "network/KXResponse.h"
+#include "ui/text/Label.h"
 #include "widgets/KXAlertView.h"
 
 #include "foundation/Reachability.h"
