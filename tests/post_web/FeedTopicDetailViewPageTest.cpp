@@ -8,6 +8,7 @@
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
 
+#include "ui/Pasteboard.h"
 #include "web/WebView.h"
 
 #include <QJsonArray>
@@ -82,6 +83,31 @@ TEST_F(FeedTopicDetailViewPageTest, TheFirstReportShowsTheRowsAndTheScriptsRunIn
     manager->switchToTheme(KXThemeTypeNight);
     view->viewSwitchTheme();
     ASSERT_TRUE(ui::test::runUntil([&] { return pageCalls(view->getWeb()).contains(dayScript(true)); }, kLoadMs));
+}
+
+TEST_F(FeedTopicDetailViewPageTest, OnlyThePostsOwnDocumentMayCallTheApplication)
+{
+    const auto post = fetchPost("6004");
+    ASSERT_TRUE(post);
+    TopicHeaderRecorder recorder;
+    FeedTopicDetailView *view = makeHeader(post, &recorder);
+    screen->view()->addSubview(view);
+    ASSERT_TRUE(ui::test::runUntil([&] { return !recorder.heights.isEmpty() && !view->getWeb()->isLoading(); }, kLoadMs));
+    const auto run = [view](const QString &script) {
+        view->getWeb()->evaluateJavaScript(script, [](const QVariant &, const std::optional<fnd::Error> &) {});
+    };
+    const QString call = QStringLiteral(
+        "'http://mirevato/forClient.getData(' + JSON.stringify({ParamList: {dataType: 'copy', content: '%1'}}) + ')'");
+
+    // A frame inside the post (another site's player) is refused.
+    ui::Pasteboard::general().setString("kept");
+    run("var f = document.createElement('iframe'); f.src = " + call.arg("从框架") + "; document.body.appendChild(f);");
+    ui::test::runFor(500);
+    EXPECT_EQ(ui::Pasteboard::general().string(), "kept");
+
+    // The post's own document is answered.
+    run("location.href = " + call.arg("从正文") + ";");
+    EXPECT_TRUE(ui::test::runUntil([] { return ui::Pasteboard::general().string() == "从正文"; }, kLoadMs));
 }
 
 } // namespace
