@@ -85,6 +85,38 @@ TEST_F(FeedTopicDetailViewPageTest, TheFirstReportShowsTheRowsAndTheScriptsRunIn
     ASSERT_TRUE(ui::test::runUntil([&] { return pageCalls(view->getWeb()).contains(dayScript(true)); }, kLoadMs));
 }
 
+TEST_F(FeedTopicDetailViewPageTest, TrafficSavingReachesThePageOnlyOnCellular)
+{
+    const auto post = fetchPost("6004");
+    ASSERT_TRUE(post);
+    TopicHeaderRecorder recorder;
+    FeedTopicDetailView *view = makeHeader(post, &recorder);
+    screen->view()->addSubview(view);
+    ASSERT_TRUE(ui::test::runUntil([&] { return !recorder.heights.isEmpty() && !view->getWeb()->isLoading(); }, kLoadMs));
+    const struct {
+        bool saving;
+        fnd::Reachability::Status network;
+        const char *told;
+    } cases[] = {
+        {true, fnd::Reachability::Status::Cellular, "isSaveModel:1"},
+        {true, fnd::Reachability::Status::WiFi, "isSaveModel:0"},
+        {false, fnd::Reachability::Status::Cellular, "isSaveModel:0"},
+    };
+    for (const auto &c : cases) {
+        KXAppEngine::shareEngine().setSaveNetworkModel(c.saving);
+        const qsizetype before = pageCalls(view->getWeb()).size();
+        fnd::Reachability::shared().setForcedStatus(c.network);
+        EXPECT_TRUE(ui::test::runUntil(
+            [&] {
+                const QStringList calls = pageCalls(view->getWeb());
+                return calls.size() > before && calls.last() == QLatin1String(c.told);
+            },
+            kLoadMs))
+            << c.told << " saving " << c.saving;
+    }
+    KXAppEngine::shareEngine().setSaveNetworkModel(false);
+}
+
 TEST_F(FeedTopicDetailViewPageTest, OnlyThePostsOwnDocumentMayCallTheApplication)
 {
     const auto post = fetchPost("6004");
