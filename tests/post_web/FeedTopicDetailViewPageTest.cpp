@@ -85,6 +85,24 @@ TEST_F(FeedTopicDetailViewPageTest, TheFirstReportShowsTheRowsAndTheScriptsRunIn
     ASSERT_TRUE(ui::test::runUntil([&] { return pageCalls(view->getWeb()).contains(dayScript(true)); }, kLoadMs));
 }
 
+TEST_F(FeedTopicDetailViewPageTest, AThemeSwitchWhileLoadingReachesThePageAtTheEndOfTheLoad)
+{
+    const auto post = fetchPost("6004");
+    ASSERT_TRUE(post);
+    TopicHeaderRecorder recorder;
+    FeedTopicDetailView *view = makeHeader(post, &recorder);
+    screen->view()->addSubview(view);
+    // Before the document has arrived.
+    ASSERT_TRUE(recorder.heights.isEmpty());
+    manager->switchToTheme(KXThemeTypeNight);
+    // The native parts change at once.
+    EXPECT_EQ(view->backView()->backgroundColor(), KXAppEngine::colorForColorKey("B3"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return !view->getWeb()->isLoading(); }, kLoadMs));
+    ASSERT_TRUE(ui::test::runUntil([&] { return pageCalls(view->getWeb()).size() >= 2; }, kLoadMs));
+    // No video: no download state; the theme, then the network.
+    EXPECT_EQ(pageCalls(view->getWeb()), (QStringList{dayScript(true), "isSaveModel:0"}));
+}
+
 TEST_F(FeedTopicDetailViewPageTest, TrafficSavingReachesThePageOnlyOnCellular)
 {
     const auto post = fetchPost("6004");
