@@ -28,7 +28,7 @@ set(KX_LAYERS
   "kx_comment"
   "kx_community"
   "kx_news kx_post kx_usercenter"
-  "kx_herodb kx_guide"
+  "kx_herodb kx_guide kx_post_header"
   # app/: the start-up sequence and the executable
   "kx_app"
   "companion")

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 
 namespace fnd {
 namespace {
@@ -30,6 +33,48 @@ void Bundle::setPath(const QString &path)
 {
     QMutexLocker lock(&g_mutex);
     g_path = QDir::cleanPath(path);
+}
+
+namespace {
+
+// The escapes \n, \t, \" and \\ inside a quoted text of the table.
+QString unescapeStringsText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\\' && i + 1 < text.size()) {
+            const QChar next = text.at(++i);
+            out += next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
+QHash<QString, QString> readStringsTable(const QString &path)
+{
+    QHash<QString, QString> table;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return table;
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression entry(
+        QStringLiteral(R"re("((?:[^"\\]|\\.)*)"\s*=\s*"((?:[^"\\]|\\.)*)"\s*;)re"));
+    for (auto it = entry.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        table.insert(unescapeStringsText(match.captured(1)), unescapeStringsText(match.captured(2)));
+    }
+    return table;
+}
+
+} // namespace
+
+QString Bundle::localizedString(const QString &key)
+{
+    const QHash<QString, QString> table = readStringsTable(resource(QStringLiteral("Localizable.strings")));
+    return table.value(key, key);
 }
 
 } // namespace fnd

@@ -14,6 +14,9 @@ public:
     // "images/tab_home.png"). The file need not exist.
     static QString resource(const QString &relativePath);
     static void setPath(const QString &path);
+    // The text of the key in the bundle's table "Localizable.strings"
+    // ("key" = "text"; lines), or the key itself when the table lacks it.
+    static QString localizedString(const QString &key);
 };
 
 } // namespace fnd

@@ -17,6 +17,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <QCryptographicHash>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +152,11 @@ TEST_F(CommunityWriteRequestsTest, AnUploadSendsOnePartNamedFile)
 TEST_F(CommunityWriteRequestsTest, TheServerKeepsPostsDeletionsAndReports)
 {
     DevServer::shared().reset();
+    // The server removes a post only for its poster, known by a real token.
+    const QByteArray digest = QCryptographicHash::hash("kx123456", QCryptographicHash::Md5).toHex();
+    KXUser::me()->token = QJsonDocument::fromJson(DevServer::shared().post("/api/user.login", "name=sample&pwd=" + digest))
+                              .object().value("data").toObject().value("token").toString();
+    ASSERT_FALSE(KXUser::me()->token.isEmpty());
     const auto added = run([](auto s, auto f) { return T::topicAddWtihContent("第一帖", {"3"}, "0", "0", s, f); });
     ASSERT_EQ(added.successes, 1) << added.error.localizedDescription().toStdString();
     EXPECT_EQ(added.reply.value("code").toInt(), 200) << "the reply map itself";

@@ -7,6 +7,7 @@
 
 #include "support/DevServer.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -22,9 +23,12 @@ namespace {
 using testsupport::DevServer;
 using CommunityParams = QList<std::pair<QString, QString>>;
 
-QJsonObject communityCall(const QString &api, const CommunityParams &params, const QString &userId = "10001")
+QJsonObject communityCall(const QString &api, const CommunityParams &params, const QString &userId = "10001",
+                          const QString &userToken = QString())
 {
     QList<std::pair<QString, QString>> form = {{"api", api}, {"userId", userId}, {"deviceId", "dev-1"}};
+    if (!userToken.isEmpty())
+        form.append({"userToken", userToken});
     for (const auto &[name, value] : params)
         form.append({QStringLiteral("params[%1]").arg(name), value});
     return DevServer::shared()
@@ -227,8 +231,13 @@ TEST_F(CommunityReadsTest, KeptWritesShowInTheLists)
 
     // The newest post and one of the user's older ones go; a new post comes.
     const QString newest = communitySquare("0", "0", "0", "0", "0").at(0).toObject().value("id").toString();
-    communityCall("dynamic.delete", {{"dynamicId", newest}});
-    communityCall("dynamic.delete", {{"dynamicId", "5001"}});
+    // Only a privileged user may remove another's post.
+    const QByteArray digest = QCryptographicHash::hash("kx123456", QCryptographicHash::Md5).toHex();
+    const QString token = QJsonDocument::fromJson(DevServer::shared().post("/api/user.login", "name=u10007&pwd=" + digest))
+                              .object().value("data").toObject().value("token").toString();
+    ASSERT_FALSE(token.isEmpty());
+    EXPECT_EQ(communityCall("dynamic.delete", {{"dynamicId", newest}}, "10007", token).value("code").toInt(), 200);
+    EXPECT_EQ(communityCall("dynamic.delete", {{"dynamicId", "5001"}}, "10007", token).value("code").toInt(), 200);
     const QString added = communityCall("dynamic.add", {{"content", "#晨星的秘密1#新的一条"}}).value("data").toObject().value("id").toString();
     ASSERT_FALSE(added.isEmpty());
 

@@ -33,6 +33,9 @@ public:
     static constexpr const char *BaseToken = "{{base}}";
     // "http://127.0.0.1:<port>", once the server listens.
     void setBaseUrl(const QString &baseUrl) { m_baseUrl = baseUrl; }
+    const QString &baseUrl() const { return m_baseUrl; }
+    // The data folder's actions/ folder; the served files lie beside it.
+    const QString &sampleFolder() const { return m_sampleFolder; }
 
     // "module.action": letters, digits and '_' in dot-separated words.
     static bool isValidName(const QString &action);

@@ -41,7 +41,9 @@
 //   topic.getdynamic         topicId: the counters, with the kept likes
 //   topic.get                id: one row of the older post model
 //   post.list                topicId, lastFloor, includeLast: 30 floors
+#include "AccountState.h"
 #include "ActionRegistry.h"
+#include "PostDetailSamples.h"
 #include "CommunitySamples.h"
 #include "State.h"
 #include "UserActionState.h"
@@ -96,11 +98,31 @@ Reply communityAddPost(const Request &request, State &state)
     return Reply::envelope(QJsonObject{{"id", id}});
 }
 
-Reply communityDeletePost(const Request &request, State &state)
+// Who posted the post of that id: a square sample, a kept new post or a
+// post of the detail samples; empty when no post has the id.
+QString communityPoster(const ActionRegistry &registry, const State &state, const QString &id)
+{
+    for (const QVariant &entry : state.value(kCommunityAddedKey).toList()) {
+        if (entry.toMap().value("id").toString() == id)
+            return entry.toMap().value("user").toString();
+    }
+    const int number = id.toInt() - 5000;
+    if (number >= 1 && number <= communitysamples::PostCount)
+        return communitysamples::post(number, QString(), 0).userId;
+    return postdetail::poster(registry, id);
+}
+
+// Only the poster or a privileged user (privilege "1") removes a post.
+Reply communityDeletePost(const ActionRegistry &registry, const Request &request, State &state)
 {
     const QString id = communityParam(request, "dynamicId");
     if (id.isEmpty())
         return Reply::businessError(400, QStringLiteral("缺少话题编号"));
+    const QString caller = accountstate::signedInId(registry, state, request);
+    const bool privileged =
+        !caller.isEmpty() && accountstate::user(registry, state, caller).value("privilege").toString() == "1";
+    if (caller.isEmpty() || (!privileged && caller != communityPoster(registry, state, id)))
+        return Reply::businessError(403, QStringLiteral("只能删除自己发布的话题"));
     communityKeep(state, kCommunityDeletedKey, {{"dynamicId", id}, {"user", useraction::requester(request)}});
     return Reply::envelope(QJsonObject());
 }
@@ -412,7 +434,8 @@ Reply communityFloors(const Request &request, State &)
 KX_DEVSERVER_ACTIONS(community)
 {
     registry.add("dynamic.add", &communityAddPost);
-    registry.add("dynamic.delete", &communityDeletePost);
+    registry.add("dynamic.delete",
+                 [&registry](const Request &r, State &s) { return communityDeletePost(registry, r, s); });
     registry.add("report.add", &communityReport);
     registry.add("devserver.dynamics", &communityKeptPosts);
     registry.add("devserver.reports", &communityKeptReports);
