@@ -81,7 +81,7 @@ void BM_QueueItemDownload(benchmark::State &state)
         queue.startDownloadWithIndex(0);
         if (!benchSpinUntil([&] { return item->states == VideoItem::Finished || item->states == VideoItem::Failed; })
             || item->states != VideoItem::Finished) {
-            state.SkipWithError("the item did not finish");
+            state.SkipWithError(("the item did not finish: state " + std::to_string(item->states)).c_str());
             return;
         }
     }
