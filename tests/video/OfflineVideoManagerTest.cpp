@@ -99,6 +99,12 @@ TEST_F(OfflineVideoManagerTest, TheChosenQualityIsQueuedAsAnItemOfTheRecord)
     EXPECT_EQ(choices(sheet), (QStringList{"标清(10.00M)", "高清(30.00M)"}));
     EXPECT_TRUE(answers.empty()) << "nothing told before a choice";
 
+    // The clip is held, so the queue's own probe cannot replace the
+    // record's size before it is read here.
+    int status = 0;
+    const QByteArray form = "application/x-www-form-urlencoded";
+    server().post("/__admin/hold", "path=video/hero.mp4&bytes=0", form, &status);
+    ASSERT_EQ(status, 200);
     ASSERT_TRUE(choose(sheet, "高清(30.00M)"));
     EXPECT_EQ(answers, std::vector<bool>{true});
     const auto item = queue().getVideoItemWithItemID(81002);
@@ -116,6 +122,7 @@ TEST_F(OfflineVideoManagerTest, TheChosenQualityIsQueuedAsAnItemOfTheRecord)
     EXPECT_EQ(queue().getVideoItemWithItemID(81003), nullptr);
     EXPECT_EQ(shownSheet(), nullptr);
     // The queue probes it at once and starts it with a free slot.
+    server().post("/__admin/release", "path=video/hero.mp4", form, &status);
     EXPECT_TRUE(ui::test::runUntil([&] { return item->states == VideoItem::Finished; }, 60000));
 }
 
