@@ -354,7 +354,9 @@ TEST_F(OfflineQueueTest, AMissingSegmentIsRetriedFiveTimesThenRecoveredThenFails
 
 TEST_F(OfflineQueueTest, ALostConnectionOnTheFirstTryIsNotRetried)
 {
-    server().post("/__admin/throttle", "path=" + kOfflineClip.toUtf8() + "&bytesPerSecond=100000000&dropAfter=200000");
+    // Paced so the probe has its first bytes and lets go long before the cut:
+    // only the transfer meets it.
+    server().post("/__admin/throttle", "path=" + kOfflineClip.toUtf8() + "&bytesPerSecond=2000000&dropAfter=200000");
     const Item item = addClip(5171);
     ASSERT_TRUE(fileReaches(item, 0, 200000)) << "state " << item->states;
     // Once the broken transfer has ended, give a retry the chance to show.
