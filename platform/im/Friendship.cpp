@@ -20,11 +20,8 @@ constexpr const char *kFriendBlockingNs = "urn:xmpp:blocking";
 
 using AnswerFn = std::function<void(const iq::Answer &)>;
 
-void refuse(const Fail &fail, int code, const QString &text = {})
-{
-    if (fail)
-        fail(code, text.isEmpty() ? errorText(code) : text);
-}
+using iq::answerDone;
+using iq::refuse;
 
 // An identifier names an account of our domain and nothing else: no
 // domain, resource or blank of its own.
@@ -148,12 +145,7 @@ void Friendship::setNickName(const QString &nickname, Succ ok, Fail fail) const
             iq::adopt(pubsub, publish);
             return iq::request(ctx, "set", {}, pubsub);
         },
-        [ok, fail](const iq::Answer &answer) {
-            if (!answer.ok())
-                return refuse(fail, answer.code, answer.text);
-            if (ok)
-                ok();
-        });
+        [ok, fail](const iq::Answer &answer) { answerDone(answer, ok, fail); });
 }
 
 void Friendship::setAllowType(int allowType, Succ ok, Fail fail) const
@@ -174,12 +166,7 @@ void Friendship::setAllowType(int allowType, Succ ok, Fail fail) const
             iq::adopt(query, profile);
             return iq::request(ctx, "set", {}, query);
         },
-        [ok, fail](const iq::Answer &answer) {
-            if (!answer.ok())
-                return refuse(fail, answer.code, answer.text);
-            if (ok)
-                ok();
-        });
+        [ok, fail](const iq::Answer &answer) { answerDone(answer, ok, fail); });
 }
 
 void Friendship::getPendencyList(int kind, PendencyOk ok, Fail fail) const

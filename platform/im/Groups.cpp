@@ -25,11 +25,8 @@ constexpr const char *kGroupConfigForm = "http://jabber.org/protocol/muc#roomcon
 
 using Answered = std::function<void(const iq::Answer &)>;
 
-void refuseGroup(const Fail &fail, int code, const QString &text = {})
-{
-    if (fail)
-        fail(code, text.isEmpty() ? errorText(code) : text);
-}
+using iq::answerDone;
+using iq::refuse;
 
 // A group id or member is one local part: nothing that names another
 // service, domain or resource.
@@ -162,12 +159,12 @@ void gather(int count, const std::function<void(int index, Answered answered)> &
     }
 }
 
-void answerDone(const iq::Answer &answer, const Succ &ok, const Fail &fail)
+
+// One change of a room's configuration, answered as done or refused.
+void submitConfig(Session &session, const QString &groupId, const Fields &fields, const Succ &ok, const Fail &fail)
 {
-    if (!answer.ok())
-        return refuseGroup(fail, answer.code, answer.text);
-    if (ok)
-        ok();
+    session.sendIq([room = roomOf(session, groupId), fields](xmpp_ctx_t *ctx) { return configSubmit(ctx, room, fields); },
+                   [ok, fail](const iq::Answer &answer) { answerDone(answer, ok, fail); });
 }
 
 // The account's own list of groups in private storage: read, changed, written.
@@ -255,7 +252,7 @@ std::shared_ptr<Session> Groups::session(const Fail &fail) const
 {
     std::shared_ptr<Session> session = m_session.lock();
     if (!session)
-        refuseGroup(fail, NotLoggedIn);
+        refuse(fail, NotLoggedIn);
     return session;
 }
 
@@ -277,7 +274,7 @@ void Groups::getGroupList(InfoOk ok, Fail fail) const
             if (!session)
                 return;
             if (!answer.ok())
-                return refuseGroup(fail, answer.code, answer.text);
+                return refuse(fail, answer.code, answer.text);
             const iq::Parsed parsed(session->parseContext(), answer.xml);
             const QStringList groups = iq::itemUsers(parsed.find({"query", "groups"}));
             if (groups.isEmpty()) {
@@ -295,7 +292,7 @@ void Groups::getGroupPublicInfo(const QStringList &groupIds, InfoOk ok, Fail fai
     if (!session)
         return;
     if (!validIds(groupIds))
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     const std::weak_ptr<Session> weak = session;
     gather(
         int(groupIds.size()),
@@ -313,7 +310,7 @@ void Groups::getGroupPublicInfo(const QStringList &groupIds, InfoOk ok, Fail fai
             QList<GroupInfo> infos;
             for (int i = 0; i < answers.size(); ++i) {
                 if (!answers.at(i).ok())
-                    return refuseGroup(fail, answers.at(i).code, answers.at(i).text);
+                    return refuse(fail, answers.at(i).code, answers.at(i).text);
                 infos.append(infoOf(session->parseContext(), groupIds.at(i), answers.at(i).xml));
                 if (infos.last().notification.isEmpty())
                     infos.last().notification = session->roomSubject(roomOf(*session, groupIds.at(i)));
@@ -361,7 +358,7 @@ void Groups::getGroupMembers(const QString &groupId, MembersOk ok, Fail fail) co
     if (!session)
         return;
     if (!validId(groupId))
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     const std::pair<const char *, int> affiliations[] = {
         {"owner", RoleOwner}, {"admin", RoleAdmin}, {"member", RoleMember}};
     const std::weak_ptr<Session> weak = session;
@@ -382,7 +379,7 @@ void Groups::getGroupMembers(const QString &groupId, MembersOk ok, Fail fail) co
             QList<GroupMember> members;
             for (int i = 0; i < answers.size(); ++i) {
                 if (!answers.at(i).ok())
-                    return refuseGroup(fail, answers.at(i).code, answers.at(i).text);
+                    return refuse(fail, answers.at(i).code, answers.at(i).text);
                 members += membersOf(session->parseContext(), answers.at(i).xml, affiliations[i].second);
             }
             if (ok)
@@ -396,14 +393,14 @@ void Groups::joinGroup(const QString &groupId, const QString &message, Succ ok, 
     if (!session)
         return;
     if (!validId(groupId))
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     const std::weak_ptr<Session> weak = session;
     enter(session, roomOf(*session, groupId), message, [weak, groupId, ok, fail](const iq::Answer &answer) {
         const std::shared_ptr<Session> session = weak.lock();
         if (!session)
             return;
         if (!answer.ok())
-            return refuseGroup(fail, answer.code, answer.text);
+            return refuse(fail, answer.code, answer.text);
         changeList(session, [groupId](QStringList &groups) { groups.append(groupId); },
                    [ok, fail](const iq::Answer &listed) { answerDone(listed, ok, fail); });
     });
@@ -415,7 +412,7 @@ void Groups::quitGroup(const QString &groupId, Succ ok, Fail fail) const
     if (!session)
         return;
     if (!validId(groupId))
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     session->sendStanza([room = roomOf(*session, groupId), nick = session->identifier()](xmpp_ctx_t *ctx) {
         xmpp_stanza_t *presence = xmpp_presence_new(ctx);
         xmpp_stanza_set_type(presence, "unavailable");
@@ -449,7 +446,7 @@ void Groups::create(Kind kind, const QStringList &members, const QString &name, 
     if (!session)
         return;
     if (name.isEmpty() || (!members.isEmpty() && !validIds(members)))
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     const QString groupId = QStringLiteral("g") + QUuid::createUuid().toString(QUuid::Id128);
     const QString room = roomOf(*session, groupId);
     const Fields fields = {
@@ -466,14 +463,14 @@ void Groups::create(Kind kind, const QStringList &members, const QString &name, 
         if (!session)
             return;
         if (!entered.ok())
-            return refuseGroup(fail, entered.code, entered.text);
+            return refuse(fail, entered.code, entered.text);
         session->sendIq([room, fields](xmpp_ctx_t *ctx) { return configSubmit(ctx, room, fields); },
                         [weak, self, groupId, members, ok, fail](const iq::Answer &configured) {
                             const std::shared_ptr<Session> session = weak.lock();
                             if (!session)
                                 return;
                             if (!configured.ok())
-                                return refuseGroup(fail, configured.code, configured.text);
+                                return refuse(fail, configured.code, configured.text);
                             auto listed = [weak, groupId, ok, fail] {
                                 const std::shared_ptr<Session> session = weak.lock();
                                 if (!session)
@@ -481,7 +478,7 @@ void Groups::create(Kind kind, const QStringList &members, const QString &name, 
                                 changeList(session, [groupId](QStringList &groups) { groups.append(groupId); },
                                            [groupId, ok, fail](const iq::Answer &answer) {
                                                if (!answer.ok())
-                                                   return refuseGroup(fail, answer.code, answer.text);
+                                                   return refuse(fail, answer.code, answer.text);
                                                if (ok)
                                                    ok(groupId);
                                            });
@@ -500,7 +497,7 @@ void Groups::inviteGroupMember(const QString &groupId, const QStringList &member
     if (!session)
         return;
     if (!validId(groupId) || !validIds(members))
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     const QString room = roomOf(*session, groupId);
     const std::weak_ptr<Session> weak = session;
     gather(
@@ -543,7 +540,7 @@ void Groups::deleteGroupMember(const QString &groupId, const QStringList &member
     if (!session)
         return;
     if (!validId(groupId) || !validIds(members))
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     const QString room = roomOf(*session, groupId);
     gather(
         int(members.size()),
@@ -569,7 +566,7 @@ void Groups::deleteGroup(const QString &groupId, Succ ok, Fail fail) const
     if (!session)
         return;
     if (!validId(groupId))
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     const std::weak_ptr<Session> weak = session;
     session->sendIq(
         [room = roomOf(*session, groupId)](xmpp_ctx_t *ctx) {
@@ -582,7 +579,7 @@ void Groups::deleteGroup(const QString &groupId, Succ ok, Fail fail) const
             if (!session)
                 return;
             if (!answer.ok())
-                return refuseGroup(fail, answer.code, answer.text);
+                return refuse(fail, answer.code, answer.text);
             changeList(session, [groupId](QStringList &groups) { groups.removeAll(groupId); },
                        [ok, fail](const iq::Answer &listed) { answerDone(listed, ok, fail); });
         });
@@ -594,12 +591,8 @@ void Groups::modifyGroupName(const QString &groupId, const QString &name, Succ o
     if (!session)
         return;
     if (!validId(groupId) || name.isEmpty())
-        return refuseGroup(fail, InvalidParameters);
-    session->sendIq(
-        [room = roomOf(*session, groupId), name](xmpp_ctx_t *ctx) {
-            return configSubmit(ctx, room, {{"muc#roomconfig_roomname", name}});
-        },
-        [ok, fail](const iq::Answer &answer) { answerDone(answer, ok, fail); });
+        return refuse(fail, InvalidParameters);
+    submitConfig(*session, groupId, {{"muc#roomconfig_roomname", name}}, ok, fail);
 }
 
 void Groups::modifyGroupIntroduction(const QString &groupId, const QString &text, Succ ok, Fail fail) const
@@ -608,12 +601,8 @@ void Groups::modifyGroupIntroduction(const QString &groupId, const QString &text
     if (!session)
         return;
     if (!validId(groupId))
-        return refuseGroup(fail, InvalidParameters);
-    session->sendIq(
-        [room = roomOf(*session, groupId), text](xmpp_ctx_t *ctx) {
-            return configSubmit(ctx, room, {{"muc#roomconfig_roomdesc", text}});
-        },
-        [ok, fail](const iq::Answer &answer) { answerDone(answer, ok, fail); });
+        return refuse(fail, InvalidParameters);
+    submitConfig(*session, groupId, {{"muc#roomconfig_roomdesc", text}}, ok, fail);
 }
 
 // The notice is the room's subject: taken once the room sends it back to
@@ -624,7 +613,7 @@ void Groups::modifyGroupNotification(const QString &groupId, const QString &text
     if (!session)
         return;
     if (!validId(groupId))
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     const QString room = roomOf(*session, groupId);
     const std::weak_ptr<Session> weak = session;
     session->watchPresence(room, [weak, text, ok, fail](const iq::Answer &answer) {
@@ -638,7 +627,7 @@ void Groups::modifyGroupNotification(const QString &groupId, const QString &text
             return false;
         xmpp_stanza_t *subject = xmpp_stanza_get_child_by_name(root, "subject");
         if (!answer.ok() && subject) {
-            refuseGroup(fail, answer.code, answer.text);
+            refuse(fail, answer.code, answer.text);
             return true;
         }
         if (!subject || wire::text(subject) != text)
@@ -664,7 +653,7 @@ void Groups::modifyGroupMemberInfoSetRole(const QString &groupId, const QString 
         return;
     const char *affiliation = role == RoleOwner ? "owner" : role == RoleAdmin ? "admin" : role == RoleMember ? "member" : nullptr;
     if (!validId(groupId) || !validId(user) || !affiliation)
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     session->sendIq(
         [room = roomOf(*session, groupId), jid = iq::bareJid(user, session->domain()), affiliation](xmpp_ctx_t *ctx) {
             return adminItems(ctx, room, "set", {jid}, "affiliation", affiliation);
@@ -681,7 +670,7 @@ void Groups::modifyGroupMemberInfoSetSilence(const QString &groupId, const QStri
     if (!session)
         return;
     if (!validId(groupId) || !validId(user))
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     session->sendIq(
         [room = roomOf(*session, groupId), user, stime](xmpp_ctx_t *ctx) {
             xmpp_stanza_t *query = iq::element(ctx, "query", kGroupAdminNs);
@@ -701,12 +690,8 @@ void Groups::modifyGroupAddOpt(const QString &groupId, int opt, Succ ok, Fail fa
     if (!session)
         return;
     if (!validId(groupId) || opt < 0 || opt > 2)
-        return refuseGroup(fail, InvalidParameters);
-    session->sendIq(
-        [room = roomOf(*session, groupId), opt](xmpp_ctx_t *ctx) {
-            return configSubmit(ctx, room, {{"muc#roomconfig_membersonly", opt == 2 ? "0" : "1"}});
-        },
-        [ok, fail](const iq::Answer &answer) { answerDone(answer, ok, fail); });
+        return refuse(fail, InvalidParameters);
+    submitConfig(*session, groupId, {{"muc#roomconfig_membersonly", opt == 2 ? "0" : "1"}}, ok, fail);
 }
 
 // How this account takes the group's messages: kept on this device.
@@ -716,9 +701,9 @@ void Groups::modifyReciveMessageOpt(const QString &groupId, int opt, Succ ok, Fa
     if (!session)
         return;
     if (!validId(groupId) || opt < 0)
-        return refuseGroup(fail, InvalidParameters);
+        return refuse(fail, InvalidParameters);
     if (!session->store().setMeta(QStringLiteral("group_receive_option:") + groupId, QString::number(opt)))
-        return refuseGroup(fail, StoreFailed);
+        return refuse(fail, StoreFailed);
     if (ok)
         ok();
 }

@@ -5,6 +5,20 @@
 #include <cstring>
 
 namespace im::iq {
+
+void refuse(const Fail &fail, int code, const QString &text)
+{
+    if (fail)
+        fail(code, text.isEmpty() ? errorText(code) : text);
+}
+
+void answerDone(const Answer &answer, const Succ &ok, const Fail &fail)
+{
+    if (!answer.ok())
+        return refuse(fail, answer.code, answer.text);
+    if (ok)
+        ok();
+}
 namespace {
 
 constexpr const char *kIqStanzaErrorsNs = "urn:ietf:params:xml:ns:xmpp-stanzas";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "im/Callbacks.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,12 @@ struct Answer {
     QByteArray xml;
     bool ok() const { return code == 0; }
 };
+
+// A failure told with its code and its text: the server's when it gave
+// one, else the code's own.
+void refuse(const Fail &fail, int code, const QString &text = {});
+// An answer handed on: ok when the server did it, else its failure.
+void answerDone(const Answer &answer, const Succ &ok, const Fail &fail);
 
 // A new element, optionally in a namespace; the caller releases it.
 xmpp_stanza_t *element(xmpp_ctx_t *ctx, const char *name, const char *ns = nullptr);
