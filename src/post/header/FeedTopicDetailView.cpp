@@ -187,20 +187,9 @@ void FeedTopicDetailView::setTopicDetailData(const std::shared_ptr<VZFeedListDat
     m_feedDetailUpComments = createFeedDetailView();
     topicPlace(m_feedDetailUpComments, m_origY + m_pageHeight + w * kTopicGapShare);
     m_feedDetailUpComments->setHidden(true);
-    if (!m_backView)
-        m_backView = new ui::View(ui::Rect(0, 0, w, BandHeight));
-    topicPlace(m_backView, m_feedDetailUpComments->frame().maxY() + w * kTopicGapShare);
-    m_backView->setHidden(true);
     addSubview(m_feedDetailUpComments);
-    addSubview(m_backView);
-    ui::Rect bg = m_bgView->frame();
-    bg.size.height = m_backView->frame().y();
-    m_bgView->setFrame(bg);
-    viewSwitchTheme();
-#ifndef KX_WITH_WEB
-    // No engine, no page: the height of a page 0 high is known at once.
-    getWebActualHeight();
-#endif
+    placeBackView(m_feedDetailUpComments->frame().maxY() + w * kTopicGapShare);
+    finishLayout();
 }
 
 void FeedTopicDetailView::setNewsDetailData(const std::shared_ptr<NewsDetailData> &data)
@@ -262,13 +251,26 @@ void FeedTopicDetailView::setNewsDetailData(const std::shared_ptr<NewsDetailData
     } else {
         m_shareBgView = new ui::View(ui::Rect(0, pageBottom, frame().width(), 0));
     }
-    if (!m_backView)
-        m_backView = new ui::View(ui::Rect(0, 0, w, BandHeight));
     const double shareBottom = m_shareBgView->frame().y() + (m_shareBgView->frame().height() > 0 ? ShareRowHeight : 0);
-    topicPlace(m_backView, m_shareBgView->frame().height() > 0 ? shareBottom + kTopicGapShare * w : shareBottom);
+    placeBackView(m_shareBgView->frame().height() > 0 ? shareBottom + kTopicGapShare * w : shareBottom);
+    addSubview(m_shareBgView);
+    finishLayout();
+}
+
+// The hidden band at y under the content.
+void FeedTopicDetailView::placeBackView(double y)
+{
+    if (!m_backView)
+        m_backView = new ui::View(ui::Rect(0, 0, topicW(), BandHeight));
+    topicPlace(m_backView, y);
     m_backView->setHidden(true);
     addSubview(m_backView);
-    addSubview(m_shareBgView);
+}
+
+// The background down to the band, the theme's colours, and without an
+// engine (no page) the height of a page 0 high at once.
+void FeedTopicDetailView::finishLayout()
+{
     ui::Rect bg = m_bgView->frame();
     bg.size.height = m_backView->frame().y();
     m_bgView->setFrame(bg);

@@ -192,6 +192,8 @@ public:
     const QStringList &sentScripts() const { return m_sentScripts; }
 
 private:
+    void placeBackView(double y);
+    void finishLayout();
     void initData();
     void placeBelowPage();
     void runScript(const QString &script);
