@@ -1,6 +1,11 @@
-// The development server's guessing samples, posted as envelopes through
-// the request object to the betting server's address and read as their
-// reply records (the level map from the decoded reply's data).
+// The development server's guessing replies, posted as envelopes of the
+// signed-in user through the request object to the betting server's address
+// and read as their reply records (the level map from the decoded reply's
+// data). The user's guess rows, statistics and level map are derived from the
+// same bets, so the tests read them against each other and against a bet and
+// a settlement made here.
+#include "GuessServerFixture.h"
+
 #include "guess/BetGuess.h"
 #include "guess/BetInfoV2.h"
 #include "guess/BetMapModel.h"
@@ -12,30 +17,23 @@
 #include "network/KXRequestManager.h"
 #include "network/KXRequestObject.h"
 
-#include "core/KXAppEngine.h"
-#include "core/QStringPrinter.h"
-
-#include "support/DevServer.h"
-#include "../network/RequestOutcome.h"
-
 #include <QJsonObject>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using testsupport::DevServer;
 
-class GuessRepliesTest : public ::testing::Test {
+class GuessRepliesTest : public GuessServerFixture {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_requests.setUp()); }
-    void TearDown() override { m_requests.tearDown(); }
-
     // The action's reply, read as R (kept as a map without a class).
     static testsupport::RequestOutcome post(const QString &action, const QVariantMap &params,
                                             const KXObjectClass &replyClass = {})
@@ -60,19 +58,60 @@ protected:
         return std::dynamic_pointer_cast<R>(outcome.record);
     }
 
-private:
-    testsupport::RequestEnvironment m_requests;
+    // Every page of the user's guesses, following each page's last cursor
+    // until a page shorter than its list_size.
+    static std::vector<std::shared_ptr<BetRecordsData>> allRows(int *pages = nullptr)
+    {
+        std::vector<std::shared_ptr<BetRecordsData>> rows;
+        QString cursor = "0";
+        for (int page = 1; page <= 10; ++page) {
+            const auto records = reply<BetRecords>("bet.mybetrecords", {{"sort", cursor}});
+            if (!records)
+                break;
+            const auto got = records->data.records();
+            rows.insert(rows.end(), got.begin(), got.end());
+            if (pages)
+                *pages = page;
+            if (got.empty() || qsizetype(got.size()) < records->list_size.toLongLong())
+                break;
+            cursor = got.back()->sort;
+        }
+        return rows;
+    }
+
+    // A bet of the signed-in user; true when the server took it.
+    static bool bet(const QString &guess, const QString &option, qint64 stake)
+    {
+        const auto outcome = post("bet.bet", {{"betInfoId", guess},
+                                              {"betOptionId", option},
+                                              {"betScore", QString::number(stake)},
+                                              {"currency_type", "a"}});
+        return outcome.successes == 1;
+    }
 };
 
 } // namespace
 
 TEST_F(GuessRepliesTest, StatisticsGuessAndBetRecordArriveAsTheirRecords)
 {
+    const auto rows = allRows();
     const auto info = reply<BetGuess>("bet.mybetinfo");
     ASSERT_TRUE(info && info->data);
     EXPECT_EQ(info->code, "200");
-    EXPECT_EQ(info->data->usable_score, "8650");
-    EXPECT_EQ(info->data->max_continue_win_count, "5");
+    EXPECT_EQ(info->data->usable_score, "10000") << "a fresh book's balance of the currency in use";
+    EXPECT_EQ(info->data->bet_count.toLongLong(), qsizetype(rows.size())) << "one guess a row";
+    const auto won = std::count_if(rows.begin(), rows.end(), [](const auto &r) { return r->result_status == "0"; });
+    EXPECT_EQ(info->data->win_count.toLongLong(), won);
+    // The longest run of won guesses over the settled ones, oldest to newest.
+    int run = 0, longest = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if ((*it)->result_status == "0")
+            longest = std::max(longest, ++run);
+        else if ((*it)->result_status == "1")
+            run = 0;
+    }
+    EXPECT_GT(longest, 1);
+    EXPECT_EQ(info->data->max_continue_win_count.toInt(), longest);
 
     const auto guess = reply<BetInfoV2>("bet.infov2", {{"betInfoId", "3101"}, {"relatedId", ""}, {"type", "0"}});
     ASSERT_TRUE(guess && guess->data && guess->data->user);
@@ -105,46 +144,137 @@ TEST_F(GuessRepliesTest, RecordPagesFollowTheLastRowsCursorAndSplitIntoOneRowPer
 {
     const auto first = reply<BetRecords>("bet.mybetrecords", {{"sort", "0"}});
     ASSERT_TRUE(first);
-    const auto firstRows = first->data.records();
-    ASSERT_EQ(firstRows.size(), 5u);
-    EXPECT_EQ(first->list_size, "5") << "a full page: more may follow";
-    QStringList firstIds;
-    for (const auto &guess : firstRows) {
-        for (const auto &row : guess->rowsPerBet())
-            firstIds << row->bet_record_id_team;
-    }
-    EXPECT_EQ(firstIds, QStringList({"90500", "90490", "90489", "90480", "90479", "90478", "90470", "90460",
-                                     "90459"}));
+    EXPECT_EQ(first->list_size, "10") << "the page size";
+    ASSERT_EQ(first->data.records().size(), 10u) << "a full page: more may follow";
 
-    const auto second = reply<BetRecords>("bet.mybetrecords", {{"sort", firstRows.back()->sort}});
-    ASSERT_TRUE(second);
+    int pages = 0;
+    const auto rows = allRows(&pages);
+    ASSERT_EQ(rows.size(), 23u) << "the past guesses of a user who has not bet yet";
+    EXPECT_EQ(pages, 3) << "10, 10, then the last page of 3";
     EXPECT_EQ(DevServer::shared().requestsFor("bet.mybetrecords").last().value("params").toObject().value("sort"),
-              "1004");
-    const auto secondRows = second->data.records();
-    ASSERT_EQ(secondRows.size(), 3u) << "fewer rows than list_size: the last page";
-    EXPECT_EQ(secondRows.front()->sort, "1003");
-    // The sample's guess of three bets with two record ids keeps all three rows.
-    const auto split = secondRows.front()->rowsPerBet();
-    ASSERT_EQ(split.size(), 3u);
-    EXPECT_EQ(split[1]->bet_record_id_team, "90449");
-    EXPECT_EQ(split[2]->bet_record_id_team, "");
-    ASSERT_TRUE(split[2]->option);
-    EXPECT_EQ(split[2]->option->bet_score, "300");
+              rows.at(19)->sort)
+        << "the third page is asked for with the second page's last cursor";
+    QSet<QString> states;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        states.insert(rows[i]->result_status);
+        if (i > 0)
+            EXPECT_LT(rows[i]->sort.toLongLong(), rows[i - 1]->sort.toLongLong()) << "newest first, no row twice";
+        EXPECT_EQ(rows[i]->bet_record_id.texts().size(), rows[i]->bet_option.records().size());
+        // A row's result is the sum of its bets' results.
+        qint64 sum = 0;
+        for (const auto &option : rows[i]->bet_option.records())
+            sum += option->win_score.toLongLong();
+        EXPECT_EQ(rows[i]->result_score.toLongLong(), sum) << rows[i]->bet_info_id.toStdString();
+        EXPECT_EQ(rows[i]->can_bet, rows[i]->result_status == "2" ? "1" : "0");
+    }
+    EXPECT_EQ(states, QSet<QString>({"0", "1", "2", "3", "4"}));
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto &r) { return r->currency_type == "b"; }));
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto &r) { return r->relate_type != "0"; }));
+
+    // A guess of several bets becomes one row a bet, each with its record id.
+    const auto several = std::find_if(rows.begin(), rows.end(),
+                                      [](const auto &r) { return r->bet_option.records().size() >= 2; });
+    ASSERT_NE(several, rows.end());
+    const auto split = (*several)->rowsPerBet();
+    ASSERT_EQ(split.size(), (*several)->bet_option.records().size());
+    for (std::size_t i = 0; i < split.size(); ++i) {
+        EXPECT_EQ(split[i]->bet_record_id_team, (*several)->bet_record_id.texts().at(qsizetype(i)));
+        ASSERT_TRUE(split[i]->option);
+        EXPECT_EQ(split[i]->option->bet_score, (*several)->bet_option.records()[i]->bet_score);
+    }
+
+    // Two bets on one open guess: one new row on top holding both.
+    ASSERT_TRUE(bet("4001", "40011", 100));
+    ASSERT_TRUE(bet("4001", "40012", 300));
+    const auto after = allRows();
+    ASSERT_EQ(after.size(), 24u);
+    const auto &top = after.front();
+    EXPECT_EQ(top->bet_info_id, "4001");
+    EXPECT_EQ(top->result_status, "2") << "betting still open";
+    EXPECT_EQ(top->can_bet, "1");
+    const auto bets = top->bet_option.records();
+    ASSERT_EQ(bets.size(), 2u);
+    EXPECT_EQ(bets[0]->id, "40011");
+    EXPECT_EQ(bets[1]->bet_score, "300");
+    EXPECT_EQ(top->sort, top->bet_record_id.texts().last()) << "the newest bet's record orders the row";
+    EXPECT_EQ(after.at(1)->sort, rows.front()->sort);
 }
 
-TEST_F(GuessRepliesTest, TheLevelMapIsFilledFromTheReplysData)
+TEST_F(GuessRepliesTest, StatisticsAndTheLevelMapFollowASettledBet)
 {
-    const auto outcome = post("bet.betmap", {});
-    ASSERT_EQ(outcome.successes, 1);
-    const auto map = BetMapModel::modelWithDictionary(outcome.reply.value("data"));
-    ASSERT_TRUE(map && map->current && map->next && map->destination);
-    EXPECT_EQ(map->level_total, 7);
-    EXPECT_EQ(map->level_num, 3);
-    EXPECT_EQ(map->rank, 18) << "sent as text";
-    EXPECT_EQ(map->profit, 1250);
-    EXPECT_EQ(map->next->level_num, map->level_num + 1);
-    EXPECT_EQ(map->destination->reward, "2000金币");
-    EXPECT_EQ(map->rand_read, "第18名");
+    const auto map = [] {
+        const auto outcome = post("bet.betmap", {});
+        EXPECT_EQ(outcome.successes, 1);
+        return BetMapModel::modelWithDictionary(outcome.reply.value("data"));
+    };
+    // This week's profit: the results of the settled bets placed within it.
+    const auto weekProfit = [](const std::shared_ptr<BetMapModel> &model) {
+        const qint64 start = model->start_time_stamp.toLongLong();
+        const qint64 end = model->end_time_stamp.toLongLong();
+        qint64 profit = 0;
+        for (const auto &row : allRows()) {
+            if (row->result_status != "0" && row->result_status != "1" && row->result_status != "4")
+                continue;
+            for (const auto &option : row->bet_option.records()) {
+                const qint64 at = option->create_time.toLongLong();
+                profit += at >= start && at <= end ? option->win_score.toLongLong() : 0;
+            }
+        }
+        return profit;
+    };
+
+    const auto before = map();
+    ASSERT_TRUE(before && before->current && before->next && before->destination);
+    EXPECT_EQ(before->level_total, 7);
+    EXPECT_EQ(before->end_time_stamp.toLongLong() - before->start_time_stamp.toLongLong(), 7 * 86400 - 1);
+    EXPECT_EQ(before->profit, weekProfit(before));
+    EXPECT_GT(before->level_num, 0) << "this week's past guesses reached a level";
+    EXPECT_EQ(before->current->level_num, before->level_num);
+    EXPECT_EQ(before->next->level_num, before->level_num + 1);
+    EXPECT_EQ(before->destination->level_num, 7);
+    EXPECT_EQ(before->destination->reward, "2000金币");
+    EXPECT_EQ(before->reward, before->current->reward);
+    EXPECT_EQ(before->rand_read, QString("第%1名").arg(before->rank));
+    const auto infoBefore = reply<BetGuess>("bet.mybetinfo");
+    ASSERT_TRUE(infoBefore && infoBefore->data);
+
+    // 1000 on the first side of 4001 (odds 1.85), then the guess settled for it.
+    ASSERT_TRUE(bet("4001", "40011", 1000));
+    const QJsonObject settled = call("devserver.settleguess", {{"id", "4001"}, {"winner", "40011"}});
+    ASSERT_EQ(settled.value("code").toInt(), 200);
+    const qint64 gain = qint64(std::floor(1000 * 1.85)) - 1000;
+
+    const auto after = map();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->profit, before->profit + gain);
+    EXPECT_EQ(after->profit, weekProfit(after));
+    EXPECT_GT(after->level_num, before->level_num) << "850 more profit climbs a level";
+    EXPECT_LE(after->rank, before->rank);
+    EXPECT_EQ(after->next->level_num, std::min(after->level_num + 1, 7LL));
+
+    const auto infoAfter = reply<BetGuess>("bet.mybetinfo");
+    ASSERT_TRUE(infoAfter && infoAfter->data);
+    EXPECT_EQ(infoAfter->data->bet_count.toLongLong(), infoBefore->data->bet_count.toLongLong() + 1);
+    EXPECT_EQ(infoAfter->data->win_count.toLongLong(), infoBefore->data->win_count.toLongLong() + 1);
+    EXPECT_EQ(infoAfter->data->bet_score_total.toLongLong(), infoBefore->data->bet_score_total.toLongLong() + 1000);
+    EXPECT_EQ(infoAfter->data->win_score_total.toLongLong(),
+              infoBefore->data->win_score_total.toLongLong() + gain);
+    EXPECT_EQ(infoAfter->data->usable_score.toLongLong(), 10000 - 1000 + 1850) << "staked, then paid";
+    const auto top = allRows().front();
+    EXPECT_EQ(top->bet_info_id, "4001");
+    EXPECT_EQ(top->result_status, "0");
+    EXPECT_EQ(top->result_score.toLongLong(), gain);
+    EXPECT_EQ(top->can_bet, "0") << "a settled guess takes no bets";
+}
+
+TEST_F(GuessRepliesTest, TheUsersGuessesNeedASignedInEnvelope)
+{
+    KXUser::clear();
+    for (const QString action : {"bet.mybetrecords", "bet.mybetinfo", "bet.betmap"}) {
+        const auto outcome = post(action, {{"sort", "0"}});
+        EXPECT_EQ(outcome.successes, 0) << action.toStdString();
+        EXPECT_EQ(outcome.error.userInfo().value("code").toInt(), 403) << action.toStdString();
+    }
 }
 
 TEST_F(GuessRepliesTest, TheRankingOfEachPeriod)

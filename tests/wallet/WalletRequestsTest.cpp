@@ -157,9 +157,17 @@ TEST_F(WalletRequestsTest, TheReportsSucceedWithoutArgumentsAndFailWithACode)
     int done = 0;
     KXRequestManagerTask::quizzesShareWithMatchID("4004", [&] { ++done; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done == 1; }, 10000));
+    KXRequestManagerTask::itemshareByType("topic", [&] { ++done; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done == 2; }, 10000));
+    // Both kinds of share report are kept in one list, in the order they came.
     const QJsonArray shares = call("devserver.itemshares").value("data").toArray();
-    ASSERT_FALSE(shares.isEmpty());
-    EXPECT_EQ(shares.last().toObject().value("quizid").toString(), "4004");
+    ASSERT_EQ(shares.size(), 2);
+    EXPECT_EQ(shares.at(0).toObject().value("type").toString(), "quiz");
+    EXPECT_EQ(shares.at(0).toObject().value("quizid").toString(), "4004");
+    EXPECT_EQ(shares.at(1).toObject().value("type").toString(), "topic");
+    EXPECT_EQ(shares.at(1).toObject().value("userId").toString(),
+              waitForRequest("taskcenter.itemshare").value("fields").toObject().value("userId").toString());
+    EXPECT_FALSE(shares.at(1).toObject().value("userId").toString().isEmpty());
 
     int code = 0;
     QString message;

@@ -1,9 +1,5 @@
-// The guessing game's replies that depend on what is asked:
+// The guessing game's period boards (the user's guesses are guess.cpp's):
 //
-//   bet.mybetrecords   sort ("0" the first page): the guesses of the sample
-//                      file after the row whose sort is given, five a page,
-//                      with the page size as list_size (8 guesses: a full
-//                      page, then the last one of three)
 //   bet.betissuerank   type: "1" the previous period's board (2016-05-02 to
 //                      2016-05-08, closed), anything else the current one
 //                      (3725 seconds left, 12 rows, the 9th the caller's own)
@@ -16,7 +12,6 @@
 
 namespace {
 
-constexpr int kBetRecordsPageSize = 5;
 constexpr int kBetRankCurrentRows = 12;
 constexpr int kBetRankCurrentSelf = 9;
 constexpr int kBetRankPreviousRows = 5;
@@ -25,26 +20,6 @@ constexpr int kBetRankCurrentSecondsLeft = 3725;
 const QStringList kBetRankNicknames = {QStringLiteral("峡谷之巅"), QStringLiteral("逆风翻盘"),
                                        QStringLiteral("稳如老狗"), QStringLiteral("一波流"),
                                        QStringLiteral("清线达人"), QStringLiteral("野区霸主")};
-
-Reply betMyBetRecords(const ActionRegistry &registry, const Request &request)
-{
-    const QJsonArray rows = registry.sampleJson("bet.mybetrecords").toArray();
-    const QString after = request.param("sort").toString();
-    qsizetype start = 0;
-    if (!after.isEmpty() && after != QLatin1String("0")) {
-        start = rows.size();
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (rows.at(i).toObject().value("sort").toString() == after) {
-                start = i + 1;
-                break;
-            }
-        }
-    }
-    QJsonArray page;
-    for (qsizetype i = start; i < rows.size() && page.size() < kBetRecordsPageSize; ++i)
-        page.append(rows.at(i));
-    return Reply::envelope(page, kBetRecordsPageSize);
-}
 
 // A place of the board: the first places made a profit, the rest name the
 // profit a player has to beat to take the place.
@@ -90,7 +65,5 @@ Reply betIssueRank(const Request &request, State &state)
 
 KX_DEVSERVER_ACTIONS(bet)
 {
-    const ActionRegistry *samples = &registry;
-    registry.add("bet.mybetrecords", [samples](const Request &r, State &) { return betMyBetRecords(*samples, r); });
     registry.add("bet.betissuerank", &betIssueRank);
 }

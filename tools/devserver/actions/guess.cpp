@@ -19,6 +19,16 @@
 //   bet.rank4winscore  pageSize, page
 //   bet.betrecord      betRecordId: the user's record itself
 //   bet.myrewardrecords  sort: 14 past periods, 10 a page
+//   bet.mybetrecords   sort ("0" the first page): the user's guesses, newest
+//                      first, 10 a page after the row whose sort is given:
+//                      the real bets of the book (one row a guess, sort the
+//                      newest record's id) above 23 past guesses (sort 1001
+//                      to 1023, in states 0-4, five of them this week, one
+//                      a topic guess, some in currency "b") that predate the
+//                      book and so never move currency
+//   bet.mybetinfo      the user's statistics over those rows
+//   bet.betmap         the user's place on this week's reward levels by the
+//                      profit of the rows settled this week (UTC+8)
 //   competition.match  match_id 3101 finished (a replay), 3102 running
 //                      (live), 3103 not started (its source hidden), 3104
 //                      running, its source without an address
@@ -32,12 +42,15 @@
 #include "GuessBook.h"
 #include "State.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -235,7 +248,8 @@ Reply placeBet(const ActionRegistry &registry, const Request &request, State &st
                              {"stake", *stake},
                              {"currency", guess->currency},
                              {"result_status", 2},
-                             {"result_score", 0}};
+                             {"result_score", 0},
+                             {"time", QDateTime::currentSecsSinceEpoch()}};
     QVariantList all = records(state);
     all.append(record);
     state.setValue(kRecordsKey, all);
@@ -463,6 +477,346 @@ Reply rewardRecords(const Request &request, State &)
     return Reply::envelope(rows, kPage);
 }
 
+// ---- The user's guesses as rows, and what is derived from them ----
+
+constexpr int kRowsPage = 10;
+constexpr int kPastGuesses = 23;
+constexpr int kPastThisWeek = 5;
+constexpr int kFirstPastSort = 1001;
+constexpr int kPastTopicRow = 4;
+constexpr qint64 kDay = 86400;
+constexpr qint64 kWeek = 7 * kDay;
+constexpr qint64 kGameZoneOffset = 8 * 3600;
+
+// Newest first; betting open and drawing only among the newest.
+constexpr int kPastStatus[kPastGuesses] = {2, 3, 0, 1, 0, 0, 4, 1, 0, 1, 0, 0,
+                                           1, 4, 0, 1, 0, 0, 1, 0, 1, 0, 0};
+
+const QStringList kPastTeams = {QStringLiteral("晨曦战队"), QStringLiteral("怒潮战队"), QStringLiteral("星河战队"),
+                                QStringLiteral("烈风战队"), QStringLiteral("苍穹战队"), QStringLiteral("白夜战队")};
+
+// Monday 00:00 of this week in the game's time zone, as epoch seconds.
+qint64 weekStart()
+{
+    const qint64 local = QDateTime::currentSecsSinceEpoch() + kGameZoneOffset;
+    const qint64 days = local / kDay;
+    const qint64 weekday = (days + 3) % 7; // 1970-01-01 was a Thursday: Monday is 0
+    return (days - weekday) * kDay - kGameZoneOffset;
+}
+
+struct Bet {
+    QString recordId;
+    QString optionId;
+    QString optionName;
+    double rate = 0;
+    qint64 stake = 0;
+    qint64 winScore = 0; // profit above 0, loss below, 0 none yet or refunded
+    qint64 time = 0;
+};
+
+struct Row {
+    qint64 sort = 0;
+    QString guessId;
+    QString title;
+    QString content;
+    QString relateId;
+    int relateType = 0;
+    QString currency;
+    bool canBet = false;
+    int status = 2;
+    std::vector<Bet> bets;
+
+    qint64 result() const
+    {
+        qint64 sum = 0;
+        for (const Bet &bet : bets)
+            sum += bet.winScore;
+        return sum;
+    }
+    bool settled() const { return status == 0 || status == 1 || status == 4; }
+};
+
+// Past guess k (0 the newest) with one to three bets on one side.
+Row pastRow(int k, qint64 thisWeek)
+{
+    Row row;
+    row.sort = kFirstPastSort + (kPastGuesses - 1 - k);
+    row.guessId = QString::number(3000 + row.sort - kFirstPastSort + 1);
+    const QString home = kPastTeams.at(k % kPastTeams.size());
+    const QString away = kPastTeams.at((k + 1) % kPastTeams.size());
+    row.relateType = k == kPastTopicRow ? 1 : 0;
+    row.relateId = row.relateType ? QStringLiteral("1001") : QString::number(5400 + kPastGuesses - k);
+    row.title = row.relateType ? QStringLiteral("新英雄上线次周胜率能否过半？")
+                               : QStringLiteral("%1 vs %2：谁能赢下比赛？").arg(home, away);
+    row.content = QStringLiteral("小组赛第%1场").arg(kPastGuesses - k);
+    row.currency = k % 6 == 5 ? QStringLiteral("b") : QStringLiteral("a");
+    row.status = kPastStatus[k];
+    row.canBet = row.status == 2;
+    const int side = k % 2;
+    const double rate = row.status == 4 ? 0.4 : (side ? 2.4 - (k % 5) * 0.1 : 1.5 + (k % 5) * 0.1);
+    const qint64 placed = k < kPastThisWeek ? thisWeek + (kPastThisWeek - k) * 60 : thisWeek - k * kDay;
+    const int betCount = 1 + (k % 3 == 1 ? 1 : 0) + (k % 7 == 3 ? 1 : 0);
+    for (int j = 0; j < betCount; ++j) {
+        Bet bet;
+        bet.recordId = QString::number(80000 + row.sort * 10 + j);
+        bet.optionId = row.guessId + QString::number(side + 1);
+        bet.optionName = row.relateType ? (side ? QStringLiteral("否") : QStringLiteral("是")) : (side ? away : home);
+        bet.rate = rate;
+        bet.stake = 100 * (1 + (k + j) % 3);
+        bet.time = placed + j * 600;
+        if (row.status == 0)
+            bet.winScore = qint64(std::floor(double(bet.stake) * rate)) - bet.stake;
+        else if (row.status == 1)
+            bet.winScore = -bet.stake;
+        row.bets.push_back(bet);
+    }
+    return row;
+}
+
+// The user's bets of the book, one row a guess.
+std::vector<Row> bookRows(const State &state, const QString &userId)
+{
+    std::vector<Row> rows;
+    std::vector<std::vector<int>> statuses; // each row's records' result states
+    for (const QVariant &entry : records(state)) {
+        const QVariantMap record = entry.toMap();
+        if (record.value("user").toString() != userId)
+            continue;
+        const Guess *guess = findGuess(record.value("guess").toString());
+        if (!guess)
+            continue;
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const Row &r) { return r.guessId == QString::number(guess->id); });
+        if (row == rows.end()) {
+            Row fresh;
+            fresh.guessId = QString::number(guess->id);
+            fresh.title = guess->title;
+            fresh.content = guess->title;
+            fresh.relateId = guess->relatedId;
+            fresh.relateType = guess->relatedType.toInt();
+            fresh.currency = guess->currency;
+            fresh.canBet = acceptsBets(state, *guess);
+            rows.push_back(fresh);
+            statuses.emplace_back();
+            row = rows.end() - 1;
+        }
+        const int index = record.value("option").toString() == optionId(*guess, 0) ? 0 : 1;
+        Bet bet;
+        bet.recordId = record.value("id").toString();
+        bet.optionId = optionId(*guess, index);
+        bet.optionName = guess->title.section(" vs ", index, index);
+        bet.rate = guess->rates[index];
+        bet.stake = record.value("stake").toLongLong();
+        bet.time = record.value("time").toLongLong();
+        const int status = record.value("result_status").toInt();
+        bet.winScore = status == 0 ? record.value("result_score").toLongLong() - bet.stake
+                       : status == 1 ? -bet.stake
+                                     : 0;
+        row->sort = std::max(row->sort, bet.recordId.toLongLong());
+        row->bets.push_back(bet);
+        statuses[row - rows.begin()].push_back(status);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row &row = rows[i];
+        if (!winnerOf(state, *findGuess(row.guessId)).isEmpty()) {
+            const std::vector<int> &of = statuses[i];
+            const bool won = std::find(of.begin(), of.end(), 0) != of.end();
+            const bool refunded = std::all_of(of.begin(), of.end(), [](int s) { return s == 4; });
+            row.status = won ? 0 : refunded ? 4 : 1;
+        } else {
+            row.status = row.canBet ? 2 : 3;
+        }
+    }
+    return rows;
+}
+
+// Every row of the user, largest sort (newest) first.
+std::vector<Row> userRows(const State &state, const QString &userId)
+{
+    std::vector<Row> rows = bookRows(state, userId);
+    const qint64 thisWeek = weekStart();
+    for (int k = 0; k < kPastGuesses; ++k)
+        rows.push_back(pastRow(k, thisWeek));
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.sort > b.sort; });
+    return rows;
+}
+
+QJsonObject rowObject(const Row &row)
+{
+    QJsonArray ids;
+    QJsonArray bets;
+    for (const Bet &bet : row.bets) {
+        ids.append(bet.recordId);
+        bets.append(QJsonObject{{"bet_score", bet.stake},
+                                {"rate", bet.rate},
+                                {"id", bet.optionId},
+                                {"win_score", bet.winScore},
+                                {"create_time", bet.time},
+                                {"settle_status", row.settled() ? "1" : "0"},
+                                {"name", bet.optionName}});
+    }
+    return QJsonObject{{"bet_option_id", row.bets.empty() ? QString() : row.bets.front().optionId},
+                       {"currency_type", row.currency},
+                       {"result_score", row.result()},
+                       {"bet_record_id", ids},
+                       {"relate_id", row.relateId},
+                       {"title", row.title},
+                       {"can_bet", row.canBet ? 1 : 0},
+                       {"bet_option", bets},
+                       {"bet_info_id", row.guessId},
+                       {"relate_type", row.relateType},
+                       {"result_status", row.status},
+                       {"sort", QString::number(row.sort)},
+                       {"result_text", ""},
+                       {"content", row.content}};
+}
+
+// bet.mybetrecords: 10 rows a page after the row whose sort is given.
+Reply myBetRecords(const ActionRegistry &registry, const Request &request, State &state)
+{
+    const QString userId = guessbook::user(registry, state, request);
+    if (userId.isEmpty())
+        return Reply::businessError(403, kLogin);
+    bool bounded = false;
+    const qint64 after = paramText(request, "sort").toLongLong(&bounded);
+    QJsonArray page;
+    for (const Row &row : userRows(state, userId)) {
+        if (bounded && after > 0 && row.sort >= after)
+            continue;
+        if (page.size() == kRowsPage)
+            break;
+        page.append(rowObject(row));
+    }
+    return Reply::envelope(page, kRowsPage);
+}
+
+// Longest and current (newest) runs of won guesses among the settled rows.
+std::pair<int, int> winRuns(const std::vector<Row> &newestFirst)
+{
+    int current = 0;
+    bool currentOpen = true;
+    int run = 0;
+    int longest = 0;
+    for (const Row &row : newestFirst) {
+        if (row.status != 0 && row.status != 1)
+            continue;
+        if (row.status == 0) {
+            longest = std::max(longest, ++run);
+            if (currentOpen)
+                ++current;
+        } else {
+            run = 0;
+            currentOpen = false;
+        }
+    }
+    return {current, longest};
+}
+
+QString honorFor(int wins)
+{
+    return wins >= 20 ? QStringLiteral("竞猜达人") : wins >= 10 ? QStringLiteral("竞猜新秀") : QStringLiteral("竞猜学徒");
+}
+
+// The all-time board's winnings (allTimeBoard) the user's total is placed among.
+int winningsRank(qint64 winnings)
+{
+    int rank = 1;
+    for (int place = 1; place <= kBoardPlayers; ++place)
+        rank += 90000 - place * 600 > winnings ? 1 : 0;
+    return rank;
+}
+
+Reply myBetInfo(const ActionRegistry &registry, const Request &request, State &state)
+{
+    const QString userId = guessbook::user(registry, state, request);
+    if (userId.isEmpty())
+        return Reply::businessError(403, kLogin);
+    const std::vector<Row> rows = userRows(state, userId);
+    int wins = 0;
+    int losses = 0;
+    qint64 staked = 0;
+    qint64 winnings = 0;
+    for (const Row &row : rows) {
+        wins += row.status == 0 ? 1 : 0;
+        losses += row.status == 1 ? 1 : 0;
+        winnings += row.status == 0 ? row.result() : 0;
+        for (const Bet &bet : row.bets)
+            staked += bet.stake;
+    }
+    const auto [current, longest] = winRuns(rows);
+    const qint64 a = guessbook::balance(state, userId, "a");
+    return Reply::envelope(QJsonObject{{"honor", honorFor(wins)},
+                                       {"usable_score_array", QJsonObject{{"a", a},
+                                                                          {"b", guessbook::balance(state, userId, "b")}}},
+                                       {"usable_score", a},
+                                       {"bet_count", int(rows.size())},
+                                       {"win_count", wins},
+                                       {"continue_win_count", current},
+                                       {"max_continue_win_count", longest},
+                                       {"bet_score_total", staked},
+                                       {"win_score_total", winnings},
+                                       {"win_score_rank", winningsRank(winnings)},
+                                       {"lose_count", losses}});
+}
+
+// This week's reward levels: the profit to reach and the reward of each.
+constexpr int kLevels = 7;
+constexpr qint64 kLevelProfit[kLevels] = {100, 300, 600, 1000, 1600, 2500, 4000};
+constexpr int kLevelReward[kLevels] = {20, 50, 120, 300, 600, 1000, 2000};
+// The other players' profits this week (bet.betissuerank's board).
+constexpr int kWeekPlayers = 40;
+
+QJsonObject level(int number)
+{
+    if (number <= 0)
+        return QJsonObject{{"reward", ""}, {"level_num", 0}};
+    return QJsonObject{{"reward", QStringLiteral("%1金币").arg(kLevelReward[number - 1])}, {"level_num", number}};
+}
+
+Reply betMap(const ActionRegistry &registry, const Request &request, State &state)
+{
+    const QString userId = guessbook::user(registry, state, request);
+    if (userId.isEmpty())
+        return Reply::businessError(403, kLogin);
+    const qint64 start = weekStart();
+    const qint64 end = start + kWeek - 1;
+    qint64 profit = 0;
+    for (const Row &row : userRows(state, userId)) {
+        if (!row.settled())
+            continue;
+        for (const Bet &bet : row.bets)
+            profit += bet.time >= start && bet.time <= end ? bet.winScore : 0;
+    }
+    int reached = 0;
+    while (reached < kLevels && profit >= kLevelProfit[reached])
+        ++reached;
+    int rank = 1;
+    for (int place = 1; place <= kWeekPlayers; ++place)
+        rank += 5200 - place * 350 > profit ? 1 : 0;
+    const QDateTime first = QDateTime::fromSecsSinceEpoch(start + kGameZoneOffset, Qt::UTC);
+    const QDateTime last = QDateTime::fromSecsSinceEpoch(end + kGameZoneOffset, Qt::UTC);
+    QJsonObject map{{"current", level(reached)},
+                    {"level_total", kLevels},
+                    {"start_time", first.toString("MM.dd")},
+                    {"next_target", reached < kLevels
+                                        ? QStringLiteral("再盈利%1").arg(kLevelProfit[reached] - profit)
+                                        : QString()},
+                    {"destination", level(kLevels)},
+                    {"profit", profit},
+                    {"rank", QString::number(rank)},
+                    {"level_num", reached},
+                    {"rand_read", QStringLiteral("第%1名").arg(rank)},
+                    {"end_time", last.toString("MM.dd")},
+                    {"start_time_stamp", QString::number(start)},
+                    {"end_time_stamp", QString::number(end)},
+                    {"next", level(std::min(reached + 1, kLevels))},
+                    {"issue_id", QStringLiteral("%1%2").arg(first.date().year()).arg(first.date().weekNumber(), 2, 10,
+                                                                                    QChar('0'))}};
+    if (reached > 0)
+        map.insert("reward", level(reached).value("reward"));
+    return Reply::envelope(map);
+}
+
 Reply ledger(const Request &, State &state)
 {
     return Reply::envelope(QJsonArray::fromVariantList(guessbook::ledger(state)));
@@ -483,6 +837,9 @@ KX_DEVSERVER_ACTIONS(guess)
     registry.add("bet.rank4winscore", &guessBoard);
     registry.add("bet.betrecord", [server](const Request &r, State &s) { return betRecord(*server, r, s); });
     registry.add("bet.myrewardrecords", &rewardRecords);
+    registry.add("bet.mybetrecords", [server](const Request &r, State &s) { return myBetRecords(*server, r, s); });
+    registry.add("bet.mybetinfo", [server](const Request &r, State &s) { return myBetInfo(*server, r, s); });
+    registry.add("bet.betmap", [server](const Request &r, State &s) { return betMap(*server, r, s); });
     registry.add("competition.match", &competitionMatch);
     registry.add("devserver.settleguess", &settle);
     registry.add("devserver.ledger", &ledger);

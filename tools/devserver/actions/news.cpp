@@ -29,8 +29,6 @@
 //   post.listonly       topicId, type ("1": the writer's floors only),
 //                       lastFloor, includeLast ("1": that floor too): 20
 //                       floors a page in floor order, with their replies
-//   taskcenter.itemshare  type: counted and kept per type
-//   devserver.itemshares  the kept share reports, oldest first
 #include "AccountState.h"
 #include "ActionRegistry.h"
 #include "NewsSharePage.h"
@@ -50,7 +48,6 @@
 namespace {
 
 const QString kNewsCommentsKey = QStringLiteral("news.comments");
-const QString kNewsSharesKey = QStringLiteral("news.itemshares");
 constexpr int kNewsPageSize = 20;
 constexpr int kNewsTagPosts = 30;
 constexpr qint64 kNewsPostedIdBase = 900000;
@@ -461,24 +458,6 @@ Reply newsListOnly(const ActionRegistry &registry, const Request &request, State
                                    {"data", floors}});
 }
 
-Reply newsItemShare(const Request &request, State &state)
-{
-    const QString type = newsParam(request, "type");
-    if (type.isEmpty())
-        return Reply::businessError(400, QStringLiteral("缺少分享类型"));
-    QVariantList kept = state.value(kNewsSharesKey).toList();
-    kept.append(QVariantMap{{"type", type}, {"userId", request.field("userId")}});
-    state.setValue(kNewsSharesKey, kept);
-    const auto count = std::count_if(kept.cbegin(), kept.cend(),
-                                     [&](const QVariant &share) { return share.toMap().value("type") == type; });
-    return Reply::envelope(QJsonObject{{"type", type}, {"share_count", QString::number(count)}});
-}
-
-Reply newsKeptShares(const Request &, State &state)
-{
-    return Reply::envelope(QJsonArray::fromVariantList(state.value(kNewsSharesKey).toList()));
-}
-
 } // namespace
 
 KX_DEVSERVER_ACTIONS(news)
@@ -493,6 +472,4 @@ KX_DEVSERVER_ACTIONS(news)
     registry.add("news.dopost", [samples](const Request &r, State &s) { return newsDoPost(*samples, r, s); });
     registry.add("news.getlist", &newsGetList);
     registry.add("post.listonly", [samples](const Request &r, State &s) { return newsListOnly(*samples, r, s); });
-    registry.add("taskcenter.itemshare", &newsItemShare);
-    registry.add("devserver.itemshares", &newsKeptShares);
 }

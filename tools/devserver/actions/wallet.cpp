@@ -8,7 +8,9 @@
 //   freegains.get      fgId: credits a claimable offer once (again: 802
 //                      "已领取"; any other: 802)
 //   taskcenter.list    the tasks, one for every rule the task screen has
-//   taskcenter.quizzesshare  quizid: kept with the item shares
+//   taskcenter.itemshare  type: counted and kept per type (400 without one)
+//   taskcenter.quizzesshare  quizid: kept with the item shares (type "quiz")
+//   devserver.itemshares  the kept share reports of both kinds, oldest first
 // The user's actions need a signed-in envelope (else 403 "请先登录").
 #include "ActionRegistry.h"
 #include "GuessBook.h"
@@ -16,6 +18,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +123,24 @@ Reply quizzesShare(const Request &request, State &state)
     return Reply::envelope(QJsonObject{{"quizid", request.param("quizid").toString()}});
 }
 
+Reply itemShare(const Request &request, State &state)
+{
+    const QString type = request.param("type").toString();
+    if (type.isEmpty())
+        return Reply::businessError(400, QStringLiteral("缺少分享类型"));
+    QVariantList kept = state.value(kSharesKey).toList();
+    kept.append(QVariantMap{{"type", type}, {"userId", request.field("userId")}});
+    state.setValue(kSharesKey, kept);
+    const auto count = std::count_if(kept.cbegin(), kept.cend(),
+                                     [&](const QVariant &share) { return share.toMap().value("type") == type; });
+    return Reply::envelope(QJsonObject{{"type", type}, {"share_count", QString::number(count)}});
+}
+
+Reply keptShares(const Request &, State &state)
+{
+    return Reply::envelope(QJsonArray::fromVariantList(state.value(kSharesKey).toList()));
+}
+
 } // namespace
 
 KX_DEVSERVER_ACTIONS(wallet)
@@ -129,5 +151,7 @@ KX_DEVSERVER_ACTIONS(wallet)
     registry.add("freegains.list", [server](const Request &r, State &s) { return offers(*server, r, s); });
     registry.add("freegains.get", [server](const Request &r, State &s) { return claim(*server, r, s); });
     registry.add("taskcenter.list", &tasks);
+    registry.add("taskcenter.itemshare", &itemShare);
     registry.add("taskcenter.quizzesshare", &quizzesShare);
+    registry.add("devserver.itemshares", &keptShares);
 }
