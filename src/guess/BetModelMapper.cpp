@@ -14,6 +14,29 @@ qint64 betModelMapperTruncated(double number)
     return qint64(std::trunc(number));
 }
 
+// Plain decimal text ("42", "-7", "+3", at most 18 digits) read in place;
+// false for anything else, which the full reading below handles.
+bool betModelMapperPlainWhole(QStringView text, qint64 &whole)
+{
+    constexpr qsizetype kSafeDigits = 18; // below 2^63 whatever they are
+    qsizetype at = 0;
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    if (!text.isEmpty() && (text.front() == u'-' || text.front() == u'+'))
+        ++at;
+    const qsizetype digits = text.size() - at;
+    if (digits < 1 || digits > kSafeDigits)
+        return false;
+    qint64 number = 0;
+    for (; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c - u'0');
+    }
+    whole = negative ? -number : number;
+    return true;
+}
+
 } // namespace
 
 qint64 betmodelmapper::integerValue(const QVariant &value)
@@ -33,6 +56,8 @@ qint64 betmodelmapper::integerValue(const QVariant &value)
         return betModelMapperTruncated(value.toDouble());
     case QMetaType::QString: {
         const QString text = value.toString().trimmed();
+        if (qint64 plain = 0; betModelMapperPlainWhole(text, plain))
+            return plain;
         bool ok = false;
         const qint64 whole = text.toLongLong(&ok);
         if (ok)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCborMap>
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -40,11 +42,12 @@ class BetModelMapper {
 public:
     struct Property {
         Property(const char *name, std::function<void(T &, const QVariant &)> filler)
-            : key(QString::fromLatin1(name)), latinKey(name), fill(std::move(filler))
+            : key(QString::fromLatin1(name)), latinKey(name), cborKey(latinKey), fill(std::move(filler))
         {
         }
         QString key;
         QLatin1String latinKey; // the same key, for lookups in a parsed document (names are literals)
+        QCborValue cborKey;     // and for comparing with a parsed document's key in place
         std::function<void(T &, const QVariant &)> fill;
     };
 
@@ -144,19 +147,27 @@ public:
     }
 
     // fill() reading the parsed document itself: each value the table names
-    // is converted on its own, so no whole tree of variants is built.
+    // is converted on its own, so no whole tree of variants is built. Rows
+    // of a reply mostly share one shape, so each key is first looked for
+    // where it was in the last object this thread read (a key compared in
+    // place), and searched for only when it is not there.
     static std::shared_ptr<T> fillJson(const QJsonValue &value, const std::vector<Property> &table,
                                        QSet<QString> *present = nullptr)
     {
         if (!value.isObject())
             return nullptr;
-        const QJsonObject object = value.toObject();
+        // Shares the document's storage: no copy of the object.
+        const QCborMap object = QCborMap::fromJsonObject(value.toObject());
+        thread_local std::vector<qsizetype> lastPlace;
+        if (lastPlace.size() != table.size())
+            lastPlace.assign(table.size(), -1);
         auto model = std::make_shared<T>();
-        for (const Property &property : table) {
-            const auto entry = object.constFind(property.latinKey);
-            if (entry == object.constEnd() || entry->isNull() || entry->isUndefined())
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const Property &property = table[i];
+            const auto entry = placeOf(object, property, lastPlace[i]);
+            if (entry == object.constEnd() || entry.value().isNull() || entry.value().isUndefined())
                 continue;
-            property.fill(*model, entry->toVariant());
+            property.fill(*model, entry.value().toVariant());
             if (present)
                 present->insert(property.key);
         }
@@ -182,5 +193,18 @@ public:
                 rows.push_back(std::move(row));
         }
         return rows;
+    }
+
+private:
+    static QCborMap::ConstIterator placeOf(const QCborMap &object, const Property &property, qsizetype &last)
+    {
+        if (last >= 0 && last < object.size()) {
+            const auto guess = object.constBegin() + last;
+            if (guess.key() == property.cborKey)
+                return guess;
+        }
+        const auto found = object.constFind(property.latinKey);
+        last = found == object.constEnd() ? -1 : found - object.constBegin();
+        return found;
     }
 };

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QVariantList>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,4 +165,51 @@ TEST(GuessModelRecordsTest, TheParsedDocumentReadsLikeTheVariantTree)
     }
     EXPECT_EQ(GuessRank::modelsWithJSONArray(QJsonDocument::fromJson(R"([{"rank":1},2,{"rank":"3"}])").array()).size(),
               2u);
+}
+
+// Board rows of changing shapes: keys missing, added in front (so every
+// later key sits elsewhere) or null, and whole numbers in every text form,
+// read from the parsed document row after row just as from the variant tree.
+TEST(GuessModelRecordsTest, RowsOfChangingShapesReadLikeTheVariantTree)
+{
+    const char *board = R"([
+        {"id":"1","rank":1,"win_count":"150","bet_score_total":"99500","user_nickname":"甲"},
+        {"id":"2","rank":2,"win_count":"+3","bet_score_total":" -5 ","user_nickname":"乙"},
+        {"aaa":0,"abc":[1],"id":"3","rank":"007","win_count":"-0","bet_score_total":"123456789012345678"},
+        {"rank":"1234567890123456789","win_count":"99999999999999999999","bet_score_total":"1e3"},
+        {"id":null,"rank":"","win_count":"-","bet_score_total":"+","user_nickname":null,"名字":"x"},
+        {"id":"6","rank":"12abc","win_count":"٣","bet_score_total":"-9223372036854775808"},
+        {"id":"1","rank":1,"win_count":"150","bet_score_total":"99500","user_nickname":"甲"}
+    ])";
+    const QJsonDocument document = QJsonDocument::fromJson(board);
+    ASSERT_TRUE(document.isArray());
+    const auto tree = GuessRank::modelsWithArray(document.toVariant());
+    const auto direct = GuessRank::modelsWithJSONArray(document.array());
+    ASSERT_EQ(tree.size(), 7u);
+    ASSERT_EQ(direct.size(), tree.size());
+    for (size_t i = 0; i < tree.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        EXPECT_EQ(direct[i]->id, tree[i]->id);
+        EXPECT_EQ(direct[i]->id.isNull(), tree[i]->id.isNull());
+        EXPECT_EQ(direct[i]->rank, tree[i]->rank);
+        EXPECT_EQ(direct[i]->win_count, tree[i]->win_count);
+        EXPECT_EQ(direct[i]->bet_score_total, tree[i]->bet_score_total);
+        EXPECT_EQ(direct[i]->user_nickname, tree[i]->user_nickname);
+    }
+    // The readings themselves, so both cannot be wrong alike.
+    const qint64 expected[][3] = {{1, 150, 99500},
+                                  {2, 3, -5},
+                                  {7, 0, 123456789012345678},
+                                  {1234567890123456789, 0, 1000},
+                                  {0, 0, 0},
+                                  {0, 0, std::numeric_limits<qint64>::min()},
+                                  {1, 150, 99500}};
+    for (size_t i = 0; i < direct.size(); ++i) {
+        EXPECT_EQ(direct[i]->rank, expected[i][0]) << "row " << i;
+        EXPECT_EQ(direct[i]->win_count, expected[i][1]) << "row " << i;
+        EXPECT_EQ(direct[i]->bet_score_total, expected[i][2]) << "row " << i;
+    }
+    EXPECT_EQ(direct[2]->id, "3") << "found although every key moved";
+    EXPECT_TRUE(direct[3]->id.isNull()) << "a missing text stays absent";
+    EXPECT_EQ(direct[6]->user_nickname, "甲");
 }
