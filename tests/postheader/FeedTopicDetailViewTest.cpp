@@ -1,6 +1,7 @@
 // The post header over the development server's detail posts, in a build
 // without the web engine: the rows, the counts, the height report, the
-// author row and the deletion.
+// author row and the deletion, the news layout's share buttons, and what
+// the server keeps of each detail request.
 #include "FeedTopicDetailViewFixture.h"
 
 #include "post/header/FeedTopicDetailViewHeader.h"
@@ -8,17 +9,23 @@
 #include "../account/AccountScreenChecks.h"
 #include "news/model/NewsDetailData.h"
 
+#include "account/ShareSheet.h"
+#include "analytics/AnalyticsClient.h"
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
 #include "widgets/AvatarButton.h"
 
 #include "foundation/NotificationCenter.h"
+#include "ui/Animation.h"
 #include "ui/controls/ImageView.h"
 #include "ui/testing/Rendering.h"
 #include "ui/text/Label.h"
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -251,3 +258,101 @@ TEST_F(FeedTopicDetailViewTest, ANewsRecordGetsTitleAuthorAndTheShareRowInPlaceO
 }
 
 } // namespace
+
+namespace {
+
+// The news layout's three share buttons, in tag order, found under the row.
+QList<ui::Button *> shareButtons(FeedTopicDetailView *view)
+{
+    QList<ui::Button *> buttons;
+    if (!view->shareBgView())
+        return buttons;
+    for (ui::View *child : view->shareBgView()->subviews())
+        if (auto *button = dynamic_cast<ui::Button *>(child))
+            buttons << button;
+    std::sort(buttons.begin(), buttons.end(), [](ui::Button *a, ui::Button *b) { return a->tag() < b->tag(); });
+    return buttons;
+}
+
+} // namespace
+
+TEST_F(FeedTopicDetailViewTest, TheShareButtonsShareThePageAndOnlyThePanelReportsTheTask)
+{
+    ASSERT_NO_FATAL_FAILURE(AccountScreenChecks::setSwitches({{"f_verify_thirdShare", "1"}}));
+    ASSERT_NO_FATAL_FAILURE(signIn("sample"));
+    const auto news = NewsDetailData::createWithDictionary(QVariantMap{
+        {"id", "1001"}, {"title", "版本前瞻"}, {"author", "编辑部"}, {"publish_time", "1700000000"}});
+    TopicHeaderRecorder recorder;
+    header = new FeedTopicDetailView(ui::Rect(0, 0, ui::Screen::bounds().size.width, 2000));
+    header->setTopicDelegate(&recorder);
+    header->setNewsDetailData(news);
+    screen->view()->addSubview(header);
+    header->shareBgView()->setHidden(false);
+    const QList<ui::Button *> buttons = shareButtons(header);
+    ASSERT_EQ(buttons.size(), 3);
+    // The row holds its buttons, so a tap on one reaches it.
+    for (ui::Button *button : buttons)
+        EXPECT_LE(button->frame().maxY(), header->shareBgView()->bounds().height()) << button->tag();
+    analytics::AnalyticsClient::shared().startWithAppKey("post-header-test", 0, "test");
+    const qsizetype eventsBefore = AccountScreenChecks::recordedEvents().count("topic_share");
+    ui::Animation::setCompleteImmediately(true);
+
+    // Weibo and moments share on their channel at once, with no panel and
+    // so no start: nothing is reported.
+    for (int tag : {0, 1}) {
+        ui::test::tap(buttons.at(tag));
+        ui::test::runFor(20);
+        ShareSheet *panel = ui::test::findViewOfType<ShareSheet>(window);
+        EXPECT_TRUE(!panel || panel->channelButtons().isEmpty()) << tag;
+    }
+    // "More" opens the panel in its page mode; a picked channel starts the
+    // share, which reports the task once as a post's share.
+    ui::test::tap(buttons.at(2));
+    ShareSheet *sheet = nullptr;
+    ASSERT_TRUE(ui::test::runUntil(
+        [&] {
+            sheet = ui::test::findViewOfType<ShareSheet>(window);
+            return sheet && !sheet->channelButtons().isEmpty();
+        },
+        kWaitMs));
+    EXPECT_TRUE(sheet->isOnlyShow()) << "the page gives its own share data";
+    EXPECT_TRUE(sheet->shareTitle().isEmpty());
+    EXPECT_TRUE(sheet->shareURL().isEmpty());
+    EXPECT_TRUE(server().requestsFor("taskcenter.itemshare").isEmpty()) << "nothing before a channel is picked";
+    ui::test::tap(sheet->channelButtons().first());
+    ui::Animation::setCompleteImmediately(false);
+    ASSERT_TRUE(ui::test::runUntil([] { return !server().requestsFor("taskcenter.itemshare").isEmpty(); }, kWaitMs));
+    ui::test::runFor(50);
+    const QList<QJsonObject> reports = server().requestsFor("taskcenter.itemshare");
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first().value("params").toObject().value("type").toString(), "topic");
+    EXPECT_EQ(AccountScreenChecks::recordedEvents().count("topic_share") - eventsBefore, 3) << "one event a tap";
+    analytics::AnalyticsClient::shared().reset();
+    header->removeFromSuperview();
+}
+
+TEST_F(FeedTopicDetailViewTest, TheServerKeepsWhetherEachDetailAskedToSaveTraffic)
+{
+    const auto asked = [](const QString &id, bool isWiFi) {
+        bool done = false;
+        KXRequestManagerTemp::FeedDynamicGetTopicid(
+            id, isWiFi, [&](const KXResponse &, int) { done = true; }, [&](const fnd::Error &, int) { done = true; });
+        EXPECT_TRUE(ui::test::runUntil([&] { return done; }, kWaitMs)) << id.toStdString();
+    };
+    asked("6001", true);
+    asked("6002", false);
+    asked("9999", true); // unknown: refused, still kept
+    const QJsonArray kept =
+        QJsonDocument::fromJson(server().post("/api/devserver.postdetails", {})).object().value("data").toArray();
+    ASSERT_EQ(kept.size(), 3);
+    const QStringList expected[] = {{"6001", "1"}, {"6002", "0"}, {"9999", "1"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(kept.at(i).toObject().value("id").toString(), expected[i].at(0)) << i;
+        EXPECT_EQ(kept.at(i).toObject().value("is_economize").toString(), expected[i].at(1)) << i;
+    }
+    // What the app sent is what the server kept.
+    const QList<QJsonObject> sent = server().requestsFor("dynamic.getbyid");
+    ASSERT_EQ(sent.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(sent.at(i).value("params").toObject().value("is_economize").toString(), expected[i].at(1)) << i;
+}

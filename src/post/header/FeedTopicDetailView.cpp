@@ -247,7 +247,9 @@ void FeedTopicDetailView::setNewsDetailData(const std::shared_ptr<NewsDetailData
     if (KXAppEngine::boolForUCMKey(ShareSwitchKey)) {
         m_shareBgView = createShareContentView();
         m_shareBgView->setHidden(true);
-        topicPlace(m_shareBgView, pageBottom + kTopicShareRowGapShare * w);
+        // Made 10 high, the row grows to take its buttons: touches land only
+        // inside a view's bounds.
+        m_shareBgView->setFrame(ui::Rect(0, pageBottom + kTopicShareRowGapShare * w, frame().width(), ShareRowHeight));
     } else {
         m_shareBgView = new ui::View(ui::Rect(0, pageBottom, frame().width(), 0));
     }
