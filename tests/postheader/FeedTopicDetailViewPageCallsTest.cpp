@@ -328,3 +328,37 @@ TEST_F(FeedTopicDetailViewPageCallsTest, PicturesOpenTheViewerAtTheTappedPicture
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FeedTopicDetailViewPageCallsTest, TheAuthorsPageOpensForThePostsWriter)
+{
+    const struct {
+        const char *post;
+        const char *writer;
+    } cases[] = {{"6001", "10002"}, {"6003", "10001"}};
+    for (const auto &c : cases) {
+        const auto post = fetchPost(c.post);
+        ASSERT_TRUE(post) << c.post;
+        ASSERT_EQ(post->user_id, c.writer) << c.post;
+        TopicHeaderRecorder recorder;
+        FeedTopicDetailView *view = makeHeader(post, &recorder);
+        pushedNames.clear();
+        pushedIds.clear();
+        view->onTouchHead();
+        takePushed();
+        EXPECT_EQ(pushedNames, QStringList{"UserDetailInfoVC"}) << c.post;
+        EXPECT_EQ(pushedIds, QStringList{c.writer}) << c.post;
+        delete header;
+        header = nullptr;
+    }
+    // Without a post there is nobody to show.
+    FeedTopicDetailView empty(ui::Rect(0, 0, 375, 2000));
+    empty.setParentVC(screen);
+    pushedNames.clear();
+    empty.onTouchHead();
+    takePushed();
+    EXPECT_TRUE(pushedNames.isEmpty());
+}
+
+} // namespace

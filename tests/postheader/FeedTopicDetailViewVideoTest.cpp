@@ -7,14 +7,20 @@
 #include "../account/AccountScreenChecks.h"
 
 #include "core/KXDBManager.h"
+#include "news/model/NewsDetailData.h"
+#include "script/luaMain.h"
 #include "video/KXVideoDatas.h"
+#include "video/KXVideoParserManager.h"
 #include "video/KXVideoResolution.h"
 #include "video/OfflineVideoManager.h"
 #include "video/PlayerController.h"
 
+#include "foundation/UserDefaults.h"
 #include "ui/overlays/ActionSheet.h"
 #include "ui/overlays/AlertView.h"
+#include "ui/overlays/UrlOpener.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -253,6 +259,240 @@ TEST_F(FeedTopicDetailViewVideoTest, ADeviceResolvedVideoIsNotQueuedWhenTheScrip
     EXPECT_EQ(shownSheet(), nullptr);
     EXPECT_EQ(OfflineVideoManager::shareInstance().getVideoItemWithItemID(3003), nullptr);
     EXPECT_FALSE(view->isDownloadedVideo());
+}
+
+} // namespace
+
+namespace {
+
+// The outside video site's pages: the store page through the system, the
+// embed page only after asking when the inline player has played.
+class FeedTopicDetailViewVoredTest : public FeedTopicDetailViewVideoTest {
+protected:
+    void SetUp() override
+    {
+        FeedTopicDetailViewVideoTest::SetUp();
+        m_previousOpener = ui::UrlOpener::setHandler([this](const QUrl &url) {
+            openedOutside << url;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        ui::UrlOpener::setHandler(m_previousOpener);
+        fnd::UserDefaults::standard().removeObjectForKey(FeedTopicDetailView::VoredStoreKey);
+        fnd::UserDefaults::standard().removeObjectForKey(FeedTopicDetailView::VoredEmbedKey);
+        FeedTopicDetailViewVideoTest::TearDown();
+    }
+    static std::shared_ptr<NewsDetailData> newsWithVideoFrom(const char *site)
+    {
+        return NewsDetailData::createWithDictionary(QVariantMap{
+            {"id", "1003"},
+            {"title", "高光时刻"},
+            {"author", "编辑部"},
+            {"publish_time", "1700000000"},
+            {"has_video", "1"},
+            {"videos", QVariantList{QVariantMap{{"id", "3001"}, {"source_site", site},
+                                                {"source_url", "http://127.0.0.1:9/v/abc123"}}}}});
+    }
+    static ui::Button *buttonTitled(ui::View *in, const QString &title)
+    {
+        for (ui::View *child : in->subviews())
+            if (auto *button = dynamic_cast<ui::Button *>(child); button && button->title(ui::ControlStateNormal) == title)
+                return button;
+        return nullptr;
+    }
+
+    QList<QUrl> openedOutside;
+
+private:
+    ui::UrlOpener::Handler m_previousOpener;
+};
+
+TEST_F(FeedTopicDetailViewVoredTest, TheSitesButtonOpensItsStorePageThroughTheSystem)
+{
+    fnd::UserDefaults::standard().setObject("http://127.0.0.1:9/store/vored", FeedTopicDetailView::VoredStoreKey);
+    const double w = ui::Screen::bounds().size.width;
+    TopicHeaderRecorder recorder;
+    header = new FeedTopicDetailView(ui::Rect(0, 0, w, 2000));
+    header->setTopicDelegate(&recorder);
+    header->setNewsDetailData(newsWithVideoFrom("爱拍"));
+    // Below the navigation bar, which would take the tap.
+    header->setFrame(ui::Rect(0, 120, w, 2000));
+    screen->view()->addSubview(header);
+    ui::Button *button = buttonTitled(header, "爱拍原创");
+    ASSERT_NE(button, nullptr);
+    EXPECT_DOUBLE_EQ(header->authorLabel()->frame().x(), button->frame().maxX() + 12);
+    ui::test::tap(button);
+    EXPECT_TRUE(ui::test::runUntil([this] { return !openedOutside.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(openedOutside, QList<QUrl>{QUrl("http://127.0.0.1:9/store/vored")});
+    header->voredAppDownload();
+    EXPECT_EQ(openedOutside.size(), 2);
+    delete header;
+    header = nullptr;
+
+    // Another site's video has no such button.
+    header = new FeedTopicDetailView(ui::Rect(0, 0, w, 2000));
+    header->setTopicDelegate(&recorder);
+    header->setNewsDetailData(newsWithVideoFrom("星光视频"));
+    EXPECT_EQ(buttonTitled(header, "爱拍原创"), nullptr);
+    EXPECT_DOUBLE_EQ(header->authorLabel()->frame().x(), 0.04 * w);
+}
+
+TEST_F(FeedTopicDetailViewVoredTest, TheEmbedPageAsksFirstOnlyWhenThePlayerHasPlayed)
+{
+    fnd::UserDefaults::standard().setObject("http://127.0.0.1:9/vored", FeedTopicDetailView::VoredEmbedKey);
+    const auto post = fetchPost("6001");
+    ASSERT_TRUE(post);
+    TopicHeaderRecorder recorder;
+    FeedTopicDetailView *view = makeHeader(post, &recorder);
+    EXPECT_EQ(view->voredEmbedAddress(), "http://127.0.0.1:9/vored/embed/page.html?p=vxb&auto=1")
+        << "the last path part of the first video's source page";
+
+    // No player: nothing to ask.
+    view->voredPlay();
+    ui::test::runFor(20);
+    EXPECT_EQ(shownAlert(), nullptr);
+
+    view->startVideoFromPage(coverCall("640", "360", "120"));
+    ASSERT_TRUE(waitForPlayer(view));
+    view->playerController()->setCurrentPlaybackTime(0);
+    view->voredPlay();
+    ui::test::runFor(20);
+    EXPECT_EQ(shownAlert(), nullptr) << "a player that has not played yet";
+
+    view->playerController()->setCurrentPlaybackTime(5);
+    view->voredPlay();
+    ASSERT_TRUE(ui::test::runUntil([this] { return shownAlert() != nullptr; }, kWaitMs));
+    EXPECT_EQ(shownAlert()->titleLabel()->text(), "此操作需要切换播放器，是否切换?");
+    QStringList titles;
+    for (ui::Button *button : shownAlert()->buttons())
+        titles << button->title(ui::ControlStateNormal);
+    EXPECT_EQ(titles, QStringList({"取消", "切换"}));
+    ASSERT_TRUE(tapAlertButton("取消"));
+    EXPECT_TRUE(ui::test::runUntil([this] { return shownAlert() == nullptr; }, kWaitMs));
+    EXPECT_EQ(navigation->topViewController(), screen) << "nothing opened";
+
+    // A post without a video has no embed page.
+    FeedTopicDetailView plain(ui::Rect(0, 0, 375, 2000));
+    plain.setTopicDetailData(fetchPost("6004"));
+    EXPECT_EQ(plain.voredEmbedAddress(), "");
+}
+
+TEST_F(FeedTopicDetailViewVideoTest, ACoverRestingInTheContentPlaysFromItsButton)
+{
+    const auto post = fetchPost("6001");
+    ASSERT_TRUE(post);
+    TopicHeaderRecorder recorder;
+    FeedTopicDetailView *view = makeHeader(post, &recorder);
+    int started = 0;
+    view->setPlayVideo([&started] { ++started; });
+    view->setVideoData(post->videos.recordAt(0));
+    const ui::Rect rest(20, 300, 200, 112);
+    view->creatPlayerBtnWithFrame(rest);
+    ASSERT_NE(view->playerDefaultImage(), nullptr);
+    ASSERT_NE(view->playerDefaultBtn(), nullptr);
+    ui::ImageView *cover = view->playerDefaultImage();
+    ui::Button *button = view->playerDefaultBtn();
+    EXPECT_EQ(cover->frame(), rest);
+    EXPECT_TRUE(cover->isUserInteractionEnabled());
+    EXPECT_EQ(button->superview(), cover);
+    EXPECT_EQ(button->frame(), ui::Rect(0, 0, 200, 112));
+    EXPECT_FALSE(button->image(ui::ControlStateNormal).isNull()) << "动态-视频";
+    EXPECT_EQ(button->autoresizingMask(), ui::FlexibleLeftMargin | ui::FlexibleRightMargin | ui::FlexibleTopMargin
+                                              | ui::FlexibleBottomMargin);
+    screen->view()->addSubview(cover);
+    const ui::Rect tableFrame = table->frame();
+
+    fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::NotReachable);
+    ui::test::tap(button);
+    EXPECT_EQ(ui::Toast::status(), "网络已断开，请连接后重试");
+    EXPECT_EQ(table->frame(), tableFrame);
+
+    fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::Cellular);
+    ui::test::tap(button);
+    ASSERT_TRUE(ui::test::runUntil([this] { return shownAlert() != nullptr; }, kWaitMs));
+    EXPECT_EQ(shownAlert()->titleLabel()->text(), "非WiFi环境下是否播放?");
+    ASSERT_TRUE(tapAlertButton("取消"));
+    ui::test::runFor(50);
+    EXPECT_EQ(view->playerController(), nullptr);
+    EXPECT_EQ(table->frame(), tableFrame);
+    EXPECT_EQ(cover->frame(), rest);
+
+    ui::test::tap(button);
+    ASSERT_TRUE(ui::test::runUntil([this] { return shownAlert() != nullptr; }, kWaitMs));
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_TRUE(waitForPlayer(view));
+    EXPECT_EQ(cover->superview(), screen->view());
+    EXPECT_EQ(cover->frame(), ui::Rect(0, 0, tableFrame.width(), playerHeight()));
+    EXPECT_DOUBLE_EQ(cover->alpha(), 0);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_DOUBLE_EQ(table->frame().y(), playerHeight());
+    EXPECT_DOUBLE_EQ(table->frame().height(), tableFrame.height() - playerHeight());
+    EXPECT_EQ(view->playerController()->videoData(), post->videos.recordAt(0));
+    EXPECT_EQ(started, 0) << "the host's play block is not run";
+    EXPECT_TRUE(server().requestsFor("video.get").isEmpty()) << "the record given is played";
+}
+
+// The bundle's own parser script resolves 3003's source page from the
+// server; the page is held back until the test has seen that nothing is
+// queued before the answer.
+class FeedTopicDetailViewParsedDownloadTest : public FeedTopicDetailViewVideoTest {
+protected:
+    void SetUp() override
+    {
+        FeedTopicDetailViewVideoTest::SetUp();
+        luaMain::resetSharedInstanceForTests();
+        m_parser.applicationDidFinishLaunchingWithOptions(nullptr, {});
+    }
+    void TearDown() override
+    {
+        server().post("/__admin/release", "path=web/page.html");
+        FeedTopicDetailViewVideoTest::TearDown();
+        luaMain::resetSharedInstanceForTests(); // it read this test's sandbox
+    }
+    static bool sourcePageAsked()
+    {
+        for (const QJsonValue request : server().requests())
+            if (request.toObject().value("path").toString().startsWith("/files/web/page.html"))
+                return true;
+        return false;
+    }
+
+private:
+    KXVideoParserManager m_parser;
+};
+
+TEST_F(FeedTopicDetailViewParsedDownloadTest, ADeviceResolvedVideoIsQueuedOnceTheScriptHasResolvedIt)
+{
+    ASSERT_NO_FATAL_FAILURE(AccountScreenChecks::setSwitches({{"f_service_offlinedownloadbtn_switch", "1"}}));
+    const auto post = fetchPost("6003");
+    ASSERT_TRUE(post);
+    TopicHeaderRecorder recorder;
+    FeedTopicDetailView *view = makeHeader(post, &recorder);
+    server().post("/__admin/hold", "path=web/page.html&bytes=0");
+
+    view->handleBridgeAction(KXWebBridgeActionDownloadVideo, {});
+    ASSERT_TRUE(ui::test::runUntil([] { return sourcePageAsked(); }, kWaitMs)) << "the script reads the source page";
+    ASSERT_TRUE(view->videoData());
+    EXPECT_EQ(view->videoData()->parse_type, "2");
+    EXPECT_NE(view->getVideoHandle(), -1) << "still resolving";
+    EXPECT_EQ(shownSheet(), nullptr);
+    EXPECT_EQ(OfflineVideoManager::shareInstance().getVideoItemWithItemID(3003), nullptr);
+    EXPECT_FALSE(view->isDownloadedVideo());
+
+    server().post("/__admin/release", "path=web/page.html");
+    ASSERT_TRUE(ui::test::runUntil([this] { return shownSheet() != nullptr; }, kWaitMs)) << "resolved: the choice";
+    EXPECT_EQ(view->getVideoHandle(), -1);
+    ui::ActionSheet *sheet = shownSheet();
+    const int first = sheet->cancelButtonIndex() == 0 ? 1 : 0;
+    ui::test::tap(sheet->button(first));
+    ASSERT_TRUE(waitForToast(ui::Toast::Kind::Success, "已成功添加至下载列表"));
+    EXPECT_NE(OfflineVideoManager::shareInstance().getVideoItemWithItemID(3003), nullptr);
+    EXPECT_TRUE(view->isDownloadedVideo());
+    EXPECT_TRUE(view->sentScripts().last().contains("\"downloaded\": \"true\"")) << view->sentScripts().last().toStdString();
+    EXPECT_GE(screen->verified, 1);
+    EXPECT_EQ(server().requestsFor("video.get").size(), 1);
 }
 
 } // namespace
