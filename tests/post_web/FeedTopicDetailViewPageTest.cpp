@@ -8,6 +8,10 @@
 #include "core/KXAppEngine.h"
 #include "core/KXThemeManager.h"
 
+#include "core/BZInteractiveNavigationController.h"
+#include "news/WebVC.h"
+
+#include "foundation/UserDefaults.h"
 #include "ui/Pasteboard.h"
 #include "web/WebView.h"
 
@@ -158,6 +162,43 @@ TEST_F(FeedTopicDetailViewPageTest, OnlyThePostsOwnDocumentMayCallTheApplication
     // The post's own document is answered.
     run("location.href = " + call.arg("从正文") + ";");
     EXPECT_TRUE(ui::test::runUntil([] { return ui::Pasteboard::general().string() == "从正文"; }, kLoadMs));
+}
+
+// The pages of links and of the outside video site open as web screens:
+// a link presented from the application's root with its toolbar and a close
+// button on the left, the site's embed page pushed over the post without a
+// toolbar.
+TEST_F(FeedTopicDetailViewPageTest, LinksAndTheSitesEmbedPageOpenAsWebScreens)
+{
+    fnd::UserDefaults::standard().setObject("http://127.0.0.1:9/vored", FeedTopicDetailView::VoredEmbedKey);
+    const auto post = fetchPost("6001");
+    ASSERT_TRUE(post);
+    TopicHeaderRecorder recorder;
+    FeedTopicDetailView *view = makeHeader(post, &recorder);
+
+    const QUrl link("http://127.0.0.1:9/topic/77.html");
+    view->linkPushed(link);
+    ASSERT_TRUE(ui::test::runUntil([this] { return navigation->presentedViewController() != nullptr; }, kLoadMs));
+    auto *presented = dynamic_cast<BZInteractiveNavigationController *>(navigation->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+    auto *linkPage = dynamic_cast<WebVC *>(presented->topViewController());
+    ASSERT_NE(linkPage, nullptr);
+    EXPECT_EQ(linkPage->url(), link);
+    EXPECT_TRUE(linkPage->isShowTool());
+    EXPECT_TRUE(linkPage->isLeftBtnClose());
+    EXPECT_EQ(navigation->topViewController(), screen) << "presented, not pushed";
+    navigation->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(ui::test::runUntil([this] { return navigation->presentedViewController() == nullptr; }, kLoadMs));
+
+    // No player yet: the embed page opens at once.
+    view->voredPlay();
+    ASSERT_TRUE(ui::test::runUntil([this] { return navigation->topViewController() != screen; }, kLoadMs));
+    auto *embed = dynamic_cast<WebVC *>(navigation->topViewController());
+    ASSERT_NE(embed, nullptr);
+    EXPECT_EQ(embed->url(), QUrl("http://127.0.0.1:9/vored/embed/page.html?p=vxb&auto=1"));
+    EXPECT_FALSE(embed->isShowTool());
+    navigation->popToViewController(screen, false);
+    fnd::UserDefaults::standard().removeObjectForKey(FeedTopicDetailView::VoredEmbedKey);
 }
 
 } // namespace
