@@ -267,6 +267,37 @@ TEST_F(GuessRepliesTest, StatisticsAndTheLevelMapFollowASettledBet)
     EXPECT_EQ(top->can_bet, "0") << "a settled guess takes no bets";
 }
 
+TEST_F(GuessRepliesTest, ASettledGuessesRowTakesTheStateOfItsBets)
+{
+    const struct {
+        const char *guess, *option;
+        qint64 stake;
+        const char *winner;
+        const char *state;
+        qint64 result;
+    } cases[] = {
+        {"4001", "40012", 100, "40011", "1", -100},                       // lost
+        {"4005", "40051", 1, "40051", "4", 0},                            // odds 0.5: the stake comes back
+        {"4007", "40071", 200, "40071", "0", qint64(std::floor(200 * 1.5)) - 200}, // a topic guess won
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.guess);
+        ASSERT_TRUE(bet(c.guess, c.option, c.stake));
+        const auto open = allRows().front();
+        EXPECT_EQ(open->bet_info_id, c.guess);
+        EXPECT_EQ(open->result_status, "2");
+        ASSERT_EQ(call("devserver.settleguess", {{"id", c.guess}, {"winner", c.winner}}).value("code").toInt(), 200);
+        const auto settled = allRows().front();
+        EXPECT_EQ(settled->bet_info_id, c.guess);
+        EXPECT_EQ(settled->result_status, c.state);
+        EXPECT_EQ(settled->result_score.toLongLong(), c.result);
+        ASSERT_EQ(settled->bet_option.records().size(), 1u);
+        EXPECT_EQ(settled->bet_option.records()[0]->win_score.toLongLong(), c.result);
+        EXPECT_EQ(settled->can_bet, "0");
+    }
+    EXPECT_EQ(allRows().size(), 23u + 3u);
+}
+
 TEST_F(GuessRepliesTest, TheUsersGuessesNeedASignedInEnvelope)
 {
     KXUser::clear();
