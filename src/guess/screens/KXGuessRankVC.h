@@ -1,5 +1,8 @@
 #pragma once
 
+#include "guess/screens/KXGuessRank4ProfitVC.h"
+#include "guess/screens/KXGuessRank4WinVC.h"
+
 #include "core/BaseViewController.h"
 
 #include "ui/controls/Button.h"
@@ -9,8 +12,6 @@
 #include <QPointer>
 #include <QString>
 
-class KXGuessRank4ProfitVC;
-class KXGuessRank4WinVC;
 
 // "竞猜总排行(TOP100)": the overall profit board and the win-streak board
 // as two pages of a sideways scroll view under two tabs; the tab selected
