@@ -30,6 +30,7 @@ const QString kMatchStateTextKey = QStringLiteral("T17");
 const QString kMatchTotalTextKey = QStringLiteral("T7");
 const QString kMatchRateTextKey = QStringLiteral("T1");
 const QString kMatchBetStyle = QStringLiteral("BT2");
+const QString kMatchBetTitleKey = QStringLiteral("ST3");
 const QString kMatchLogoPlaceholder = QStringLiteral("albums_default");
 const QString kMatchStakeIcon = QStringLiteral("视频详情-下注");
 const QString kMatchClosedIcon = QStringLiteral("竞猜-已封盘");
@@ -165,8 +166,10 @@ void KXGuessDetailMatch::configColor()
         kxconfig::setConfigText(label, kMatchTotalTextKey);
     kxconfig::setConfigText(m_leftRateLabel, kMatchRateTextKey);
     kxconfig::setConfigText(m_rightRateLabel, kMatchRateTextKey);
-    kxconfig::setConfigStyle(m_leftBetButton, kMatchBetStyle);
-    kxconfig::setConfigStyle(m_rightBetButton, kMatchBetStyle);
+    for (ui::Button *button : {m_leftBetButton, m_rightBetButton}) {
+        kxconfig::setConfigStyle(button, kMatchBetStyle);
+        kxconfig::setConfigNText(button, kMatchBetTitleKey);
+    }
 }
 
 void KXGuessDetailMatch::layoutSubviews()

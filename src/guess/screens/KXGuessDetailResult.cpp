@@ -23,6 +23,7 @@ namespace {
 
 const QString kResultBackgroundKey = QStringLiteral("B2");
 const QString kResultTopStyle = QStringLiteral("BT2");
+const QString kResultButtonTitleKey = QStringLiteral("ST3");
 const QString kResultTopTextKey = QStringLiteral("T1");
 const QString kResultLineKey = QStringLiteral("L1");
 const QString kResultInfo1Key = QStringLiteral("T3");
@@ -67,6 +68,7 @@ KXGuessDetailResult::KXGuessDetailResult(const QString &topText)
                                        kResultTopButtonHeight),
                               kResultWatch, [this](ui::Button *sender) { goWatchAction(sender); });
     kxconfig::setConfigStyle(m_topButton, kResultTopStyle);
+    kxconfig::setConfigNText(m_topButton, kResultButtonTitleKey);
     auto *line = new LineView(ui::Rect(0, kResultTopHeight, w, kResultLineHeight));
     line->setConfigBackground(kResultLineKey);
     addSubview(line);
@@ -89,8 +91,10 @@ KXGuessDetailResult::KXGuessDetailResult(const QString &topText)
     m_actionButton2 = panelButton(ui::Rect(w - kResultMargin - kResultActionWidth, kResultActionTop,
                                            kResultActionWidth, kResultActionHeight),
                                   QString(), {});
-    for (ui::Button *button : {m_actionButton1, m_actionButton2})
+    for (ui::Button *button : {m_actionButton1, m_actionButton2}) {
         kxconfig::setConfigStyle(button, kResultTopStyle);
+        kxconfig::setConfigNText(button, kResultButtonTitleKey);
+    }
 }
 
 KXGuessDetailResult::~KXGuessDetailResult() = default;

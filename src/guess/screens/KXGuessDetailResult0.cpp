@@ -7,6 +7,7 @@
 
 #include "widgets/KXAlertView.h"
 
+#include "core/KXAppEngine.h"
 #include "core/LineView.h"
 #include "core/kxconfig.h"
 #include "core/kxwebimage.h"
@@ -40,6 +41,7 @@ const QString kBetBeansKey = QStringLiteral("T1");
 const QString kBetFieldKey = QStringLiteral("B11");
 const QString kBetHelpKey = QStringLiteral("T5");
 const QString kBetCoinStyle = QStringLiteral("BT2");
+const QString kBetCoinTitleKey = QStringLiteral("ST3");
 
 constexpr double kBetMargin = 15;
 constexpr double kBetRowTop = 40;
@@ -108,7 +110,9 @@ KXGuessDetailResult0::KXGuessDetailResult0()
                                                 kBetCoinHeight),
                                        QString(), [this](ui::Button *sender) { coinAction(sender); });
         kxconfig::setConfigStyle(coin, kBetCoinStyle);
+        kxconfig::setConfigNText(coin, kBetCoinTitleKey);
         coin->setBorderWidth(UnselectedBorder);
+        coin->setBorderColor(KXAppEngine::colorForColorKey(kBetLineKey));
         m_coinButtons.append(coin);
     }
     for (int i = 0; i < 4; ++i) {
@@ -119,7 +123,11 @@ KXGuessDetailResult0::KXGuessDetailResult0()
         addSubview(line);
         m_lines.append(line);
     }
-    m_helpButton = panelButton(ui::Rect(kBetMargin, actionButton1()->frame().y(), 120, actionButton1()->frame().height()),
+    y += 2 * kBetCoinHeight + kBetCoinGap + kBetMargin;
+    setFrame(ui::Rect(0, 0, PanelWidth, y + actionButton2()->frame().height() + kBetMargin));
+    ui::Rect bet = actionButton2()->frame();
+    actionButton2()->setFrame(ui::Rect(bet.x(), y, bet.width(), bet.height()));
+    m_helpButton = panelButton(ui::Rect(kBetMargin, y, 120, bet.height()),
                                kBetHelp, [this](ui::Button *sender) { helpAction(sender); });
     kxconfig::setConfigNText(m_helpButton, kBetHelpKey);
     actionButton1()->setHidden(true);

@@ -3,6 +3,8 @@
 #include "guess/screens/KXGuessRank4ProfitVC.h"
 #include "guess/screens/KXGuessRank4WinVC.h"
 
+#include "core/kxconfig.h"
+
 #include "analytics/AnalyticsClient.h"
 #include "foundation/ClassRegistry.h"
 #include "ui/controls/Button.h"
@@ -18,6 +20,8 @@ const QString kRankTabLeftSelected = QStringLiteral("排行榜-tabble-左点击"
 const QString kRankTabRight = QStringLiteral("排行榜-tabble-右");
 const QString kRankTabRightSelected = QStringLiteral("排行榜-tabble-右点击");
 const ui::EdgeInsets kRankTabCaps(1, 10, 1, 10);
+const QString kRankTabTitleKey = QStringLiteral("ST3");
+const QString kRankTabSelectedTitleKey = QStringLiteral("B2");
 const QString kRankTabProfit = QStringLiteral("盈利榜");
 const QString kRankTabWin = QStringLiteral("连胜榜");
 constexpr double kRankPagesTop = KXGuessRankVC::TabTop * 2 + KXGuessRankVC::TabHeight;
@@ -94,6 +98,10 @@ void KXGuessRankVC::configColor()
     m_rankButton1->setBackgroundImage(tabPicture(kRankTabLeftSelected), ui::ControlStateSelected);
     m_rankButton2->setBackgroundImage(tabPicture(kRankTabRight), ui::ControlStateNormal);
     m_rankButton2->setBackgroundImage(tabPicture(kRankTabRightSelected), ui::ControlStateSelected);
+    for (ui::Button *tab : {m_rankButton1.data(), m_rankButton2.data()}) {
+        kxconfig::setConfigNText(tab, kRankTabTitleKey);
+        kxconfig::setConfigSText(tab, kRankTabSelectedTitleKey);
+    }
 }
 
 void KXGuessRankVC::profitAction(ui::Button *)
