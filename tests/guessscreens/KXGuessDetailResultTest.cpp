@@ -10,6 +10,7 @@
 #include "guess/screens/KXGuessDetailResult4.h"
 #include "guess/screens/KXGuessDetailResult5.h"
 
+#include "guess/CompetitionTeam.h"
 #include "guess/GuessDetail.h"
 
 #include "account/ShareSheet.h"
@@ -21,6 +22,7 @@
 
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
+#include "ui/controls/ImageView.h"
 #include "ui/controls/TextField.h"
 #include "ui/testing/ViewFinder.h"
 #include "ui/text/AttributedString.h"
@@ -337,4 +339,22 @@ TEST_F(KXGuessDetailResultTest, ButtonsReachOnlyADelegateThatAnswers)
     auto *orphan = show(KXGuessDetailResult0::viewWithDelegate(nullptr));
     orphan->actionButton2()->sendActionsForControlEvents(ui::TouchUpInside);
     EXPECT_EQ(owner.heard.size(), 8) << "no delegate: nothing";
+}
+
+TEST_F(KXGuessDetailResultTest, TheBetPanelNamesTheChosenSide)
+{
+    auto *panel = show(KXGuessDetailResult0::viewWithDelegate(&owner));
+    panel->setGuessDetail(resultGuess({100}, "1"));
+    EXPECT_EQ(panel->teamNameLabel()->text(), "");
+    auto side = CompetitionTeam::modelWithDictionary(QVariantMap{{"id", "2"}, {"name", QStringLiteral("怒潮战队")},
+                                                                 {"logo", ""}});
+    ASSERT_TRUE(side);
+    panel->configWithCompetitionTeam(side);
+    EXPECT_EQ(panel->competitionTeam(), side);
+    EXPECT_EQ(panel->teamNameLabel()->text(), "怒潮战队");
+    ASSERT_FALSE(ui::imageNamed("albums_default").isNull());
+    EXPECT_EQ(panel->teamIconImageView()->image().qimage(), ui::imageNamed("albums_default").qimage())
+        << "the placeholder until a logo comes";
+    panel->configWithCompetitionTeam(nullptr);
+    EXPECT_EQ(panel->teamNameLabel()->text(), "怒潮战队") << "no side: the row stays as it was";
 }
