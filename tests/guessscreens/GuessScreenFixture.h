@@ -105,7 +105,8 @@ protected:
                                     {"user_nickname", QStringLiteral("玩家%1").arg(rank)},
                                     {"win_score_total", 1000 - rank},
                                     {"max_continue_win_count", 30 - rank % 30}});
-        return QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", rows}}).toJson(QJsonDocument::Compact);
+        const QJsonObject reply{{"code", 200}, {"message", ""}, {"data", rows}};
+        return QJsonDocument(reply).toJson(QJsonDocument::Compact);
     }
     static int eventCount(const QString &event, const QString &label)
     {

@@ -208,7 +208,8 @@ void KXGuessDetailMatch::layoutSubviews()
     m_leftBetButton->setFrame(ui::Rect(kMatchMargin, buttonTop, kMatchButtonWidth, kMatchButtonHeight));
     m_rightBetButton->setFrame(ui::Rect(w - kMatchMargin - kMatchButtonWidth, buttonTop, kMatchButtonWidth,
                                         kMatchButtonHeight));
-    m_loadLabel->setFrame(ui::Rect(mid - kMatchCountdownWidth / 2, buttonTop, kMatchCountdownWidth, kMatchButtonHeight));
+    m_loadLabel->setFrame(
+        ui::Rect(mid - kMatchCountdownWidth / 2, buttonTop, kMatchCountdownWidth, kMatchButtonHeight));
     m_loadIcon->setFrame(ui::Rect(mid - kMatchButtonHeight / 2, buttonTop, kMatchButtonHeight, kMatchButtonHeight));
 }
 

@@ -77,13 +77,16 @@ KXGuessDetailResult::KXGuessDetailResult(const QString &topText)
     double y = kResultTopHeight + kResultMargin;
     m_infoLabel1 = resultLabel(this, ui::Rect(kResultMargin, y, textWidth, kResultRowHeight), kResultInfoFont,
                                kResultInfo1Key);
-    m_infoLabel2 = resultLabel(this, ui::Rect(kResultMargin, y += kResultRowHeight + 4, textWidth, kResultRowHeight),
-                               kResultInfoFont, kResultInfo2Key);
-    m_tipsLabel1 = resultLabel(this, ui::Rect(kResultMargin, y += kResultRowHeight + 4, textWidth, kResultRowHeight * 2),
-                               kResultTipsFont, kResultTopTextKey);
+    y += kResultRowHeight + 4;
+    m_infoLabel2 = resultLabel(this, ui::Rect(kResultMargin, y, textWidth, kResultRowHeight), kResultInfoFont,
+                               kResultInfo2Key);
+    y += kResultRowHeight + 4;
+    m_tipsLabel1 = resultLabel(this, ui::Rect(kResultMargin, y, textWidth, kResultRowHeight * 2), kResultTipsFont,
+                               kResultTopTextKey);
     m_tipsLabel1->setNumberOfLines(0);
-    m_tipsLabel2 = resultLabel(this, ui::Rect(kResultMargin, y += kResultRowHeight * 2, textWidth, kResultRowHeight),
-                               kResultTipsFont, kResultTopTextKey);
+    y += kResultRowHeight * 2;
+    m_tipsLabel2 = resultLabel(this, ui::Rect(kResultMargin, y, textWidth, kResultRowHeight), kResultTipsFont,
+                               kResultTopTextKey);
     m_tipsLabel3 = resultLabel(this, ui::Rect(kResultMargin, y + kResultRowHeight, textWidth, kResultRowHeight),
                                kResultTipsFont, kResultTips3Key);
     m_actionButton1 = panelButton(ui::Rect(kResultMargin, kResultActionTop, kResultActionWidth, kResultActionHeight),

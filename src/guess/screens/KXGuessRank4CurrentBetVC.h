@@ -25,7 +25,10 @@ public:
     QString currency_type() const { return m_board->currency_type(); }
     void setCurrency_type(const QString &currency) { m_board->setCurrency_type(currency); }
     // The guess's options, whose names the option column shows.
-    void setOptions(std::vector<std::shared_ptr<GuessDetailOption>> options) { m_board->setOptions(std::move(options)); }
+    void setOptions(std::vector<std::shared_ptr<GuessDetailOption>> options)
+    {
+        m_board->setOptions(std::move(options));
+    }
 
     // Registers the class under its name; harmless to repeat.
     static bool registerByName();

@@ -137,8 +137,8 @@ void KXGuessRankBoard::buildHeading(double width)
                                     ui::TextAlignment::Left);
         m_teameLabel->setText(kBoardTeamHeading);
     }
-    m_nameLabel = headingLabel(m_heading,
-                               ui::Rect(kBoardNameColumnX, 0, std::max(0.0, nameRight - kBoardNameColumnX), labelHeight),
+    const double nameWidth = std::max(0.0, nameRight - kBoardNameColumnX);
+    m_nameLabel = headingLabel(m_heading, ui::Rect(kBoardNameColumnX, 0, nameWidth, labelHeight),
                                ui::TextAlignment::Left);
     m_nameLabel->setText(kBoardNameHeading);
     m_line = new LineView(ui::Rect(0, labelHeight, width, kBoardLineHeight));
