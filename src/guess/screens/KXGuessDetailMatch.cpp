@@ -13,6 +13,7 @@
 #include "core/kxwebimage.h"
 
 #include "foundation/Timer.h"
+#include "ui/Screen.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
@@ -109,7 +110,7 @@ KXGuessDetailMatch::~KXGuessDetailMatch() = default;
 
 KXGuessDetailMatch *KXGuessDetailMatch::viewWithDelegate(KXGuessDetailMatchDelegate *delegate, bool showGuess)
 {
-    auto *header = new KXGuessDetailMatch(ui::Rect(0, 0, 375, GuessHeight));
+    auto *header = new KXGuessDetailMatch(ui::Rect(0, 0, ui::Screen::bounds().width(), GuessHeight));
     header->setDelegate(delegate);
     header->setShowGuess(showGuess);
     return header;
