@@ -2,6 +2,7 @@
 
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
+#include "guess/screens/GuessScreens.h"
 #include "guide/GuideScreens.h"
 #include "guide/KXViewTempleteProtocol.h"
 #include "herodb/HeroScreens.h"
@@ -106,6 +107,7 @@ void AppDelegate::initialize()
         InscriptionScreens::registerAll();
         NewsScreens::registerAll();
         PostScreens::registerAll();
+        GuessScreens::registerAll();
         GameEventDetailVC::registerByName();
         // The guide opens the settings screen by name, as the screen's own
         // controller makes it.

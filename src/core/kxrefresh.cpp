@@ -5,6 +5,7 @@
 #include "core/ZIdovuvRefreshGifHeader.h"
 
 #include "ui/scroll/RefreshComponent.h"
+#include "ui/scroll/RefreshFooter.h"
 #include "ui/scroll/ScrollView.h"
 
 namespace {
@@ -97,6 +98,20 @@ void footerEndRefreshing(ui::ScrollView *scrollView)
 {
     if (ui::RefreshComponent *footer = scrollView ? scrollView->refreshFooter() : nullptr)
         footer->endRefreshing();
+}
+
+void footerEndRefreshingWithNoMoreData(ui::ScrollView *scrollView)
+{
+    auto *footer = scrollView ? dynamic_cast<ui::RefreshFooter *>(scrollView->refreshFooter()) : nullptr;
+    if (footer)
+        footer->endRefreshingWithNoMoreData();
+}
+
+void footerResetNoMoreData(ui::ScrollView *scrollView)
+{
+    auto *footer = scrollView ? dynamic_cast<ui::RefreshFooter *>(scrollView->refreshFooter()) : nullptr;
+    if (footer)
+        footer->resetNoMoreData();
 }
 
 bool footerRefreshing(const ui::ScrollView *scrollView)

@@ -36,6 +36,11 @@ void addFooterWithCallback(ui::ScrollView *scrollView, std::function<void()> cal
 void addFooterWithTarget(ui::ScrollView *scrollView, QObject *target, std::function<void()> action);
 void footerBeginRefreshing(ui::ScrollView *scrollView);
 void footerEndRefreshing(ui::ScrollView *scrollView);
+// Ends loading with nothing left to load: the footer says so and stops
+// starting until footerResetNoMoreData (or a new footer).
+void footerEndRefreshingWithNoMoreData(ui::ScrollView *scrollView);
+// Back to ready after footerEndRefreshingWithNoMoreData; other states stay.
+void footerResetNoMoreData(ui::ScrollView *scrollView);
 bool footerRefreshing(const ui::ScrollView *scrollView);
 void removeFooter(ui::ScrollView *scrollView);
 

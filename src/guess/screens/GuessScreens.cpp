@@ -1,0 +1,17 @@
+#include "guess/screens/GuessScreens.h"
+
+#include "guess/screens/KXGuessRank4CurrentBetVC.h"
+#include "guess/screens/KXGuessRank4CurrentProfitVC.h"
+#include "guess/screens/KXGuessRankVC.h"
+
+// Each screen's registerByName keeps its own once-only flag, so this list may
+// run again (tests) without registering twice.
+bool GuessScreens::registerAll()
+{
+    bool registered = true;
+    registered &= KXGuessRank4CurrentBetVC::registerByName();
+    registered &= KXGuessRank4CurrentProfitVC::registerByName();
+    registered &= KXGuessRankVC::registerByName();
+    // guess screens registered by name: add below
+    return registered;
+}
