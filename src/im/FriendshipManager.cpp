@@ -121,7 +121,7 @@ void FriendshipManager::requestFriendList()
 void FriendshipManager::applyFriendReply(const KXResponse &response)
 {
     const auto reply = response.as<MyFriendModel>();
-    if (!reply)
+    if (!reply || !reply->dataIsList())
         return;
     GlobalData::shareInstance().setFriends(listOf(*reply));
     saveVersion(kFriendVersionDefault, m_friendListVersion);
@@ -158,7 +158,7 @@ void FriendshipManager::requestBlackList()
                 return;
             GlobalData &store = GlobalData::shareInstance();
             store.setLastBlackListResp(now());
-            if (const auto reply = response.as<MyFriendModel>()) {
+            if (const auto reply = response.as<MyFriendModel>(); reply && reply->dataIsList()) {
                 store.setBlacks(listOf(*reply));
                 saveVersion(kBlackVersionDefault, m_blackListVersion);
             }

@@ -16,5 +16,16 @@ public:
     QString list_size;
     QString version;
 
+    // Whether the reply's "data" was a list: a reply without one leaves the
+    // lists as they were.
+    bool dataIsList() const { return m_dataIsList; }
+    void didParse(const SourceValues &source) override
+    {
+        m_dataIsList = source(QStringLiteral("data")).typeId() == QMetaType::QVariantList;
+    }
+
     KX_RECORD(MyFriendModel, KBaseContent, code, data, message, is_update, list_size, version)
+
+private:
+    bool m_dataIsList = false;
 };
