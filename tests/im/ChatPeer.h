@@ -18,6 +18,7 @@ public:
     explicit ChatPeer(const QString &identifier) : m_identifier(identifier)
     {
         m_client->initSdk(1400000001);
+        m_client->setMessageListener(&m_inbox);
     }
     ~ChatPeer() { m_client->logout({}, {}); }
 
@@ -54,11 +55,24 @@ public:
         m_client->addFriend(to, [&] { code = 0; }, [&](int c, const QString &) { code = c; });
         return QTest::qWaitFor([&] { return code != -1; }, 20000) && code == 0;
     }
+    // The first message received after `before` were there, waited for.
+    im::Message messageAfter(qsizetype before)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_inbox.received.size() > before; }, 30000));
+        return m_inbox.received.size() > before ? m_inbox.received.at(before) : im::Message();
+    }
+    qsizetype receivedCount() const { return m_inbox.received.size(); }
     im::Manager &client() { return *m_client; }
     QString identifier() const { return m_identifier; }
 
 private:
+    struct Inbox : im::MessageListener {
+        QList<im::Message> received;
+        void onNewMessage(const QList<im::Message> &messages) override { received += messages; }
+    };
+
     QString m_identifier;
+    Inbox m_inbox;
     std::unique_ptr<im::Manager> m_client = std::make_unique<im::Manager>();
 };
 
