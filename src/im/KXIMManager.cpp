@@ -40,14 +40,23 @@ Listeners &listeners()
 
 } // namespace
 
-bool KXIMManager::applicationDidFinishLaunchingWithOptions(ui::Application *, const QVariantMap &)
+void KXIMManager::startClient()
 {
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
     im::Manager &client = im::Manager::shared();
     client.setEnv(kServiceEnvironment);
     client.initSdk(imsettings::appId());
     client.setConnListener(&listeners().connection);
     client.setMessageListener(&listeners().messages);
     client.setUserStatusListener(&listeners().status);
+}
+
+bool KXIMManager::applicationDidFinishLaunchingWithOptions(ui::Application *, const QVariantMap &)
+{
+    startClient();
     checkIMLogin();
     return true;
 }

@@ -35,6 +35,10 @@ public:
     // With a user id, and no chat login done or running: starts one.
     void checkIMLogin() override;
 
+    // Initialises the chat client and hands it the three listeners, once per
+    // process: at launch, or at the first chat login when that comes first.
+    static void startClient();
+
     bool isLoggingIn() const;
     bool isLoggedIn() const;
 };

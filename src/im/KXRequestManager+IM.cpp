@@ -4,6 +4,7 @@
 #include "im/GlobalData.h"
 #include "im/IMNotifications.h"
 #include "im/IMSettings.h"
+#include "im/KXIMManager.h"
 #include "im/MyFriendModel.h"
 #include "im/SdkAccountHelper.h"
 
@@ -89,6 +90,7 @@ int KXRequestManagerIM::imregister(QString userId, KXSuccess success, KXFailure 
 
 void KXRequestManagerIM::imLogin()
 {
+    KXIMManager::startClient();
     const std::shared_ptr<KXUser> user = KXUser::me();
     const im::LoginParam param{QString::number(imsettings::AccountType), user->im_id, user->sig,
                                imsettings::appIdText(), imsettings::appId()};
