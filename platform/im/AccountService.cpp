@@ -10,6 +10,8 @@
 #include <strophe.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -124,17 +126,8 @@ void connectionEvent(xmpp_conn_t *conn, xmpp_conn_event_t status, int error, xmp
     }
 }
 
-// One operation at a time: two SASL exchanges of one account at once
-// refused the second, right password or not.
-std::mutex &jobTurn()
-{
-    static std::mutex turn;
-    return turn;
-}
-
 void runJob(AccountJob job, AccountService::Done done)
 {
-    std::unique_lock turn(jobTurn());
     job.ctx = xmpp_ctx_new(nullptr, nullptr);
     job.conn = xmpp_conn_new(job.ctx);
     xmpp_conn_set_flags(job.conn, XMPP_CONN_FLAG_DISABLE_TLS | XMPP_CONN_FLAG_DISABLE_SM);
@@ -168,18 +161,51 @@ void runJob(AccountJob job, AccountService::Done done)
     }
     xmpp_conn_release(job.conn);
     xmpp_ctx_free(job.ctx);
-    turn.unlock();
     fnd::Dispatch::main([done = std::move(done), code = job.code, text = job.text] {
         if (done)
             done(code, text);
     });
 }
 
+// One operation at a time, in the order they were asked for, on one worker
+// thread: two SASL exchanges of one account at once refused the second,
+// right password or not, and a newer request must end after an older one.
+struct JobQueue {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<std::function<void()>> jobs;
+};
+
+JobQueue &jobQueue()
+{
+    static JobQueue *queue = [] {
+        auto *q = new JobQueue; // lives as long as its worker: the process
+        xmpp_initialize();
+        std::thread([q] {
+            for (;;) {
+                std::unique_lock lock(q->mutex);
+                q->ready.wait(lock, [q] { return !q->jobs.empty(); });
+                std::function<void()> job = std::move(q->jobs.front());
+                q->jobs.pop_front();
+                lock.unlock();
+                job();
+            }
+        }).detach();
+        return q;
+    }();
+    return *queue;
+}
+
 void start(AccountJob job, AccountService::Done done)
 {
-    static std::once_flag initialized;
-    std::call_once(initialized, [] { xmpp_initialize(); });
-    std::thread(runJob, std::move(job), std::move(done)).detach();
+    JobQueue &queue = jobQueue();
+    {
+        std::lock_guard lock(queue.mutex);
+        queue.jobs.push_back([job = std::move(job), done = std::move(done)]() mutable {
+            runJob(std::move(job), std::move(done));
+        });
+    }
+    queue.ready.notify_one();
 }
 
 } // namespace

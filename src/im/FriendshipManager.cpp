@@ -101,11 +101,11 @@ void FriendshipManager::requestFriendList()
     const quint64 generation = GlobalData::shareInstance().generation();
     KXRequestManagerIM::imGetFriendListWithVersion(
         m_friendListVersion,
-        [this, generation](const KXResponse &response, int) {
+        [version = m_friendListVersion, generation](const KXResponse &response, int) {
             if (!sameStore(generation))
                 return;
             GlobalData::shareInstance().setLastFriendListResp(now());
-            applyFriendReply(response);
+            applyFriendReply(response, version);
             MyUnknownChatManager::sharedInstance().updateAllC2CUnkownChat();
             postFriendListResp(kAvailable);
         },
@@ -118,13 +118,13 @@ void FriendshipManager::requestFriendList()
         });
 }
 
-void FriendshipManager::applyFriendReply(const KXResponse &response)
+void FriendshipManager::applyFriendReply(const KXResponse &response, const QString &version)
 {
     const auto reply = response.as<MyFriendModel>();
     if (!reply || !reply->dataIsList())
         return;
     GlobalData::shareInstance().setFriends(listOf(*reply));
-    saveVersion(kFriendVersionDefault, m_friendListVersion);
+    saveVersion(kFriendVersionDefault, version);
     syncFriendTable();
 }
 
@@ -153,14 +153,14 @@ void FriendshipManager::requestBlackList()
     const quint64 generation = GlobalData::shareInstance().generation();
     KXRequestManagerIM::imGetBlackListWithVersion(
         m_blackListVersion,
-        [this, generation](const KXResponse &response, int) {
+        [version = m_blackListVersion, generation](const KXResponse &response, int) {
             if (!sameStore(generation))
                 return;
             GlobalData &store = GlobalData::shareInstance();
             store.setLastBlackListResp(now());
             if (const auto reply = response.as<MyFriendModel>(); reply && reply->dataIsList()) {
                 store.setBlacks(listOf(*reply));
-                saveVersion(kBlackVersionDefault, m_blackListVersion);
+                saveVersion(kBlackVersionDefault, version);
             }
             postBlackListResp({{imnotify::RequestBlackListKey, kAvailable}});
         },
@@ -177,7 +177,7 @@ void FriendshipManager::addBlackWithUserId(const QString &userId, const std::sha
 {
     KXRequestManagerIM::imAddBlackListWithUserId(
         userId, QString(),
-        [this, userId, userModel, success](const KXResponse &response, int handle) {
+        [userId, userModel, success](const KXResponse &response, int handle) {
             GlobalData &store = GlobalData::shareInstance();
             if (store.lastBlackListResp() != 0 && userModel) {
                 if (KXCommons::judgeNil(userId))
@@ -188,8 +188,8 @@ void FriendshipManager::addBlackWithUserId(const QString &userId, const std::sha
             } else if (store.lastBlackListResp() != 0 && KXCommons::judgeNil(userId)) {
                 return;
             } else {
-                requestBlackList();
-                requestFriendList();
+                sharedInstance().requestBlackList();
+                sharedInstance().requestFriendList();
             }
             if (success)
                 success(response, handle);
@@ -204,7 +204,7 @@ void FriendshipManager::deleteBlackListWithUserId(const QString &userId, KXSucce
 {
     KXRequestManagerIM::imDeleteBlackListWithUserId(
         userId,
-        [this, userId, success](const KXResponse &response, int handle) {
+        [userId, success](const KXResponse &response, int handle) {
             GlobalData &store = GlobalData::shareInstance();
             if (store.lastBlackListResp() != 0) {
                 if (KXCommons::judgeNil(userId))
@@ -212,7 +212,7 @@ void FriendshipManager::deleteBlackListWithUserId(const QString &userId, KXSucce
                 store.removeBlack(userId);
                 postBlackListResp({{imnotify::RequestBlackListKey, kAvailable}});
             } else {
-                requestBlackList();
+                sharedInstance().requestBlackList();
             }
             if (success)
                 success(response, handle);

@@ -40,8 +40,8 @@ public:
     FriendshipManager();
 
 private:
-    void applyFriendReply(const KXResponse &response);
-    void syncFriendTable();
+    static void applyFriendReply(const KXResponse &response, const QString &version);
+    static void syncFriendTable();
     bool showStoredFriendsWhenOffline();
 
     QString m_friendListVersion;

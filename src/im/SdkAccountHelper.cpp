@@ -55,8 +55,9 @@ void SdkAccountHelper::login(const QString &user, const QString &password, Login
         endLogin(request, std::nullopt, kNotSetUp);
         return;
     }
-    m_service->checkPassword(user, password, [this, request, user, password](int code, const QString &text) {
-        if (request != m_loginRequest)
+    const std::weak_ptr<bool> alive = m_alive;
+    m_service->checkPassword(user, password, [this, alive, request, user, password](int code, const QString &text) {
+        if (alive.expired() || request != m_loginRequest)
             return;
         if (code != im::Ok) {
             endLogin(request, std::nullopt, text.isEmpty() ? im::errorText(code) : text);
@@ -72,14 +73,19 @@ void SdkAccountHelper::signIn(const QString &identifier, quint64 request)
     const QString sig = m_signatures.value(identifier, kPlaceholderSignature);
     const im::LoginParam param{QString::number(m_accountType), identifier, sig, QString::number(m_appId), m_appId};
     const QVariantMap result{{"Identifier", identifier}, {"userSig", sig}};
+    const std::weak_ptr<bool> alive = m_alive;
     im::Manager::shared().login(
         param,
-        [this, request, param, result] {
+        [this, alive, request, param, result] {
+            if (alive.expired())
+                return;
             fnd::log::error(QStringLiteral("login sucess"));
             storeLoginParam(param);
             endLogin(request, result, QString());
         },
-        [this, request, identifier](int code, const QString &text) {
+        [this, alive, request, identifier](int code, const QString &text) {
+            if (alive.expired())
+                return;
             fnd::log::error(QStringLiteral("login failed: code=%1 err=%2").arg(code).arg(text));
             const QString error = QStringLiteral("%1->%2").arg(code).arg(text);
             if (code == kKickedCode) {
@@ -150,8 +156,9 @@ void SdkAccountHelper::registerPhone(const QString &code, const QString &passwor
         return;
     }
     const QString phone = m_registerPhone;
-    m_service->registerAccount(phone, password, [this, request, phone, password](int result, const QString &text) {
-        if (request != m_registerRequest)
+    const std::weak_ptr<bool> alive = m_alive;
+    m_service->registerAccount(phone, password, [this, alive, request, phone, password](int result, const QString &text) {
+        if (alive.expired() || request != m_registerRequest)
             return;
         m_keptPassword.clear();
         if (result != im::Ok) {

@@ -55,6 +55,8 @@ private:
     void signIn(const QString &identifier, quint64 request);
     void endLogin(quint64 request, const std::optional<QVariantMap> &result, const QString &error);
 
+    // Answers that arrive after the helper is gone are dropped.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<im::AccountService> m_service;
     int m_appId = 0;
     int m_accountType = 0;
