@@ -2,6 +2,12 @@
 
 #include "im/ChatCustomInfo.h"
 #include "im/MyFriendModelData.h"
+#include "im/MyMsgAudioModel.h"
+#include "im/MyMsgFileModel.h"
+#include "im/MyMsgPicModel.h"
+#include "im/MyMsgTextModel.h"
+#include "im/MyMsgTipsModel.h"
+#include "im/MyTimeModel.h"
 
 #include "account/KXUser.h"
 #include "core/KXCommons.h"

@@ -5,6 +5,13 @@
 #include "im/IMNotifications.h"
 #include "im/MyChatViewController.h"
 #include "im/MyFriendModelData.h"
+#include "im/MyMsgAudioModel.h"
+#include "im/MyMsgFileModel.h"
+#include "im/MyMsgPicModel.h"
+#include "im/MyMsgRichTextModel.h"
+#include "im/MyMsgTextModel.h"
+#include "im/MyMsgTipsModel.h"
+#include "im/MyTimeModel.h"
 
 #include "core/kxdate.h"
 #include "foundation/Sandbox.h"
