@@ -41,6 +41,11 @@ TEST_F(ChatListenersTest, ALoginOfTheSameAccountElsewhereEndsTheChatLoginButNotT
         << "the forced offline discarded the chat store";
     EXPECT_FALSE(store().isLogined());
     EXPECT_TRUE(KXUser::isLogin()) << "the user stays signed in to the application";
+
+    m_registered->checkIMLogin();
+    ASSERT_TRUE(waitForLoginEnd());
+    EXPECT_TRUE(store().isLogined()) << "the next chat action signs in anew";
+    EXPECT_EQ(server().requestsFor("im.getimsig").size(), 2);
 }
 
 TEST_F(ChatListenersTest, OnlyAConnectionThatFollowsALossWhileLoggedInReloadsBothLists)
