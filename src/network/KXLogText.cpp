@@ -31,6 +31,7 @@ bool isSecretKey(const QString &key)
     return k.contains(QLatin1String("token")) || k.contains(QLatin1String("password"))
         || k.contains(QLatin1String("passwd")) || k == QLatin1String("pwd") || k == QLatin1String("sign")
         || k.contains(QLatin1String("signature")) || k.contains(QLatin1String("secret"))
+        || k == QLatin1String("sig") || k == QLatin1String("usersig")
         || k == QLatin1String("cookie") || k == QLatin1String("set-cookie") || k == QLatin1String("authorization");
 }
 

@@ -11,7 +11,8 @@
 // are replaced by "***" wherever they sit in the tree.
 namespace KXLogText {
 
-// Keys whose values are secrets ("userToken", "token", "password", "sign", ...);
+// Keys whose values are secrets ("userToken", "token", "password", "sign",
+// the chat signatures "sig" and "UserSig", ...);
 // a bracketed form name ("params[password]") is judged by its innermost key.
 bool isSecretKey(const QString &key);
 QVariant masked(const QVariant &value);

@@ -4,6 +4,7 @@
 #include "im/Manager.h"
 #include "support/Prosody.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -92,4 +93,101 @@ TEST_F(ImActionsTest, WithoutAChatServerBothActionsSayImIsUnavailable)
         const QJsonObject reply = signedIn(plain, name, {{"params[user_id]", KXUser::me()->user_id}});
         EXPECT_EQ(reply.value("message").toString(), "IM unavailable") << qPrintable(name);
     }
+}
+
+namespace {
+
+QStringList idsOf(const QJsonObject &reply)
+{
+    QStringList ids;
+    for (const QJsonValue &record : reply.value("data").toArray())
+        ids << record.toObject().value("id").toString();
+    return ids;
+}
+
+QJsonObject accountServer(const QString &address, const QJsonObject &body)
+{
+    return testsupport::DevServer::shared()
+        .send("POST", address, QJsonDocument(body).toJson(), {{"Content-Type", "application/json"}})
+        .json();
+}
+
+QString md5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+TEST_F(ImActionsTest, TheListsAreTheMutualFollowsLessTheBlackListAndChangesLastUntilReset)
+{
+    logInSample();
+    const QJsonObject friends = signedIn(server(), "im.getfriendslist", {{"params[version]", "0"}});
+    ASSERT_EQ(friends.value("code").toInt(), 200) << qPrintable(QJsonDocument(friends).toJson());
+    EXPECT_EQ(idsOf(friends), QStringList({"10002", "10003"})) << "10004 follows 10001 but is black-listed";
+    const QJsonObject first = friends.value("data").toArray().at(0).toObject();
+    EXPECT_EQ(first.value("im_id").toString(), "10002");
+    EXPECT_FALSE(first.value("nickname").toString().isEmpty());
+    for (const char *key : {"version", "is_update", "list_size"})
+        EXPECT_TRUE(friends.value(key).isString()) << key;
+    EXPECT_EQ(idsOf(signedIn(server(), "im.getblacklist", {{"params[version]", "0"}})), QStringList({"10004"}));
+
+    const QString version = friends.value("version").toString();
+    EXPECT_EQ(signedIn(server(), "im.snsaddblacklist", {{"params[to_user]", "10002"}, {"params[reason]", ""}})
+                  .value("code").toInt(), 200);
+    EXPECT_EQ(idsOf(signedIn(server(), "im.getfriendslist")), QStringList({"10003"}));
+    EXPECT_EQ(idsOf(signedIn(server(), "im.getblacklist")), QStringList({"10004", "10002"}));
+    EXPECT_NE(signedIn(server(), "im.getfriendslist").value("version").toString(), version);
+
+    EXPECT_EQ(signedIn(server(), "im.snsdeleteblacklist", {{"params[to_user]", "10004"}}).value("code").toInt(), 200);
+    EXPECT_EQ(idsOf(signedIn(server(), "im.getblacklist")), QStringList({"10002"}));
+    EXPECT_EQ(idsOf(signedIn(server(), "im.getfriendslist")), QStringList({"10003"}))
+        << "10004 is off the black list, but 10001 does not follow it";
+
+    for (const QString name : {"im.snsaddblacklist", "im.snsdeleteblacklist"}) {
+        const QJsonObject unknown = signedIn(server(), name, {{"params[to_user]", "99999999"}});
+        EXPECT_NE(unknown.value("code").toInt(), 200) << qPrintable(name);
+        EXPECT_FALSE(unknown.value("message").toString().isEmpty()) << qPrintable(name);
+    }
+    EXPECT_NE(action(server(), "im.getfriendslist", {}).value("code").toInt(), 200) << "nobody signed in";
+
+    server().reset();
+    logInSample();
+    EXPECT_EQ(idsOf(signedIn(server(), "im.getfriendslist")), QStringList({"10002", "10003"}));
+    EXPECT_EQ(idsOf(signedIn(server(), "im.getblacklist")), QStringList({"10004"}));
+}
+
+TEST_F(ImActionsTest, TheAccountServerLogsInWithTheSignatureOfTheChatIdentityAndRegistersNames)
+{
+    const QJsonObject login = accountServer("/index.php/Home/User/login",
+                                            {{"user", "sample"}, {"password", md5("kx123456")}});
+    ASSERT_EQ(login.value("ret_code").toInt(-1), 0) << qPrintable(QJsonDocument(login).toJson());
+    const QJsonObject data = login.value("ret_data").toObject();
+    EXPECT_EQ(data.value("Identifier").toString(), "10001");
+    logInSample();
+    EXPECT_EQ(data.value("UserSig").toString(),
+              signedIn(server(), "im.getimsig").value("data").toObject().value("sig").toString());
+
+    const struct {
+        const char *address;
+        QJsonObject body;
+        int code;
+    } refusals[] = {
+        {"/index.php/Home/User/login", {{"user", "sample"}, {"password", md5("wrong")}}, 2},
+        {"/index.php/Home/User/login", {{"user", "sample"}}, 1},
+        {"/index.php/Home/User/register", {{"user", "1abc"}, {"password", md5("x")}}, 4},
+    };
+    for (const auto &refusal : refusals) {
+        const QJsonObject reply = accountServer(refusal.address, refusal.body);
+        EXPECT_EQ(reply.value("ret_code").toInt(-1), refusal.code) << refusal.address;
+        EXPECT_FALSE(reply.value("ret_msg").toString().isEmpty());
+        EXPECT_FALSE(reply.contains("ret_data"));
+    }
+
+    const QJsonObject made = accountServer("/index.php/Home/User/register", {{"user", "chatter"}, {"password", md5("pw")}});
+    EXPECT_EQ(made.value("ret_code").toInt(-1), 0);
+    EXPECT_EQ(accountServer("/index.php/Home/User/register", {{"user", "chatter"}, {"password", md5("pw")}})
+                  .value("ret_code").toInt(-1), 5) << "taken";
+    const QJsonObject chatter = accountServer("/index.php/Home/User/login", {{"user", "chatter"}, {"password", md5("pw")}});
+    EXPECT_EQ(chatter.value("ret_data").toObject().value("Identifier").toString(), "chatter");
 }

@@ -129,5 +129,9 @@ std::optional<Request> Request::fromHttp(const HttpMessage &http, QString *error
     request.action = request.field("api");
     if (request.action.isEmpty() && request.path.startsWith("/api/"))
         request.action = request.path.mid(5);
+    // The chat account server's two addresses (a JSON body each).
+    static const QString accountServerPath = QStringLiteral("/index.php/Home/User/");
+    if (request.action.isEmpty() && request.path.startsWith(accountServerPath))
+        request.action = QStringLiteral("imaccount.") + request.path.mid(accountServerPath.size()).toLower();
     return request;
 }

@@ -36,6 +36,10 @@ QString envelopeSignedInId(const ActionRegistry &registry, const State &state, c
 // Merges the changes into the account's user record; false when no account
 // has the id.
 bool updateUser(const ActionRegistry &registry, State &state, const QString &userId, const QVariantMap &changes);
+// The id of the account whose login name (or phone) and password digest
+// (lower-case MD5) are those given, or an empty text.
+QString idWithPassword(const ActionRegistry &registry, const State &state, const QString &name,
+                       const QString &passwordDigest);
 // True when another account than `userId` has that nickname, or the server
 // keeps it for itself.
 bool nicknameTakenByOther(const ActionRegistry &registry, const State &state, const QString &userId,

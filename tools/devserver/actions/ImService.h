@@ -7,5 +7,10 @@
 namespace imservice {
 
 void setFolder(const QString &folder);
+// False while the server runs without a chat server.
+bool isAvailable();
+// The chat signature of the chat account `id`, once the chat server's
+// account holds it as password; empty on failure.
+QString signatureFor(const QString &id);
 
 } // namespace imservice

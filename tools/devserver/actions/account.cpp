@@ -579,6 +579,17 @@ bool accountstate::nicknameTakenByOther(const ActionRegistry &registry, const St
            }) >= 0;
 }
 
+QString accountstate::idWithPassword(const ActionRegistry &registry, const State &state, const QString &name,
+                                    const QString &passwordDigest)
+{
+    if (name.isEmpty() || passwordDigest.isEmpty())
+        return QString();
+    const QList<DevAccount> accounts = loadAccounts(registry, state);
+    const qsizetype index =
+        indexWhere(accounts, [&](const DevAccount &a) { return a.name == name || a.phone() == name; });
+    return index < 0 || accounts.at(index).pwd != passwordDigest ? QString() : accounts.at(index).id();
+}
+
 QString accountstate::signedInId(const ActionRegistry &registry, const State &state, const Request &request)
 {
     const QList<DevAccount> accounts = loadAccounts(registry, state);

@@ -2,6 +2,12 @@
 // password, an HMAC-SHA256 of the id under a key made once in the chat
 // server's folder. Each answer makes sure the chat server's account holds
 // that password (prosodyctl), so a signature handed out always logs in.
+//
+// The friend and black lists read the user centre's follows (AccountState.h):
+// friends are the users who follow the requester back, less those on the
+// requester's black list, in the order the requester followed them. The
+// list replies carry "version" (a count of the black-list changes since the
+// reset) and "is_update" "1"; the version asked for does not change them.
 #include "AccountState.h"
 #include "ActionRegistry.h"
 #include "ImService.h"
@@ -69,6 +75,19 @@ QString imSignatureFor(const QString &id)
     return sig;
 }
 
+const QString kListVersionKey = QStringLiteral("im.listversion");
+
+QJsonObject friendRecord(const QVariantMap &user)
+{
+    const QString id = user.value("user_id").toString();
+    return QJsonObject{{"id", id},
+                       {"im_id", user.value("im_id").toString()},
+                       {"nickname", user.value("nickname").toString()},
+                       {"sex", user.value("sex").toString()},
+                       {"self_explicable", user.value("signature").toString()},
+                       {"avatar", user.value("avatar_small").toString()}};
+}
+
 class ImActions {
 public:
     explicit ImActions(const ActionRegistry &registry) : m_registry(registry) {}
@@ -97,16 +116,66 @@ public:
             return Reply::businessError(404, QStringLiteral("用户不存在"));
         if (imSignatureFor(id).isEmpty())
             return imUnavailable();
-        const QJsonObject friendRecord{{"id", id},
-                                       {"im_id", id},
-                                       {"nickname", user.value("nickname").toString()},
-                                       {"sex", user.value("sex").toString()},
-                                       {"self_explicable", user.value("self_explicable").toString()},
-                                       {"avatar", user.value("avatar").toString()}};
-        return Reply::envelope(QJsonArray{friendRecord}, 1);
+        QJsonObject record = friendRecord(user);
+        record.insert("im_id", id);
+        return Reply::envelope(QJsonArray{record}, 1);
+    }
+
+    Reply friendList(const Request &request, State &state) const
+    {
+        const QString me = accountstate::signedInId(m_registry, state, request);
+        if (me.isEmpty())
+            return signedOut();
+        QStringList ids;
+        for (const QString &other : followstate::follows(state, me)) {
+            if (followstate::areFriends(state, me, other) && !followstate::isBlack(state, me, other))
+                ids << other;
+        }
+        return listReply(state, ids);
+    }
+
+    Reply blackList(const Request &request, State &state) const
+    {
+        const QString me = accountstate::signedInId(m_registry, state, request);
+        if (me.isEmpty())
+            return signedOut();
+        return listReply(state, followstate::blackList(state, me));
+    }
+
+    Reply setBlack(const Request &request, State &state, bool black) const
+    {
+        const QString me = accountstate::signedInId(m_registry, state, request);
+        if (me.isEmpty())
+            return signedOut();
+        const QString other = request.param("to_user").toString();
+        if (other.isEmpty() || accountstate::user(m_registry, state, other).isEmpty())
+            return Reply::businessError(404, QStringLiteral("用户不存在"));
+        if (other == me)
+            return Reply::businessError(400, QStringLiteral("不能拉黑自己"));
+        followstate::setBlack(state, me, other, black);
+        state.setValue(kListVersionKey, state.value(kListVersionKey, 0).toInt() + 1);
+        return Reply::envelope(QJsonObject());
     }
 
 private:
+    static Reply signedOut() { return Reply::businessError(401, QStringLiteral("登录已失效，请重新登录")); }
+
+    Reply listReply(const State &state, const QStringList &ids) const
+    {
+        QJsonArray list;
+        for (const QString &id : ids) {
+            const QVariantMap user = accountstate::user(m_registry, state, id);
+            if (!user.isEmpty())
+                list.append(friendRecord(user));
+        }
+        return Reply::json(QJsonObject{{"code", 200},
+                                       {"message", QString()},
+                                       {"data", list},
+                                       {"list_size", QString::number(list.size())},
+                                       {"is_update", "1"},
+                                       {"version", QString::number(state.value(kListVersionKey, 0).toInt())}});
+    }
+
     const ActionRegistry &m_registry;
 };
 
@@ -117,9 +186,18 @@ void imservice::setFolder(const QString &folder)
     imFolder() = folder;
 }
 
+bool imservice::isAvailable() { return !imFolder().isEmpty(); }
+
+QString imservice::signatureFor(const QString &id) { return imSignatureFor(id); }
+
 KX_DEVSERVER_ACTIONS(im)
 {
     const auto actions = std::make_shared<ImActions>(registry);
     registry.add("im.getimsig", [actions](const Request &r, State &s) { return actions->signature(r, s); });
     registry.add("im.imregister", [actions](const Request &r, State &s) { return actions->registerUser(r, s); });
+    registry.add("im.getfriendslist", [actions](const Request &r, State &s) { return actions->friendList(r, s); });
+    registry.add("im.getblacklist", [actions](const Request &r, State &s) { return actions->blackList(r, s); });
+    registry.add("im.snsaddblacklist", [actions](const Request &r, State &s) { return actions->setBlack(r, s, true); });
+    registry.add("im.snsdeleteblacklist",
+                 [actions](const Request &r, State &s) { return actions->setBlack(r, s, false); });
 }

@@ -1,0 +1,59 @@
+#include "ChatLoginFixture.h"
+#include "ChatPeer.h"
+
+#include "im/MyCommOperation.h"
+
+#include "core/KXAppEngine.h"
+#include "ui/controllers/Application.h"
+
+namespace {
+
+class ChatBadgeTest : public imtest::ChatLoginFixture {
+protected:
+    void TearDown() override
+    {
+        KXAppEngine::shareEngine().setUnreadSystemMessageCount(0);
+        ChatLoginFixture::TearDown();
+    }
+    static int unreadOf(im::ConversationType type, const QString &receiver)
+    {
+        return im::Manager::shared().getConversation(type, receiver).getUnReadMessageNum();
+    }
+    static bool hasSystemUnread()
+    {
+        const im::Manager &client = im::Manager::shared();
+        for (int i = 0; i < client.getConversationCount(); ++i) {
+            const im::Conversation c = client.getConversationByIndex(i);
+            if (c.getType() == im::ConversationType::System && c.getUnReadMessageNum() > 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ChatBadgeTest, TheBadgeCountsEveryConversationAndTheSystemMessagesTheBackgroundOnlyOneToOne)
+{
+    ui::Application application;
+    manager.applicationWillResignActive(&application);
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0) << "nothing unread";
+    EXPECT_EQ(MyCommOperation::sharedInstance().calUnreadCount(), 0u) << "not logged in";
+
+    chatLogInSample();
+    imtest::ChatPeer peer("badgepeer");
+    ASSERT_TRUE(peer.logIn());
+    ASSERT_TRUE(peer.sendText("10001", "one"));
+    ASSERT_TRUE(peer.sendText("10001", "two"));
+    ASSERT_TRUE(peer.askFriendship("10001"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return unreadOf(im::ConversationType::C2C, "badgepeer") == 2 && hasSystemUnread(); },
+                                30000));
+    KXAppEngine::shareEngine().setUnreadSystemMessageCount(3);
+
+    manager.applicationWillResignActive(&application);
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 6) << "2 texts, 1 friend application, 3 system messages";
+    EXPECT_EQ(MyCommOperation::sharedInstance().calUnreadCount(), 2u) << "the background record: one-to-one only";
+
+    manager.logOutIm();
+    EXPECT_EQ(MyCommOperation::sharedInstance().calUnreadCount(), 0u) << "logged out";
+}
