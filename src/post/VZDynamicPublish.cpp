@@ -297,7 +297,7 @@ void VZDynamicPublish::initContentUI()
         return textViewShouldChangeTextInRange(range, text);
     });
     m_content->setDidChange(this, [this] { textViewDidChange(m_content); });
-    m_content->setDidBeginEditing(this, [this] { controlBtnResignFirstResponse(); });
+    m_content->setDidBeginEditing(this, [this] { deselectControlButtons(); });
     // The text observer: every change, text set from code included.
     connect(m_content, &ui::TextView::textChanged, this, [this] { checkparm(); });
     view()->addSubview(m_content);
@@ -308,6 +308,8 @@ void VZDynamicPublish::initControlBar()
     const double w = publishW();
     const double v = view()->bounds().height();
     m_controlView = new ui::View(ui::Rect(0, v - ControlBarHeight, w, ControlBarHeight));
+    // At the bottom of the view, also once the view takes its place under the bars.
+    m_controlView->setAutoresizingMask(ui::FlexibleTopMargin);
     view()->addSubview(m_controlView);
     auto *top = new ui::View(ui::Rect(0, 0, w, kPublishTopLine));
     auto *bottom = new ui::View(ui::Rect(0, ControlBarHeight - kPublishBottomLine, w, kPublishBottomLine));
@@ -406,10 +408,10 @@ void VZDynamicPublish::viewSwitchTheme()
 void VZDynamicPublish::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    if (m_pushToTopic) {
-        m_content->becomeFirstResponder();
+    // Back from the topic picker: the keyboard comes back (once the view is
+    // on screen again, when it is not yet).
+    if (m_pushToTopic && m_content->becomeFirstResponder())
         m_pushToTopic = false;
-    }
     if (auto *navigation = dynamic_cast<BZInteractiveNavigationController *>(navigationController());
         navigation && navigation->pan())
         navigation->pan()->setEnabled(false);
@@ -423,6 +425,12 @@ void VZDynamicPublish::viewDidAppear(bool animated)
     back->setImage(ui::imageNamed(kPublishBackPressedImage), ui::ControlStateHighlighted);
     back->addTarget(ui::TouchUpInside, this, [this] { onBack(); });
     navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::createWithCustomView(back));
+    // The keyboard opens at once: the first time the text view is on screen.
+    if (!m_appeared || m_pushToTopic) {
+        m_appeared = true;
+        m_pushToTopic = false;
+        m_content->becomeFirstResponder();
+    }
 }
 
 void VZDynamicPublish::viewWillDisappear(bool animated)
@@ -700,6 +708,11 @@ void VZDynamicPublish::controlBtnResignFirstResponse()
 {
     if (m_content)
         m_content->resignFirstResponder();
+    deselectControlButtons();
+}
+
+void VZDynamicPublish::deselectControlButtons()
+{
     for (const QString &name : m_btnarray) {
         if (ui::Button *button = controlButton(name))
             button->setSelected(false);

@@ -174,6 +174,7 @@ private:
     void pickTopic();
     void insertTopic(const HotDynamicTopicData &topic);
     void controlBtnResignFirstResponse();
+    void deselectControlButtons();
     void closeAll();
     void placeForBoardUp();
     void placeForAllDown();
@@ -213,6 +214,7 @@ private:
     int m_getDataHandl = -1;
     // The running request was cancelled by the back button.
     bool m_cancelled = false;
+    bool m_appeared = false;
 
     photos::AssetList m_photoArray;
     qsizetype m_postCount = 0;
