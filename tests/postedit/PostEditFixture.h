@@ -19,6 +19,8 @@
 
 #include <QCryptographicHash>
 #include <QJsonArray>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -82,12 +84,19 @@ protected:
         KXUser::setUserInfo(QVariantMap{{"user_id", "10001"}, {"token", token}});
     }
 
-    // Types as the desktop keyboard does, into the editor's text view.
+    // Enters the text as an input method commits it, at the cursor.
     static void type(VZDynamicPublish *editor, const QString &text)
     {
-        QTest::keyClicks(editor->textView()->editor(), text);
+        QInputMethodEvent event(QString(), {});
+        event.setCommitString(text);
+        QApplication::sendEvent(editor->textView()->editor(), &event);
     }
-    static void send(VZDynamicPublish *editor) { ui::test::tap(editor->rightbutton()); }
+    // A tap on the send button, once the navigation bar shows it.
+    static void send(VZDynamicPublish *editor)
+    {
+        ASSERT_TRUE(ui::test::runUntil([editor] { return editor->rightbutton()->window() != nullptr; }, 10000));
+        ui::test::tap(editor->rightbutton());
+    }
 
     static QList<QJsonObject> postRequests() { return server().requestsFor("dynamic.add"); }
     static QList<QJsonObject> uploadRequests() { return server().requestsFor("file.uploadwithattachment"); }
