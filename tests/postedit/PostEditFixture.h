@@ -13,6 +13,8 @@
 #include "core/KXFadeColorButton.h"
 #include "widgets/KXAlertView.h"
 
+#include "ui/PanGestureRecognizer.h"
+#include "ui/controllers/NavigationItem.h"
 #include "ui/controls/Button.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
@@ -43,7 +45,7 @@ protected:
     VZDynamicPublish *push(VZDynamicPublish *editor)
     {
         root = new ui::ViewController;
-        navigation = new BZInteractiveNavigationController(root);
+        navigation = interactive = new BZInteractiveNavigationController(root);
         window->setRootViewController(navigation);
         EXPECT_TRUE(ui::test::runUntil([this] { return root->appearance() == ui::ViewController::Appearance::Appeared; }));
         navigation->pushViewController(editor, false);
@@ -112,4 +114,5 @@ protected:
     KXAlertView *alert() const { return ui::test::findViewOfType<KXAlertView>(window); }
 
     ui::ViewController *root = nullptr;
+    BZInteractiveNavigationController *interactive = nullptr;
 };
