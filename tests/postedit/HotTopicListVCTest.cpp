@@ -10,7 +10,10 @@
 #include "core/kxl3.h"
 #include "core/kxrefresh.h"
 
+#include "../widgets/ThemeShotFixture.h"
+
 #include "ui/controls/ImageView.h"
+#include "ui/testing/Rendering.h"
 #include "ui/scroll/RefreshComponent.h"
 #include "ui/table/TableView.h"
 #include "ui/Screen.h"
@@ -245,6 +248,52 @@ TEST_F(HotTopicListVCTest, ATapHandsTheTopicToTheEditorOrOpensItsPage)
     ASSERT_TRUE(page->topic());
     EXPECT_EQ(page->topic()->id, plain->hotTopicArray().at(1)->id);
     EXPECT_EQ(page->topic()->title, plain->hotTopicArray().at(1)->title);
+}
+
+TEST_F(HotTopicListVCTest, ARowInBothThemesAtTwoWidths)
+{
+    const QString folder = sandbox.root() + "/shots";
+    for (const double width : {320.0, 375.0}) {
+        host.setScreenSize(ui::Size(width, 667));
+        for (const bool night : {false, true}) {
+            manager->switchToTheme(night ? KXThemeTypeNight : KXThemeTypeDay);
+            auto *cell = new HotTopicCell(ui::TableViewCellStyle::Default, HotTopicListVC::CellIdentifier);
+            window->addSubview(cell);
+            auto hot = std::make_shared<HotDynamicTopicData>();
+            hot->title = "热门";
+            hot->is_hot = hot->is_front = "1";
+            auto plain = std::make_shared<HotDynamicTopicData>();
+            plain->title = "普通";
+            cell->setData(HotTopicListVC::Topics{hot, plain});
+            const std::string desc = (night ? "night " : "day ") + std::to_string(int(width));
+            const QImage shot = widgetshots::keepShot(ui::test::render(cell, 2), folder,
+                                                      QStringLiteral("hot-topic-row-%1").arg(int(width)), night);
+            ASSERT_EQ(shot.size(), QSize(int(width * 2), 97)) << desc;
+            const QColor background = testcolors::bundleTableColor(night, "B2");
+            // The badge "热" as the pictures manifest draws it.
+            const QColor accent = night ? QColor(0xe0, 0x67, 0x3a) : QColor(0xd7, 0x4d, 0x1e);
+            const double half = width / 2;
+            const auto badgePixels = [&](double x0) {
+                return widgetshots::countPixels(shot, ui::Rect(x0 + half - 12 - 16, 16, 16, 16), 2, [&](const QColor &c) {
+                    return widgetshots::isDrawnAs(c, accent, 30);
+                });
+            };
+            EXPECT_GT(badgePixels(0), 60) << desc << ": the hot badge at the left half's end";
+            EXPECT_EQ(badgePixels(half), 0) << desc << ": none on the right";
+            EXPECT_TRUE(widgetshots::drawnAs(shot.pixelColor(int(half * 2) - 20, 4), background)) << desc;
+            EXPECT_TRUE(widgetshots::drawnAs(shot.pixelColor(int(width * 2) - 6, 4), background)) << desc;
+            const QColor line = shot.pixelColor(int(half * 2), 48);
+            EXPECT_FALSE(widgetshots::isDrawnAs(line, background, 4)) << desc << ": the line between the halves";
+            const int names = widgetshots::countPixels(shot, ui::Rect(half + 12, 0, half - 24, 48.5), 2, [&](const QColor &c) {
+                return widgetshots::isDrawnAs(c, testcolors::bundleTableColor(night, "T3"), 40);
+            });
+            EXPECT_GT(names, 20) << desc << ": the right name in T3";
+            cell->removeFromSuperview();
+            delete cell;
+        }
+    }
+    manager->switchToTheme(KXThemeTypeDay);
+    host.setScreenSize(ui::HostWindow::defaultSize());
 }
 
 } // namespace
