@@ -76,12 +76,14 @@ protected:
 
 TEST_F(HotTopicListVCTest, PullUpsLoadUntilTheTotalOneRequestAtATime)
 {
-    server().setDelay("dynamic.gethotdynamictopic", 300);
+    server().setDelay("dynamic.gethotdynamictopic", 3000);
     HotTopicListVC *list = openList();
     EXPECT_EQ(list->title(), "热门话题");
     // Pulled while the first page is on its way: nothing more is asked.
+    ASSERT_NE(list->getDataHandl(), -1);
     pullUp(list);
     list->fetchDataWithPage(1);
+    server().setDelay("dynamic.gethotdynamictopic", 0);
     ASSERT_TRUE(loaded(list, 20));
     EXPECT_EQ(pagesAsked(), QStringList{"1"});
     EXPECT_EQ(list->page(), 2);

@@ -5,6 +5,9 @@
 
 #include "post/FeedRanggeModel.h"
 
+#include "comment/FaceBoard.h"
+#include "comment/FaceButton.h"
+
 #include "ui/text/AttributedString.h"
 #include "ui/text/Font.h"
 
@@ -252,6 +255,31 @@ TEST_F(VZDynamicPublishTextTest, TheSendButtonFollowsTheTextAndThePictures)
     EXPECT_FALSE(editor->rightbutton()->isEnabled());
     EXPECT_FALSE(editor->textView()->placeholderLabel()->isHidden());
     EXPECT_EQ(editor->textView()->placeholder(), VZDynamicPublish::Placeholder);
+}
+
+TEST_F(VZDynamicPublishTextTest, AFaceFromTheEmojiBoardMeetsTheSameLimit)
+{
+    VZDynamicPublish *editor = openWithText(QString());
+    ASSERT_NE(editor->faceBoard(), nullptr);
+    FaceButton *key = nullptr;
+    for (ui::View *view : editor->faceBoard()->faceBoard()->faceView()->subviews())
+        if (auto *face = dynamic_cast<FaceButton *>(view); face && !key && !face->faceCode().isEmpty())
+            key = face;
+    ASSERT_NE(key, nullptr);
+    const QString code = key->faceCode();
+    const QString start = textOf(VZDynamicPublish::TextLimit - int(code.size()) - 1);
+    editor->textView()->setText(start);
+    editor->textViewDidChange(editor->textView());
+    editor->faceBoard()->faceBoard()->setSelectRange(ui::TextRange(int(start.size()), 0));
+    editor->faceBoard()->faceBoard()->faceButton(key);
+    EXPECT_EQ(editor->textView()->text(), start + code);
+    EXPECT_FALSE(toastIs(ui::Toast::Kind::Info, kTooLong));
+    EXPECT_EQ(editor->olderText(), start + code);
+
+    editor->faceBoard()->faceBoard()->setSelectRange(ui::TextRange(int(start.size() + code.size()), 0));
+    editor->faceBoard()->faceBoard()->faceButton(key);
+    EXPECT_EQ(editor->textView()->text(), start + code) << "past 800 the face is taken back";
+    EXPECT_TRUE(toastIs(ui::Toast::Kind::Info, kTooLong));
 }
 
 } // namespace
