@@ -22,6 +22,7 @@
 #include "ui/Animation.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/Screen.h"
+#include "ui/Touch.h"
 #include "ui/controllers/BarButtonItem.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/NavigationItem.h"
@@ -721,7 +722,22 @@ void VZDynamicPublish::deselectControlButtons()
     m_isSelectImgBoard = false;
 }
 
-void VZDynamicPublish::touchesBegan(const ui::TouchSet &, const ui::Event &) { closeAll(); }
+void VZDynamicPublish::touchesBegan(const ui::TouchSet &touches, const ui::Event &)
+{
+    // Touches inside the bar or a board that is up work that board; only
+    // the rest of the screen counts as outside.
+    for (ui::Touch *touch : touches) {
+        const ui::Point at = touch->locationInView(view());
+        std::vector<ui::View *> parts{m_controlView, pictureContainer()};
+        for (int i = 0; i < m_btnarray.size(); ++i)
+            parts.push_back(board(i));
+        for (ui::View *part : parts) {
+            if (part && !part->isHidden() && part->frame().contains(at))
+                return;
+        }
+    }
+    closeAll();
+}
 
 void VZDynamicPublish::closeAll()
 {

@@ -213,6 +213,28 @@ TEST_F(VZDynamicPublishBoardsTest, NinePicturesFillTheStripAndRemovingOneBringsT
     EXPECT_EQ(add->img()->image(), ui::imageNamed("动态-添加图片"));
     EXPECT_GE(editor->imageScroll()->contentSize().width, add->frame().maxX());
     EXPECT_TRUE(QFile::exists(*KXPickedPhoto::pathForFileName("p3.jpg"))) << "the file stays until the screen goes";
+    // A picture's tile does nothing; the add cell opens the picker with the eight chosen.
+    ui::test::tap(editor->controlButton("图片"));
+    ASSERT_TRUE(keyboardDown());
+    ui::test::tap(cell(editor, 0)->img());
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    EXPECT_TRUE(editor->isSelectImgBoard()) << "a touch inside the board is no touch outside";
+    EXPECT_EQ(editor->view()->viewWithTag(1999)->frame().y(), ui::Screen::bounds().height() - 217 - 64);
+    editor->imageScroll()->setContentOffset(
+        ui::Point(editor->imageScroll()->contentSize().width - editor->imageScroll()->bounds().width(), 0));
+    ui::test::tap(cell(editor, 8)->img());
+    BZInteractiveNavigationController *again = nullptr;
+    ASSERT_TRUE(ui::test::runUntil([&] {
+        again = dynamic_cast<BZInteractiveNavigationController *>(navigation->presentedViewController());
+        return again != nullptr;
+    }, 10000));
+    auto *albums = dynamic_cast<PhotoTableViewController *>(again->topViewController());
+    ASSERT_NE(albums, nullptr);
+    EXPECT_EQ(*albums->preArray(), editor->imageArray());
+    EXPECT_EQ(albums->postImageCount(), 9);
+    gone = false;
+    navigation->dismissViewControllerAnimated(false, [&gone] { gone = true; });
+    ASSERT_TRUE(ui::test::runUntil([&gone] { return gone; }));
 
     // With pictures the button shows the board and closes the keyboard.
     ui::test::tap(editor->controlButton("图片"));
@@ -302,6 +324,26 @@ TEST_F(VZDynamicPublishBoardsTest, TheModesInBothThemesAtTwoWidths)
     ASSERT_EQ(backgrounds[false].size(), backgrounds[true].size());
     for (size_t i = 0; i < backgrounds[false].size(); ++i)
         EXPECT_FALSE(widgetshots::isDrawnAs(backgrounds[false][i], backgrounds[true][i], 12)) << i << ": the themes differ";
+}
+
+TEST_F(VZDynamicPublishBoardsTest, TextAndPicturesHandedOverLaterShowAtOnce)
+{
+    auto *editor = new VZDynamicPublish(true);
+    const photos::AssetPtr first = pickedPhoto("later1.jpg", Qt::red), second = pickedPhoto("later2.jpg", Qt::blue);
+    editor->setContentImageArray("交给编辑器", {first, second});
+    EXPECT_TRUE(editor->isViewLoaded()) << "handing over builds the view";
+    push(editor);
+    EXPECT_EQ(editor->textView()->text(), "交给编辑器");
+    EXPECT_EQ(editor->imageArray(), (photos::AssetList{first, second}));
+    EXPECT_EQ(editor->imageHintLbl()->text(), "已选2张，还可以添加7张");
+    EXPECT_EQ(editor->imageCountLbl()->title(ui::ControlStateNormal), "2");
+    EXPECT_EQ(cell(editor, 2)->img()->image(), ui::imageNamed("动态-添加图片"));
+    EXPECT_TRUE(editor->rightbutton()->isEnabled());
+
+    // An empty text and no pictures change nothing.
+    editor->setContentImageArray("", {});
+    EXPECT_EQ(editor->textView()->text(), "交给编辑器");
+    EXPECT_EQ(editor->imageArray().size(), 2);
 }
 
 } // namespace

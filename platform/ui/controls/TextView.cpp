@@ -138,15 +138,19 @@ void TextView::setAttributedText(const AttributedString &text)
         setText(text.string());
     const int scroll = m_editor->verticalScrollBar()->value();
     m_editing.withoutAsking([&] {
+        // The same characters written again run by run, in one edit block:
+        // the text is laid out once, as for plain text, not once per run.
         QTextCursor cursor(m_editor->document());
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
         for (const AttributedString::Run &run : text.runs()) {
-            cursor.setPosition(run.range.location);
-            cursor.setPosition(run.range.end(), QTextCursor::KeepAnchor);
             QTextCharFormat format;
             format.setFont(run.attributes.font.value_or(m_font));
             format.setForeground(run.attributes.foregroundColor.value_or(m_textColor));
-            cursor.setCharFormat(format);
+            cursor.insertText(text.string().mid(run.range.location, run.range.length), format);
         }
+        cursor.endEditBlock();
     });
     setSelectedRange(kept);
     m_editor->verticalScrollBar()->setValue(scroll);
@@ -185,6 +189,9 @@ void TextView::setFont(const QFont &font)
 
 void TextView::setTextColor(const QColor &color)
 {
+    // Restyling lays the whole text out again: only for a new colour.
+    if (color == m_textColor)
+        return;
     m_textColor = color;
     updateEditorLook();
 }
