@@ -2,9 +2,14 @@
 
 #include "comment/FaceBoardDelegate.h"
 #include "comment/KXFaceboard.h"
+#include "core/BaseLabel.h"
 #include "core/BaseViewController.h"
+#include "core/KXFadeColorButton.h"
 #include "photos/AssetList.h"
+#include "ui/controls/Button.h"
 #include "ui/controls/TextView.h"
+#include "ui/scroll/ScrollView.h"
+#include "ui/text/Label.h"
 #include "ui/text/TextRange.h"
 
 #include <QPointer>
@@ -14,19 +19,11 @@
 #include <functional>
 #include <memory>
 
-class BaseLabel;
 class FeedDynamicTopicData;
 class HotDynamicTopicData;
-class KXFadeColorButton;
 
 namespace fnd {
 struct Notification;
-}
-
-namespace ui {
-class Button;
-class Label;
-class ScrollView;
 }
 
 // The editor of a new post (on the square, in the older community root, in
