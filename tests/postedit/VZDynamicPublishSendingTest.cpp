@@ -388,4 +388,27 @@ TEST_F(VZDynamicPublishSendingTest, BackDuringASendCancelsItAndStays)
     EXPECT_EQ(navigation->topViewController(), editor);
 }
 
+TEST_F(VZDynamicPublishSendingTest, BackDuringAnUploadCancelsItQuietlyAndTheNextSendStartsThere)
+{
+    signIn();
+    auto *editor = new VZDynamicPublish(true);
+    editor->setImageArray({picture("slow.jpg", Qt::cyan, 60)});
+    push(editor);
+    server().setDelay("file.uploadwithattachment", 3000);
+    send(editor);
+    ASSERT_NE(editor->getDataHandl(), -1);
+    editor->onBack();
+    EXPECT_EQ(editor->getDataHandl(), -1);
+    EXPECT_EQ(navigation->topViewController(), editor);
+    ASSERT_TRUE(ui::test::runUntil([editor] { return editor->rightbutton()->isEnabled(); }, 10000));
+    EXPECT_FALSE(toastIs(ui::Toast::Kind::Error, "图片上传失败")) << "the screen cancelled it itself";
+    EXPECT_EQ(editor->postCount(), 0);
+
+    server().setDelay("file.uploadwithattachment", 0);
+    send(editor);
+    ASSERT_TRUE(waitForPublished());
+    EXPECT_EQ(imageIdsOf(postRequests().at(0)), editor->postImageIdArray());
+    EXPECT_EQ(editor->postImageIdArray().size(), 1);
+}
+
 } // namespace
