@@ -8,6 +8,7 @@
 #include "../network/ThemedBenchApplication.h"
 
 #include "community/NewFeedListCell.h"
+#include "post/VZDynamicPublish.h"
 #include "community/model/NewFeedList.h"
 
 #include "network/KXJSONReply.h"
@@ -18,6 +19,7 @@
 #include "ui/Screen.h"
 #include "ui/text/Font.h"
 #include "ui/text/TextMeasure.h"
+#include "ui/controls/TextView.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -171,6 +173,44 @@ void BM_NewFeedCellLayout(benchmark::State &state)
 }
 BENCHMARK(BM_NewFeedCellLayout)->Unit(benchmark::kMicrosecond);
 
+// The editor recolours its whole text after every edit: an 800-unit text
+// with 40 topic tags, against setting the same text into a text view
+// (aim: at most 3 times).
+QString communityBenchTaggedText()
+{
+    QString text;
+    for (int i = 0; text.size() < VZDynamicPublish::TextLimit; ++i)
+        text += QStringLiteral("#话题%1#今天排位连胜，打野节奏").arg(i % 10);
+    return text.left(VZDynamicPublish::TextLimit);
+}
+
+void BM_PublishTopicColours(benchmark::State &state)
+{
+    VZDynamicPublish editor(true);
+    editor.view();
+    const QString text = communityBenchTaggedText();
+    for (auto _ : state)
+        editor.checkContentHaveFeed(text);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PublishTopicColours)->Unit(benchmark::kMicrosecond);
+
+void BM_PublishPlainText(benchmark::State &state)
+{
+    ui::TextView view(ui::Rect(0, 0, 348.75, 300));
+    view.setFont(ui::Font::systemFont(kCommunityBenchFontSize));
+    const QString text = communityBenchTaggedText();
+    const QString other = text.left(text.size() - 1);
+    bool flip = false;
+    for (auto _ : state) {
+        // Two texts in turn, so each pass really replaces the text.
+        view.setText(flip ? other : text);
+        flip = !flip;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PublishPlainText)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -183,7 +223,10 @@ int main(int argc, char **argv)
                                   "a 20-post page parsed with its text laid out, against measuring the 20 texts "
                                   "(aim: at most 3)"},
                                  {"BM_NewFeedCellLayout", "BM_NewFeedCellHeight",
-                                  "a row laid out, against a row sized by +cellHeight: (aim: at least 50)"}});
+                                  "a row laid out, against a row sized by +cellHeight: (aim: at least 50)"},
+                                 {"BM_PublishTopicColours", "BM_PublishPlainText",
+                                  "an 800-unit text with 40 topic tags recoloured by the editor, against setting it "
+                                  "into a text view (aim: at most 3)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -157,7 +157,14 @@ TEST_F(CommunityWriteRequestsTest, TheServerKeepsPostsDeletionsAndReports)
     KXUser::me()->token = QJsonDocument::fromJson(DevServer::shared().post("/api/user.login", "name=sample&pwd=" + digest))
                               .object().value("data").toObject().value("token").toString();
     ASSERT_FALSE(KXUser::me()->token.isEmpty());
-    const auto added = run([](auto s, auto f) { return T::topicAddWtihContent("第一帖", {"3"}, "0", "0", s, f); });
+    // A post names only pictures the upload server took.
+    const auto uploaded =
+        run([](auto s, auto f) { return T::attachmentAddWithAttachmentType("8", "1", QByteArray(64, 'j'), s, f); });
+    ASSERT_EQ(uploaded.successes, 1) << uploaded.error.localizedDescription().toStdString();
+    const QString attachment = uploaded.data().value("attachment_id").toString();
+    ASSERT_FALSE(attachment.isEmpty());
+    const auto added = run(
+        [attachment](auto s, auto f) { return T::topicAddWtihContent("第一帖", {attachment}, "0", "0", s, f); });
     ASSERT_EQ(added.successes, 1) << added.error.localizedDescription().toStdString();
     EXPECT_EQ(added.reply.value("code").toInt(), 200) << "the reply map itself";
     const QString id = added.data().value("id").toString();
@@ -169,7 +176,7 @@ TEST_F(CommunityWriteRequestsTest, TheServerKeepsPostsDeletionsAndReports)
     ASSERT_EQ(posts.value("added").toArray().size(), 1);
     const QJsonObject post = posts.value("added").toArray().at(0).toObject();
     EXPECT_EQ(post.value("content").toString(), "第一帖");
-    EXPECT_EQ(post.value("imageIds").toArray(), QJsonArray{"3"});
+    EXPECT_EQ(post.value("imageIds").toArray(), QJsonArray{attachment});
     EXPECT_EQ(post.value("user").toString(), "10001");
     EXPECT_EQ(posts.value("deleted").toArray().at(0).toObject().value("dynamicId").toString(), id);
     const QJsonArray reports = communityWriteKept("devserver.reports").value("data").toArray();

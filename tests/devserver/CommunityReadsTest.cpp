@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -29,8 +30,11 @@ QJsonObject communityCall(const QString &api, const CommunityParams &params, con
     QList<std::pair<QString, QString>> form = {{"api", api}, {"userId", userId}, {"deviceId", "dev-1"}};
     if (!userToken.isEmpty())
         form.append({"userToken", userToken});
+    // "list[]" is one element of a list parameter.
     for (const auto &[name, value] : params)
-        form.append({QStringLiteral("params[%1]").arg(name), value});
+        form.append({name.endsWith("[]") ? QStringLiteral("params[%1][]").arg(name.chopped(2))
+                                         : QStringLiteral("params[%1]").arg(name),
+                     value});
     return DevServer::shared()
         .send("POST", "/game", formBody(form), {{"Content-Type", "application/x-www-form-urlencoded"}})
         .json();
@@ -73,6 +77,30 @@ QJsonArray communityWholeSquare(const QString &topic, const QString &gender, con
         sort = rows.last().toObject().value("sort").toString();
     }
     return all;
+}
+
+// The token of a sample account, from a real sign-in.
+QString communitySignIn(const QString &name)
+{
+    const QByteArray digest = QCryptographicHash::hash("kx123456", QCryptographicHash::Md5).toHex();
+    return QJsonDocument::fromJson(DevServer::shared().post("/api/user.login", "name=" + name.toUtf8() + "&pwd=" + digest))
+        .object().value("data").toObject().value("token").toString();
+}
+
+// An upload as the editor sends it: the attachment id the server answers.
+QString communityUpload(const QByteArray &jpeg)
+{
+    const QByteArray boundary = "kx-community-boundary";
+    const QJsonObject reply =
+        DevServer::shared()
+            .send("POST", "/upload",
+                  multipartBody(boundary, {{"api", "file.uploadwithattachment"},
+                                           {"params[attachment_type]", "9"},
+                                           {"params[total]", "2"},
+                                           {"file", jpeg, "file.jpg", "image/jpg"}}),
+                  {{"Content-Type", "multipart/form-data; boundary=" + boundary}})
+            .json();
+    return reply.value("data").toObject().value("attachment_id").toVariant().toString();
 }
 
 class CommunityReadsTest : public ::testing::Test {
@@ -238,7 +266,9 @@ TEST_F(CommunityReadsTest, KeptWritesShowInTheLists)
     ASSERT_FALSE(token.isEmpty());
     EXPECT_EQ(communityCall("dynamic.delete", {{"dynamicId", newest}}, "10007", token).value("code").toInt(), 200);
     EXPECT_EQ(communityCall("dynamic.delete", {{"dynamicId", "5001"}}, "10007", token).value("code").toInt(), 200);
-    const QString added = communityCall("dynamic.add", {{"content", "#晨星的秘密1#新的一条"}}).value("data").toObject().value("id").toString();
+    // Only a signed-in caller posts.
+    const QString added = communityCall("dynamic.add", {{"content", "#晨星的秘密1#新的一条"}}, "10007", token)
+                              .value("data").toObject().value("id").toString();
     ASSERT_FALSE(added.isEmpty());
 
     const QJsonArray square = communityWholeSquare("0", "0", "0");
@@ -255,6 +285,74 @@ TEST_F(CommunityReadsTest, KeptWritesShowInTheLists)
         const QJsonObject data = communityCall("dynamic.getdynamictopicbyid", {{"id", id}}).value("data").toObject();
         EXPECT_FALSE(communityValues(data.value("list").toArray(), "id").contains(newest)) << id.toStdString();
     }
+}
+
+TEST_F(CommunityReadsTest, ANewPostNeedsASignedInCallerAndUploadedPictures)
+{
+    const QString token = communitySignIn("u10007");
+    ASSERT_FALSE(token.isEmpty());
+    const QString first = communityUpload(QByteArray(300, 'a'));
+    const QString second = communityUpload(QByteArray(200, 'b'));
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_NE(first, second);
+    struct Case {
+        const char *desc;
+        QString userId, token;
+        CommunityParams params;
+        int code;
+    };
+    const Case cases[] = {
+        {"a guest", "", "", {{"content", "游客的帖子"}}, 401},
+        {"a user id without its token", "10007", "", {{"content", "没有令牌"}}, 401},
+        {"a token of another account", "10001", token, {{"content", "别人的令牌"}}, 401},
+        {"a picture nobody uploaded", "10007", token, {{"content", "假图"}, {"imageIds[]", "999"}}, 400},
+        {"one good picture beside a made-up one", "10007", token,
+         {{"content", "半真半假"}, {"imageIds[]", first}, {"imageIds[]", "999"}}, 400},
+        {"nothing to post", "10007", token, {{"content", "  "}}, 400},
+    };
+    for (const Case &c : cases) {
+        const QJsonObject reply = communityCall("dynamic.add", c.params, c.userId, c.token);
+        EXPECT_EQ(reply.value("code").toInt(), c.code) << c.desc;
+        EXPECT_FALSE(reply.value("message").toString().isEmpty()) << c.desc;
+    }
+    const QJsonObject kept = communityCall("devserver.dynamics", {}).value("data").toObject();
+    EXPECT_TRUE(kept.value("added").toArray().isEmpty()) << "no refused post is kept";
+
+    // A post with its pictures, and one filed under the topic its text opens with.
+    const QJsonObject pictured = communityCall(
+        "dynamic.add", {{"content", "两张图"}, {"imageIds[]", second}, {"imageIds[]", first}}, "10007", token);
+    ASSERT_EQ(pictured.value("code").toInt(), 200) << pictured.value("message").toString().toStdString();
+    const QString title = communityCall("dynamic.getdynamictopicbyid", {{"id", "304"}})
+                              .value("data").toObject().value("title").toString();
+    ASSERT_FALSE(title.isEmpty());
+    const QJsonObject tagged =
+        communityCall("dynamic.add", {{"content", '#' + title + "#开黑"}}, "10007", token);
+    ASSERT_EQ(tagged.value("code").toInt(), 200);
+    const QString picturedId = pictured.value("data").toObject().value("id").toString();
+    const QString taggedId = tagged.value("data").toObject().value("id").toString();
+
+    const QJsonArray square = communitySquare("0", "0", "0", "0", "0");
+    EXPECT_EQ(communityValues(square, "id").mid(0, 2), QStringList({taggedId, picturedId})) << "newest first, on top";
+    const QJsonObject row = square.at(1).toObject();
+    EXPECT_EQ(communityValues(row.value("images").toArray(), "id"), QStringList({second, first}));
+    EXPECT_EQ(row.value("image_count").toString(), "2");
+    for (const QJsonValue &image : row.value("images").toArray())
+        EXPECT_TRUE(image.toObject().value("url").toString().startsWith(DevServer::shared().baseUrl()));
+    EXPECT_EQ(communityValues(square.at(0).toObject().value("dynamic_topic_relations").toArray(), "id"),
+              QStringList{"304"});
+
+    const QJsonArray topicRows = communityCall("dynamic.getdynamictopicbyid", {{"id", "304"}})
+                                     .value("data").toObject().value("list").toArray();
+    EXPECT_EQ(communityValues(topicRows, "id").value(0), taggedId);
+    EXPECT_FALSE(communityValues(topicRows, "id").contains(picturedId));
+    EXPECT_FALSE(communityValues(communityWholeSquare("301", "0", "0"), "id").contains(taggedId));
+    // A topic's title in the middle of the text files nothing.
+    const QJsonObject middle = communityCall("dynamic.add", {{"content", "看#" + title + "#"}}, "10007", token);
+    const QString middleId = middle.value("data").toObject().value("id").toString();
+    EXPECT_FALSE(communityValues(communityWholeSquare("304", "0", "0"), "id").contains(middleId));
+
+    DevServer::shared().reset();
+    EXPECT_FALSE(communityValues(communitySquare("0", "0", "0", "0", "0"), "id").contains(taggedId)) << "kept until reset";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/Touch.h"
 #include "ui/controls/TextInputEditor.h"
 #include "ui/text/Font.h"
+#include "ui/text/Label.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -17,6 +19,7 @@ namespace {
 constexpr double kTextViewDefaultFontSize = 12;
 // The platform keeps lines this far from the sides of the text container.
 constexpr double kLinePadding = 5;
+const QColor kTextViewPlaceholderColor(0xc7, 0xc7, 0xcd);
 
 Qt::Alignment textViewAlignment(TextAlignment alignment)
 {
@@ -50,8 +53,17 @@ TextView::TextView(const Rect &frame)
     , m_editing(*this, *this,
                 {TextDidBeginEditingNotification, TextDidChangeNotification, TextDidEndEditingNotification})
     , m_font(Font::systemFont(kTextViewDefaultFontSize))
+    , m_placeholderColor(kTextViewPlaceholderColor)
 {
     setBackgroundColor(Qt::white);
+    // Under the editor, whose clear viewport lets it show through.
+    m_placeholderLabel = new Label();
+    m_placeholderLabel->setUserInteractionEnabled(false);
+    m_placeholderLabel->setBackgroundColor(QColor());
+    m_placeholderLabel->setTextColor(m_placeholderColor);
+    m_placeholderLabel->setNumberOfLines(1);
+    m_placeholderLabel->setHidden(true);
+    addSubview(m_placeholderLabel);
     m_editor = new TextViewEditor(this, m_editing);
     m_editor->setFrameStyle(QFrame::NoFrame);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -64,6 +76,7 @@ TextView::TextView(const Rect &frame)
             m_didChangeSelection();
     });
     m_editor->show();
+    m_editor->raise();
     updateEditorLook();
 }
 
@@ -96,6 +109,71 @@ void TextView::setSelectedRange(TextRange range)
     m_editor->setTextCursor(c);
 }
 
+AttributedString TextView::attributedText() const
+{
+    AttributedString result;
+    const QTextDocument *doc = m_editor->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin())
+            result.append(QStringLiteral("\n"), {.font = m_font, .foregroundColor = m_textColor});
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            TextAttributes attributes{.font = m_font, .foregroundColor = m_textColor};
+            if (format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontPointSize)
+                || format.hasProperty(QTextFormat::FontPixelSize))
+                attributes.font = format.font();
+            if (format.hasProperty(QTextFormat::ForegroundBrush))
+                attributes.foregroundColor = format.foreground().color();
+            result.append(fragment.text(), attributes);
+        }
+    }
+    return result;
+}
+
+void TextView::setAttributedText(const AttributedString &text)
+{
+    const TextRange kept = selectedRange();
+    if (this->text() != text.string())
+        setText(text.string());
+    const int scroll = m_editor->verticalScrollBar()->value();
+    m_editing.withoutAsking([&] {
+        // The same characters written again run by run, in one edit block:
+        // the text is laid out once, as for plain text, not once per run.
+        QTextCursor cursor(m_editor->document());
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        for (const AttributedString::Run &run : text.runs()) {
+            QTextCharFormat format;
+            format.setFont(run.attributes.font.value_or(m_font));
+            format.setForeground(run.attributes.foregroundColor.value_or(m_textColor));
+            cursor.insertText(text.string().mid(run.range.location, run.range.length), format);
+        }
+        cursor.endEditBlock();
+    });
+    setSelectedRange(kept);
+    m_editor->verticalScrollBar()->setValue(scroll);
+}
+
+void TextView::setPlaceholder(const QString &placeholder)
+{
+    m_placeholder = placeholder;
+    m_placeholderLabel->setText(placeholder);
+    updatePlaceholder();
+}
+
+void TextView::setPlaceholderColor(const QColor &color)
+{
+    m_placeholderColor = color;
+    m_placeholderLabel->setTextColor(color);
+}
+
+void TextView::updatePlaceholder()
+{
+    m_placeholderLabel->setHidden(m_placeholder.isEmpty() || !text().isEmpty());
+}
+
 TextRange TextView::markedTextRange() const
 {
     return m_editing.markedTextRange();
@@ -104,11 +182,16 @@ TextRange TextView::markedTextRange() const
 void TextView::setFont(const QFont &font)
 {
     m_font = font;
+    m_placeholderLabel->setFont(font);
+    setNeedsLayout();
     updateEditorLook();
 }
 
 void TextView::setTextColor(const QColor &color)
 {
+    // Restyling lays the whole text out again: only for a new colour.
+    if (color == m_textColor)
+        return;
     m_textColor = color;
     updateEditorLook();
 }
@@ -206,6 +289,8 @@ void TextView::placeEditor()
     const Rect b = bounds();
     const Rect area = b.inset({m_inset.top, m_inset.left + kLinePadding, m_inset.bottom, m_inset.right + kLinePadding});
     m_editor->setGeometry(widgetRectForRect(area));
+    // Where the first line of text starts.
+    m_placeholderLabel->setFrame(Rect(area.x(), area.y(), area.width(), Font::lineHeight(m_font)));
 }
 
 // --- Callbacks ---------------------------------------------------------------------------------
@@ -260,6 +345,8 @@ TextInputEditing::Selection TextView::editorSelection() const
 
 void TextView::putEditorText(const QString &text)
 {
+    // Plain text is plain: no run of an attributed text carries over.
+    m_editor->setCurrentCharFormat(QTextCharFormat());
     m_editor->setPlainText(text);
     QTextCursor cursor = m_editor->textCursor();
     cursor.movePosition(QTextCursor::End);
@@ -269,6 +356,7 @@ void TextView::putEditorText(const QString &text)
 void TextView::restoreEditor(const QString &text, TextInputEditing::Selection selection)
 {
     const int scroll = m_editor->verticalScrollBar()->value();
+    m_editor->setCurrentCharFormat(QTextCharFormat());
     m_editor->setPlainText(text);
     QTextCursor c = m_editor->textCursor();
     const int length = int(text.size());
@@ -276,6 +364,16 @@ void TextView::restoreEditor(const QString &text, TextInputEditing::Selection se
     c.setPosition(std::clamp(selection.position, 0, length), QTextCursor::KeepAnchor);
     m_editor->setTextCursor(c);
     m_editor->verticalScrollBar()->setValue(scroll);
+}
+
+void TextView::editorTextDidChange()
+{
+    updatePlaceholder();
+    const QString now = text();
+    if (now == m_announcedText)
+        return;
+    const QString old = std::exchange(m_announcedText, now);
+    emit textChanged(now, old);
 }
 
 // --- Responder ----------------------------------------------------------------------------------------

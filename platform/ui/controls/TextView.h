@@ -4,14 +4,18 @@
 #include "ui/controls/ContextCallback.h"
 #include "ui/controls/TextInputEditing.h"
 #include "ui/controls/TextInputTraits.h"
+#include "ui/text/AttributedString.h"
 #include "ui/text/ParagraphStyle.h"
 #include "ui/text/TextRange.h"
 
+#include <QColor>
 #include <QFont>
 
 class QPlainTextEdit;
 
 namespace ui {
+
+class Label;
 
 // Several lines of editable (or read-only) text on an embedded
 // QPlainTextEdit, scrolling inside its bounds. Edits go through
@@ -19,7 +23,9 @@ namespace ui {
 // replacement, which is how inputs that send on return refuse it), marked
 // text is part of text() at markedTextRange() while composing, and begin,
 // change and end are announced to the callbacks and on the default
-// notification centre with the view as the object.
+// notification centre with the view as the object. textChanged() follows
+// the text whatever changed it, code included; a placeholder shows in its
+// own colour while the text is empty.
 class TextView : public View, private TextInputEditing::Input {
     Q_OBJECT
 
@@ -34,6 +40,21 @@ public:
     void setSelectedRange(TextRange range);
     TextRange markedTextRange() const;
     QString markedText() const { return m_editing.markedText(); }
+
+    // The text with the editor's runs of font and colour; characters without
+    // a run of their own carry the view's font and text colour.
+    AttributedString attributedText() const;
+    // Sets the text (as setText when it differs) and draws each run in its
+    // font and colour; the selection stays where it was, cut to the text.
+    void setAttributedText(const AttributedString &text);
+
+    // Shown while the text, marked text included, is empty; in the view's
+    // font, light grey by default.
+    QString placeholder() const { return m_placeholder; }
+    void setPlaceholder(const QString &placeholder);
+    QColor placeholderColor() const { return m_placeholderColor; }
+    void setPlaceholderColor(const QColor &color);
+    Label *placeholderLabel() const { return m_placeholderLabel; }
 
     // The system font of 12 points by default.
     QFont font() const { return m_font; }
@@ -85,6 +106,11 @@ public:
 
     void touchesEnded(const TouchSet &touches, const Event &event) override;
 
+signals:
+    // The text differs from the last one announced: an edit, a composition,
+    // an edit taken back or text set from code.
+    void textChanged(const QString &text, const QString &oldText);
+
 protected:
     void layoutSubviews() override;
     void widgetGeometryDidChange() override;
@@ -95,8 +121,10 @@ private:
     TextInputEditing::Selection editorSelection() const override;
     void putEditorText(const QString &text) override;
     void restoreEditor(const QString &text, TextInputEditing::Selection selection) override;
+    void editorTextDidChange() override;
 
     void updateEditorLook();
+    void updatePlaceholder();
     void placeEditor();
     double textHeight(double width) const;
 
@@ -111,6 +139,10 @@ private:
     EdgeInsets m_inset{8, 0, 8, 0};
 
     ContextCallback<void()> m_didChangeSelection;
+    QString m_announcedText;
+    QString m_placeholder;
+    QColor m_placeholderColor;
+    Label *m_placeholderLabel = nullptr;
 };
 
 } // namespace ui

@@ -3,13 +3,21 @@
 #include "foundation/NotificationCenter.h"
 #include "ui/controls/TextLengthLimit.h"
 #include "ui/controls/TextView.h"
+#include "ui/text/Font.h"
+#include "ui/text/Label.h"
 #include "ui/testing/TouchInput.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <cmath>
+#include <map>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace ui;
@@ -117,6 +125,124 @@ TEST_F(TextViewTest, ATapBeginsEditingAndTheNotificationsSayIt)
     view->setEditable(false);
     test::tap(view);
     EXPECT_FALSE(view->isFirstResponder());
+}
+
+// The colour most pixels of the rectangle have besides the background.
+QColor textViewInk(const QImage &image, const QRect &area, const QColor &background)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xffffff;
+            if (pixel != (background.rgb() & 0xffffff))
+                ++counts[pixel];
+        }
+    QRgb best = background.rgb();
+    int most = 0;
+    for (const auto &[pixel, count] : counts)
+        if (count > most)
+            most = count, best = pixel;
+    return QColor(best);
+}
+
+bool textViewNear(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) < 60 && std::abs(a.green() - b.green()) < 60
+        && std::abs(a.blue() - b.blue()) < 60;
+}
+
+TEST_F(TextViewTest, ThePlaceholderShowsInItsColourOnlyWhileNothingIsWritten)
+{
+    const QColor grey(0x11, 0xaa, 0x33);
+    view->setFont(Font::systemFont(30));
+    view->setPlaceholder("说点什么吧...");
+    view->setPlaceholderColor(grey);
+    Label *label = view->placeholderLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), "说点什么吧...");
+    const QRect firstLine(25, 108, 200, 30);
+    EXPECT_TRUE(textViewNear(textViewInk(screen.screen(), firstLine, Qt::white), grey))
+        << "the placeholder is drawn in its own colour where the text would start";
+
+    view->setText("a");
+    EXPECT_TRUE(label->isHidden()) << "text from code";
+    view->setText("");
+    EXPECT_FALSE(label->isHidden());
+    QInputMethodEvent composing("zh", {});
+    QApplication::sendEvent(editor, &composing);
+    EXPECT_TRUE(label->isHidden()) << "marked text is text";
+    QInputMethodEvent cancel("", {});
+    QApplication::sendEvent(editor, &cancel);
+    EXPECT_FALSE(label->isHidden());
+    QTest::keyClicks(editor, "x");
+    EXPECT_TRUE(label->isHidden()) << "typed text";
+    const QImage typed = screen.screen();
+    EXPECT_FALSE(textViewNear(textViewInk(typed, firstLine, Qt::white), grey));
+}
+
+TEST_F(TextViewTest, AnAttributedTextColoursItsRunsAndKeepsTheSelection)
+{
+    view->setFont(Font::systemFont(30));
+    view->setTextColor(Qt::black);
+    view->setText("aaaaaaaaaaaa");
+    view->setSelectedRange({3, 2});
+    AttributedString styled(QStringLiteral("MMMMMMMMMMMM"), {.foregroundColor = QColor(Qt::blue)});
+    styled.addAttributes({.foregroundColor = QColor(Qt::red)}, {0, 4});
+    view->setAttributedText(styled);
+    EXPECT_EQ(view->text(), "MMMMMMMMMMMM");
+    EXPECT_EQ(view->selectedRange(), TextRange(3, 2)) << "a new text of the same length keeps the selection";
+    const AttributedString back = view->attributedText();
+    ASSERT_EQ(back.string(), styled.string());
+    EXPECT_EQ(back.attributesAt(1).foregroundColor, QColor(Qt::red));
+    EXPECT_EQ(back.attributesAt(6).foregroundColor, QColor(Qt::blue));
+    EXPECT_EQ(back.attributesAt(6).font->pointSizeF(), Font::systemFont(30).pointSizeF())
+        << "a run without a font takes the view's";
+
+    // The pixels say it too: red over the first runs, blue after.
+    view->setSelectedRange({12, 0});
+    const QImage image = screen.screen();
+    const int lineTop = 108;
+    const double split = 25 + QFontMetricsF(Font::systemFont(30)).horizontalAdvance("MMMM");
+    EXPECT_TRUE(textViewNear(textViewInk(image, QRect(26, lineTop, int(split) - 30, 28), Qt::white), Qt::red));
+    EXPECT_TRUE(textViewNear(textViewInk(image, QRect(int(split) + 4, lineTop, 60, 28), Qt::white), Qt::blue));
+
+    // A shorter text: the selection is cut to it; a plain setText drops the runs.
+    view->setSelectedRange({10, 2});
+    view->setAttributedText(AttributedString("MMM", {.foregroundColor = QColor(Qt::red)}));
+    EXPECT_EQ(view->selectedRange(), TextRange(3, 0));
+    view->setText("MMM");
+    EXPECT_EQ(view->attributedText().attributesAt(0).foregroundColor, QColor(Qt::black));
+}
+
+TEST_F(TextViewTest, TextChangedFollowsEveryChangeOnceWithTheOldText)
+{
+    QSignalSpy spy(view, &TextView::textChanged);
+    view->setText("from code");
+    view->setText("from code");
+    ASSERT_EQ(spy.size(), 1) << "the same text again is no change";
+    EXPECT_EQ(spy.at(0).at(0).toString(), "from code");
+    EXPECT_EQ(spy.at(0).at(1).toString(), "");
+
+    view->setSelectedRange({9, 0});
+    QTest::keyClicks(editor, "!");
+    ASSERT_EQ(spy.size(), 2);
+    EXPECT_EQ(spy.at(1).at(0).toString(), "from code!");
+
+    // A refused edit puts the old text back: nothing changed in the end.
+    view->setShouldChangeText(nullptr, [](TextRange, const QString &) { return false; });
+    QTest::keyClicks(editor, "?");
+    EXPECT_EQ(view->text(), "from code!");
+    EXPECT_EQ(spy.size(), 2);
+    view->setShouldChangeText(nullptr, {});
+
+    view->setAttributedText(AttributedString("styled"));
+    ASSERT_EQ(spy.size(), 3);
+    EXPECT_EQ(spy.at(2).at(1).toString(), "from code!");
+    QInputMethodEvent composing("ni", {});
+    QApplication::sendEvent(editor, &composing);
+    ASSERT_EQ(spy.size(), 4);
+    EXPECT_EQ(spy.at(3).at(0).toString(), view->text());
 }
 
 } // namespace

@@ -4,9 +4,13 @@
 // envelope's userId, or a guest's "device:" id).
 //
 //   dynamic.add        content, imageIds (a list; absent is empty),
-//                      dynamicSourceType, dynamicSourceId; an empty content
-//                      without pictures is refused. data: {id} of the post
-//                      (8001, 8002, ... in turn)
+//                      dynamicSourceType, dynamicSourceId; refused for a
+//                      caller who is not signed in, for an empty content
+//                      without pictures and for an id that no
+//                      file.uploadwithattachment answered. data: {id} of
+//                      the post (8001, 8002, ... in turn). A content that
+//                      starts with a topic's "#title#" files the post
+//                      under that topic too
 //   dynamic.delete     dynamicId (a missing one is refused)
 //   report.add         type ("1" floor, "2" sub-comment, "3" post),
 //                      target_id, reason, remarks; another type is refused.
@@ -81,17 +85,60 @@ QJsonArray communityKept(const State &state, const QString &key)
     return QJsonArray::fromVariantList(state.value(key).toList());
 }
 
-Reply communityAddPost(const Request &request, State &state)
+// The attachments file.uploadwithattachment keeps (comment.cpp), by id.
+const QString kCommunityAttachmentsKey = QStringLiteral("comment.attachments");
+
+QVariantMap communityAttachment(const State &state, const QString &id)
 {
+    for (const QVariant &attachment : state.value(kCommunityAttachmentsKey).toList()) {
+        if (attachment.toMap().value("attachment_id").toString() == id)
+            return attachment.toMap();
+    }
+    return {};
+}
+
+QStringList communityImageIds(const Request &request)
+{
+    const QVariant value = request.param(QStringLiteral("imageIds"));
+    if (value.metaType().id() == QMetaType::QVariantList)
+        return value.toStringList();
+    const QString single = value.toString();
+    return single.isEmpty() ? QStringList() : QStringList{single};
+}
+
+// The topic whose "#title#" opens the content, as its id; empty for none.
+QString communityLeadingTopic(const QString &content, const QString &baseUrl)
+{
+    for (int number = 1; number <= communitysamples::TopicCount; ++number) {
+        const QJsonObject topic = communitysamples::topic(number, baseUrl);
+        if (content.startsWith('#' + topic.value("title").toString() + '#'))
+            return topic.value("id").toString();
+    }
+    return {};
+}
+
+Reply communityAddPost(const ActionRegistry &registry, const Request &request, State &state)
+{
+    if (accountstate::signedInId(registry, state, request).isEmpty())
+        return Reply::businessError(401, QStringLiteral("请先登录"));
     const QString content = communityParam(request, "content");
-    const QStringList imageIds = request.param(QStringLiteral("imageIds")).toStringList();
+    const QStringList imageIds = communityImageIds(request);
     if (content.trimmed().isEmpty() && imageIds.isEmpty())
         return Reply::businessError(400, QStringLiteral("内容不能为空"));
+    QVariantList pictures;
+    for (const QString &imageId : imageIds) {
+        const QVariantMap attachment = communityAttachment(state, imageId);
+        if (attachment.isEmpty())
+            return Reply::businessError(400, QStringLiteral("附件不存在：%1").arg(imageId));
+        pictures.append(QVariantMap{{"id", imageId}, {"url", attachment.value("url")}});
+    }
     const QString id = QString::number(8000 + state.nextId(QStringLiteral("community.post")));
     communityKeep(state, kCommunityAddedKey,
                   {{"id", id},
                    {"content", content},
                    {"imageIds", imageIds},
+                   {"pictures", pictures},
+                   {"topicId", communityLeadingTopic(content, state.baseUrl())},
                    {"dynamicSourceType", communityParam(request, "dynamicSourceType")},
                    {"dynamicSourceId", communityParam(request, "dynamicSourceId")},
                    {"user", useraction::requester(request)}});
@@ -194,10 +241,25 @@ QList<cs::Post> communityAddedPosts(const State &state, qint64 now)
         p.number = kCommunityAddedSortBase + int(i);
         p.userId = entry.value("user").toString();
         p.publishTime = now;
+        QJsonArray images;
+        for (const QVariant &picture : entry.value("pictures").toList()) {
+            const QVariantMap kept = picture.toMap();
+            // The server does not measure uploads: rows show them square.
+            images.append(QJsonObject{{"id", kept.value("id").toString()}, {"width", "0"}, {"height", "0"},
+                                      {"url", kept.value("url").toString()},
+                                      {"small_url", kept.value("url").toString()}});
+        }
+        QJsonArray relations;
+        const QString topicId = entry.value("topicId").toString();
+        if (!topicId.isEmpty()) {
+            p.topicIds << topicId;
+            const QJsonObject topic = cs::topic(topicId.toInt() - 300, QString());
+            relations.append(QJsonObject{{"id", topicId}, {"title", topic.value("title")}});
+        }
         p.json = QJsonObject{{"id", entry.value("id").toString()}, {"sticky_type", "0"}, {"good_count", "0"},
                              {"comment_count", "0"},
-                             {"image_count", QString::number(entry.value("imageIds").toStringList().size())},
-                             {"gender", "0"}, {"dynamic_topic_relations", QJsonArray()}, {"images", QJsonArray()},
+                             {"image_count", QString::number(images.size())},
+                             {"gender", "0"}, {"dynamic_topic_relations", relations}, {"images", images},
                              {"user_id", p.userId}, {"user_name", p.userId}, {"is_up", "0"},
                              {"publish_time", QString::number(now)}, {"sort", QString::number(p.number)},
                              {"content", entry.value("content").toString()}};
@@ -433,7 +495,7 @@ Reply communityFloors(const Request &request, State &)
 
 KX_DEVSERVER_ACTIONS(community)
 {
-    registry.add("dynamic.add", &communityAddPost);
+    registry.add("dynamic.add", [&registry](const Request &r, State &s) { return communityAddPost(registry, r, s); });
     registry.add("dynamic.delete",
                  [&registry](const Request &r, State &s) { return communityDeletePost(registry, r, s); });
     registry.add("report.add", &communityReport);
