@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -228,6 +229,7 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
         xmpp_stanza_t *presence = xmpp_presence_new(m_ctx);
         xmpp_send(m_conn, presence);
         xmpp_stanza_release(presence);
+        rejoinRooms();
         m_catchUpFirst = first;
         m_holdingLive = true;
         if (first && m_lastArchiveId.isEmpty())
@@ -244,6 +246,7 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
     // after the last id, which they have not moved.
     m_holdingLive = false;
     m_held.clear();
+    m_roomArchive.dropped();
     // History asked of this link gets no answer now: what the store has is what there is.
     for (const std::shared_ptr<HistoryRequest> &request : std::as_const(m_historyQueries))
         toMain([request] { request->done(); });
@@ -300,32 +303,33 @@ int Session::presenceHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
 bool Session::fromRoom(xmpp_stanza_t *stanza)
 {
     const QString from = QString::fromUtf8(xmpp_stanza_get_from(stanza) ? xmpp_stanza_get_from(stanza) : "");
-    if (!from.section('/', 0, 0).endsWith(QStringLiteral("@groups.") + m_server.domain))
+    const QString room = from.section('/', 0, 0);
+    if (!room.endsWith(QStringLiteral("@groups.") + m_server.domain))
         return false;
-    const char *type = xmpp_stanza_get_type(stanza);
-    iq::Answer answer = type && QByteArray(type) == "error" ? iq::errorOf(stanza) : iq::Answer{};
-    answer.xml = iq::toText(m_ctx, stanza);
-    if (answer.ok() && type && QByteArray(type) == "groupchat" && !xmpp_stanza_get_child_by_name(stanza, "subject")) {
-        // A group's message; ours comes back too, and the store knows it by its id.
-        const QList<ElemPtr> elems = wire::readElems(stanza, m_server.uploadBase);
-        if (!elems.isEmpty()) {
-            Message message;
-            for (const ElemPtr &elem : elems)
-                message.addElem(elem);
-            const QString nick = from.section('/', 1);
-            message.setSender(nick);
-            message.setSelf(nick == m_param.identifier);
-            message.setConversation(ConversationType::Group, from.section('@', 0, 0));
-            message.setMsgId(wire::originId(stanza));
-            message.setTimestamp(stampOf(xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay")));
-            message.setStatus(Message::Sent);
-            toMain([this, message] { stored(message); });
-        }
+    const QByteArray name = xmpp_stanza_get_name(stanza) ? xmpp_stanza_get_name(stanza) : "";
+    const QByteArray type = xmpp_stanza_get_type(stanza) ? xmpp_stanza_get_type(stanza) : "";
+    if (name == "message" && xmpp_stanza_get_child_by_name_and_ns(stanza, "result", archive::kMamNs)) {
+        onRoomArchived(room, stanza);
         return true;
     }
+    iq::Answer answer = type == "error" ? iq::errorOf(stanza) : iq::Answer{};
+    answer.xml = iq::toText(m_ctx, stanza);
+    if (answer.ok() && type == "groupchat" && !xmpp_stanza_get_child_by_name(stanza, "subject")) {
+        // A group's message; ours comes back too, which tells us the room has it.
+        if (std::optional<Message> message = groupMessageOf(stanza, xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay")))
+            roomMessage(room, *message, archive::stanzaId(stanza, room));
+        return true;
+    }
+    if (name == "presence" && from.section('/', 1) == m_param.identifier)
+        ownRoomPresence(room, stanza);
+    // A message the room sends back as an error is one of ours it refused.
+    const char *id = xmpp_stanza_get_id(stanza);
+    const QString refusedId = name == "message" && type == "error" && id ? QString::fromUtf8(id) : QString();
     xmpp_stanza_t *subject = answer.ok() ? xmpp_stanza_get_child_by_name(stanza, "subject") : nullptr;
     const std::optional<QString> subjectText = subject ? std::optional(wire::text(subject)) : std::nullopt;
-    toMain([this, room = from.section('/', 0, 0), answer, subjectText] {
+    toMain([this, room, answer, subjectText, refusedId] {
+        if (!refusedId.isEmpty())
+            refused(refusedId, answer);
         if (subjectText)
             m_roomSubjects.insert(room, *subjectText);
         if (answer.ok()) {
@@ -336,6 +340,138 @@ bool Session::fromRoom(xmpp_stanza_t *stanza)
         roomPresence(room, answer);
     });
     return true;
+}
+
+// A group's message, live or from the room's archive: from room/nick.
+std::optional<Message> Session::groupMessageOf(xmpp_stanza_t *stanza, xmpp_stanza_t *delay) const
+{
+    const char *type = xmpp_stanza_get_type(stanza);
+    if (!type || QByteArray(type) != "groupchat" || xmpp_stanza_get_child_by_name(stanza, "subject"))
+        return std::nullopt;
+    const QList<ElemPtr> elems = wire::readElems(stanza, m_server.uploadBase);
+    if (elems.isEmpty())
+        return std::nullopt;
+    const QString from = QString::fromUtf8(xmpp_stanza_get_from(stanza) ? xmpp_stanza_get_from(stanza) : "");
+    Message message;
+    for (const ElemPtr &elem : elems)
+        message.addElem(elem);
+    const QString nick = from.section('/', 1);
+    message.setSender(nick);
+    message.setSelf(nick == m_param.identifier);
+    message.setConversation(ConversationType::Group, from.section('@', 0, 0));
+    message.setMsgId(wire::originId(stanza));
+    message.setTimestamp(stampOf(delay));
+    message.setStatus(Message::Sent);
+    return message;
+}
+
+void Session::roomMessage(const QString &room, const Message &message, const QString &archiveId)
+{
+    if (m_roomArchive.holding(room))
+        m_roomArchive.hold(room, message, archiveId);
+    else
+        passOnRoom(room, message, archiveId);
+}
+
+void Session::passOnRoom(const QString &room, const Message &message, const QString &archiveId)
+{
+    m_roomArchive.seen(room, archiveId);
+    toMain([this, message, archiveId] {
+        stored(message, archiveId);
+        if (message.isSelf())
+            acknowledged(message.msgId());
+    });
+}
+
+// The room told us about ourselves: in (entered, or entered again after a
+// new login), or out (left, removed, refused).
+void Session::ownRoomPresence(const QString &room, xmpp_stanza_t *stanza)
+{
+    const char *type = xmpp_stanza_get_type(stanza);
+    if (type && (QByteArray(type) == "unavailable" || QByteArray(type) == "error")) {
+        if (m_roomArchive.holding(room))
+            roomCaughtUp(room);
+        m_roomArchive.left(room);
+        return;
+    }
+    if (m_roomArchive.holding(room)) {
+        // Back in after a new login: what the room said meanwhile is in its
+        // archive, after the last id we saw.
+        m_roomArchive.entered(room);
+        askRoomArchive(room, RoomArchive::QueryKind::CatchUp, m_roomArchive.lastId(room));
+    } else if (m_roomArchive.entered(room) && !m_roomArchive.knowsEnd(room)) {
+        askRoomArchive(room, RoomArchive::QueryKind::MarkEnd, {});
+    }
+}
+
+// After a new login the server has us in no room: we enter again those we
+// were in, without the room's replay (its archive says what we missed).
+void Session::rejoinRooms()
+{
+    for (const QString &room : m_roomArchive.rejoin()) {
+        xmpp_stanza_t *presence = xmpp_presence_new(m_ctx);
+        xmpp_stanza_set_to(presence, (room + '/' + m_param.identifier).toUtf8().constData());
+        xmpp_stanza_t *x = iq::element(m_ctx, "x", "http://jabber.org/protocol/muc");
+        xmpp_stanza_t *history = iq::element(m_ctx, "history");
+        xmpp_stanza_set_attribute(history, "maxstanzas", "0");
+        iq::adopt(x, history);
+        iq::adopt(presence, x);
+        xmpp_send(m_conn, presence);
+        xmpp_stanza_release(presence);
+    }
+}
+
+void Session::askRoomArchive(const QString &room, RoomArchive::QueryKind kind, const QString &after)
+{
+    archive::Query query;
+    query.queryId = QStringLiteral("room-%1").arg(++m_querySerial);
+    query.to = room;
+    query.after = after;
+    query.fromEnd = kind == RoomArchive::QueryKind::MarkEnd;
+    query.max = kind == RoomArchive::QueryKind::MarkEnd ? 1 : kSessionArchivePage;
+    m_roomArchive.asked(query.queryId, room, kind);
+    askArchive(query);
+}
+
+void Session::onRoomArchived(const QString &room, xmpp_stanza_t *wrapper)
+{
+    archive::Result result;
+    if (!archive::readResult(wrapper, room, result))
+        return;
+    std::optional<Message> message = groupMessageOf(result.message, result.delay);
+    if (m_roomArchive.isQuery(result.queryId)) {
+        const auto [asked, kind] = m_roomArchive.query(result.queryId);
+        if (asked != room || kind != RoomArchive::QueryKind::CatchUp)
+            return;
+        if (message)
+            passOnRoom(room, *message, result.archiveId);
+        else
+            m_roomArchive.seen(room, result.archiveId);
+    } else if (const auto request = m_historyQueries.value(result.queryId); request && message) {
+        request->found.append(rowOf(m_ctx, *message, result.archiveId));
+    }
+}
+
+void Session::onRoomArchiveFin(const QString &queryId, const archive::Fin &fin)
+{
+    const auto [room, kind] = m_roomArchive.query(queryId);
+    m_roomArchive.answered(queryId);
+    if (kind == RoomArchive::QueryKind::MarkEnd) {
+        // Live messages may have told us a later place already.
+        if (!m_roomArchive.knowsEnd(room))
+            m_roomArchive.seen(room, fin.last);
+        return;
+    }
+    if (fin.ok && !fin.complete && !fin.last.isEmpty())
+        askRoomArchive(room, RoomArchive::QueryKind::CatchUp, fin.last);
+    else
+        roomCaughtUp(room); // an archive that cannot be read leaves the live messages to come
+}
+
+void Session::roomCaughtUp(const QString &room)
+{
+    for (const auto &[message, archiveId] : m_roomArchive.release(room))
+        passOnRoom(room, message, archiveId);
 }
 
 void Session::watchPresence(const QString &roomJid, PresenceWatcher watcher)
@@ -532,6 +668,11 @@ int Session::archiveHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
 
 void Session::onArchiveFin(const QString &queryId, const archive::Fin &fin)
 {
+    if (m_roomArchive.isQuery(queryId)) {
+        if (m_online)
+            onRoomArchiveFin(queryId, fin);
+        return;
+    }
     if (queryId == m_catchUpId && m_online && m_markingEnd) {
         m_markingEnd = false;
         m_lastArchiveId = fin.last;
@@ -565,7 +706,11 @@ void Session::fetchHistory(ConversationType type, const QString &receiver, int c
 void Session::askHistory(const std::shared_ptr<HistoryRequest> &request, const QString &before)
 {
     archive::Query query;
-    query.with = request->receiver + '@' + m_server.domain;
+    // A group's history is its room's archive; a peer's, the account's with them.
+    if (request->type == ConversationType::Group)
+        query.to = request->receiver + QStringLiteral("@groups.") + m_server.domain;
+    else
+        query.with = request->receiver + '@' + m_server.domain;
     query.before = before;
     query.fromEnd = before.isEmpty();
     query.max = std::min(request->needed, kSessionArchivePage);
@@ -621,26 +766,57 @@ void Session::sendMessage(ConversationType type, const QString &receiver, Messag
     // Where it goes: the peer's account, or the group's room.
     const QString destination = type == ConversationType::Group ? receiver + QStringLiteral("@groups.") + m_server.domain
                                                                 : receiver + '@' + m_server.domain;
-    if (!Uploader::needed(message.elems())) {
-        dispatch(destination, message.msgId(), message.elems(), std::move(ok), std::move(fail));
+    // Pictures, sounds and files go up first; the message carries their
+    // copies. Until it is ready it holds back the messages written after it.
+    const bool upload = Uploader::needed(message.elems());
+    queueSend(destination, message.msgId(), message.elems(), !upload, std::move(ok), std::move(fail));
+    if (!upload)
         return;
-    }
-    // Pictures, sounds and files go up first; the message carries their copies.
     const std::weak_ptr<Session> weak = weak_from_this();
-    Uploader::run(shared_from_this(), message.elems(),
-                  [weak, destination, msgId = message.msgId(), elems = message.elems(), ok, fail](int code,
-                                                                                               const QString &text) {
-                      const std::shared_ptr<Session> self = weak.lock();
-                      if (!self)
-                          return;
-                      if (code != Ok || !self->m_store.setElems(msgId, wire::elemsXml(self->m_parseCtx, elems))) {
-                          self->m_store.setStatus(msgId, Message::Failed);
-                          if (fail)
-                              fail(code != Ok ? code : int(StoreFailed), code != Ok ? text : errorText(StoreFailed));
-                          return;
-                      }
-                      self->dispatch(destination, msgId, elems, ok, fail);
-                  });
+    Uploader::run(shared_from_this(), message.elems(), [weak, destination, msgId = message.msgId()](int code,
+                                                                                                const QString &text) {
+        if (const std::shared_ptr<Session> self = weak.lock())
+            self->uploaded(destination, msgId, code, text);
+    });
+}
+
+void Session::queueSend(const QString &destination, const QString &msgId, const QList<ElemPtr> &elems, bool ready,
+                        Succ ok, Fail fail)
+{
+    m_lines[destination].append({msgId, elems, std::move(ok), std::move(fail), ready});
+    flushLine(destination);
+}
+
+void Session::uploaded(const QString &destination, const QString &msgId, int code, const QString &text)
+{
+    QList<Waiting> &line = m_lines[destination];
+    const auto it = std::find_if(line.begin(), line.end(), [&](const Waiting &w) { return w.msgId == msgId; });
+    if (it == line.end())
+        return;
+    if (code == Ok && m_store.setElems(msgId, wire::elemsXml(m_parseCtx, it->elems))) {
+        it->ready = true;
+    } else {
+        const Fail fail = it->fail;
+        line.erase(it);
+        m_store.setStatus(msgId, Message::Failed);
+        if (fail)
+            fail(code != Ok ? code : int(StoreFailed), code != Ok ? text : errorText(StoreFailed));
+    }
+    flushLine(destination);
+}
+
+// The ready messages at the head of a destination's line go to the outbox, in order.
+void Session::flushLine(const QString &destination)
+{
+    const auto it = m_lines.find(destination);
+    if (it == m_lines.end())
+        return;
+    while (!it->isEmpty() && it->first().ready) {
+        Waiting next = it->takeFirst();
+        dispatch(destination, next.msgId, next.elems, std::move(next.ok), std::move(next.fail));
+    }
+    if (it->isEmpty())
+        m_lines.erase(it);
 }
 
 void Session::dispatch(const QString &destination, const QString &msgId, const QList<ElemPtr> &elems, Succ ok,
@@ -702,6 +878,18 @@ void Session::reconnected()
         m_events.connected();
 }
 
+// The room refused one of our messages: it failed, with the room's reason.
+void Session::refused(const QString &msgId, const iq::Answer &answer)
+{
+    if (!m_pending.contains(msgId))
+        return;
+    m_outbox.removeOne(msgId);
+    const Pending pending = m_pending.take(msgId);
+    m_store.setStatus(msgId, Message::Failed);
+    if (pending.fail)
+        pending.fail(answer.code, answer.text);
+}
+
 void Session::acknowledged(const QString &msgId)
 {
     if (!m_pending.contains(msgId))
@@ -742,6 +930,10 @@ void Session::sendOnThread(const QString &jid, const QString &msgId, const QList
                                                  msgId, elems);
     xmpp_send(m_conn, message);
     xmpp_stanza_release(message);
+    // A room answers for itself: it sends the message back to us once it
+    // has it, or an error when it refuses it.
+    if (group)
+        return;
     // The server handles a stream's stanzas in order: the answer to a ping
     // sent right after the message says the server has the message.
     sendPing("ack-" + msgId.toUtf8(), ackHandler);

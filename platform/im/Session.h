@@ -6,6 +6,7 @@
 #include "im/Iq.h"
 #include "im/LoginParam.h"
 #include "im/Message.h"
+#include "im/RoomArchive.h"
 #include "im/RoomTips.h"
 #include "im/Store.h"
 
@@ -135,6 +136,20 @@ private:
     void dropIqs();
     void roomPresence(const QString &room, const iq::Answer &answer);
     bool fromRoom(xmpp_stanza_t *stanza);
+    std::optional<Message> groupMessageOf(xmpp_stanza_t *stanza, xmpp_stanza_t *delay) const;
+    void roomMessage(const QString &room, const Message &message, const QString &archiveId);
+    void passOnRoom(const QString &room, const Message &message, const QString &archiveId);
+    void ownRoomPresence(const QString &room, xmpp_stanza_t *stanza);
+    void rejoinRooms();
+    void askRoomArchive(const QString &room, RoomArchive::QueryKind kind, const QString &after);
+    void onRoomArchived(const QString &room, xmpp_stanza_t *wrapper);
+    void onRoomArchiveFin(const QString &queryId, const archive::Fin &fin);
+    void roomCaughtUp(const QString &room);
+    void refused(const QString &msgId, const iq::Answer &answer);
+    void queueSend(const QString &destination, const QString &msgId, const QList<ElemPtr> &elems, bool ready,
+                   Succ ok, Fail fail);
+    void uploaded(const QString &destination, const QString &msgId, int code, const QString &text);
+    void flushLine(const QString &destination);
 
     const ServerAddress m_server;
     const LoginParam m_param;
@@ -167,6 +182,7 @@ private:
     int m_querySerial = 0;
     QHash<QString, std::shared_ptr<HistoryRequest>> m_historyQueries;
     QHash<QByteArray, std::function<void(const iq::Answer &)>> m_iqAnswers;
+    RoomArchive m_roomArchive;
 
     // Main thread only: sends waiting for the server.
     struct Pending {
@@ -180,6 +196,16 @@ private:
     qint64 m_onlineMs = 0; // online time before the current link
     QElapsedTimer m_onlineSince;
     QList<QString> m_outbox; // ids of m_pending, oldest first
+    // Per destination, messages not handed to the outbox yet, in the order
+    // written: one still uploading holds back those after it.
+    struct Waiting {
+        QString msgId;
+        QList<ElemPtr> elems;
+        Succ ok;
+        Fail fail;
+        bool ready = false;
+    };
+    QHash<QString, QList<Waiting>> m_lines;
 
     std::mutex m_mutex;
     std::vector<Command> m_commands;

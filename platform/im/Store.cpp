@@ -18,6 +18,7 @@ CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages (type, receiver,
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT);
 CREATE TABLE IF NOT EXISTS pendency (kind INTEGER, user TEXT, ts INTEGER, PRIMARY KEY (kind, user));
 )sql";
+constexpr int kStoreGroupType = 2;
 // Stores written before the archive was read lack its column.
 constexpr const char *kStoreArchiveColumn = "ALTER TABLE messages ADD COLUMN archive_id TEXT";
 constexpr const char *kStoreSelect = "SELECT seq, msg_id, type, receiver, self, sender, ts, status, elems, archive_id"
@@ -133,8 +134,11 @@ bool Store::addMessage(const Row &row)
     const bool added = insertMessage(row, std::nullopt);
     bool ok = noteArchiveId(row);
     if (ok && !row.archiveId.isEmpty()) {
-        Statement last(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES ('last_archive_id', ?)");
-        ok = last.bind(1, row.archiveId).done();
+        // A group's ids are its room archive's, apart from the account's own.
+        const QString key = row.type == kStoreGroupType ? QStringLiteral("room_archive_id:") + row.receiver
+                                                        : QStringLiteral("last_archive_id");
+        Statement last(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)");
+        ok = last.bind(1, key).bind(2, row.archiveId).done();
     }
     if (ok && added) {
         Statement conversation(m_db, "INSERT INTO conversations (type, receiver, unread, last_seq) VALUES (?, ?, ?, ?)"

@@ -47,6 +47,7 @@ public:
 
     bool isOpen() const { return m_db != nullptr; }
     // Adds a message and its conversation; a received one counts as unread.
+    // A group message's archive id is its room's and moves that room's id.
     // False for a message id already stored (a duplicate) or a failed write.
     // A row with an archive id moves the last archive id to it, in the same
     // transaction, and gives a stored duplicate that id.

@@ -1,4 +1,4 @@
-#include "ImFixture.h"
+#include "GroupFixture.h"
 
 #include "im/ErrorCode.h"
 
@@ -6,6 +6,7 @@ namespace {
 
 using imtest::await;
 using imtest::Client;
+using namespace imtest::groups;
 
 class GroupsTest : public imtest::ImFixture {
 protected:
@@ -26,50 +27,6 @@ protected:
         return all;
     }
 };
-
-im::Groups groupsOf(const Client &client)
-{
-    return client.manager->getGroupManager();
-}
-
-QString created(const Client &client, const char *kind, const QStringList &members, const QString &name)
-{
-    const auto answer = await<QString>([&](auto ok, auto fail) {
-        const im::Groups groups = groupsOf(client);
-        if (QByteArray(kind) == "Private")
-            groups.createPrivateGroup(members, name, ok, fail);
-        else if (QByteArray(kind) == "Public")
-            groups.createPublicGroup(members, name, ok, fail);
-        else
-            groups.createChatRoomGroup(members, name, ok, fail);
-    });
-    EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
-    EXPECT_FALSE(answer.offMainThread);
-    return answer.value;
-}
-
-im::GroupInfo publicInfo(const Client &client, const QString &groupId)
-{
-    const auto answer = await<QList<im::GroupInfo>>([&](auto ok, auto fail) {
-        groupsOf(client).getGroupPublicInfo({groupId}, ok, fail);
-    });
-    EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
-    return answer.value.value(0);
-}
-
-QList<im::GroupMember> membersOf(const Client &client, const QString &groupId)
-{
-    const auto answer = await<QList<im::GroupMember>>([&](auto ok, auto fail) {
-        groupsOf(client).getGroupMembers(groupId, ok, fail);
-    });
-    EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
-    return answer.value;
-}
-
-int joined(const Client &client, const QString &groupId)
-{
-    return await<bool>([&](auto ok, auto fail) { groupsOf(client).joinGroup(groupId, "hello", ok, fail); }).code;
-}
 
 } // namespace
 
@@ -175,51 +132,6 @@ TEST_F(GroupsTest, IdsNamingAnythingButOneGroupAreRefused)
     }
 }
 
-namespace {
-
-// What the client heard of in a group's conversation: "kind:user:text" tips and "text:sender:text" messages.
-QStringList groupEvents(const Client &client, const QString &groupId)
-{
-    QStringList events;
-    for (const im::Message &message : client.events.received) {
-        if (message.conversationType() != im::ConversationType::Group || message.receiver() != groupId)
-            continue;
-        for (const im::ElemPtr &elem : message.elems()) {
-            if (auto tip = std::dynamic_pointer_cast<im::GroupTipsElem>(elem))
-                events << QStringLiteral("%1:%2:%3").arg(tip->tipsType).arg(tip->userList.join(','), tip->text);
-            else if (auto text = std::dynamic_pointer_cast<im::TextElem>(elem))
-                events << QStringLiteral("text:%1:%2").arg(message.sender(), text->text);
-        }
-    }
-    return events;
-}
-
-QStringList groupSystem(const Client &client)
-{
-    QStringList notices;
-    for (const im::Message &message : client.events.received) {
-        for (const im::ElemPtr &elem : message.elems()) {
-            if (auto notice = std::dynamic_pointer_cast<im::GroupSystemElem>(elem))
-                notices << QStringLiteral("%1:%2:%3").arg(notice->kind).arg(notice->group, notice->user);
-        }
-    }
-    return notices;
-}
-
-int sendToGroup(const Client &from, const QString &groupId, const QString &text)
-{
-    im::Message message;
-    auto elem = std::make_shared<im::TextElem>();
-    elem->text = text;
-    message.addElem(elem);
-    return await<bool>([&](auto ok, auto fail) {
-               from.manager->getConversation(im::ConversationType::Group, groupId).sendMessage(message, ok, fail);
-           })
-        .code;
-}
-
-} // namespace
-
 TEST_F(GroupsTest, MembersHearOfComingsGoingsNoticesAndSilence)
 {
     auto all = people(3);
@@ -256,11 +168,18 @@ TEST_F(GroupsTest, MembersHearOfComingsGoingsNoticesAndSilence)
                   groups.modifyGroupMemberInfoSetSilence(groupId, bob, 600, ok, fail);
               }).code,
               im::Ok);
-    sendToGroup(b, groupId, "muted");
+    // The room refuses a silenced member's message: it fails, and stays failed in the store.
+    EXPECT_EQ(sendToGroup(b, groupId, "muted"), im::Forbidden);
+    const QList<im::Message> refused = b.manager->getConversation(im::ConversationType::Group, groupId).getLastMsgs(1);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first().getElem(0)->content(), "muted");
+    EXPECT_EQ(refused.first().status(), im::Message::Failed);
     ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyGroupMemberInfoSetSilence(groupId, bob, 0, ok, fail); })
                   .code,
               im::Ok);
     ASSERT_EQ(sendToGroup(b, groupId, "voiced"), im::Ok);
+    EXPECT_EQ(b.manager->getConversation(im::ConversationType::Group, groupId).getLastMsgs(1).value(0).status(),
+              im::Message::Sent);
     ASSERT_TRUE(waitFor(a, groupId, "text:" + bob + ":voiced"));
     EXPECT_FALSE(groupEvents(a, groupId).contains("text:" + bob + ":muted"));
 

@@ -193,3 +193,49 @@ TEST_F(MediaTransferTest, DownloadsComeOnlyFromTheChatServersUploads)
         EXPECT_EQ(file.readAll(), QByteArray("before"));
     }
 }
+
+TEST_F(MediaTransferTest, MessagesWrittenBehindAnUploadFollowItInOrder)
+{
+    const QString alice = newAccount("pa");
+    const QString bob = newAccount("pb");
+    Client a;
+    Client b;
+    ASSERT_EQ(a.login(alice, "pa"), im::Ok);
+    ASSERT_EQ(b.login(bob, "pb"), im::Ok);
+    im::Conversation conversation = a.manager->getConversation(im::ConversationType::C2C, bob);
+    QStringList answers;
+    const auto send = [&](const im::ElemPtr &elem, const QString &name) {
+        im::Message message;
+        message.addElem(elem);
+        conversation.sendMessage(message, [&answers, name] { answers << name + ":ok"; },
+                                 [&answers, name](int code, const QString &) {
+                                     answers << QStringLiteral("%1:%2").arg(name).arg(code);
+                                 });
+    };
+    const auto text = [](const char *words) {
+        auto elem = std::make_shared<im::TextElem>();
+        elem->text = words;
+        return elem;
+    };
+    // Written one right after the other: a large picture still going up,
+    // a text, a picture that cannot go up at all, and another text.
+    auto picture = std::make_shared<im::ImageElem>();
+    picture->path = sandbox.writeFile("out/large.png", pngOf(2400, 1800));
+    auto broken = std::make_shared<im::ImageElem>();
+    broken->path = sandbox.writeFile("out/broken.png", "not a picture");
+    send(picture, "picture");
+    send(text("after the picture"), "text");
+    send(broken, "broken");
+    send(text("after the refusal"), "last");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 4; }, 60000)) << answers.join(',').toStdString();
+    EXPECT_TRUE(answers.contains(QStringLiteral("broken:%1").arg(im::InvalidParameters)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.events.received.size() == 3; }, 30000));
+    QStringList kinds;
+    for (const im::Message &m : b.events.received)
+        kinds << (std::dynamic_pointer_cast<im::ImageElem>(m.getElem(0)) ? QStringLiteral("picture")
+                                                                          : m.getElem(0)->content());
+    EXPECT_EQ(kinds, (QStringList{"picture", "after the picture", "after the refusal"}));
+    // The sender's answers come in the order written, the refusal among them.
+    EXPECT_EQ(answers.filter(":ok"), (QStringList{"picture:ok", "text:ok", "last:ok"}));
+}
