@@ -409,6 +409,7 @@ void Session::ownRoomPresence(const QString &room, xmpp_stanza_t *stanza)
 void Session::rejoinRooms()
 {
     for (const QString &room : m_roomArchive.rejoin()) {
+        toMain([this, groupId = room.section('@', 0, 0)] { m_roomTips->reentering(groupId); });
         xmpp_stanza_t *presence = xmpp_presence_new(m_ctx);
         xmpp_stanza_set_to(presence, (room + '/' + m_param.identifier).toUtf8().constData());
         xmpp_stanza_t *x = iq::element(m_ctx, "x", "http://jabber.org/protocol/muc");

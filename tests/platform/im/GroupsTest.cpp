@@ -49,8 +49,57 @@ TEST_F(GroupsTest, EachKindOfGroupTakesWhomItShould)
         EXPECT_EQ(info.groupName, QStringLiteral("%1 room").arg(c.kind));
         EXPECT_EQ(info.groupType, QString(c.kind));
         EXPECT_EQ(joined(all[1]->client, groupId), im::Ok);
-        EXPECT_EQ(joined(all[2]->client, groupId), c.strangerEnters ? im::Ok : im::Forbidden);
+        // A stranger enters a chat room, applies to a public group (its
+        // owner decides) and is refused by a private one.
+        EXPECT_EQ(joined(all[2]->client, groupId), c.strangerEnters || c.listed ? im::Ok : im::Forbidden);
+        EXPECT_EQ(sendToGroup(all[2]->client, groupId, "am I in?") == im::Ok, c.strangerEnters);
     }
+}
+
+TEST_F(GroupsTest, ApplicationsToAPublicGroupReachItsOwnerAndAdmins)
+{
+    auto all = people(4);
+    const Client &owner = all[0]->client;
+    const Client &admin = all[1]->client;
+    const Client &member = all[2]->client;
+    const Client &stranger = all[3]->client;
+    const QString applicant = all[3]->user;
+    const QString groupId = created(owner, "Public", {all[1]->user, all[2]->user}, "Open house");
+    const QString hidden = created(owner, "Private", {all[1]->user}, "Back room");
+    ASSERT_EQ(joined(admin, groupId), im::Ok);
+    ASSERT_EQ(joined(member, groupId), im::Ok);
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) {
+                  groupsOf(owner).modifyGroupMemberInfoSetRole(groupId, all[1]->user, im::RoleAdmin, ok, fail);
+              }).code,
+              im::Ok);
+
+    EXPECT_EQ(await<bool>([&](auto ok, auto fail) { groupsOf(stranger).joinGroup(hidden, "me too", ok, fail); }).code,
+              im::Forbidden);
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groupsOf(stranger).joinGroup(groupId, "let me in", ok, fail); })
+                  .code,
+              im::Ok);
+    const QString notice = QStringLiteral("1:%1:%2").arg(groupId, applicant);
+    for (const Client *runner : {&owner, &admin}) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return groupSystem(*runner).contains(notice); }, 20000));
+        EXPECT_EQ(groupSystem(*runner).count(notice), 1);
+        EXPECT_FALSE(groupSystem(*runner).contains(QStringLiteral("1:%1:%2").arg(hidden, applicant)))
+            << "the refused application went nowhere";
+        const QList<im::Message> system = runner->manager->getConversation(im::ConversationType::System, {}).getLastMsgs(1);
+        ASSERT_EQ(system.size(), 1);
+        auto elem = std::dynamic_pointer_cast<im::GroupSystemElem>(system.first().getElem(0));
+        ASSERT_TRUE(elem) << "kept in the system conversation";
+        EXPECT_EQ(elem->msg, "let me in");
+    }
+    // The applicant is not in until invited; a plain member hears nothing of it.
+    EXPECT_NE(sendToGroup(stranger, groupId, "hello?"), im::Ok);
+    EXPECT_FALSE(groupSystem(member).contains(notice));
+    ASSERT_EQ(await<QList<im::MemberResult>>([&](auto ok, auto fail) {
+                  groupsOf(owner).inviteGroupMember(groupId, {applicant}, ok, fail);
+              }).code,
+              im::Ok);
+    ASSERT_EQ(joined(stranger, groupId), im::Ok);
+    EXPECT_EQ(sendToGroup(stranger, groupId, "thanks"), im::Ok);
+    EXPECT_EQ(owner.events.offMainThread + admin.events.offMainThread, 0);
 }
 
 TEST_F(GroupsTest, AnOwnerRunsItsGroupAndDissolvesIt)
