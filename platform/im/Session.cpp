@@ -17,8 +17,11 @@
 #include <cstring>
 #include <mutex>
 
-#include <pthread.h>
-#include <signal.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace im {
 namespace {
@@ -27,24 +30,11 @@ constexpr int kSessionMaxBackoffMs = 4000;
 constexpr int kSessionAckTimeoutMs = 30000;
 constexpr const char *kSessionResource = "kx";
 constexpr int kSessionArchivePage = 100;
-// Ignored unless handled, so a stray one harms nothing.
-constexpr int kSessionWakeSignal = SIGURG;
+constexpr int kSessionPollMs = 20;
 
-void onWake(int) {}
-
-// Without SA_RESTART, so the signal ends a select with EINTR, which
-// libstrophe takes as an empty turn.
-void installWakeHandler()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        struct sigaction action {};
-        action.sa_handler = onWake;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;
-        sigaction(kSessionWakeSignal, &action, nullptr);
-    });
-}
+// The session whose thread this is: libstrophe's socket callback names
+// only the connection.
+thread_local Session *t_session = nullptr;
 
 QString localPart(const char *jid)
 {
@@ -92,6 +82,7 @@ Session::Session(const ServerAddress &server, const LoginParam &param, const QSt
     , m_parseCtx(xmpp_ctx_new(nullptr, nullptr))
     , m_context(std::make_unique<QObject>())
     , m_roomTips(std::make_unique<RoomTips>(param.identifier, server.domain))
+    , m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     HttpFiles::setTrustedBase(m_server.uploadBase);
 }
@@ -102,6 +93,8 @@ Session::~Session()
     if (m_thread.joinable())
         m_thread.join();
     xmpp_ctx_free(m_parseCtx);
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 void Session::start(Succ ok, Fail fail)
@@ -109,7 +102,6 @@ void Session::start(Succ ok, Fail fail)
     m_loginOk = std::move(ok);
     m_loginFail = std::move(fail);
     m_lastArchiveId = m_store.lastArchiveId();
-    installWakeHandler();
     m_thread = std::thread([this] { run(); });
 }
 
@@ -119,10 +111,12 @@ void Session::post(Command command)
         std::lock_guard lock(m_mutex);
         m_commands.push_back(std::move(command));
     }
-    // The session's thread waits in libstrophe's select for up to its poll
-    // time; a signal ends the wait, so the command goes now.
-    if (m_thread.joinable())
-        pthread_kill(m_thread.native_handle(), kSessionWakeSignal);
+    // The session's thread waits on its socket and this counter: the
+    // command goes now, not at the end of the wait. A counter cannot miss a
+    // wake that comes just before the wait begins, as a signal could.
+    const quint64 one = 1;
+    if (m_wakeFd >= 0)
+        (void)::write(m_wakeFd, &one, sizeof one);
 }
 
 void Session::toMain(std::function<void()> task)
@@ -134,8 +128,11 @@ void Session::run()
 {
     const xmpp_log_t watcher{&Session::streamWatcher, this};
     m_ctx = xmpp_ctx_new(nullptr, &watcher);
+    t_session = this;
     connectNow();
     while (!m_quit) {
+        quint64 wakes = 0;
+        (void)::read(m_wakeFd, &wakes, sizeof wakes);
         std::vector<Command> commands;
         {
             std::lock_guard lock(m_mutex);
@@ -145,7 +142,9 @@ void Session::run()
             command();
         if (m_reconnectPending && std::chrono::steady_clock::now() >= m_reconnectAt)
             connectNow();
-        xmpp_run_once(m_ctx, 20);
+        // What is ready now, and what waits to be written; then the wait.
+        xmpp_run_once(m_ctx, 0);
+        waitForWork();
     }
     if (m_conn && m_online) {
         xmpp_disconnect(m_conn);
@@ -155,6 +154,39 @@ void Session::run()
     if (m_conn)
         xmpp_conn_release(m_conn);
     xmpp_ctx_free(m_ctx);
+}
+
+// Until the socket has something to read (or room for what waits to be
+// written, or its connection completes), a command is posted, or the poll
+// time passes (libstrophe's timers).
+void Session::waitForWork()
+{
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {m_sockFd, POLLIN, 0}};
+    const bool socket = m_sockFd >= 0 && m_conn && !xmpp_conn_is_disconnected(m_conn);
+    if (socket && (xmpp_conn_is_connecting(m_conn) || xmpp_conn_send_queue_len(m_conn) > 0))
+        fds[1].events |= POLLOUT;
+    // What the server sends is acknowledged at once, not after the delay
+    // the system would take: a server that waits for our acknowledgement
+    // before its next small write (Nagle's wait) would else hold a message
+    // behind the answer to our last ping. The system forgets this after a
+    // while, so it is asked for before every wait.
+    if (socket) {
+        const int on = 1;
+        ::setsockopt(m_sockFd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+    }
+    ::poll(fds, socket ? 2 : 1, kSessionPollMs);
+}
+
+// A stanza is written as soon as it is sent: with Nagle's wait, the second
+// of two small writes (a message, then the ping that confirms it) would sit
+// until the server acknowledged the first, which it delays.
+int Session::sockoptHandler(xmpp_conn_t *, void *sock)
+{
+    const int fd = *static_cast<int *>(sock);
+    if (t_session)
+        t_session->m_sockFd = fd;
+    const int on = 1;
+    return ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 void Session::connectNow()
@@ -169,6 +201,8 @@ void Session::connectNow()
     if (m_conn)
         xmpp_conn_release(m_conn);
     m_conn = xmpp_conn_new(m_ctx);
+    m_sockFd = -1;
+    xmpp_conn_set_sockopt_callback(m_conn, &Session::sockoptHandler);
     xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_DISABLE_TLS | XMPP_CONN_FLAG_DISABLE_SM);
     const QString jid = m_param.identifier + '@' + m_server.domain + '/' + kSessionResource;
     xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
@@ -240,6 +274,7 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
     }
     const bool wasOnline = m_online;
     m_online = false;
+    m_sockFd = -1; // closed with the link
     m_catchUpId.clear();
     m_markingEnd = false;
     // Held messages are dropped with the link: the archive still has them,
@@ -906,9 +941,17 @@ QList<Message> Session::storedMessages(ConversationType type, const QString &rec
                                        const QString &beforeId)
 {
     QList<Message> messages;
-    for (const Store::Row &row : m_store.messages(int(type), receiver, count, beforeId)) {
+    const QList<Store::Row> rows = m_store.messages(int(type), receiver, count, beforeId);
+    QList<QByteArray> xmls;
+    xmls.reserve(rows.size());
+    for (const Store::Row &row : rows)
+        xmls.append(row.elemsXml);
+    const QList<QList<ElemPtr>> elems = wire::elemsFromXmlList(m_parseCtx, xmls);
+    messages.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Store::Row &row = rows.at(i);
         Message message;
-        for (const ElemPtr &elem : elemsFromXml(row.elemsXml))
+        for (const ElemPtr &elem : elems.at(i))
             message.addElem(elem);
         message.setMsgId(row.msgId);
         message.setSelf(row.self);

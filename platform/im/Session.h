@@ -100,6 +100,8 @@ private:
     void toMain(std::function<void()> task); // to the main thread, dropped once the session is gone
     void run();
     void connectNow();
+    void waitForWork();
+    static int sockoptHandler(xmpp_conn_t *, void *sock);
     void scheduleReconnect();
     void onConnection(xmpp_conn_event_t status, int error, xmpp_stream_error_t *streamError);
     void onMessage(xmpp_stanza_t *stanza);
@@ -164,6 +166,7 @@ private:
     // Session thread only.
     xmpp_ctx_t *m_ctx = nullptr;
     xmpp_conn_t *m_conn = nullptr;
+    int m_sockFd = -1; // the connection's socket, once libstrophe has made it
     bool m_everConnected = false;
     bool m_online = false;
     bool m_streamOpened = false; // the server answered: a refusal now is the login's
@@ -210,6 +213,7 @@ private:
     std::mutex m_mutex;
     std::vector<Command> m_commands;
     std::atomic<bool> m_quit{false};
+    int m_wakeFd = -1; // an eventfd: commands are waiting
     std::thread m_thread;
 };
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace im {
 
@@ -79,8 +81,10 @@ private:
     bool exec(const char *sql) const;
     bool insertMessage(const Row &row, std::optional<qint64> seq);
     bool noteArchiveId(const Row &row);
+    sqlite3_stmt *prepared(const char *sql) const; // kept for the store's life, by the text's address
 
     sqlite3 *m_db = nullptr;
+    mutable QHash<const char *, sqlite3_stmt *> m_prepared;
 };
 
 } // namespace im
