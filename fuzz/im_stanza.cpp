@@ -3,7 +3,8 @@
 // error answers. Whatever a peer or server sends: nothing crashes or
 // leaks, a received upload lies under the upload base and never names a
 // local path, no notice of the client's own kinds is taken from the wire,
-// and what the store keeps of the elements reads back the same.
+// and what the store keeps of the elements reads back the same (a row of
+// any other bytes reads without harm).
 #include "support/FuzzSupport.h"
 
 #include "im/Archive.h"
@@ -66,6 +67,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = fuzz::bytes(data, size);
+    // The same bytes as a store row, as a damaged file could hold them.
+    (void)im::wire::elemsFromXml(context(), input);
     xmpp_stanza_t *stanza = xmpp_stanza_new_from_string(context(), input.constData());
     if (!stanza)
         return 0;

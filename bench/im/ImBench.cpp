@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 #include <strophe.h>
@@ -33,13 +34,19 @@ QString imBenchAccount(const QString &password)
     return user;
 }
 
+// Waits in the event loop as the application does, not spinning: a
+// spinning loop takes the processor from the chat server and the
+// sessions' threads that the round trip waits for. The timer only makes
+// sure the deadline is looked at.
 bool pumpUntil(const std::function<bool()> &done)
 {
     const QDeadlineTimer deadline(kImBenchWaitMs);
+    QTimer tick;
+    tick.start(50);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

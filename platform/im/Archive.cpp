@@ -53,6 +53,8 @@ QString bareOf(const char *jid)
 xmpp_stanza_t *queryStanza(xmpp_ctx_t *ctx, const Query &query)
 {
     xmpp_stanza_t *iq = xmpp_iq_new(ctx, "set", query.queryId.toUtf8().constData());
+    if (!query.to.isEmpty())
+        xmpp_stanza_set_to(iq, query.to.toUtf8().constData());
     xmpp_stanza_t *body = child(ctx, iq, "query", kMamNs);
     xmpp_stanza_set_attribute(body, "queryid", query.queryId.toUtf8().constData());
     xmpp_stanza_t *form = child(ctx, body, "x", kDataFormsNs);
@@ -71,13 +73,13 @@ xmpp_stanza_t *queryStanza(xmpp_ctx_t *ctx, const Query &query)
     return iq;
 }
 
-bool readResult(xmpp_stanza_t *wrapper, const QString &ownBareJid, Result &result)
+bool readResult(xmpp_stanza_t *wrapper, const QString &archiveJid, Result &result)
 {
     xmpp_stanza_t *node = xmpp_stanza_get_child_by_name_and_ns(wrapper, "result", kMamNs);
     if (!node)
         return false;
     const char *from = xmpp_stanza_get_from(wrapper);
-    if (from && bareOf(from) != ownBareJid)
+    if (from && bareOf(from) != archiveJid)
         return false;
     xmpp_stanza_t *forwarded = xmpp_stanza_get_child_by_name_and_ns(node, "forwarded", kForwardNs);
     xmpp_stanza_t *message = forwarded ? xmpp_stanza_get_child_by_name(forwarded, "message") : nullptr;

@@ -13,6 +13,7 @@ inline constexpr const char *kMamNs = "urn:xmpp:mam:2";
 // asks for the newest page).
 struct Query {
     QString queryId;
+    QString to;    // a group room's archive; none for the account's own
     QString with;  // a peer's bare address, or every conversation
     QString after;
     QString before;
@@ -30,10 +31,10 @@ struct Result {
     xmpp_stanza_t *message = nullptr; // the archived stanza, owned by the wrapper
     xmpp_stanza_t *delay = nullptr;
 };
-// The result a message carries, if it is one sent by the account's own
-// archive (no sender, or the account's bare address): a peer cannot pass
-// its messages off as the archive's.
-bool readResult(xmpp_stanza_t *wrapper, const QString &ownBareJid, Result &result);
+// The result a message carries, if it is one sent by the archive asked
+// (no sender: the account's own server; else the archive's bare address):
+// a peer cannot pass its messages off as the archive's.
+bool readResult(xmpp_stanza_t *wrapper, const QString &archiveJid, Result &result);
 
 // The end of a page: <iq type="result"><fin complete><set><first/><last/>.
 struct Fin {

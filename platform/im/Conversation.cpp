@@ -28,7 +28,7 @@ void Conversation::getMessage(int count, const Message *last, MessagesOk ok, Fai
     }
     const QString before = last ? last->msgId() : QString();
     const QList<Message> page = session->storedMessages(m_type, m_receiver, count, before);
-    if (page.size() >= count || m_type != ConversationType::C2C) {
+    if (page.size() >= count || m_type == ConversationType::System) {
         if (ok)
             ok(page);
         return;

@@ -206,6 +206,22 @@ void changeList(const std::shared_ptr<Session> &session, std::function<void(QStr
         });
 }
 
+// Asks the group's owners and admins to let us in; done once the room has
+// passed the words on, or refused (a private group takes no application).
+void apply(const std::shared_ptr<Session> &session, const QString &groupId, const QString &words, const Succ &ok,
+           const Fail &fail)
+{
+    session->sendIq(
+        [room = roomOf(*session, groupId), words](xmpp_ctx_t *ctx) {
+            xmpp_stanza_t *apply = iq::element(ctx, "apply", wire::kElemsNs);
+            iq::addText(ctx, apply, words);
+            return iq::request(ctx, "set", room, apply);
+        },
+        [ok, fail](const iq::Answer &answer) {
+            answerDone(answer, ok, fail);
+        });
+}
+
 // Enters the room; done once the room has taken us (its presence of us),
 // or refused.
 void enter(const std::shared_ptr<Session> &session, const QString &room, const QString &message, Answered done)
@@ -395,10 +411,14 @@ void Groups::joinGroup(const QString &groupId, const QString &message, Succ ok, 
     if (!validId(groupId))
         return refuse(fail, InvalidParameters);
     const std::weak_ptr<Session> weak = session;
-    enter(session, roomOf(*session, groupId), message, [weak, groupId, ok, fail](const iq::Answer &answer) {
+    enter(session, roomOf(*session, groupId), message, [weak, groupId, message, ok, fail](const iq::Answer &answer) {
         const std::shared_ptr<Session> session = weak.lock();
         if (!session)
             return;
+        // A public group takes members by invitation only: the words go to
+        // its owners and admins as an application.
+        if (answer.code == Forbidden && answer.text.endsWith(QLatin1String("registration-required")))
+            return apply(session, groupId, message, ok, fail);
         if (!answer.ok())
             return refuse(fail, answer.code, answer.text);
         changeList(session, [groupId](QStringList &groups) { groups.append(groupId); },

@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <memory>
 
@@ -18,6 +19,27 @@ namespace im {
 namespace {
 
 constexpr int kHttpFilesTimeoutMs = 60000;
+// 16 MiB at a slow mobile link's 128 KiB/s.
+constexpr int kHttpFilesDeadlineMs = 128000;
+
+int &deadlineMs()
+{
+    static int value = kHttpFilesDeadlineMs;
+    return value;
+}
+
+// Aborts the reply once the deadline passes; true in *expired then.
+std::shared_ptr<bool> limit(QNetworkReply *reply)
+{
+    auto expired = std::make_shared<bool>(false);
+    QTimer::singleShot(deadlineMs(), reply, [reply, expired] {
+        if (reply->isFinished())
+            return;
+        *expired = true;
+        reply->abort();
+    });
+    return expired;
+}
 
 QString &base()
 {
@@ -64,6 +86,16 @@ QString HttpFiles::trustedBase()
     return base();
 }
 
+void HttpFiles::setDeadline(int ms)
+{
+    deadlineMs() = ms > 0 ? ms : kHttpFilesDeadlineMs;
+}
+
+int HttpFiles::deadline()
+{
+    return deadlineMs();
+}
+
 void HttpFiles::put(const QUrl &url, const QByteArray &data, const QString &contentType, const Headers &headers,
                     std::function<void(int code)> done)
 {
@@ -72,6 +104,7 @@ void HttpFiles::put(const QUrl &url, const QByteArray &data, const QString &cont
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
     QNetworkReply *reply = accessManager().put(request, data);
+    limit(reply);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
         reply->deleteLater();
         const int status = statusOf(reply);
@@ -90,6 +123,7 @@ void HttpFiles::download(const UploadedItem &item, const QString &path, Succ ok,
     if (!file->open(QIODevice::WriteOnly))
         return failDownload(onFail, StoreFailed);
     QNetworkReply *reply = accessManager().get(requestFor(url));
+    const std::shared_ptr<bool> expired = limit(reply);
     auto written = std::make_shared<qint64>(0);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file, written] {
         const QByteArray chunk = reply->readAll();
@@ -99,10 +133,16 @@ void HttpFiles::download(const UploadedItem &item, const QString &path, Succ ok,
         else
             file->write(chunk);
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, written, ok, onFail] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, written, expired, ok, onFail] {
         reply->deleteLater();
         file->write(reply->readAll());
         const int status = statusOf(reply);
+        if (*expired) {
+            file->cancelWriting();
+            if (onFail)
+                onFail(DownloadFailed, errorText(DownloadFailed) + QStringLiteral(": timed out"));
+            return;
+        }
         if (reply->error() != QNetworkReply::NoError || status != 200 || *written > kMaxBytes) {
             file->cancelWriting();
             return failDownload(onFail, DownloadFailed);

@@ -32,6 +32,11 @@ public:
                     std::function<void(int code)> done);
     // Writes the item's copy to path (replacing it whole, never half).
     static void download(const UploadedItem &item, const QString &path, Succ ok, Fail fail);
+
+    // The longest a transfer may take in all: a server that keeps sending a
+    // trickle never trips the wait between bytes, so this ends it.
+    static void setDeadline(int ms);
+    static int deadline();
 };
 
 } // namespace im

@@ -115,6 +115,14 @@ std::optional<Message> RoomTips::presence(xmpp_stanza_t *stanza, const QString &
 
 std::optional<Message> RoomTips::message(xmpp_stanza_t *stanza, const QString &groupId, const QString &nick)
 {
+    // Somebody asks to join a group we run: the room itself passes it on.
+    xmpp_stanza_t *apply = nick.isEmpty() ? xmpp_stanza_get_child_by_name_and_ns(stanza, "apply", wire::kElemsNs) : nullptr;
+    if (apply) {
+        const QString user = localOf(xmpp_stanza_get_attribute(apply, "user"));
+        if (user.isEmpty())
+            return std::nullopt;
+        return systemNotice(GroupSystemElem::Application, groupId, user, wire::text(apply));
+    }
     if (xmpp_stanza_t *x = xmpp_stanza_get_child_by_ns(stanza, kTipsUserNs)) {
         if (xmpp_stanza_t *invite = xmpp_stanza_get_child_by_name(x, "invite")) {
             const QString reason = wire::text(xmpp_stanza_get_child_by_name(invite, "reason"));

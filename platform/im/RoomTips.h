@@ -24,6 +24,9 @@ public:
 
     // A room's stanza (presence or message) parsed from its text.
     std::optional<Message> read(xmpp_stanza_t *stanza);
+    // The account enters the room again after a new login: those the room
+    // lists then, and its subject, are no news.
+    void reentering(const QString &groupId) { m_rooms.remove(groupId); }
 
 private:
     struct Room {

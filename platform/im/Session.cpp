@@ -13,11 +13,15 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
-#include <pthread.h>
-#include <signal.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace im {
 namespace {
@@ -26,24 +30,11 @@ constexpr int kSessionMaxBackoffMs = 4000;
 constexpr int kSessionAckTimeoutMs = 30000;
 constexpr const char *kSessionResource = "kx";
 constexpr int kSessionArchivePage = 100;
-// Ignored unless handled, so a stray one harms nothing.
-constexpr int kSessionWakeSignal = SIGURG;
+constexpr int kSessionPollMs = 20;
 
-void onWake(int) {}
-
-// Without SA_RESTART, so the signal ends a select with EINTR, which
-// libstrophe takes as an empty turn.
-void installWakeHandler()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        struct sigaction action {};
-        action.sa_handler = onWake;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;
-        sigaction(kSessionWakeSignal, &action, nullptr);
-    });
-}
+// The session whose thread this is: libstrophe's socket callback names
+// only the connection.
+thread_local Session *t_session = nullptr;
 
 QString localPart(const char *jid)
 {
@@ -91,6 +82,7 @@ Session::Session(const ServerAddress &server, const LoginParam &param, const QSt
     , m_parseCtx(xmpp_ctx_new(nullptr, nullptr))
     , m_context(std::make_unique<QObject>())
     , m_roomTips(std::make_unique<RoomTips>(param.identifier, server.domain))
+    , m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     HttpFiles::setTrustedBase(m_server.uploadBase);
 }
@@ -101,6 +93,8 @@ Session::~Session()
     if (m_thread.joinable())
         m_thread.join();
     xmpp_ctx_free(m_parseCtx);
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 void Session::start(Succ ok, Fail fail)
@@ -108,7 +102,6 @@ void Session::start(Succ ok, Fail fail)
     m_loginOk = std::move(ok);
     m_loginFail = std::move(fail);
     m_lastArchiveId = m_store.lastArchiveId();
-    installWakeHandler();
     m_thread = std::thread([this] { run(); });
 }
 
@@ -118,10 +111,12 @@ void Session::post(Command command)
         std::lock_guard lock(m_mutex);
         m_commands.push_back(std::move(command));
     }
-    // The session's thread waits in libstrophe's select for up to its poll
-    // time; a signal ends the wait, so the command goes now.
-    if (m_thread.joinable())
-        pthread_kill(m_thread.native_handle(), kSessionWakeSignal);
+    // The session's thread waits on its socket and this counter: the
+    // command goes now, not at the end of the wait. A counter cannot miss a
+    // wake that comes just before the wait begins, as a signal could.
+    const quint64 one = 1;
+    if (m_wakeFd >= 0)
+        (void)::write(m_wakeFd, &one, sizeof one);
 }
 
 void Session::toMain(std::function<void()> task)
@@ -133,8 +128,11 @@ void Session::run()
 {
     const xmpp_log_t watcher{&Session::streamWatcher, this};
     m_ctx = xmpp_ctx_new(nullptr, &watcher);
+    t_session = this;
     connectNow();
     while (!m_quit) {
+        quint64 wakes = 0;
+        (void)::read(m_wakeFd, &wakes, sizeof wakes);
         std::vector<Command> commands;
         {
             std::lock_guard lock(m_mutex);
@@ -144,7 +142,9 @@ void Session::run()
             command();
         if (m_reconnectPending && std::chrono::steady_clock::now() >= m_reconnectAt)
             connectNow();
-        xmpp_run_once(m_ctx, 20);
+        // What is ready now, and what waits to be written; then the wait.
+        xmpp_run_once(m_ctx, 0);
+        waitForWork();
     }
     if (m_conn && m_online) {
         xmpp_disconnect(m_conn);
@@ -154,6 +154,39 @@ void Session::run()
     if (m_conn)
         xmpp_conn_release(m_conn);
     xmpp_ctx_free(m_ctx);
+}
+
+// Until the socket has something to read (or room for what waits to be
+// written, or its connection completes), a command is posted, or the poll
+// time passes (libstrophe's timers).
+void Session::waitForWork()
+{
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {m_sockFd, POLLIN, 0}};
+    const bool socket = m_sockFd >= 0 && m_conn && !xmpp_conn_is_disconnected(m_conn);
+    if (socket && (xmpp_conn_is_connecting(m_conn) || xmpp_conn_send_queue_len(m_conn) > 0))
+        fds[1].events |= POLLOUT;
+    // What the server sends is acknowledged at once, not after the delay
+    // the system would take: a server that waits for our acknowledgement
+    // before its next small write (Nagle's wait) would else hold a message
+    // behind the answer to our last ping. The system forgets this after a
+    // while, so it is asked for before every wait.
+    if (socket) {
+        const int on = 1;
+        ::setsockopt(m_sockFd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+    }
+    ::poll(fds, socket ? 2 : 1, kSessionPollMs);
+}
+
+// A stanza is written as soon as it is sent: with Nagle's wait, the second
+// of two small writes (a message, then the ping that confirms it) would sit
+// until the server acknowledged the first, which it delays.
+int Session::sockoptHandler(xmpp_conn_t *, void *sock)
+{
+    const int fd = *static_cast<int *>(sock);
+    if (t_session)
+        t_session->m_sockFd = fd;
+    const int on = 1;
+    return ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 void Session::connectNow()
@@ -168,6 +201,8 @@ void Session::connectNow()
     if (m_conn)
         xmpp_conn_release(m_conn);
     m_conn = xmpp_conn_new(m_ctx);
+    m_sockFd = -1;
+    xmpp_conn_set_sockopt_callback(m_conn, &Session::sockoptHandler);
     xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_DISABLE_TLS | XMPP_CONN_FLAG_DISABLE_SM);
     const QString jid = m_param.identifier + '@' + m_server.domain + '/' + kSessionResource;
     xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
@@ -228,6 +263,7 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
         xmpp_stanza_t *presence = xmpp_presence_new(m_ctx);
         xmpp_send(m_conn, presence);
         xmpp_stanza_release(presence);
+        rejoinRooms();
         m_catchUpFirst = first;
         m_holdingLive = true;
         if (first && m_lastArchiveId.isEmpty())
@@ -238,12 +274,14 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
     }
     const bool wasOnline = m_online;
     m_online = false;
+    m_sockFd = -1; // closed with the link
     m_catchUpId.clear();
     m_markingEnd = false;
     // Held messages are dropped with the link: the archive still has them,
     // after the last id, which they have not moved.
     m_holdingLive = false;
     m_held.clear();
+    m_roomArchive.dropped();
     // History asked of this link gets no answer now: what the store has is what there is.
     for (const std::shared_ptr<HistoryRequest> &request : std::as_const(m_historyQueries))
         toMain([request] { request->done(); });
@@ -300,32 +338,33 @@ int Session::presenceHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
 bool Session::fromRoom(xmpp_stanza_t *stanza)
 {
     const QString from = QString::fromUtf8(xmpp_stanza_get_from(stanza) ? xmpp_stanza_get_from(stanza) : "");
-    if (!from.section('/', 0, 0).endsWith(QStringLiteral("@groups.") + m_server.domain))
+    const QString room = from.section('/', 0, 0);
+    if (!room.endsWith(QStringLiteral("@groups.") + m_server.domain))
         return false;
-    const char *type = xmpp_stanza_get_type(stanza);
-    iq::Answer answer = type && QByteArray(type) == "error" ? iq::errorOf(stanza) : iq::Answer{};
-    answer.xml = iq::toText(m_ctx, stanza);
-    if (answer.ok() && type && QByteArray(type) == "groupchat" && !xmpp_stanza_get_child_by_name(stanza, "subject")) {
-        // A group's message; ours comes back too, and the store knows it by its id.
-        const QList<ElemPtr> elems = wire::readElems(stanza, m_server.uploadBase);
-        if (!elems.isEmpty()) {
-            Message message;
-            for (const ElemPtr &elem : elems)
-                message.addElem(elem);
-            const QString nick = from.section('/', 1);
-            message.setSender(nick);
-            message.setSelf(nick == m_param.identifier);
-            message.setConversation(ConversationType::Group, from.section('@', 0, 0));
-            message.setMsgId(wire::originId(stanza));
-            message.setTimestamp(stampOf(xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay")));
-            message.setStatus(Message::Sent);
-            toMain([this, message] { stored(message); });
-        }
+    const QByteArray name = xmpp_stanza_get_name(stanza) ? xmpp_stanza_get_name(stanza) : "";
+    const QByteArray type = xmpp_stanza_get_type(stanza) ? xmpp_stanza_get_type(stanza) : "";
+    if (name == "message" && xmpp_stanza_get_child_by_name_and_ns(stanza, "result", archive::kMamNs)) {
+        onRoomArchived(room, stanza);
         return true;
     }
+    iq::Answer answer = type == "error" ? iq::errorOf(stanza) : iq::Answer{};
+    answer.xml = iq::toText(m_ctx, stanza);
+    if (answer.ok() && type == "groupchat" && !xmpp_stanza_get_child_by_name(stanza, "subject")) {
+        // A group's message; ours comes back too, which tells us the room has it.
+        if (std::optional<Message> message = groupMessageOf(stanza, xmpp_stanza_get_child_by_ns(stanza, "urn:xmpp:delay")))
+            roomMessage(room, *message, archive::stanzaId(stanza, room));
+        return true;
+    }
+    if (name == "presence" && from.section('/', 1) == m_param.identifier)
+        ownRoomPresence(room, stanza);
+    // A message the room sends back as an error is one of ours it refused.
+    const char *id = xmpp_stanza_get_id(stanza);
+    const QString refusedId = name == "message" && type == "error" && id ? QString::fromUtf8(id) : QString();
     xmpp_stanza_t *subject = answer.ok() ? xmpp_stanza_get_child_by_name(stanza, "subject") : nullptr;
     const std::optional<QString> subjectText = subject ? std::optional(wire::text(subject)) : std::nullopt;
-    toMain([this, room = from.section('/', 0, 0), answer, subjectText] {
+    toMain([this, room, answer, subjectText, refusedId] {
+        if (!refusedId.isEmpty())
+            refused(refusedId, answer);
         if (subjectText)
             m_roomSubjects.insert(room, *subjectText);
         if (answer.ok()) {
@@ -336,6 +375,139 @@ bool Session::fromRoom(xmpp_stanza_t *stanza)
         roomPresence(room, answer);
     });
     return true;
+}
+
+// A group's message, live or from the room's archive: from room/nick.
+std::optional<Message> Session::groupMessageOf(xmpp_stanza_t *stanza, xmpp_stanza_t *delay) const
+{
+    const char *type = xmpp_stanza_get_type(stanza);
+    if (!type || QByteArray(type) != "groupchat" || xmpp_stanza_get_child_by_name(stanza, "subject"))
+        return std::nullopt;
+    const QList<ElemPtr> elems = wire::readElems(stanza, m_server.uploadBase);
+    if (elems.isEmpty())
+        return std::nullopt;
+    const QString from = QString::fromUtf8(xmpp_stanza_get_from(stanza) ? xmpp_stanza_get_from(stanza) : "");
+    Message message;
+    for (const ElemPtr &elem : elems)
+        message.addElem(elem);
+    const QString nick = from.section('/', 1);
+    message.setSender(nick);
+    message.setSelf(nick == m_param.identifier);
+    message.setConversation(ConversationType::Group, from.section('@', 0, 0));
+    message.setMsgId(wire::originId(stanza));
+    message.setTimestamp(stampOf(delay));
+    message.setStatus(Message::Sent);
+    return message;
+}
+
+void Session::roomMessage(const QString &room, const Message &message, const QString &archiveId)
+{
+    if (m_roomArchive.holding(room))
+        m_roomArchive.hold(room, message, archiveId);
+    else
+        passOnRoom(room, message, archiveId);
+}
+
+void Session::passOnRoom(const QString &room, const Message &message, const QString &archiveId)
+{
+    m_roomArchive.seen(room, archiveId);
+    toMain([this, message, archiveId] {
+        stored(message, archiveId);
+        if (message.isSelf())
+            acknowledged(message.msgId());
+    });
+}
+
+// The room told us about ourselves: in (entered, or entered again after a
+// new login), or out (left, removed, refused).
+void Session::ownRoomPresence(const QString &room, xmpp_stanza_t *stanza)
+{
+    const char *type = xmpp_stanza_get_type(stanza);
+    if (type && (QByteArray(type) == "unavailable" || QByteArray(type) == "error")) {
+        if (m_roomArchive.holding(room))
+            roomCaughtUp(room);
+        m_roomArchive.left(room);
+        return;
+    }
+    if (m_roomArchive.holding(room)) {
+        // Back in after a new login: what the room said meanwhile is in its
+        // archive, after the last id we saw.
+        m_roomArchive.entered(room);
+        askRoomArchive(room, RoomArchive::QueryKind::CatchUp, m_roomArchive.lastId(room));
+    } else if (m_roomArchive.entered(room) && !m_roomArchive.knowsEnd(room)) {
+        askRoomArchive(room, RoomArchive::QueryKind::MarkEnd, {});
+    }
+}
+
+// After a new login the server has us in no room: we enter again those we
+// were in, without the room's replay (its archive says what we missed).
+void Session::rejoinRooms()
+{
+    for (const QString &room : m_roomArchive.rejoin()) {
+        toMain([this, groupId = room.section('@', 0, 0)] { m_roomTips->reentering(groupId); });
+        xmpp_stanza_t *presence = xmpp_presence_new(m_ctx);
+        xmpp_stanza_set_to(presence, (room + '/' + m_param.identifier).toUtf8().constData());
+        xmpp_stanza_t *x = iq::element(m_ctx, "x", "http://jabber.org/protocol/muc");
+        xmpp_stanza_t *history = iq::element(m_ctx, "history");
+        xmpp_stanza_set_attribute(history, "maxstanzas", "0");
+        iq::adopt(x, history);
+        iq::adopt(presence, x);
+        xmpp_send(m_conn, presence);
+        xmpp_stanza_release(presence);
+    }
+}
+
+void Session::askRoomArchive(const QString &room, RoomArchive::QueryKind kind, const QString &after)
+{
+    archive::Query query;
+    query.queryId = QStringLiteral("room-%1").arg(++m_querySerial);
+    query.to = room;
+    query.after = after;
+    query.fromEnd = kind == RoomArchive::QueryKind::MarkEnd;
+    query.max = kind == RoomArchive::QueryKind::MarkEnd ? 1 : kSessionArchivePage;
+    m_roomArchive.asked(query.queryId, room, kind);
+    askArchive(query);
+}
+
+void Session::onRoomArchived(const QString &room, xmpp_stanza_t *wrapper)
+{
+    archive::Result result;
+    if (!archive::readResult(wrapper, room, result))
+        return;
+    std::optional<Message> message = groupMessageOf(result.message, result.delay);
+    if (m_roomArchive.isQuery(result.queryId)) {
+        const auto [asked, kind] = m_roomArchive.query(result.queryId);
+        if (asked != room || kind != RoomArchive::QueryKind::CatchUp)
+            return;
+        if (message)
+            passOnRoom(room, *message, result.archiveId);
+        else
+            m_roomArchive.seen(room, result.archiveId);
+    } else if (const auto request = m_historyQueries.value(result.queryId); request && message) {
+        request->found.append(rowOf(m_ctx, *message, result.archiveId));
+    }
+}
+
+void Session::onRoomArchiveFin(const QString &queryId, const archive::Fin &fin)
+{
+    const auto [room, kind] = m_roomArchive.query(queryId);
+    m_roomArchive.answered(queryId);
+    if (kind == RoomArchive::QueryKind::MarkEnd) {
+        // Live messages may have told us a later place already.
+        if (!m_roomArchive.knowsEnd(room))
+            m_roomArchive.seen(room, fin.last);
+        return;
+    }
+    if (fin.ok && !fin.complete && !fin.last.isEmpty())
+        askRoomArchive(room, RoomArchive::QueryKind::CatchUp, fin.last);
+    else
+        roomCaughtUp(room); // an archive that cannot be read leaves the live messages to come
+}
+
+void Session::roomCaughtUp(const QString &room)
+{
+    for (const auto &[message, archiveId] : m_roomArchive.release(room))
+        passOnRoom(room, message, archiveId);
 }
 
 void Session::watchPresence(const QString &roomJid, PresenceWatcher watcher)
@@ -532,6 +704,11 @@ int Session::archiveHandler(xmpp_conn_t *, xmpp_stanza_t *stanza, void *data)
 
 void Session::onArchiveFin(const QString &queryId, const archive::Fin &fin)
 {
+    if (m_roomArchive.isQuery(queryId)) {
+        if (m_online)
+            onRoomArchiveFin(queryId, fin);
+        return;
+    }
     if (queryId == m_catchUpId && m_online && m_markingEnd) {
         m_markingEnd = false;
         m_lastArchiveId = fin.last;
@@ -565,7 +742,11 @@ void Session::fetchHistory(ConversationType type, const QString &receiver, int c
 void Session::askHistory(const std::shared_ptr<HistoryRequest> &request, const QString &before)
 {
     archive::Query query;
-    query.with = request->receiver + '@' + m_server.domain;
+    // A group's history is its room's archive; a peer's, the account's with them.
+    if (request->type == ConversationType::Group)
+        query.to = request->receiver + QStringLiteral("@groups.") + m_server.domain;
+    else
+        query.with = request->receiver + '@' + m_server.domain;
     query.before = before;
     query.fromEnd = before.isEmpty();
     query.max = std::min(request->needed, kSessionArchivePage);
@@ -621,26 +802,57 @@ void Session::sendMessage(ConversationType type, const QString &receiver, Messag
     // Where it goes: the peer's account, or the group's room.
     const QString destination = type == ConversationType::Group ? receiver + QStringLiteral("@groups.") + m_server.domain
                                                                 : receiver + '@' + m_server.domain;
-    if (!Uploader::needed(message.elems())) {
-        dispatch(destination, message.msgId(), message.elems(), std::move(ok), std::move(fail));
+    // Pictures, sounds and files go up first; the message carries their
+    // copies. Until it is ready it holds back the messages written after it.
+    const bool upload = Uploader::needed(message.elems());
+    queueSend(destination, message.msgId(), message.elems(), !upload, std::move(ok), std::move(fail));
+    if (!upload)
         return;
-    }
-    // Pictures, sounds and files go up first; the message carries their copies.
     const std::weak_ptr<Session> weak = weak_from_this();
-    Uploader::run(shared_from_this(), message.elems(),
-                  [weak, destination, msgId = message.msgId(), elems = message.elems(), ok, fail](int code,
-                                                                                               const QString &text) {
-                      const std::shared_ptr<Session> self = weak.lock();
-                      if (!self)
-                          return;
-                      if (code != Ok || !self->m_store.setElems(msgId, wire::elemsXml(self->m_parseCtx, elems))) {
-                          self->m_store.setStatus(msgId, Message::Failed);
-                          if (fail)
-                              fail(code != Ok ? code : int(StoreFailed), code != Ok ? text : errorText(StoreFailed));
-                          return;
-                      }
-                      self->dispatch(destination, msgId, elems, ok, fail);
-                  });
+    Uploader::run(shared_from_this(), message.elems(), [weak, destination, msgId = message.msgId()](int code,
+                                                                                                const QString &text) {
+        if (const std::shared_ptr<Session> self = weak.lock())
+            self->uploaded(destination, msgId, code, text);
+    });
+}
+
+void Session::queueSend(const QString &destination, const QString &msgId, const QList<ElemPtr> &elems, bool ready,
+                        Succ ok, Fail fail)
+{
+    m_lines[destination].append({msgId, elems, std::move(ok), std::move(fail), ready});
+    flushLine(destination);
+}
+
+void Session::uploaded(const QString &destination, const QString &msgId, int code, const QString &text)
+{
+    QList<Waiting> &line = m_lines[destination];
+    const auto it = std::find_if(line.begin(), line.end(), [&](const Waiting &w) { return w.msgId == msgId; });
+    if (it == line.end())
+        return;
+    if (code == Ok && m_store.setElems(msgId, wire::elemsXml(m_parseCtx, it->elems))) {
+        it->ready = true;
+    } else {
+        const Fail fail = it->fail;
+        line.erase(it);
+        m_store.setStatus(msgId, Message::Failed);
+        if (fail)
+            fail(code != Ok ? code : int(StoreFailed), code != Ok ? text : errorText(StoreFailed));
+    }
+    flushLine(destination);
+}
+
+// The ready messages at the head of a destination's line go to the outbox, in order.
+void Session::flushLine(const QString &destination)
+{
+    const auto it = m_lines.find(destination);
+    if (it == m_lines.end())
+        return;
+    while (!it->isEmpty() && it->first().ready) {
+        Waiting next = it->takeFirst();
+        dispatch(destination, next.msgId, next.elems, std::move(next.ok), std::move(next.fail));
+    }
+    if (it->isEmpty())
+        m_lines.erase(it);
 }
 
 void Session::dispatch(const QString &destination, const QString &msgId, const QList<ElemPtr> &elems, Succ ok,
@@ -702,6 +914,18 @@ void Session::reconnected()
         m_events.connected();
 }
 
+// The room refused one of our messages: it failed, with the room's reason.
+void Session::refused(const QString &msgId, const iq::Answer &answer)
+{
+    if (!m_pending.contains(msgId))
+        return;
+    m_outbox.removeOne(msgId);
+    const Pending pending = m_pending.take(msgId);
+    m_store.setStatus(msgId, Message::Failed);
+    if (pending.fail)
+        pending.fail(answer.code, answer.text);
+}
+
 void Session::acknowledged(const QString &msgId)
 {
     if (!m_pending.contains(msgId))
@@ -717,9 +941,17 @@ QList<Message> Session::storedMessages(ConversationType type, const QString &rec
                                        const QString &beforeId)
 {
     QList<Message> messages;
-    for (const Store::Row &row : m_store.messages(int(type), receiver, count, beforeId)) {
+    const QList<Store::Row> rows = m_store.messages(int(type), receiver, count, beforeId);
+    QList<QByteArray> xmls;
+    xmls.reserve(rows.size());
+    for (const Store::Row &row : rows)
+        xmls.append(row.elemsXml);
+    const QList<QList<ElemPtr>> elems = wire::elemsFromXmlList(m_parseCtx, xmls);
+    messages.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Store::Row &row = rows.at(i);
         Message message;
-        for (const ElemPtr &elem : elemsFromXml(row.elemsXml))
+        for (const ElemPtr &elem : elems.at(i))
             message.addElem(elem);
         message.setMsgId(row.msgId);
         message.setSelf(row.self);
@@ -742,6 +974,10 @@ void Session::sendOnThread(const QString &jid, const QString &msgId, const QList
                                                  msgId, elems);
     xmpp_send(m_conn, message);
     xmpp_stanza_release(message);
+    // A room answers for itself: it sends the message back to us once it
+    // has it, or an error when it refuses it.
+    if (group)
+        return;
     // The server handles a stream's stanzas in order: the answer to a ping
     // sent right after the message says the server has the message.
     sendPing("ack-" + msgId.toUtf8(), ackHandler);

@@ -6,6 +6,7 @@
 #include "im/Iq.h"
 #include "im/LoginParam.h"
 #include "im/Message.h"
+#include "im/RoomArchive.h"
 #include "im/RoomTips.h"
 #include "im/Store.h"
 
@@ -99,6 +100,8 @@ private:
     void toMain(std::function<void()> task); // to the main thread, dropped once the session is gone
     void run();
     void connectNow();
+    void waitForWork();
+    static int sockoptHandler(xmpp_conn_t *, void *sock);
     void scheduleReconnect();
     void onConnection(xmpp_conn_event_t status, int error, xmpp_stream_error_t *streamError);
     void onMessage(xmpp_stanza_t *stanza);
@@ -135,6 +138,20 @@ private:
     void dropIqs();
     void roomPresence(const QString &room, const iq::Answer &answer);
     bool fromRoom(xmpp_stanza_t *stanza);
+    std::optional<Message> groupMessageOf(xmpp_stanza_t *stanza, xmpp_stanza_t *delay) const;
+    void roomMessage(const QString &room, const Message &message, const QString &archiveId);
+    void passOnRoom(const QString &room, const Message &message, const QString &archiveId);
+    void ownRoomPresence(const QString &room, xmpp_stanza_t *stanza);
+    void rejoinRooms();
+    void askRoomArchive(const QString &room, RoomArchive::QueryKind kind, const QString &after);
+    void onRoomArchived(const QString &room, xmpp_stanza_t *wrapper);
+    void onRoomArchiveFin(const QString &queryId, const archive::Fin &fin);
+    void roomCaughtUp(const QString &room);
+    void refused(const QString &msgId, const iq::Answer &answer);
+    void queueSend(const QString &destination, const QString &msgId, const QList<ElemPtr> &elems, bool ready,
+                   Succ ok, Fail fail);
+    void uploaded(const QString &destination, const QString &msgId, int code, const QString &text);
+    void flushLine(const QString &destination);
 
     const ServerAddress m_server;
     const LoginParam m_param;
@@ -149,6 +166,7 @@ private:
     // Session thread only.
     xmpp_ctx_t *m_ctx = nullptr;
     xmpp_conn_t *m_conn = nullptr;
+    int m_sockFd = -1; // the connection's socket, once libstrophe has made it
     bool m_everConnected = false;
     bool m_online = false;
     bool m_streamOpened = false; // the server answered: a refusal now is the login's
@@ -167,6 +185,7 @@ private:
     int m_querySerial = 0;
     QHash<QString, std::shared_ptr<HistoryRequest>> m_historyQueries;
     QHash<QByteArray, std::function<void(const iq::Answer &)>> m_iqAnswers;
+    RoomArchive m_roomArchive;
 
     // Main thread only: sends waiting for the server.
     struct Pending {
@@ -180,10 +199,21 @@ private:
     qint64 m_onlineMs = 0; // online time before the current link
     QElapsedTimer m_onlineSince;
     QList<QString> m_outbox; // ids of m_pending, oldest first
+    // Per destination, messages not handed to the outbox yet, in the order
+    // written: one still uploading holds back those after it.
+    struct Waiting {
+        QString msgId;
+        QList<ElemPtr> elems;
+        Succ ok;
+        Fail fail;
+        bool ready = false;
+    };
+    QHash<QString, QList<Waiting>> m_lines;
 
     std::mutex m_mutex;
     std::vector<Command> m_commands;
     std::atomic<bool> m_quit{false};
+    int m_wakeFd = -1; // an eventfd: commands are waiting
     std::thread m_thread;
 };
 

@@ -18,6 +18,7 @@ CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages (type, receiver,
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT);
 CREATE TABLE IF NOT EXISTS pendency (kind INTEGER, user TEXT, ts INTEGER, PRIMARY KEY (kind, user));
 )sql";
+constexpr int kStoreGroupType = 2;
 // Stores written before the archive was read lack its column.
 constexpr const char *kStoreArchiveColumn = "ALTER TABLE messages ADD COLUMN archive_id TEXT";
 constexpr const char *kStoreSelect = "SELECT seq, msg_id, type, receiver, self, sender, ts, status, elems, archive_id"
@@ -28,7 +29,17 @@ class Statement {
 public:
     Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
     Statement(sqlite3 *db, const QByteArray &sql) : Statement(db, sql.constData()) {}
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    // One the store keeps prepared: made ready for its next use at the end.
+    explicit Statement(sqlite3_stmt *kept) : m_stmt(kept), m_kept(true) {}
+    ~Statement()
+    {
+        if (!m_kept) {
+            sqlite3_finalize(m_stmt);
+        } else if (m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
     Statement &bind(int i, const QString &v)
@@ -57,6 +68,7 @@ public:
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_kept = false;
 };
 
 Store::Row rowOf(const Statement &s)
@@ -96,7 +108,19 @@ Store::Store(const QString &path)
 
 Store::~Store()
 {
+    for (sqlite3_stmt *stmt : std::as_const(m_prepared))
+        sqlite3_finalize(stmt);
     sqlite3_close(m_db);
+}
+
+// The statements of every message read and write are prepared once: a
+// page of history costs the query, not its compilation.
+sqlite3_stmt *Store::prepared(const char *sql) const
+{
+    sqlite3_stmt *&stmt = m_prepared[sql];
+    if (!stmt && m_db)
+        sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    return stmt;
 }
 
 bool Store::exec(const char *sql) const
@@ -106,8 +130,8 @@ bool Store::exec(const char *sql) const
 
 bool Store::insertMessage(const Row &row, std::optional<qint64> seq)
 {
-    Statement insert(m_db, "INSERT OR IGNORE INTO messages (seq, msg_id, type, receiver, self, sender, ts, status,"
-                           " elems, archive_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, nullif(?, ''))");
+    Statement insert(prepared("INSERT OR IGNORE INTO messages (seq, msg_id, type, receiver, self, sender, ts, status,"
+                              " elems, archive_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, nullif(?, ''))"));
     if (seq)
         insert.bind(1, *seq); // else the next one up
     insert.bind(2, row.msgId).bind(3, row.type).bind(4, row.receiver).bind(5, row.self ? 1 : 0);
@@ -122,7 +146,7 @@ bool Store::noteArchiveId(const Row &row)
 {
     if (row.archiveId.isEmpty())
         return true;
-    Statement update(m_db, "UPDATE messages SET archive_id = ? WHERE msg_id = ? AND archive_id IS NULL");
+    Statement update(prepared("UPDATE messages SET archive_id = ? WHERE msg_id = ? AND archive_id IS NULL"));
     return update.bind(1, row.archiveId).bind(2, row.msgId).done();
 }
 
@@ -133,13 +157,16 @@ bool Store::addMessage(const Row &row)
     const bool added = insertMessage(row, std::nullopt);
     bool ok = noteArchiveId(row);
     if (ok && !row.archiveId.isEmpty()) {
-        Statement last(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES ('last_archive_id', ?)");
-        ok = last.bind(1, row.archiveId).done();
+        // A group's ids are its room archive's, apart from the account's own.
+        const QString key = row.type == kStoreGroupType ? QStringLiteral("room_archive_id:") + row.receiver
+                                                        : QStringLiteral("last_archive_id");
+        Statement last(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)");
+        ok = last.bind(1, key).bind(2, row.archiveId).done();
     }
     if (ok && added) {
-        Statement conversation(m_db, "INSERT INTO conversations (type, receiver, unread, last_seq) VALUES (?, ?, ?, ?)"
-                                     " ON CONFLICT (type, receiver) DO UPDATE SET unread = unread + excluded.unread,"
-                                     " last_seq = excluded.last_seq");
+        Statement conversation(prepared("INSERT INTO conversations (type, receiver, unread, last_seq) VALUES (?, ?, ?, ?)"
+                                        " ON CONFLICT (type, receiver) DO UPDATE SET unread = unread + excluded.unread,"
+                                        " last_seq = excluded.last_seq"));
         conversation.bind(1, row.type).bind(2, row.receiver).bind(3, row.self ? 0 : 1);
         ok = conversation.bind(4, sqlite3_last_insert_rowid(m_db)).done();
     }
@@ -194,15 +221,16 @@ bool Store::hasMessage(const QString &msgId) const
 
 bool Store::setStatus(const QString &msgId, int status)
 {
-    Statement s(m_db, "UPDATE messages SET status = ? WHERE msg_id = ?");
+    Statement s(prepared("UPDATE messages SET status = ? WHERE msg_id = ?"));
     return s.bind(1, status).bind(2, msgId).done();
 }
 
 QList<Store::Row> Store::messages(int type, const QString &receiver, int count, const QString &beforeId) const
 {
-    Statement s(m_db, QByteArray(kStoreSelect) + " WHERE type = ? AND receiver = ? AND status != 4 AND seq < coalesce("
-                      "(SELECT seq FROM messages WHERE msg_id = ?), 9223372036854775807)"
-                      " ORDER BY seq DESC LIMIT ?");
+    static const QByteArray sql = QByteArray(kStoreSelect)
+        + " WHERE type = ? AND receiver = ? AND status != 4 AND seq < coalesce("
+          "(SELECT seq FROM messages WHERE msg_id = ?), 9223372036854775807) ORDER BY seq DESC LIMIT ?";
+    Statement s(prepared(sql.constData()));
     s.bind(1, type).bind(2, receiver).bind(3, beforeId).bind(4, count);
     QList<Row> rows;
     while (s.step())

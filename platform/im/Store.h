@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace im {
 
@@ -47,6 +49,7 @@ public:
 
     bool isOpen() const { return m_db != nullptr; }
     // Adds a message and its conversation; a received one counts as unread.
+    // A group message's archive id is its room's and moves that room's id.
     // False for a message id already stored (a duplicate) or a failed write.
     // A row with an archive id moves the last archive id to it, in the same
     // transaction, and gives a stored duplicate that id.
@@ -78,8 +81,10 @@ private:
     bool exec(const char *sql) const;
     bool insertMessage(const Row &row, std::optional<qint64> seq);
     bool noteArchiveId(const Row &row);
+    sqlite3_stmt *prepared(const char *sql) const; // kept for the store's life, by the text's address
 
     sqlite3 *m_db = nullptr;
+    mutable QHash<const char *, sqlite3_stmt *> m_prepared;
 };
 
 } // namespace im

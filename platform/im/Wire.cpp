@@ -2,6 +2,10 @@
 
 #include "im/MediaElem.h"
 
+#include <QXmlStreamReader>
+
+#include <cstring>
+
 namespace im::wire {
 namespace {
 
@@ -80,6 +84,181 @@ QList<ElemPtr> readElemsOf(xmpp_stanza_t *list, bool fromStore)
     return elems;
 }
 
+// The store's rows, read by hand: they are this client's own writing
+// (<elems ns><name attr="v">text</name>…</elems>), and anything else in
+// them (comments, sections, nesting, other quotes) sends the row to the
+// full XML reader. Entities and line ends are read as XML reads them.
+class RowReader {
+public:
+    explicit RowReader(const QByteArray &xml) : m_at(xml.constData()), m_end(xml.constData() + xml.size()) {}
+
+    bool read(QList<ElemPtr> &elems)
+    {
+        QByteArray name;
+        QMap<QString, QString> attributes;
+        bool empty = false;
+        if (!startTag(name, attributes, empty) || name != "elems")
+            return false;
+        if (empty)
+            return atEnd();
+        for (;;) {
+            skipText();
+            if (m_at + 1 < m_end && m_at[0] == '<' && m_at[1] == '/')
+                return endTag("elems") && atEnd();
+            if (!startTag(name, attributes, empty))
+                return false;
+            QString content;
+            if (!empty && (!decoded('<', false, content) || !endTag(name)))
+                return false;
+            if (ElemPtr elem = makeElem(QString::fromUtf8(name), true)) {
+                elem->read(attributes, content);
+                elems.append(elem);
+            }
+        }
+    }
+
+private:
+    static bool isNameChar(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+            || c == '.' || c == ':';
+    }
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    void skipSpace()
+    {
+        while (m_at < m_end && isSpace(*m_at))
+            ++m_at;
+    }
+    bool atEnd()
+    {
+        skipSpace();
+        return m_at == m_end;
+    }
+    void skipText()
+    {
+        while (m_at < m_end && *m_at != '<')
+            ++m_at;
+    }
+    QByteArray name()
+    {
+        const char *from = m_at;
+        while (m_at < m_end && isNameChar(*m_at))
+            ++m_at;
+        return QByteArray(from, m_at - from);
+    }
+    bool startTag(QByteArray &tag, QMap<QString, QString> &attributes, bool &empty)
+    {
+        attributes.clear();
+        if (m_at >= m_end || *m_at != '<')
+            return false;
+        ++m_at;
+        tag = name();
+        if (tag.isEmpty())
+            return false;
+        for (;;) {
+            skipSpace();
+            if (m_at >= m_end)
+                return false;
+            if (*m_at == '>' || (*m_at == '/' && m_at + 1 < m_end && m_at[1] == '>')) {
+                empty = *m_at == '/';
+                m_at += empty ? 2 : 1;
+                return true;
+            }
+            const QByteArray key = name();
+            if (key.isEmpty() || m_at + 1 >= m_end || m_at[0] != '=' || m_at[1] != '"')
+                return false;
+            m_at += 2;
+            QString value;
+            if (!decoded('"', true, value))
+                return false;
+            ++m_at; // the closing quote
+            if (key != "xmlns" && !key.startsWith("xmlns:"))
+                attributes.insert(QString::fromUtf8(key), value);
+        }
+    }
+    bool endTag(const QByteArray &tag)
+    {
+        if (m_end - m_at < 3 || m_at[0] != '<' || m_at[1] != '/')
+            return false;
+        m_at += 2;
+        if (name() != tag)
+            return false;
+        skipSpace();
+        if (m_at >= m_end || *m_at != '>')
+            return false;
+        ++m_at;
+        return true;
+    }
+    // Text up to the stop character (left unread).
+    bool decoded(char stop, bool attribute, QString &out)
+    {
+        // Most text has nothing to decode: taken as it stands.
+        const char *plainEnd = m_at;
+        while (plainEnd < m_end && *plainEnd != stop && *plainEnd != '&' && *plainEnd != '<' && *plainEnd != '\r'
+               && *plainEnd != '>' && !(attribute && (*plainEnd == '\n' || *plainEnd == '\t')))
+            ++plainEnd;
+        if (plainEnd < m_end && *plainEnd == stop) {
+            out = QString::fromUtf8(m_at, plainEnd - m_at);
+            m_at = plainEnd;
+            return true;
+        }
+        QByteArray bytes;
+        while (m_at < m_end && *m_at != stop) {
+            const char c = *m_at;
+            if (c == '<' || (c == '>' && attribute))
+                return false;
+            if (c == '&') {
+                if (!entity(bytes))
+                    return false;
+                continue;
+            }
+            ++m_at;
+            if (c == '\r') {
+                if (m_at < m_end && *m_at == '\n')
+                    ++m_at;
+                bytes += attribute ? ' ' : '\n';
+            } else if (attribute && (c == '\n' || c == '\t')) {
+                bytes += ' ';
+            } else {
+                bytes += c;
+            }
+        }
+        if (m_at >= m_end)
+            return false;
+        out = QString::fromUtf8(bytes);
+        return true;
+    }
+    bool entity(QByteArray &bytes)
+    {
+        const char *semicolon = static_cast<const char *>(std::memchr(m_at, ';', size_t(m_end - m_at)));
+        if (!semicolon || semicolon - m_at > 12)
+            return false;
+        const QByteArray ref(m_at + 1, semicolon - m_at - 1);
+        m_at = semicolon + 1;
+        static const std::pair<const char *, char> named[] = {
+            {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+        for (const auto &[entityName, character] : named) {
+            if (ref == entityName) {
+                bytes += character;
+                return true;
+            }
+        }
+        if (!ref.startsWith('#'))
+            return false;
+        bool ok = false;
+        const uint code = ref.size() > 1 && (ref[1] == 'x' || ref[1] == 'X') ? ref.mid(2).toUInt(&ok, 16)
+                                                                             : ref.mid(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        const char32_t character = code;
+        bytes += QString::fromUcs4(&character, 1).toUtf8();
+        return true;
+    }
+
+    const char *m_at;
+    const char *m_end;
+};
+
 } // namespace
 
 QString text(xmpp_stanza_t *stanza)
@@ -154,14 +333,45 @@ QByteArray elemsXml(xmpp_ctx_t *ctx, const QList<ElemPtr> &elems)
     return xml;
 }
 
-QList<ElemPtr> elemsFromXml(xmpp_ctx_t *ctx, const QByteArray &xml)
+// The store's own XML is read without libstrophe: its parser makes a
+// hashed node for every element and a new XML parser (seeded from the
+// system's random source) for every message, which costs more than the
+// page's query. Rows of the client's own form are read by hand, others by
+// the XML reader; a row that does not read whole gives no elements.
+QList<ElemPtr> elemsFromXml(xmpp_ctx_t *, const QByteArray &xml)
 {
-    xmpp_stanza_t *list = xmpp_stanza_new_from_string(ctx, xml.constData());
-    if (!list)
+    QList<ElemPtr> fast;
+    if (RowReader(xml).read(fast))
+        return fast;
+    QXmlStreamReader reader(xml);
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("elems"))
         return {};
-    QList<ElemPtr> elems = readElemsOf(list, true);
-    xmpp_stanza_release(list);
+    QList<ElemPtr> elems;
+    while (reader.readNextStartElement()) {
+        ElemPtr elem = makeElem(reader.name().toString(), true);
+        QMap<QString, QString> attributes;
+        for (const QXmlStreamAttribute &attribute : reader.attributes())
+            attributes.insert(attribute.qualifiedName().toString(), attribute.value().toString());
+        const QString content = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (!elem)
+            continue;
+        elem->read(attributes, content);
+        elems.append(elem);
+    }
+    while (!reader.atEnd() && !reader.hasError())
+        reader.readNext(); // what follows the row's end is damage too
+    if (reader.hasError())
+        return {};
     return elems;
+}
+
+QList<QList<ElemPtr>> elemsFromXmlList(xmpp_ctx_t *ctx, const QList<QByteArray> &xmls)
+{
+    QList<QList<ElemPtr>> all;
+    all.reserve(xmls.size());
+    for (const QByteArray &xml : xmls)
+        all.append(elemsFromXml(ctx, xml));
+    return all;
 }
 
 } // namespace im::wire

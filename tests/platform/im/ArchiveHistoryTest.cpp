@@ -6,30 +6,8 @@
 namespace {
 
 using imtest::Client;
-
-// The texts of successive history pages of a conversation, until an empty one.
-QList<QStringList> pagesOf(const im::Conversation &conversation, int count)
-{
-    QList<QStringList> pages;
-    QList<im::Message> page = imtest::pageOf(conversation, count, nullptr);
-    while (!page.isEmpty()) {
-        QStringList texts;
-        for (const im::Message &m : page)
-            texts << m.getElem(0)->content();
-        pages << texts;
-        const im::Message oldest = page.last();
-        page = imtest::pageOf(conversation, count, &oldest);
-    }
-    return pages;
-}
-
-QStringList countdown(int from, int to)
-{
-    QStringList texts;
-    for (int i = from; i >= to; --i)
-        texts << QString::number(i);
-    return texts;
-}
+using imtest::countdown;
+using imtest::pagesOf;
 
 class ArchiveHistoryTest : public imtest::ImFixture {
 protected:

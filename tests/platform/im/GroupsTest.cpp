@@ -1,4 +1,4 @@
-#include "ImFixture.h"
+#include "GroupFixture.h"
 
 #include "im/ErrorCode.h"
 
@@ -6,6 +6,7 @@ namespace {
 
 using imtest::await;
 using imtest::Client;
+using namespace imtest::groups;
 
 class GroupsTest : public imtest::ImFixture {
 protected:
@@ -26,50 +27,6 @@ protected:
         return all;
     }
 };
-
-im::Groups groupsOf(const Client &client)
-{
-    return client.manager->getGroupManager();
-}
-
-QString created(const Client &client, const char *kind, const QStringList &members, const QString &name)
-{
-    const auto answer = await<QString>([&](auto ok, auto fail) {
-        const im::Groups groups = groupsOf(client);
-        if (QByteArray(kind) == "Private")
-            groups.createPrivateGroup(members, name, ok, fail);
-        else if (QByteArray(kind) == "Public")
-            groups.createPublicGroup(members, name, ok, fail);
-        else
-            groups.createChatRoomGroup(members, name, ok, fail);
-    });
-    EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
-    EXPECT_FALSE(answer.offMainThread);
-    return answer.value;
-}
-
-im::GroupInfo publicInfo(const Client &client, const QString &groupId)
-{
-    const auto answer = await<QList<im::GroupInfo>>([&](auto ok, auto fail) {
-        groupsOf(client).getGroupPublicInfo({groupId}, ok, fail);
-    });
-    EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
-    return answer.value.value(0);
-}
-
-QList<im::GroupMember> membersOf(const Client &client, const QString &groupId)
-{
-    const auto answer = await<QList<im::GroupMember>>([&](auto ok, auto fail) {
-        groupsOf(client).getGroupMembers(groupId, ok, fail);
-    });
-    EXPECT_EQ(answer.code, im::Ok) << answer.text.toStdString();
-    return answer.value;
-}
-
-int joined(const Client &client, const QString &groupId)
-{
-    return await<bool>([&](auto ok, auto fail) { groupsOf(client).joinGroup(groupId, "hello", ok, fail); }).code;
-}
 
 } // namespace
 
@@ -92,8 +49,57 @@ TEST_F(GroupsTest, EachKindOfGroupTakesWhomItShould)
         EXPECT_EQ(info.groupName, QStringLiteral("%1 room").arg(c.kind));
         EXPECT_EQ(info.groupType, QString(c.kind));
         EXPECT_EQ(joined(all[1]->client, groupId), im::Ok);
-        EXPECT_EQ(joined(all[2]->client, groupId), c.strangerEnters ? im::Ok : im::Forbidden);
+        // A stranger enters a chat room, applies to a public group (its
+        // owner decides) and is refused by a private one.
+        EXPECT_EQ(joined(all[2]->client, groupId), c.strangerEnters || c.listed ? im::Ok : im::Forbidden);
+        EXPECT_EQ(sendToGroup(all[2]->client, groupId, "am I in?") == im::Ok, c.strangerEnters);
     }
+}
+
+TEST_F(GroupsTest, ApplicationsToAPublicGroupReachItsOwnerAndAdmins)
+{
+    auto all = people(4);
+    const Client &owner = all[0]->client;
+    const Client &admin = all[1]->client;
+    const Client &member = all[2]->client;
+    const Client &stranger = all[3]->client;
+    const QString applicant = all[3]->user;
+    const QString groupId = created(owner, "Public", {all[1]->user, all[2]->user}, "Open house");
+    const QString hidden = created(owner, "Private", {all[1]->user}, "Back room");
+    ASSERT_EQ(joined(admin, groupId), im::Ok);
+    ASSERT_EQ(joined(member, groupId), im::Ok);
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) {
+                  groupsOf(owner).modifyGroupMemberInfoSetRole(groupId, all[1]->user, im::RoleAdmin, ok, fail);
+              }).code,
+              im::Ok);
+
+    EXPECT_EQ(await<bool>([&](auto ok, auto fail) { groupsOf(stranger).joinGroup(hidden, "me too", ok, fail); }).code,
+              im::Forbidden);
+    ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groupsOf(stranger).joinGroup(groupId, "let me in", ok, fail); })
+                  .code,
+              im::Ok);
+    const QString notice = QStringLiteral("1:%1:%2").arg(groupId, applicant);
+    for (const Client *runner : {&owner, &admin}) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return groupSystem(*runner).contains(notice); }, 20000));
+        EXPECT_EQ(groupSystem(*runner).count(notice), 1);
+        EXPECT_FALSE(groupSystem(*runner).contains(QStringLiteral("1:%1:%2").arg(hidden, applicant)))
+            << "the refused application went nowhere";
+        const QList<im::Message> system = runner->manager->getConversation(im::ConversationType::System, {}).getLastMsgs(1);
+        ASSERT_EQ(system.size(), 1);
+        auto elem = std::dynamic_pointer_cast<im::GroupSystemElem>(system.first().getElem(0));
+        ASSERT_TRUE(elem) << "kept in the system conversation";
+        EXPECT_EQ(elem->msg, "let me in");
+    }
+    // The applicant is not in until invited; a plain member hears nothing of it.
+    EXPECT_NE(sendToGroup(stranger, groupId, "hello?"), im::Ok);
+    EXPECT_FALSE(groupSystem(member).contains(notice));
+    ASSERT_EQ(await<QList<im::MemberResult>>([&](auto ok, auto fail) {
+                  groupsOf(owner).inviteGroupMember(groupId, {applicant}, ok, fail);
+              }).code,
+              im::Ok);
+    ASSERT_EQ(joined(stranger, groupId), im::Ok);
+    EXPECT_EQ(sendToGroup(stranger, groupId, "thanks"), im::Ok);
+    EXPECT_EQ(owner.events.offMainThread + admin.events.offMainThread, 0);
 }
 
 TEST_F(GroupsTest, AnOwnerRunsItsGroupAndDissolvesIt)
@@ -175,51 +181,6 @@ TEST_F(GroupsTest, IdsNamingAnythingButOneGroupAreRefused)
     }
 }
 
-namespace {
-
-// What the client heard of in a group's conversation: "kind:user:text" tips and "text:sender:text" messages.
-QStringList groupEvents(const Client &client, const QString &groupId)
-{
-    QStringList events;
-    for (const im::Message &message : client.events.received) {
-        if (message.conversationType() != im::ConversationType::Group || message.receiver() != groupId)
-            continue;
-        for (const im::ElemPtr &elem : message.elems()) {
-            if (auto tip = std::dynamic_pointer_cast<im::GroupTipsElem>(elem))
-                events << QStringLiteral("%1:%2:%3").arg(tip->tipsType).arg(tip->userList.join(','), tip->text);
-            else if (auto text = std::dynamic_pointer_cast<im::TextElem>(elem))
-                events << QStringLiteral("text:%1:%2").arg(message.sender(), text->text);
-        }
-    }
-    return events;
-}
-
-QStringList groupSystem(const Client &client)
-{
-    QStringList notices;
-    for (const im::Message &message : client.events.received) {
-        for (const im::ElemPtr &elem : message.elems()) {
-            if (auto notice = std::dynamic_pointer_cast<im::GroupSystemElem>(elem))
-                notices << QStringLiteral("%1:%2:%3").arg(notice->kind).arg(notice->group, notice->user);
-        }
-    }
-    return notices;
-}
-
-int sendToGroup(const Client &from, const QString &groupId, const QString &text)
-{
-    im::Message message;
-    auto elem = std::make_shared<im::TextElem>();
-    elem->text = text;
-    message.addElem(elem);
-    return await<bool>([&](auto ok, auto fail) {
-               from.manager->getConversation(im::ConversationType::Group, groupId).sendMessage(message, ok, fail);
-           })
-        .code;
-}
-
-} // namespace
-
 TEST_F(GroupsTest, MembersHearOfComingsGoingsNoticesAndSilence)
 {
     auto all = people(3);
@@ -256,11 +217,18 @@ TEST_F(GroupsTest, MembersHearOfComingsGoingsNoticesAndSilence)
                   groups.modifyGroupMemberInfoSetSilence(groupId, bob, 600, ok, fail);
               }).code,
               im::Ok);
-    sendToGroup(b, groupId, "muted");
+    // The room refuses a silenced member's message: it fails, and stays failed in the store.
+    EXPECT_EQ(sendToGroup(b, groupId, "muted"), im::Forbidden);
+    const QList<im::Message> refused = b.manager->getConversation(im::ConversationType::Group, groupId).getLastMsgs(1);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first().getElem(0)->content(), "muted");
+    EXPECT_EQ(refused.first().status(), im::Message::Failed);
     ASSERT_EQ(await<bool>([&](auto ok, auto fail) { groups.modifyGroupMemberInfoSetSilence(groupId, bob, 0, ok, fail); })
                   .code,
               im::Ok);
     ASSERT_EQ(sendToGroup(b, groupId, "voiced"), im::Ok);
+    EXPECT_EQ(b.manager->getConversation(im::ConversationType::Group, groupId).getLastMsgs(1).value(0).status(),
+              im::Message::Sent);
     ASSERT_TRUE(waitFor(a, groupId, "text:" + bob + ":voiced"));
     EXPECT_FALSE(groupEvents(a, groupId).contains("text:" + bob + ":muted"));
 

@@ -78,6 +78,30 @@ inline QList<im::Message> pageOf(const im::Conversation &conversation, int count
     return page;
 }
 
+// The texts of successive history pages of a conversation, until an empty one.
+inline QList<QStringList> pagesOf(const im::Conversation &conversation, int count)
+{
+    QList<QStringList> pages;
+    QList<im::Message> page = pageOf(conversation, count, nullptr);
+    while (!page.isEmpty()) {
+        QStringList texts;
+        for (const im::Message &m : page)
+            texts << m.getElem(0)->content();
+        pages << texts;
+        const im::Message oldest = page.last();
+        page = pageOf(conversation, count, &oldest);
+    }
+    return pages;
+}
+
+inline QStringList countdown(int from, int to)
+{
+    QStringList texts;
+    for (int i = from; i >= to; --i)
+        texts << QString::number(i);
+    return texts;
+}
+
 // The friend system elements a client has received: "kind:user" each.
 inline QStringList friendNotices(const Client &client)
 {

@@ -3,10 +3,12 @@
 #include "im/ErrorCode.h"
 #include "im/HttpFiles.h"
 #include "im/MediaElem.h"
+#include "support/DevServer.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 
 namespace {
 
@@ -192,4 +194,95 @@ TEST_F(MediaTransferTest, DownloadsComeOnlyFromTheChatServersUploads)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("before"));
     }
+}
+
+TEST_F(MediaTransferTest, MessagesWrittenBehindAnUploadFollowItInOrder)
+{
+    const QString alice = newAccount("pa");
+    const QString bob = newAccount("pb");
+    Client a;
+    Client b;
+    ASSERT_EQ(a.login(alice, "pa"), im::Ok);
+    ASSERT_EQ(b.login(bob, "pb"), im::Ok);
+    im::Conversation conversation = a.manager->getConversation(im::ConversationType::C2C, bob);
+    QStringList answers;
+    const auto send = [&](const im::ElemPtr &elem, const QString &name) {
+        im::Message message;
+        message.addElem(elem);
+        conversation.sendMessage(message, [&answers, name] { answers << name + ":ok"; },
+                                 [&answers, name](int code, const QString &) {
+                                     answers << QStringLiteral("%1:%2").arg(name).arg(code);
+                                 });
+    };
+    const auto text = [](const char *words) {
+        auto elem = std::make_shared<im::TextElem>();
+        elem->text = words;
+        return elem;
+    };
+    // Written one right after the other: a large picture still going up,
+    // a text, a picture that cannot go up at all, and another text.
+    auto picture = std::make_shared<im::ImageElem>();
+    picture->path = sandbox.writeFile("out/large.png", pngOf(2400, 1800));
+    auto broken = std::make_shared<im::ImageElem>();
+    broken->path = sandbox.writeFile("out/broken.png", "not a picture");
+    send(picture, "picture");
+    send(text("after the picture"), "text");
+    send(broken, "broken");
+    send(text("after the refusal"), "last");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 4; }, 60000)) << answers.join(',').toStdString();
+    EXPECT_TRUE(answers.contains(QStringLiteral("broken:%1").arg(im::InvalidParameters)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.events.received.size() == 3; }, 30000));
+    QStringList kinds;
+    for (const im::Message &m : b.events.received)
+        kinds << (std::dynamic_pointer_cast<im::ImageElem>(m.getElem(0)) ? QStringLiteral("picture")
+                                                                          : m.getElem(0)->content());
+    EXPECT_EQ(kinds, (QStringList{"picture", "after the picture", "after the refusal"}));
+    // The sender's answers come in the order written, the refusal among them.
+    EXPECT_EQ(answers.filter(":ok"), (QStringList{"picture:ok", "text:ok", "last:ok"}));
+}
+
+TEST_F(MediaTransferTest, ADownloadTricklingPastTheDeadlineFailsAndLeavesTheFileAsItWas)
+{
+    testsupport::DevServer &server = testsupport::DevServer::shared();
+    const QString clip = QStringLiteral("guide/guide_13.zip");
+    int status = 0;
+    const QByteArray bytes = server.get("/files/" + clip, &status);
+    ASSERT_EQ(status, 200);
+    ASSERT_GT(bytes.size(), 10000);
+    // The development server stands in for the upload service here: it can
+    // send a file a trickle at a time, never pausing long between bytes.
+    const QString trusted = im::HttpFiles::trustedBase();
+    const int deadline = im::HttpFiles::deadline();
+    const auto restore = qScopeGuard([&] {
+        im::HttpFiles::setTrustedBase(trusted);
+        im::HttpFiles::setDeadline(deadline);
+        server.post("/__admin/throttle", "path=" + clip.toUtf8() + "&bytesPerSecond=0");
+    });
+    im::HttpFiles::setTrustedBase(server.baseUrl() + "/files/");
+    server.post("/__admin/throttle", "path=" + clip.toUtf8() + "&bytesPerSecond=100");
+    im::UploadedItem item;
+    item.uuid = "trickle";
+    item.url = server.baseUrl() + "/files/" + clip;
+    item.size = bytes.size();
+    const QString target = sandbox.writeFile("in/clip.zip", "the copy from before");
+    const auto download = [&] {
+        return await<bool>([&](auto ok, auto fail) { im::HttpFiles::download(item, target, ok, fail); });
+    };
+
+    im::HttpFiles::setDeadline(1500);
+    const auto late = download();
+    EXPECT_EQ(late.code, im::DownloadFailed);
+    EXPECT_TRUE(late.text.contains("timed out")) << late.text.toStdString();
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the copy from before");
+    kept.close();
+
+    // At full speed the same file comes whole within the usual deadline.
+    server.post("/__admin/throttle", "path=" + clip.toUtf8() + "&bytesPerSecond=0");
+    im::HttpFiles::setDeadline(deadline);
+    ASSERT_EQ(download().code, im::Ok);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
 }

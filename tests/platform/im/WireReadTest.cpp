@@ -160,3 +160,75 @@ TEST(WireReadTest, AnArchivePageEndsCompleteOnlyWhenTheServerSaysSo)
     }
     xmpp_ctx_free(ctx);
 }
+
+namespace {
+
+// What a row's elements hold, one line each: kind, attributes, content.
+QStringList described(const QList<im::ElemPtr> &elems)
+{
+    QStringList lines;
+    for (const im::ElemPtr &elem : elems) {
+        QString line = QString::fromLatin1(elem->wireName());
+        const QMap<QString, QString> attributes = elem->attributes();
+        for (auto it = attributes.begin(); it != attributes.end(); ++it)
+            line += ' ' + it.key() + '=' + it.value();
+        lines << line + " | " + elem->content();
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(WireReadTest, StoredRowsReadBackAsWritten)
+{
+    xmpp_ctx_t *ctx = xmpp_ctx_new(nullptr, nullptr);
+    const auto text = [](const QString &words) {
+        auto elem = std::make_shared<im::TextElem>();
+        elem->text = words;
+        return elem;
+    };
+    auto custom = std::make_shared<im::CustomElem>();
+    custom->data = QByteArray("\0\x01{\"send\":\"<a&b>\"}", 18);
+    custom->desc = QStringLiteral("say \"hi\" & 'bye' <now>");
+    custom->ext = QStringLiteral("中文 😀");
+    auto tip = std::make_shared<im::GroupTipsElem>();
+    tip->tipsType = im::GroupTipsElem::ModifyGroupInfo;
+    tip->groupId = "g1";
+    tip->opUser = "owner";
+    tip->text = "at nine & ten";
+    const QList<QList<im::ElemPtr>> rows = {
+        {text("plain")},
+        {text(QStringLiteral("a < b & c > d \"q\" 'a' ]]> 中文 😀"))},
+        {text("one\ntwo\tthree  ")},
+        {text("first"), custom},
+        {tip},
+        {text("")},
+    };
+    for (const QList<im::ElemPtr> &row : rows) {
+        const QByteArray xml = im::wire::elemsXml(ctx, row);
+        SCOPED_TRACE(xml.toStdString());
+        EXPECT_EQ(described(im::wire::elemsFromXml(ctx, xml)), described(row));
+    }
+    // Rows in other forms read as an XML reader reads them, damaged ones as nothing.
+    const std::pair<QByteArray, QByteArray> same[] = {
+        {"<elems xmlns=\"urn:kx:im:1\"><text>a &amp; b &#x1F600;&#20013;</text></elems>",
+         "<elems xmlns='urn:kx:im:1'><text><![CDATA[a & b ]]>&#x1F600;&#20013;</text></elems>"},
+        {"<elems xmlns=\"urn:kx:im:1\"><custom desc=\"a&#10;b c\" ext=\"x\ny\">ZGF0YQ==</custom></elems>",
+         "<elems xmlns='urn:kx:im:1'><!-- kept --><custom desc='a&#10;b\tc' ext='x y'>ZGF0YQ==</custom></elems>"},
+        {"<elems xmlns=\"urn:kx:im:1\"><text>one\r\ntwo\rthree</text><script>x</script></elems>",
+         "<elems xmlns='urn:kx:im:1'><text>one\ntwo\nthree</text></elems>"},
+    };
+    for (const auto &[fast, other] : same) {
+        SCOPED_TRACE(fast.toStdString());
+        const QStringList read = described(im::wire::elemsFromXml(ctx, fast));
+        EXPECT_FALSE(read.isEmpty());
+        EXPECT_EQ(read, described(im::wire::elemsFromXml(ctx, other)));
+    }
+    for (const QByteArray damaged : {QByteArray("<elems><text>unclosed</elems>"), QByteArray(),
+                                     QByteArray("<other><text>x</text></other>"), QByteArray("<elems><text>&bogus;</text></elems>"),
+                                     QByteArray("<elems><text>x</text></elems><elems/>")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        EXPECT_TRUE(im::wire::elemsFromXml(ctx, damaged).isEmpty());
+    }
+    xmpp_ctx_free(ctx);
+}
