@@ -103,6 +103,8 @@ void actionsDropComment(VZFeedDetailData &floor, const VZFeedDetailVC::Comment &
 
 // ---- the menu --------------------------------------------------------------------------
 
+KXPopupMenu *VZFeedDetailVC::menu() const { return qobject_cast<KXPopupMenu *>(m_menu.data()); }
+
 void VZFeedDetailVC::showMenu(ui::Button *sender)
 {
     closeMenu();

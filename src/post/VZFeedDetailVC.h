@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+class KXPopupMenu;
 class KXViewTempleteData;
 class VZDynamicData;
 class VZFeedDetail;
@@ -125,6 +126,8 @@ public:
     ui::Button *moreButton() const { return m_moreButton; }
     ui::View *descView() const { return m_descView; }
     ui::ActivityIndicator *findicator() const { return m_findicator; }
+    // The menu while it is up, or null.
+    KXPopupMenu *menu() const;
     int getDataHandl() const { return m_getDataHandl; }
     int getTopicHandl() const { return m_getTopicHandl; }
     int getDynamicHandl() const { return m_getDynamicHandl; }
