@@ -19,6 +19,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace {
 
 QStringList menuTitles(const KXPopupMenu *menu)
@@ -38,6 +40,16 @@ void logInAs(const QString &userId, const QString &privilege = QStringLiteral("0
 
 class VZFeedDetailVCActionsTest : public PostDetailFixture {
 protected:
+    // The likes (not the dislikes) the server was sent.
+    static QList<QJsonObject> likesSent()
+    {
+        QList<QJsonObject> likes;
+        for (const QJsonObject &request : server().requestsFor(LikeApi)) {
+            if (paramsOf(request).value("action") == "0")
+                likes << request;
+        }
+        return likes;
+    }
     KXPopupMenu *openMenu(VZFeedDetailVC *screen)
     {
         screen->showMenu(screen->moreButton());
@@ -49,6 +61,13 @@ protected:
         ui::TableView *table = screen->tableController()->tableView();
         table->layoutIfNeeded();
         return dynamic_cast<VZFeedCommentCell *>(table->cellForRow(ui::IndexPath::forRow(row, 0)));
+    }
+    // Scrolls the row to the top of the list, so that it is on screen.
+    VZFeedCommentCell *showRow(VZFeedDetailVC *screen, int row)
+    {
+        ui::TableView *table = screen->tableController()->tableView();
+        table->scrollToRow(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Top, false);
+        return rowAt(screen, row);
     }
     static VZFeedDetailVC::Floor floorWithId(const VZFeedDetailVC *screen, const QString &id)
     {
@@ -121,6 +140,7 @@ TEST_F(VZFeedDetailVCActionsTest, TheMoreButtonBeforeALoadOpensNothingAndStaysEn
 
 TEST_F(VZFeedDetailVCActionsTest, PosterOnlyMarksItsItemAndReportOfflineKeepsTheMenuUp)
 {
+    setShareSwitch(false);
     VZFeedDetailVC *screen = openLoaded(new VZFeedDetailVC(Post));
     const QColor title = KXAppEngine::colorForColorKey("T10");
     const QColor touched = KXAppEngine::colorForColorKey("T7");
@@ -158,26 +178,6 @@ TEST_F(VZFeedDetailVCActionsTest, ALikeCountsOnceAndASecondDislikeWithdrawsTheFi
     EXPECT_EQ(screen->goodDownHandl(), -1);
     tearDownNetwork();
 
-    const qint64 likes = post->good_count.toLongLong();
-    screen->onKeyboardViewLike();
-    ASSERT_TRUE(ui::test::runUntil([&] { return idle(screen); }, WaitMs));
-    ASSERT_EQ(server().requestsFor(LikeApi).size(), 1);
-    const QVariantMap sent = paramsOf(server().requestsFor(LikeApi).at(0));
-    EXPECT_EQ(sent.value("target_type"), "0");
-    EXPECT_EQ(sent.value("target_id"), Post);
-    EXPECT_EQ(sent.value("action"), "0");
-    EXPECT_EQ(post->is_up, "1");
-    EXPECT_EQ(post->good_count.toLongLong(), likes + 1);
-    screen->onKeyboardViewLike();
-    ui::test::runFor(0);
-    EXPECT_EQ(server().requestsFor(LikeApi).size(), 1) << "a second like sends nothing";
-    EXPECT_EQ(screen->commentViewdata()->btnState, 1);
-
-    // The counts the server keeps follow the like.
-    screen->tableController()->headerBeginRefreshing(false);
-    ASSERT_TRUE(waitForFloors(screen, 2));
-    EXPECT_EQ(screen->data()->good_count.toLongLong(), likes + 1);
-
     const qint64 dislikes = screen->data()->down_count.toLongLong();
     screen->onKeyboardViewUnlike();
     EXPECT_EQ(screen->commentViewdata()->btnState, 2);
@@ -190,6 +190,27 @@ TEST_F(VZFeedDetailVCActionsTest, ALikeCountsOnceAndASecondDislikeWithdrawsTheFi
     EXPECT_EQ(screen->data()->down_count.toLongLong(), dislikes);
     EXPECT_EQ(screen->data()->is_down, "0");
     EXPECT_EQ(screen->commentViewdata()->btnState, 0);
+
+    const qint64 likes = post->good_count.toLongLong();
+    screen->onKeyboardViewLike();
+    ASSERT_TRUE(ui::test::runUntil([&] { return idle(screen); }, WaitMs));
+    ASSERT_EQ(likesSent().size(), 1);
+    const QVariantMap sent = paramsOf(likesSent().at(0));
+    EXPECT_EQ(sent.value("target_type"), "0");
+    EXPECT_EQ(sent.value("target_id"), Post);
+    EXPECT_EQ(sent.value("action"), "0");
+    EXPECT_EQ(post->is_up, "1");
+    EXPECT_EQ(post->good_count.toLongLong(), likes + 1);
+    screen->onKeyboardViewLike();
+    ui::test::runFor(0);
+    EXPECT_EQ(likesSent().size(), 1) << "a second like sends nothing";
+    EXPECT_EQ(screen->commentViewdata()->btnState, 1);
+
+    // The counts the server keeps follow the like.
+    screen->tableController()->headerBeginRefreshing(false);
+    ASSERT_TRUE(waitForFloors(screen, 2));
+    EXPECT_EQ(screen->data()->good_count.toLongLong(), likes + 1);
+
 }
 
 // ---- sub-comments ---------------------------------------------------------------------------------
@@ -236,11 +257,14 @@ TEST_F(VZFeedDetailVCActionsTest, AFloorDeletedInsideTheDetailIsGoneOnReturn)
     const qint64 comments = screen->data()->comment_count.toLongLong();
     const auto floor = floorWithId(screen, "7003");
     ASSERT_NE(floor, nullptr);
+    ASSERT_NE(showRow(screen, 2), nullptr) << "a floor is opened from its row on screen";
     screen->callBack(nullptr, floor);
     auto *detail = dynamic_cast<VZFeedCommentDetail *>(navigation->topViewController());
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(ui::test::runUntil(
-        [detail] { return detail->appearance() == ui::ViewController::Appearance::Appeared; }, WaitMs));
+        [detail] { return detail->appearance() == ui::ViewController::Appearance::Appeared
+                          && !server().requestsFor(SubCommentsApi).isEmpty() && detail->getDataHandl() == -1; },
+        WaitMs));
     detail->contentDeleFunc(QStringLiteral("100"), floor, nullptr);
     ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() == screen; }, WaitMs));
     EXPECT_EQ(floorWithId(screen, "7003"), nullptr);
@@ -257,7 +281,7 @@ TEST_F(VZFeedDetailVCActionsTest, DeletingAFloorTakesItsSubCommentsAlongAndAnoth
     VZFeedDetailVC *screen = openLoaded(new VZFeedDetailVC(Post));
     const auto refused = floorWithId(screen, "7003");
     ASSERT_NE(refused, nullptr);
-    rowAt(screen, 2);
+    ASSERT_NE(showRow(screen, 2), nullptr);
     screen->deleteFeed(refused, nullptr, true);
     EXPECT_EQ(ui::Toast::status(), "正在提交...");
     ASSERT_TRUE(ui::test::runUntil([&] { return idle(screen); }, WaitMs));
@@ -271,7 +295,7 @@ TEST_F(VZFeedDetailVCActionsTest, DeletingAFloorTakesItsSubCommentsAlongAndAnoth
     ASSERT_NE(floor, nullptr);
     ASSERT_EQ(floor->comment_count, "3");
     const qint64 comments = screen->data()->comment_count.toLongLong();
-    rowAt(screen, 1);
+    ASSERT_NE(showRow(screen, 1), nullptr);
     screen->deleteFeed(floor, nullptr, true);
     ASSERT_TRUE(ui::test::runUntil([&] { return idle(screen); }, WaitMs));
     EXPECT_EQ(ui::Toast::status(), "删除成功");
@@ -295,56 +319,60 @@ TEST_F(VZFeedDetailVCActionsTest, DeletingAFloorTakesItsSubCommentsAlongAndAnoth
 
 // ---- the long-press bubble ------------------------------------------------------------------------------
 
-TEST_F(VZFeedDetailVCActionsTest, ALongPressPlacesTheBubbleAndHighlightsTheCellUntilItHides)
+TEST_F(VZFeedDetailVCActionsTest, ALongPressScrollsByTheCellsPlaceAndHighlightsItUntilTheBubbleHides)
 {
     VZFeedDetailVC *screen = openLoaded(new VZFeedDetailVC(Post));
     ui::TableView *table = screen->tableController()->tableView();
     table->layoutIfNeeded();
     ASSERT_NE(screen->sectionHeader(), nullptr);
-    const double headerTop = table->tableHeaderView()->frame().maxY();
+    const double header = screen->sectionHeaderHeight(0);
+    const double visible = table->frame().height();
+    ASSERT_GT(header, 0);
 
+    // Each case puts the list so that the row stands where the rule looks,
+    // and presses at a height inside the row; T and h are the row's top and
+    // height in the table.
     struct Case {
         const char *desc;
         int row;
-        // Where the list stands before the press, from the row's top.
-        double offsetFromRow;
-        ui::Point press;
-        double scrolledBy; // NaN: no scroll
-        bool later;
+        std::function<double(double T, double h)> offset;
+        std::function<double(double h)> pressY;
+        std::function<double(double pressInView)> scrolledBy; // empty: no scroll
     };
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    const double visible = table->frame().height();
     const Case cases[] = {
-        {"d: in the middle, at once", 2, -120, ui::Point(100, 30), none, false},
-        {"b: the bottom under the section header", 1, 0, ui::Point(100, 10), -53, true},
-        {"c: near the bottom edge", 4, 60 - visible, ui::Point(100, 10), 103, true},
+        {"a: the pressed line above the list's top", 3, [](double T, double) { return T + 20; },
+         [](double) { return 5.0; }, [](double y) { return y - 53; }},
+        {"b: the bottom under the section header", 3,
+         [header](double T, double h) { return T + h - header - 20; }, [](double h) { return h - 10; },
+         [](double) { return -53.0; }},
+        {"c: the top near the bottom edge", 6, [visible](double T, double) { return T - visible + 40; },
+         [](double) { return 10.0; }, [](double) { return 103.0; }},
+        {"d: well inside, at once", 3, [](double T, double) { return T - 100; }, [](double) { return 10.0; }, {}},
     };
     for (const Case &c : cases) {
-        const double rowTop = table->rectForRow(ui::IndexPath::forRow(c.row, 0)).minY();
-        ASSERT_GT(rowTop, headerTop - 1) << c.desc;
-        double start = rowTop + c.offsetFromRow;
-        if (c.scrolledBy == -53) {
-            const double rowHeight = table->rectForRow(ui::IndexPath::forRow(c.row, 0)).height();
-            start = rowTop + rowHeight - screen->sectionHeaderHeight(0) - 20;
-        }
-        table->setContentOffset(ui::Point(0, start));
+        const ui::Rect rowRect = table->rectForRow(ui::IndexPath::forRow(c.row, 0));
+        table->setContentOffset(ui::Point(0, c.offset(rowRect.minY(), rowRect.height())));
         table->layoutIfNeeded();
         const double before = table->contentOffset().y;
         VZFeedCommentCell *cell = rowAt(screen, c.row);
         ASSERT_NE(cell, nullptr) << c.desc;
-        screen->contentLongPress(floorsOf(screen).at(size_t(c.row)), nullptr, cell, c.press);
+        const ui::Point press(100, c.pressY(rowRect.height()));
+        const double pressInView = cell->convertPointToView(press, screen->view()).y;
+        const auto floor = floorsOf(screen).at(size_t(c.row));
+        screen->contentLongPress(floor, nullptr, cell, press);
         QPointer<KXCommentOperationView> bubble(screen->operationView());
         ASSERT_NE(bubble, nullptr) << c.desc;
         EXPECT_TRUE(cell->ishighlighted()) << c.desc;
-        EXPECT_EQ(bubble->superview() != nullptr, !c.later) << c.desc << ": shown at once or later";
-        if (std::isnan(c.scrolledBy))
+        if (c.scrolledBy) {
+            EXPECT_NEAR(table->contentOffset().y, before + c.scrolledBy(pressInView), 1) << c.desc;
+            EXPECT_EQ(bubble->superview(), nullptr) << c.desc << ": shown after the scroll";
+        } else {
             EXPECT_DOUBLE_EQ(table->contentOffset().y, before) << c.desc;
-        else
-            ASSERT_TRUE(ui::test::runUntil([&] { return std::abs(table->contentOffset().y - (before + c.scrolledBy)) < 1
-                                                        || table->contentOffset().y != before; }, WaitMs))
-                << c.desc;
+            EXPECT_NE(bubble->superview(), nullptr) << c.desc << ": shown at once";
+        }
         ASSERT_TRUE(ui::test::runUntil([&] { return bubble && bubble->superview(); }, WaitMs)) << c.desc;
-        EXPECT_EQ(bubble->feedData(), floorsOf(screen).at(size_t(c.row))) << c.desc;
+        EXPECT_EQ(bubble->feedData(), floor) << c.desc;
+        EXPECT_TRUE(cell->ishighlighted()) << c.desc << ": still while the bubble is up";
         bubble->hiden();
         EXPECT_FALSE(cell->ishighlighted()) << c.desc << ": the highlight goes with the bubble";
     }
