@@ -26,6 +26,33 @@
 #include <memory>
 #include <vector>
 
+// An action posted straight to the server, as another phone would; the
+// user is the envelope's (none for a guest).
+inline QJsonObject postDetailServerPost(const QString &api, const QList<std::pair<QString, QString>> &params,
+                                        const QString &user = QStringLiteral("10001"))
+{
+    QUrlQuery form;
+    form.addQueryItem("api", api);
+    if (!user.isEmpty())
+        form.addQueryItem("userId", user);
+    for (const auto &[name, value] : params)
+        form.addQueryItem(QStringLiteral("params[%1]").arg(name), value);
+    return testsupport::DevServer::shared()
+        .send("POST", "/game", form.toString(QUrl::FullyEncoded).toUtf8(),
+              {{"Content-Type", "application/x-www-form-urlencoded"}})
+        .json();
+}
+
+// The floor numbers from first to last, either way.
+inline QStringList postDetailRange(int first, int last)
+{
+    QStringList numbers;
+    const int step = first <= last ? 1 : -1;
+    for (int n = first; n != last + step; n += step)
+        numbers << QString::number(n);
+    return numbers;
+}
+
 // The post detail on the phone of CommentListFixture, with its post header
 // registered as the application does, against the development server's
 // post 6001 (25 floors, 7001 the newest, 7009 and 7017 by the poster 10002).
@@ -111,31 +138,9 @@ protected:
             numbers << floor->floor;
         return numbers;
     }
-    static QStringList numberRange(int first, int last)
-    {
-        QStringList numbers;
-        for (int n = first; first <= last ? n <= last : n >= last; n += first <= last ? 1 : -1)
-            numbers << QString::number(n);
-        return numbers;
-    }
-
-    // An action posted straight to the server, as another phone would.
-    static QJsonObject serverPost(const QString &api, const QList<std::pair<QString, QString>> &params,
-                                  const QString &user = QStringLiteral("10001"))
-    {
-        QUrlQuery form;
-        form.addQueryItem("api", api);
-        form.addQueryItem("userId", user);
-        for (const auto &[name, value] : params)
-            form.addQueryItem(QStringLiteral("params[%1]").arg(name), value);
-        return testsupport::DevServer::shared()
-            .send("POST", "/game", form.toString(QUrl::FullyEncoded).toUtf8(),
-                  {{"Content-Type", "application/x-www-form-urlencoded"}})
-            .json();
-    }
     static void addFloor(const QString &content)
     {
-        ASSERT_EQ(serverPost("dynamic.commentadd", {{"content", content}, {"dynamicId", Post}}).value("code").toInt(),
+        ASSERT_EQ(postDetailServerPost("dynamic.commentadd", {{"content", content}, {"dynamicId", Post}}).value("code").toInt(),
                   200);
     }
 

@@ -55,7 +55,7 @@ TEST_F(VZFeedDetailVCLoadTest, OpeningAsksPostAndCountsAtOnceThenTheNewestFloors
               QSet<QString>({"dynamic.getbyid 6001", "topic.getdynamic 6001"}))
         << "post and counts at once";
     EXPECT_EQ(opening.at(2), floorsLine("desc", "", "0")) << "the floors after the post";
-    EXPECT_EQ(floorNumbers(screen), numberRange(25, 16));
+    EXPECT_EQ(floorNumbers(screen), postDetailRange(25, 16));
     ASSERT_NE(screen->data(), nullptr);
     EXPECT_EQ(screen->data()->id, Post);
     EXPECT_FALSE(screen->tableController()->view()->isHidden()) << "shown once the header measured itself";
@@ -69,8 +69,8 @@ TEST_F(VZFeedDetailVCLoadTest, OpeningAsksPostAndCountsAtOnceThenTheNewestFloors
         bool more;
     };
     const Page pages[] = {
-        {"the second page after the last floor's number", floorsLine("desc", "16", "0"), numberRange(25, 6), true},
-        {"the short last page ends paging", floorsLine("desc", "6", "0"), numberRange(25, 1), false},
+        {"the second page after the last floor's number", floorsLine("desc", "16", "0"), postDetailRange(25, 6), true},
+        {"the short last page ends paging", floorsLine("desc", "6", "0"), postDetailRange(25, 1), false},
     };
     int asked = 1;
     for (const Page &page : pages) {
@@ -92,7 +92,7 @@ TEST_F(VZFeedDetailVCLoadTest, AReplyRecordOpensAtItsFloorWithTheBarInPlaceOfThe
     const QStringList opening = detailLog();
     ASSERT_EQ(opening.size(), 3);
     EXPECT_EQ(opening.at(2), floorsLine("desc", "12", "1")) << "from the reply's floor, itself included";
-    EXPECT_EQ(floorNumbers(screen), numberRange(12, 3));
+    EXPECT_EQ(floorNumbers(screen), postDetailRange(12, 3));
     EXPECT_EQ(screen->moreButton(), nullptr);
     EXPECT_FALSE(screen->tableController()->needHeaderRefreshing());
     EXPECT_DOUBLE_EQ(screen->sectionHeaderHeight(0), 0) << "no section header in this mode";
@@ -105,7 +105,7 @@ TEST_F(VZFeedDetailVCLoadTest, AReplyRecordOpensAtItsFloorWithTheBarInPlaceOfThe
     screen->tableController()->footerRefreshing();
     ASSERT_TRUE(waitForFloors(screen, 2));
     EXPECT_EQ(detailLog(from), QStringList{floorsLine("desc", "3", "0")}) << "the last floor's sort";
-    EXPECT_EQ(floorNumbers(screen), numberRange(12, 1));
+    EXPECT_EQ(floorNumbers(screen), postDetailRange(12, 1));
 
     // The bar loads the whole post from the top, newest first.
     from = requestCount();
@@ -118,7 +118,7 @@ TEST_F(VZFeedDetailVCLoadTest, AReplyRecordOpensAtItsFloorWithTheBarInPlaceOfThe
     EXPECT_EQ(reload.at(2).section(' ', 0, 3), floorsLine("desc", "", "0").section(' ', 0, 3));
     EXPECT_FALSE(screen->isAnswer());
     EXPECT_TRUE(screen->lastID().isEmpty());
-    EXPECT_EQ(floorNumbers(screen), numberRange(25, 16));
+    EXPECT_EQ(floorNumbers(screen), postDetailRange(25, 16));
     EXPECT_NE(screen->moreButton(), nullptr);
     EXPECT_TRUE(screen->tableController()->needHeaderRefreshing());
     EXPECT_NE(screen->tableController()->tableView()->tableHeaderView(), screen->descView())
@@ -141,8 +141,8 @@ TEST_F(VZFeedDetailVCLoadTest, TheOrderSwitchReloadsOnlyTheFloorsAndScrollsToThe
         QStringList floors;
     };
     const Step steps[] = {
-        {"to the oldest first", "asc", "切换最早", numberRange(1, 10)},
-        {"back to the newest first", "desc", "切换最新", numberRange(25, 16)},
+        {"to the oldest first", "asc", "切换最早", postDetailRange(1, 10)},
+        {"back to the newest first", "desc", "切换最新", postDetailRange(25, 16)},
     };
     int asked = 1;
     for (const Step &step : steps) {
@@ -172,7 +172,7 @@ TEST_F(VZFeedDetailVCLoadTest, ASentCommentMergesTheNewerFloorsByTheOrder)
     const Case cases[] = {
         {"newest first: the new floors on top, newest first", false, floorsLine("asc", "25", "0"),
          {"27", "26", "25", "24"}},
-        {"oldest first: appended", true, floorsLine("asc", "10", "0"), numberRange(1, 12)},
+        {"oldest first: appended", true, floorsLine("asc", "10", "0"), postDetailRange(1, 12)},
     };
     for (const Case &c : cases) {
         server().reset();
@@ -231,7 +231,7 @@ TEST_F(VZFeedDetailVCLoadTest, OnlyThePostersFloorsAndNoFooterWhenThePosterWrote
     EXPECT_EQ(floorNumbers(screen), (QStringList{"17", "9"}));
 
     for (const QString &id : {QStringLiteral("7009"), QStringLiteral("7017")})
-        ASSERT_EQ(serverPost(DeleteApi, {{"commentId", id}}, "10002").value("code").toInt(), 200);
+        ASSERT_EQ(postDetailServerPost(DeleteApi, {{"commentId", id}}, "10002").value("code").toInt(), 200);
     screen->menuChose(VZFeedDetailVC::MenuOwnerTag);
     EXPECT_EQ(ui::Toast::status(), "取消查看PO主");
     ASSERT_TRUE(waitForFloors(screen, 3));
@@ -248,7 +248,7 @@ TEST_F(VZFeedDetailVCLoadTest, AFailedFloorsPageKeepsTheFloorsAndSaysWhy)
     server().setReply(FloorsApi, 200, R"({"code":500,"message":"楼层加载失败"})");
     screen->tableController()->footerRefreshing();
     ASSERT_TRUE(waitForFloors(screen, 2));
-    EXPECT_EQ(floorNumbers(screen), numberRange(25, 16));
+    EXPECT_EQ(floorNumbers(screen), postDetailRange(25, 16));
     EXPECT_EQ(ui::Toast::kind(), ui::Toast::Kind::Error);
     EXPECT_EQ(ui::Toast::status(), "楼层加载失败");
     EXPECT_EQ(screen->requestType(), 2);
@@ -271,7 +271,7 @@ TEST_F(VZFeedDetailVCLoadTest, AFailedFirstLoadOffersARetryInPlaceOfTheCommentBa
     ASSERT_TRUE(waitForFloors(screen, 1));
     ASSERT_NE(screen->data(), nullptr);
     EXPECT_FALSE(screen->yjCommentView()->isHidden());
-    EXPECT_EQ(floorNumbers(screen), numberRange(25, 16));
+    EXPECT_EQ(floorNumbers(screen), postDetailRange(25, 16));
 }
 
 TEST_F(VZFeedDetailVCLoadTest, BackDataGetsTheLoadedPostOnceWhenTheScreenLeaves)
