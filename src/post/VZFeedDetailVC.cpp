@@ -237,6 +237,14 @@ void VZFeedDetailVC::applyTheme()
         background.setAlphaF(kDetailDownloadAlpha);
         m_offlineVideoEntrance->setBackgroundColor(background);
     }
+    if (auto *label = qobject_cast<ui::Label *>(m_offlineLabel.data()))
+        label->setTextColor(KXAppEngine::colorForColorKey(kDetailDownloadTextKey));
+    if (auto *label = qobject_cast<ui::Label *>(m_noCommentLabel.data()))
+        label->setTextColor(KXAppEngine::colorForColorKey(kDetailNoReplyTextKey));
+    kxconfig::setConfigBackground(m_anchorBar, kDetailAnchorBackKey);
+    kxconfig::setConfigBackground(m_anchorLine, kDetailLineKey);
+    if (m_anchorButton)
+        m_anchorButton->setTitleColor(KXAppEngine::colorForColorKey(kDetailAnchorTextKey), ui::ControlStateNormal);
 }
 
 void VZFeedDetailVC::viewSwitchTheme()
@@ -493,6 +501,7 @@ void VZFeedDetailVC::showNoCommentFooter(bool show)
         label->setTextAlignment(ui::TextAlignment::Center);
         label->setText(NoReplyText);
         footer->addSubview(label);
+        m_noCommentLabel = label;
         m_noCommentView = footer;
     }
     table->setTableFooterView(m_noCommentView);
@@ -664,6 +673,9 @@ ui::View *VZFeedDetailVC::addFloorToHeaderView()
             screen->loadBasciRequest();
     });
     bar->addSubview(button);
+    m_anchorBar = bar;
+    m_anchorLine = line;
+    m_anchorButton = button;
     auto *spinner = new ui::ActivityIndicator(ui::ActivityIndicator::Style::Gray);
     spinner->setFrame(ui::Rect(kDetailAnchorSpinnerX, 0, AnchorBarHeight, AnchorBarHeight));
     bar->addSubview(spinner);
@@ -776,6 +788,7 @@ void VZFeedDetailVC::buildOfflineEntrance()
     label->setFont(ui::Font::systemFont(kDetailDownloadFont));
     label->setBackgroundColor(Qt::transparent);
     bar->addSubview(label);
+    m_offlineLabel = label;
     auto *arrow = new ui::ImageView();
     arrow->setImage(ui::imageNamed(kDetailDownloadArrow));
     const ui::Size natural = arrow->image().size();

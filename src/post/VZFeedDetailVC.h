@@ -263,6 +263,12 @@ private:
     QPointer<ui::Button> m_moreButton;
     QPointer<ui::View> m_descView;
     QPointer<ui::ActivityIndicator> m_findicator;
+    // What the theme colours anew.
+    QPointer<ui::View> m_anchorBar;
+    QPointer<ui::View> m_anchorLine;
+    QPointer<ui::Button> m_anchorButton;
+    QPointer<ui::View> m_offlineLabel;
+    QPointer<ui::View> m_noCommentLabel;
     QPointer<QObject> m_menu;
     int m_getDataHandl = -1;
     int m_getTopicHandl = -1;

@@ -77,6 +77,8 @@ struct CommentFloorSeed {
 };
 
 const QString kCommentFloorTopic = QStringLiteral("6001");
+// Who wrote post 6001 (the detail sample's user_id).
+const QString kCommentFloorPoster = QStringLiteral("10002");
 constexpr int kCommentFloorCount = 25;
 constexpr int kCommentFloorFirstId = 7001;
 constexpr int kCommentFloorsPageSize = 10;
@@ -105,7 +107,7 @@ std::optional<CommentFloorSeed> commentFloorSeed(const QString &id)
         seed.content = QString::fromUtf8(named[number][2]);
         seed.subCount = QString::fromLatin1(named[number][3]).toInt();
     } else if (number == 8 || number == 16) {
-        seed.userId = QStringLiteral("10002");
+        seed.userId = kCommentFloorPoster;
         seed.userName = QStringLiteral("楼主");
         seed.content = QStringLiteral("楼主补充第%1楼").arg(seed.floor);
     } else {
@@ -189,7 +191,7 @@ QJsonObject commentFloorJson(const CommentFloorSeed &floor, const QVariantList &
                        {"user_name", floor.userName},
                        {"avatar_url", ""},
                        {"publish_time", QString::number(kCommentFloorTime)},
-                       {"is_lz", "1"},
+                       {"is_lz", floor.userId == kCommentFloorPoster ? "1" : "0"},
                        {"floor", QString::number(floor.floor)},
                        {"sort", QString::number(floor.floor)},
                        {"content", floor.content},
