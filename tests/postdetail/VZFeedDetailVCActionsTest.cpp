@@ -3,6 +3,9 @@
 // long-press bubble and deletions, all against the server.
 #include "PostDetailFixture.h"
 
+#include "../account/ShareSheetTaps.h"
+
+#include "account/ShareSheet.h"
 #include "comment/CommentViewModel.h"
 #include "comment/KXCommentOperationView.h"
 #include "comment/VZFeedCommentCell.h"
@@ -162,6 +165,24 @@ TEST_F(VZFeedDetailVCActionsTest, PosterOnlyMarksItsItemAndReportOfflineKeepsThe
     EXPECT_FALSE(screen->moreButton()->isUserInteractionEnabled());
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
     tearDownNetwork();
+}
+
+TEST_F(VZFeedDetailVCActionsTest, ShareOpensTheSheetAndReportsATopicShare)
+{
+    setShareSwitch(true);
+    VZFeedDetailVC *screen = openLoaded(new VZFeedDetailVC(Post));
+    KXPopupMenu *menu = openMenu(screen);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menuTitles(menu).value(0), "分享");
+    menu->didSelectRow(*menu->tableView(), ui::IndexPath::forRow(0, 0));
+    ShareSheet *sheet = nullptr;
+    ASSERT_TRUE(ui::test::runUntil([&] { return (sheet = ui::test::findViewOfType<ShareSheet>(window)) != nullptr; },
+                                   WaitMs));
+    EXPECT_EQ(screen->menu(), nullptr);
+    EXPECT_TRUE(screen->moreButton()->isUserInteractionEnabled());
+    sharetest::pickChannel(sheet, QStringLiteral("复制链接"));
+    ASSERT_TRUE(ui::test::runUntil([] { return !server().requestsFor("taskcenter.itemshare").isEmpty(); }, WaitMs));
+    EXPECT_EQ(paramsOf(server().requestsFor("taskcenter.itemshare").at(0)).value("type"), "topic");
 }
 
 // ---- like and dislike ------------------------------------------------------------------------------

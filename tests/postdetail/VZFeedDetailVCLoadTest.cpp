@@ -318,3 +318,34 @@ TEST_F(VZFeedDetailVCLoadTest, RepliesAfterTheScreenWasReleasedTouchNothing)
     ui::test::runFor(1500);
     EXPECT_TRUE(server().requestsFor(FloorsApi).isEmpty()) << "the post's reply started nothing";
 }
+
+TEST_F(VZFeedDetailVCLoadTest, AGuideTemplateOpensThePostOfItsIdOrOfTheRecordHandedAfter)
+{
+    struct Case {
+        const char *desc;
+        QString id;
+        std::shared_ptr<VZFeedListData> handed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"the template's id", "6001", nullptr, "6001"},
+        {"the record handed after it", "6002",
+         VZFeedListData::createWithDictionary(QVariantMap{{"id", "6001"}, {"title", "新版本讨论"}}), "6001"},
+    };
+    for (const Case &c : cases) {
+        server().reset();
+        auto *screen = new VZFeedDetailVC(c.id, QStringLiteral("攻略"), nullptr);
+        if (c.handed)
+            screen->setCustomData(c.handed);
+        openLoaded(screen);
+        const QStringList sent = detailLog();
+        ASSERT_EQ(sent.size(), 3) << c.desc;
+        EXPECT_EQ(sent.at(2), floorsLine("desc", "", "0", c.shown)) << c.desc;
+        ASSERT_NE(screen->data(), nullptr) << c.desc;
+        EXPECT_EQ(screen->data()->id, c.shown) << c.desc;
+        EXPECT_EQ(floorNumbers(screen), postDetailRange(25, 16)) << c.desc;
+        navigation->popToRootViewControllerAnimated(false);
+        ui::test::runFor(0);
+    }
+    EXPECT_EQ(VZFeedDetailVC().feed()->id, "1") << "plain init opens post 1";
+}
