@@ -4,7 +4,9 @@
 
 #include "comment/YJCommentView.h"
 #include "core/kxl3.h"
+#include "post/header/FeedTopicDetailView.h"
 #include "post/model/VZPostListData.h"
+#include "video/PlayerController.h"
 
 #include "ui/controls/Button.h"
 #include "ui/testing/TouchInput.h"
@@ -348,4 +350,36 @@ TEST_F(VZFeedDetailVCLoadTest, AGuideTemplateOpensThePostOfItsIdOrOfTheRecordHan
         ui::test::runFor(0);
     }
     EXPECT_EQ(VZFeedDetailVC().feed()->id, "1") << "plain init opens post 1";
+}
+
+TEST_F(VZFeedDetailVCLoadTest, LeavingWithTheVideoInlineRemovesThePlayerButFullScreenKeepsIt)
+{
+    struct Case {
+        const char *desc;
+        bool fullScreen;
+        bool kept;
+    };
+    const Case cases[] = {{"inline", false, false}, {"full screen", true, true}};
+    for (const Case &c : cases) {
+        server().reset();
+        VZFeedDetailVC *screen = openLoaded(new VZFeedDetailVC(Post));
+        ASSERT_NE(screen->topicView(), nullptr) << c.desc;
+        auto *header = qobject_cast<FeedTopicDetailView *>(screen->topicView()->view());
+        ASSERT_NE(header, nullptr) << c.desc;
+        header->startVideoFromPage({{"dataType", "video"}, {"cover_width", "640"}, {"cover_height", "360"}, {"y", "120"}});
+        ASSERT_TRUE(ui::test::runUntil([header] { return header->playerController() != nullptr; }, WaitMs)) << c.desc;
+        EXPECT_FALSE(screen->tableController()->needHeaderRefreshing()) << c.desc << ": no pull while it plays";
+        const std::weak_ptr<PlayerController> player = header->playerController();
+        header->playerController()->setIsFullScreen(c.fullScreen);
+
+        // Another screen covers the post.
+        auto *cover = new ui::ViewController();
+        navigation->pushViewController(cover, false);
+        ASSERT_TRUE(ui::test::runUntil(
+            [screen] { return screen->appearance() == ui::ViewController::Appearance::Disappeared; }, WaitMs));
+        EXPECT_EQ(header->playerController() != nullptr, c.kept) << c.desc;
+        EXPECT_EQ(!player.expired(), c.kept) << c.desc;
+        navigation->popToRootViewControllerAnimated(false);
+        ui::test::runFor(0);
+    }
 }
