@@ -442,16 +442,8 @@ void VZFeedDetailVC::floorsArrived(const std::shared_ptr<VZFeedDetail> &reply, b
     const bool noComments = m_data && m_data->comment_count.toLongLong() == 0;
     showNoCommentFooter(page.empty() && ((!getMore && m_topicType != OrderOwner) || (noComments && listEmpty)));
 
+    mergeFloors(page, reply ? reply->list_size : QString(), m_requestType == 0);
     if (m_tableController) {
-        if (m_requestType == 0) {
-            std::vector<std::any> &records = m_tableController->dataArray();
-            for (const Floor &floor : page)
-                records.insert(records.begin(), floor);
-            m_tableController->tableView()->reloadData();
-        } else {
-            m_tableController->addDataArray(std::vector<std::any>(page.begin(), page.end()),
-                                            reply ? reply->list_size : QString());
-        }
         if (m_scrollToStart && !m_tableController->isEmpty() && !page.empty())
             m_tableController->tableView()->scrollToRow(ui::IndexPath::forRow(0, 0), ui::TableViewScrollPosition::None,
                                                         false);
@@ -463,6 +455,25 @@ void VZFeedDetailVC::floorsArrived(const std::shared_ptr<VZFeedDetail> &reply, b
     }
     m_requestType = 2;
     m_scrollToStart = false;
+}
+
+void VZFeedDetailVC::mergeFloors(const std::vector<Floor> &page, const QString &listSize, bool onTop)
+{
+    if (!m_tableController)
+        return;
+    if (!onTop) {
+        m_tableController->addDataArray(std::vector<std::any>(page.begin(), page.end()), listSize);
+        return;
+    }
+    // Newer floors come oldest first: each goes on top, so the newest ends first.
+    std::vector<std::any> &records = m_tableController->dataArray();
+    std::vector<std::any> merged;
+    merged.reserve(records.size() + page.size());
+    for (auto floor = page.rbegin(); floor != page.rend(); ++floor)
+        merged.emplace_back(*floor);
+    merged.insert(merged.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+    records = std::move(merged);
+    m_tableController->tableView()->reloadData();
 }
 
 void VZFeedDetailVC::floorsFailed(const fnd::Error &error)

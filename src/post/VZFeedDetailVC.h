@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class KXPopupMenu;
 class KXViewTempleteData;
@@ -140,6 +141,10 @@ public:
                              bool getMore);
     void getListOnlyType(const QString &type, const QString &lastFloor, const QString &includeLast, bool getMore);
     void getDynamicReuqest();
+    // A page of floors into the list: appended (a next page), or each on top
+    // in turn (the newer floors after a sent comment, oldest first), then the
+    // table reloads.
+    void mergeFloors(const std::vector<Floor> &page, const QString &listSize, bool onTop);
     // After a sent comment: the newer floors, then the counts.
     void loadNewData();
     // Starts a refresh unless the order is "asc".
