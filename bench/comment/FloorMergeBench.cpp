@@ -55,6 +55,8 @@ struct FloorMergeScreen {
             list.emplace_back(floorMergeFloor(i));
         for (int i = 0; i < kFloorMergePageSize; ++i)
             page.push_back(floorMergeFloor(kFloorMergeListSize + i));
+        // As the list stands after its first pages: later pages append.
+        screen->tableController()->addDataArray(list, QString::number(kFloorMergeListSize));
         reset();
     }
     void reset()
@@ -73,11 +75,14 @@ struct FloorMergeScreen {
     std::vector<VZFeedDetailVC::Floor> page;
 };
 
-FloorMergeScreen &floorMergeScreen()
+// Made in main, and gone before the application object.
+std::unique_ptr<FloorMergeScreen> &floorMergeShared()
 {
-    static FloorMergeScreen shared;
+    static std::unique_ptr<FloorMergeScreen> shared;
     return shared;
 }
+
+FloorMergeScreen &floorMergeScreen() { return *floorMergeShared(); }
 
 void floorMerge(benchmark::State &state, bool onTop)
 {
@@ -94,10 +99,10 @@ void floorMerge(benchmark::State &state, bool onTop)
 }
 
 void BM_FloorPageAppended(benchmark::State &state) { floorMerge(state, false); }
-BENCHMARK(BM_FloorPageAppended);
+BENCHMARK(BM_FloorPageAppended)->Iterations(100);
 
 void BM_FloorPageOnTop(benchmark::State &state) { floorMerge(state, true); }
-BENCHMARK(BM_FloorPageOnTop);
+BENCHMARK(BM_FloorPageOnTop)->Iterations(100);
 
 void BM_FloorListReloadAlone(benchmark::State &state)
 {
@@ -107,7 +112,7 @@ void BM_FloorListReloadAlone(benchmark::State &state)
         s.table()->layoutIfNeeded();
     }
 }
-BENCHMARK(BM_FloorListReloadAlone);
+BENCHMARK(BM_FloorListReloadAlone)->Iterations(100);
 
 } // namespace
 
@@ -118,10 +123,12 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     FloorRatioReporter reporter({
-        {"BM_FloorPageAppended", "BM_FloorListReloadAlone", "10 floors appended to 500, with the reload (aim at most 1.5x)"},
-        {"BM_FloorPageOnTop", "BM_FloorListReloadAlone", "10 floors put on top of 500, with the reload (aim at most 1.5x)"},
+        {"BM_FloorPageAppended/iterations:100", "BM_FloorListReloadAlone/iterations:100", "10 floors appended to 500, with the reload (aim at most 1.5x)"},
+        {"BM_FloorPageOnTop/iterations:100", "BM_FloorListReloadAlone/iterations:100", "10 floors put on top of 500, with the reload (aim at most 1.5x)"},
     });
+    floorMergeShared() = std::make_unique<FloorMergeScreen>();
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    floorMergeShared().reset();
     benchmark::Shutdown();
     return 0;
 }
