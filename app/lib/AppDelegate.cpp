@@ -12,6 +12,8 @@
 #include "news/KXWebSupportManager.h"
 #include "news/NewsScreens.h"
 #include "post/PostScreens.h"
+#include "post/header/PostHeaderScreens.h"
+#include "post/VZFeedDetailVC.h"
 #include "push/KXAppEngine+SystemMessage.h"
 #include "push/KXGeTuiManager.h"
 #include "push/KXGeTuiPushClient.h"
@@ -74,6 +76,17 @@ void installWebUserAgent()
 #endif
 }
 
+// The guide's templates open a post by id (initWithID:title:tempData:); the
+// screen sits below the guide, so the factory is registered from here.
+void registerFeedDetailTemplate()
+{
+    KXViewTempleteProtocol::registerViewControllerWithID(
+        QStringLiteral("VZFeedDetailVC"),
+        [](const QString &id, const QString &title, const KXViewTempleteProtocol::Template &tempData) {
+            return std::unique_ptr<ui::ViewController>(new VZFeedDetailVC(id, title, tempData));
+        });
+}
+
 } // namespace
 
 const std::vector<AppDelegate::ManagerFactory> &AppDelegate::managerOrder()
@@ -108,6 +121,8 @@ void AppDelegate::initialize()
         NewsScreens::registerAll();
         PostScreens::registerAll();
         GuessScreens::registerAll();
+        PostHeaderScreens::registerAll();
+        registerFeedDetailTemplate();
         GameEventDetailVC::registerByName();
         // The guide opens the settings screen by name, as the screen's own
         // controller makes it.

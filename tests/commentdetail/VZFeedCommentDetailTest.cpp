@@ -197,6 +197,8 @@ TEST_F(VZFeedCommentDetailTest, AReplyToARowIsSentAndThePageAfterTheLastBringsIt
 
 TEST_F(VZFeedCommentDetailTest, DeletingASubCommentTakesExactlyThatRecordEvenAfterScrollingAway)
 {
+    // The server deletes another's comment only for a moderator.
+    KXUser::setUserInfo(QVariantMap{{"user_id", "10007"}, {"token", "tk-moderator"}, {"privilege", "1"}});
     auto *screen = push(new VZFeedCommentDetail(detailTestFloor(kDetailTestLong), false));
     ASSERT_TRUE(waitForPages(screen, 1));
     const auto target = records(screen).at(2);
@@ -240,6 +242,8 @@ TEST_F(VZFeedCommentDetailTest, DeletingASubCommentTakesExactlyThatRecordEvenAft
 
 TEST_F(VZFeedCommentDetailTest, ADeletedFloorPopsTheScreenOnlyWithDelPopFunc)
 {
+    // The server deletes another's floor only for a moderator.
+    KXUser::setUserInfo(QVariantMap{{"user_id", "10007"}, {"token", "tk-moderator"}, {"privilege", "1"}});
     for (const bool withPop : {true, false}) {
         server().reset();
         auto *screen = push(new VZFeedCommentDetail(detailTestFloor(kDetailTestShort), false));

@@ -14,9 +14,10 @@ namespace {
 
 using testsupport::DevServer;
 
-QJsonObject floorActionsPost(const QString &api, const QList<std::pair<QString, QString>> &params)
+QJsonObject floorActionsPost(const QString &api, const QList<std::pair<QString, QString>> &params,
+                             const QString &user = QStringLiteral("10001"))
 {
-    QList<std::pair<QString, QString>> form = {{"api", api}, {"userId", "10001"}};
+    QList<std::pair<QString, QString>> form = {{"api", api}, {"userId", user}};
     for (const auto &[name, value] : params)
         form.append({QStringLiteral("params[%1]").arg(name), value});
     return DevServer::shared()
@@ -97,16 +98,18 @@ TEST_F(FloorCommentActionsTest, DeletionsTakeASubCommentOrTheWholeFloorUntilRese
     const QJsonArray first = floorActionsPage("7002", "", "0").value("data").toObject().value("comments").toArray();
     ASSERT_EQ(first.size(), 3);
     const QString middle = first.at(1).toObject().value("id").toString();
+    // Another's comments: deleted by the user with privilege "1".
+    const QString moderator = QStringLiteral("10007");
 
-    EXPECT_EQ(floorActionsPost("dynamic.deletecomment", {{"commentId", middle}}).value("code").toInt(), 200);
+    EXPECT_EQ(floorActionsPost("dynamic.deletecomment", {{"commentId", middle}}, moderator).value("code").toInt(), 200);
     EXPECT_EQ(floorActionsSorts(floorActionsPage("7002", "", "0")), (QStringList{"1", "3"}));
     EXPECT_EQ(floorActionsPage("7002", "", "0").value("data").toObject().value("post").toObject()
                   .value("comment_count").toString(), "2");
-    EXPECT_NE(floorActionsPost("dynamic.deletecomment", {{"commentId", middle}}).value("code").toInt(), 200)
+    EXPECT_NE(floorActionsPost("dynamic.deletecomment", {{"commentId", middle}}, moderator).value("code").toInt(), 200)
         << "deleted twice";
-    EXPECT_NE(floorActionsPost("dynamic.deletecomment", {{"commentId", "nothing"}}).value("code").toInt(), 200);
+    EXPECT_NE(floorActionsPost("dynamic.deletecomment", {{"commentId", "nothing"}}, moderator).value("code").toInt(), 200);
 
-    EXPECT_EQ(floorActionsPost("dynamic.deletecomment", {{"commentId", "7002"}}).value("code").toInt(), 200);
+    EXPECT_EQ(floorActionsPost("dynamic.deletecomment", {{"commentId", "7002"}}, moderator).value("code").toInt(), 200);
     const QJsonObject gone = floorActionsPage("7002", "", "0");
     EXPECT_NE(gone.value("code").toInt(), 200) << "a deleted floor lists nothing";
     EXPECT_FALSE(gone.value("message").toString().isEmpty());

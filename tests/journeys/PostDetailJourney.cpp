@@ -1,0 +1,78 @@
+// A post as a reader reaches it in the running application: a news
+// article's post link opens the post detail, which shows the post's newest
+// floors and switches to the oldest first.
+#include "journeys/JourneyFixture.h"
+
+#include "news/FeedInfomationVC.h"
+#include "post/VZFeedDetailVC.h"
+#include "post/model/VZFeedDetailData.h"
+
+#include "community/model/VZFeedListData.h"
+#include "core/KXAppEngine.h"
+#include "core/KXModelTableViewController.h"
+
+#include "ui/controllers/NavigationController.h"
+#include "ui/controls/Button.h"
+#include "ui/table/TableView.h"
+#include "ui/testing/ViewFinder.h"
+
+#include <QStringList>
+
+#include <any>
+
+namespace {
+
+constexpr int kPostJourneyWaitMs = 15000;
+
+class PostDetailJourney : public JourneyFixture {
+protected:
+    static VZFeedDetailVC *post() { return dynamic_cast<VZFeedDetailVC *>(topViewController()); }
+    static QStringList floorNumbers(const VZFeedDetailVC *screen)
+    {
+        QStringList numbers;
+        for (const std::any &item : screen->tableController()->dataArray())
+            numbers << std::any_cast<std::shared_ptr<VZFeedDetailData>>(item)->floor;
+        return numbers;
+    }
+    static bool loaded(const VZFeedDetailVC *screen)
+    {
+        return screen->data() && screen->getDataHandl() == -1 && screen->getTopicHandl() == -1
+               && !screen->tableController()->isEmpty();
+    }
+};
+
+} // namespace
+
+TEST_F(PostDetailJourney, ANewsArticlesPostLinkOpensThePostWithItsNewestFloors)
+{
+    tapNotification(QStringLiteral(R"({"type":4,"id":"1001"})"));
+    ASSERT_TRUE(waitUntil([] { return dynamic_cast<FeedInfomationVC *>(topViewController()) != nullptr; },
+                          kPostJourneyWaitMs));
+    auto *news = dynamic_cast<FeedInfomationVC *>(topViewController());
+    // The article view's link to a post, as the view tells its screen.
+    news->webViewDidSelectedTopic(news->webView(), QStringLiteral("6001"));
+    VZFeedDetailVC *screen = waitForScreen<VZFeedDetailVC>(kPostJourneyWaitMs);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([screen] { return loaded(screen); }, kPostJourneyWaitMs));
+    EXPECT_EQ(screen->feed()->id, "6001");
+    EXPECT_TRUE(waitFor("动态详情", kPostJourneyWaitMs));
+    EXPECT_EQ(floorNumbers(screen).value(0), "25") << "newest first";
+    EXPECT_TRUE(waitFor("新版本的天赋改动大家怎么看？", kPostJourneyWaitMs, false)) << "the newest floor shows";
+
+    // The section header's switch: the oldest floors first.
+    ui::TableView *table = screen->tableController()->tableView();
+    table->layoutIfNeeded();
+    auto *orderSwitch = screen->sectionHeader() ? ui::test::findViewOfType<ui::Button>(screen->sectionHeader()) : nullptr;
+    ASSERT_NE(orderSwitch, nullptr);
+    const int floorRequests = int(server().requestsFor("dynamic.getcommentslist").size());
+    tap(orderSwitch);
+    ASSERT_TRUE(waitUntil(
+        [&] { return int(server().requestsFor("dynamic.getcommentslist").size()) > floorRequests && loaded(screen)
+                     && floorNumbers(screen).value(0) == "1"; },
+        kPostJourneyWaitMs));
+    EXPECT_EQ(screen->topicType(), "asc");
+
+    if (ui::NavigationController *navigation = KXAppEngine::shareEngine().navigationController())
+        navigation->popToRootViewControllerAnimated(false);
+    settle();
+}
