@@ -3,6 +3,7 @@
 #include "core/kxconfig.h"
 #include "core/kxthemecolor.h"
 
+#include "ui/controls/Button.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
@@ -107,6 +108,14 @@ void reapplyKeys(ui::View *root)
         const QString text = kxconfig::configText(label);
         if (!text.isEmpty())
             kxconfig::setConfigText(label, text);
+    }
+    if (auto *button = qobject_cast<ui::Button *>(root)) {
+        const QString normal = kxconfig::configNText(button);
+        if (!normal.isEmpty())
+            kxconfig::setConfigNText(button, normal);
+        const QString highlighted = kxconfig::configHText(button);
+        if (!highlighted.isEmpty())
+            kxconfig::setConfigHText(button, highlighted);
     }
     for (ui::View *child : root->subviews())
         reapplyKeys(child);
