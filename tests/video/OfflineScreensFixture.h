@@ -55,6 +55,11 @@ protected:
         item->states = state;
         item->mVideoType = VideoItem::SingleFile;
         item->mFileSize = 1048576;
+        // As a probe of a single file leaves it.
+        item->mDownloadList = QStringList{item->mVideoUrl};
+        item->urlList = item->mDownloadList;
+        item->listCount = 1;
+        item->delegate = &queue();
         queue().mOfflineVideoItems().append(item);
         return item;
     }
