@@ -135,7 +135,7 @@ void KXDownloadList::toggleEditingStates(ui::Button *sender)
 void KXDownloadList::editingCell(ui::Button *sender)
 {
     const bool entering = sender->isSelected();
-    sender->setTitle(entering ? CancelEditTitle : EditTitle, ui::ControlStateNormal);
+    offlinebars::setTitle(sender, entering ? CancelEditTitle : EditTitle);
     if (!entering && OfflineVideoManager::shareInstance().mOfflineVideoItems().isEmpty())
         sender->setEnabled(false);
     m_isEditing = !m_isEditing;
@@ -192,7 +192,7 @@ void KXDownloadList::toggleRow(int row)
 
 void KXDownloadList::allSelct()
 {
-    m_selectAllButton->setTitle(UnselectAllTitle, ui::ControlStateNormal);
+    offlinebars::setTitle(m_selectAllButton, UnselectAllTitle);
     m_selectedEntries = m_finished;
     for (const EntryPtr &entry : std::as_const(m_finished))
         entry->select = QStringLiteral("1");
@@ -203,7 +203,7 @@ void KXDownloadList::allSelct()
 
 void KXDownloadList::clearSelect()
 {
-    m_selectAllButton->setTitle(SelectAllTitle, ui::ControlStateNormal);
+    offlinebars::setTitle(m_selectAllButton, SelectAllTitle);
     m_selectedEntries.clear();
     for (const EntryPtr &entry : std::as_const(m_finished))
         entry->select = QStringLiteral("0");
@@ -219,7 +219,7 @@ void KXDownloadList::refreshEditBar()
     offlinebars::showDeleteCount(m_deleteButton, n == 0 ? DeleteTitle : kListEditDeleteCountFormat.arg(DeleteTitle).arg(count),
                                  n > 0);
     const int rows = int(m_finished.size()) + (m_isdownloading ? 1 : 0);
-    m_selectAllButton->setTitle(n < rows ? SelectAllTitle : UnselectAllTitle, ui::ControlStateNormal);
+    offlinebars::setTitle(m_selectAllButton, n < rows ? SelectAllTitle : UnselectAllTitle);
 }
 
 void KXDownloadList::editBarButtonClicked(ui::Button *sender)

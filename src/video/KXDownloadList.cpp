@@ -12,6 +12,7 @@
 #include "core/kxconfig.h"
 #include "core/kxleftbarbuttonitem.h"
 
+#include "ui/Screen.h"
 #include "ui/controllers/NavigationItem.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
@@ -112,7 +113,8 @@ void KXDownloadList::buildPlaceHolder()
     m_placeHolderView = new ui::View(bounds);
     m_placeHolderView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     m_placeHolderView->setUserInteractionEnabled(false);
-    const double top = (bounds.height() - kListEmptyNavigation - BarHeight - kListEmptySide - kListEmptyGap
+    // The screen's height less the bars, whatever the view measures yet.
+    const double top = (ui::Screen::bounds().height() - kListEmptyNavigation - BarHeight - kListEmptySide - kListEmptyGap
                         - kListEmptyLabelHeight)
                        / 2;
     auto *picture = new ui::ImageView(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "video/KXDownloadFolderCell.h"
 #include "video/KXPlayerVCDelegate.h"
 #include "video/PlayerController.h"
 #include "video/VideoItem.h"
@@ -15,7 +16,7 @@
 #include <mutex>
 
 class BaseLabel;
-class KXDownloadFolderCell;
+
 
 namespace ui {
 class Button;

@@ -208,7 +208,7 @@ void OfflineManagerViewController::toggleEditingStates(ui::Button *sender)
     m_editingBTN = sender;
     m_isEditing = sender->isSelected();
     m_editBar->setHidden(!m_isEditing);
-    sender->setTitle(m_isEditing ? kActionCancelEditTitle : kActionEditTitle, ui::ControlStateNormal);
+    offlinebars::setTitle(sender, m_isEditing ? kActionCancelEditTitle : kActionEditTitle);
     placeForMode();
     m_downloadtable->reloadData();
     refreshEditBar();
@@ -240,10 +240,10 @@ void OfflineManagerViewController::allSelct(ui::Button *sender)
     if (sender->title(ui::ControlStateNormal) == offlinebars::SelectAllTitle) {
         for (int row = 0; row < rows; ++row)
             m_downloadtable->selectRow(ui::IndexPath::forRow(row, 0), true, ui::TableViewScrollPosition::None);
-        sender->setTitle(kActionUnselectAllTitle, ui::ControlStateNormal);
+        offlinebars::setTitle(sender, kActionUnselectAllTitle);
     } else {
         m_downloadtable->selectRow(std::nullopt, true, ui::TableViewScrollPosition::None);
-        sender->setTitle(offlinebars::SelectAllTitle, ui::ControlStateNormal);
+        offlinebars::setTitle(sender, offlinebars::SelectAllTitle);
     }
     sender->setSelected(!sender->isSelected());
     refreshEditBar();
@@ -260,9 +260,8 @@ void OfflineManagerViewController::refreshEditBar()
 void OfflineManagerViewController::refreshSelectButton()
 {
     const int n = int(m_downloadtable->indexPathsForSelectedRows().size());
-    m_selectAllButton->setTitle(n < numberOfRows(*m_downloadtable, 0) ? offlinebars::SelectAllTitle
-                                                                      : kActionUnselectAllTitle,
-                                ui::ControlStateNormal);
+    offlinebars::setTitle(m_selectAllButton,
+                          n < numberOfRows(*m_downloadtable, 0) ? offlinebars::SelectAllTitle : kActionUnselectAllTitle);
 }
 
 void OfflineManagerViewController::onDelete()

@@ -29,7 +29,7 @@ ui::Button *half(ui::View *bar, const ui::Rect &frame, const QString &title, int
     button->setTag(tag);
     kxconfig::setConfigBackground(button, kBarButtonBackgroundKey);
     button->titleLabel()->setFont(ui::Font::systemFont(kBarFontSize));
-    button->setTitle(title, ui::ControlStateNormal);
+    offlinebars::setTitle(button, title);
     bar->addSubview(button);
     return button;
 }
@@ -64,7 +64,7 @@ EditBar buildEditBar(ui::View *view, QObject *context, std::function<void(ui::Bu
 
 void showDeleteCount(ui::Button *remove, const QString &title, bool anySelected)
 {
-    remove->setTitle(title, ui::ControlStateNormal);
+    setTitle(remove, title);
     kxconfig::setConfigNText(remove, anySelected ? kBarDeleteLiveKey : kBarDeleteIdleKey);
     remove->titleLabel()->setAlpha(anySelected ? 1 : DisabledAlpha);
     remove->setUserInteractionEnabled(anySelected);
@@ -84,6 +84,14 @@ SizeBar buildSizeBar(ui::View *view)
     view->addSubview(made.bar);
     refreshSize(made.label);
     return made;
+}
+
+void setTitle(ui::Button *button, const QString &title)
+{
+    for (ui::ControlStates state : {ui::ControlStates(ui::ControlStateNormal), ui::ControlStates(ui::ControlStateSelected),
+                                    ui::ControlStates(ui::ControlStateHighlighted),
+                                    ui::ControlStates(ui::ControlStateSelected | ui::ControlStateHighlighted)})
+        button->setTitle(title, state);
 }
 
 void refreshSize(BaseLabel *label)

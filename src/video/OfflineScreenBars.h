@@ -36,6 +36,9 @@ struct SizeBar {
     BaseLabel *label = nullptr;
 };
 SizeBar buildSizeBar(ui::View *view);
+// The title in every state the button passes through (selected buttons
+// would show their own otherwise).
+void setTitle(ui::Button *button, const QString &title);
 // Asks the queue for its report; it lands in the label if it still exists.
 void refreshSize(BaseLabel *label);
 

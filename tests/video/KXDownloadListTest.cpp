@@ -159,6 +159,8 @@ TEST_F(KXDownloadListTest, EditCountsTakeTheFolderRowForEveryUnfinishedVideo)
     ASSERT_TRUE(list->isEditing());
     EXPECT_FALSE(list->editBar()->isHidden());
     EXPECT_EQ(list->editBTN()->title(ui::ControlStateNormal), "取消");
+    list->editBTN()->layoutIfNeeded();
+    EXPECT_EQ(list->editBTN()->titleLabel()->text(), "取消") << "as drawn, in the selected state";
     EXPECT_EQ(list->deleteButton()->title(ui::ControlStateNormal), "删除");
     EXPECT_FALSE(list->deleteButton()->isUserInteractionEnabled());
     // The table and the storage bar make room for the edit bar.

@@ -236,7 +236,8 @@ TEST_F(OfflineManagerViewControllerTest, EditModeCountsTheSelectedRowsAndDeletin
     ASSERT_TRUE(screen->isEditing());
     EXPECT_TRUE(screen->headerView()->isHidden());
     EXPECT_EQ(screen->downloadtable()->frame().y(), 0);
-    EXPECT_EQ(edit->title(ui::ControlStateNormal), "取消");
+    edit->layoutIfNeeded();
+    EXPECT_EQ(edit->titleLabel()->text(), "取消") << "as drawn, in the selected state";
 
     ASSERT_TRUE(tapRow(screen->downloadtable(), 0));
     ASSERT_TRUE(tapRow(screen->downloadtable(), 2));
