@@ -3,6 +3,7 @@
 // all and deletion, a download finishing while editing, and local playback.
 #include "OfflineScreensFixture.h"
 
+#include "video/DownloadTableCell.h"
 #include "video/KXDownloadFolderCell.h"
 #include "video/KXDownloadList.h"
 #include "video/PlayerController.h"
@@ -282,6 +283,14 @@ TEST_F(KXDownloadListTest, AFinishedRowPlaysItsFileFullScreenAndIsMarkedWatched)
               "file://" + KXCommons::getLibraryVideoPathByItemId("7901") + "/0.mp4");
     EXPECT_TRUE(item->haveWatched);
     EXPECT_TRUE(ui::test::runUntil([&] { return player->isPlaying(); }, kListDownloadWaitMs));
+
+    // Back from the player, the row's title is in the watched colour.
+    player->dismissPlayerControllerCompletion({});
+    ASSERT_TRUE(ui::test::runUntil([&] { return root->presentedViewController() == navigation; }));
+    EXPECT_TRUE(ui::test::runUntil([&] {
+        auto *cell = dynamic_cast<DownloadTableCell *>(list->mainTable()->cellForRow(ui::IndexPath::forRow(0, 0)));
+        return cell && cell->title()->textColor() == KXAppEngine::colorForColorKey("T1");
+    }));
 }
 
 TEST_F(KXDownloadListTest, ADamagedFileEndsInTheDamagedAlertAfterThePlayerHasGone)

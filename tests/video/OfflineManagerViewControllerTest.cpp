@@ -330,3 +330,56 @@ TEST_F(OfflineManagerViewControllerTest, RowsAreNotSwipedAway)
     EXPECT_FALSE(screen->downloadtable()->swipedRow().has_value());
     EXPECT_EQ(queue().mOfflineVideoItems().size(), 1);
 }
+
+TEST_F(OfflineManagerViewControllerTest, StartAllAsksFirstOnThePhoneNetworkAndRefusesWithoutOneOrRoom)
+{
+    using Status = fnd::Reachability::Status;
+    const struct {
+        const char *desc;
+        Status network;
+        qint64 freeBytes;
+        const char *alert;
+        const char *answer;
+        bool started;
+        const char *toast;
+    } cases[] = {
+        {"WiFi", Status::WiFi, 0, nullptr, nullptr, true, nullptr},
+        {"phone network, cancelled", Status::Cellular, 0, "您现在使用的是运营商网络,继续下载可能会产生超额的流量费", "取消下载",
+         false, nullptr},
+        {"phone network, confirmed", Status::Cellular, 0, "您现在使用的是运营商网络,继续下载可能会产生超额的流量费",
+         "继续下载", true, nullptr},
+        {"no network", Status::NotReachable, 0, "您无法连接到网络,请确认网络连接后再重试", "确定", false, nullptr},
+        {"no room", Status::WiFi, 20971520, nullptr, nullptr, false, "目前手机储存空间不足,请清理空间后再次尝试下载"},
+    };
+    open();
+    int id = 9500;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desc);
+        emptyQueue();
+        clearToast();
+        setNetwork(Status::WiFi);
+        if (c.freeBytes > 0)
+            setFreeBytes(c.freeBytes);
+        const Item item = placed(++id, VideoItem::PausedMobile);
+        item->mFileSize = 0;
+        setNetwork(c.network);
+        ui::test::tap(screen->allStart());
+        ui::test::runFor(10);
+        if (c.alert) {
+            ASSERT_NE(shownAlert(), nullptr);
+            EXPECT_EQ(shownAlert()->titleLabel()->text(), QString::fromUtf8(c.alert));
+            ASSERT_TRUE(answerAlert(QString::fromUtf8(c.answer)));
+        } else {
+            EXPECT_EQ(shownAlert(), nullptr);
+        }
+        if (c.started)
+            EXPECT_TRUE(ui::test::runUntil([&] { return item->states == VideoItem::Downloading; }, kManagerWaitMs));
+        else
+            EXPECT_EQ(item->states, VideoItem::PausedMobile);
+        EXPECT_EQ(lastToast(), c.toast ? QString::fromUtf8(c.toast) : QString());
+        if (c.freeBytes > 0) {
+            QFile::remove(fnd::Device::settingsPath());
+            fnd::Device::reload();
+        }
+    }
+}
