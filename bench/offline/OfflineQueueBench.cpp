@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -74,6 +75,12 @@ void BM_QueueItemDownload(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         OfflineVideoManager queue;
+        // A fresh queue reads the records of the iterations before: drop
+        // them (and their 256 MiB files), so the new item is the only one.
+        std::set<qsizetype> earlier;
+        for (qsizetype i = 0; i < queue.mOfflineVideoItems().size(); ++i)
+            earlier.insert(i);
+        queue.removeVideoAtIndexSet(earlier);
         auto item = VideoItem::initWithVideoUrl(benchBytesUrl(), id++, "bench", QString());
         // Probed already: the served bytes have no movie type to probe.
         item->mVideoType = VideoItem::SingleFile;
@@ -82,10 +89,14 @@ void BM_QueueItemDownload(benchmark::State &state)
         item->setVideoSize(QString::number(kBenchItemBytes));
         queue.mOfflineVideoItems().append(item);
         state.ResumeTiming();
-        queue.startDownloadWithIndex(0);
+        queue.startDownloadWithIndex(queue.mOfflineVideoItems().indexOf(item));
         if (!benchSpinUntil([&] { return item->states == VideoItem::Finished || item->states == VideoItem::Failed; })
             || item->states != VideoItem::Finished) {
             state.SkipWithError(("the item did not finish: state " + std::to_string(item->states)).c_str());
+            return;
+        }
+        if (OfflineVideoManager::fileSizeForPath(item->segmentPath(0)) != quint64(kBenchItemBytes)) {
+            state.SkipWithError("the item's file is not the whole body");
             return;
         }
     }
