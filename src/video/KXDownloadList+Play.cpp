@@ -64,10 +64,13 @@ bool KXDownloadList::rewritePlaylistHome(const QString &playlistPath, const QStr
         qsizetype start = at;
         while (start > from && !endsPath(text.at(start - 1)))
             --start;
+        // A file address keeps its scheme; the path after it is what moves.
+        const qsizetype scheme = text.indexOf(QStringLiteral("://"), start);
+        if (scheme >= 0 && scheme < at)
+            start = scheme + 3;
         // A stored path is absolute: a mark inside a relative name is no home.
-        if (start == at || text.at(start) != '/') {
+        if (start == at || text.at(start) != '/')
             continue;
-        }
         rewritten += text.mid(from, start - from) + home;
         from = at;
     }

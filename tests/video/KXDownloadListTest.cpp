@@ -293,6 +293,38 @@ TEST_F(KXDownloadListTest, AFinishedRowPlaysItsFileFullScreenAndIsMarkedWatched)
     }));
 }
 
+TEST_F(KXDownloadListTest, AnHlsDownloadIsPlayedFromItsLocalPlaylistMovedToTheCurrentHome)
+{
+    const Item item = VideoItem::initWithVideoUrl(clip("hls/index.m3u8"), 7961, "分段播放", QString());
+    queue().addVideoItem(item);
+    ASSERT_TRUE(ui::test::runUntil([&] { return item->states == VideoItem::Finished; }, kListDownloadWaitMs));
+    ASSERT_EQ(item->mVideoType, VideoItem::Playlist);
+    // As an earlier installation left it: the same files under another home.
+    const QString playlist = KXCommons::getLibraryVideoPathByItemId("7961") + "/video.m3u8";
+    QFile stored(playlist);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    QByteArray text = stored.readAll();
+    stored.close();
+    const QByteArray home = m_sandbox.root().toUtf8();
+    ASSERT_TRUE(text.contains(home + "/Documents/video/7961/"));
+    text.replace(home + "/Documents/video/", "/gone/old-home/Documents/video/");
+    QSaveFile moved(playlist);
+    ASSERT_TRUE(moved.open(QIODevice::WriteOnly));
+    moved.write(text);
+    ASSERT_TRUE(moved.commit());
+
+    open();
+    ASSERT_TRUE(tapRow(list->mainTable(), 0));
+    ASSERT_TRUE(ui::test::runUntil([&] { return list->playerController() != nullptr; }));
+    QPointer<PlayerController> player = list->playerController();
+    EXPECT_EQ(player->videoData()->video_urls->sd, "file://" + playlist);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray now = stored.readAll();
+    EXPECT_FALSE(now.contains("/gone/old-home")) << now.toStdString();
+    EXPECT_TRUE(now.contains(home + "/Documents/video/7961/"));
+    EXPECT_TRUE(player->isLocalPlay());
+}
+
 TEST_F(KXDownloadListTest, ADamagedFileEndsInTheDamagedAlertAfterThePlayerHasGone)
 {
     const Item item = placed(7951, VideoItem::Finished);
@@ -327,6 +359,7 @@ TEST_F(KXDownloadListTest, StoredPlaylistsFollowTheHomeToItsNewFolder)
         {"already home", "#EXTM3U\n" + home + "/Documents/video/42/0.ts\n", "#EXTM3U\n" + home + "/Documents/video/42/0.ts\n"},
         {"no home in it", "#EXTM3U\nseg0.ts\n", "#EXTM3U\nseg0.ts\n"},
         {"relative name", "#EXTM3U\nmy/Documents/video/0.ts\n", "#EXTM3U\nmy/Documents/video/0.ts\n"},
+        {"file address", "#EXTM3U\nfile:///old/Documents/video/42/0.ts\n", "#EXTM3U\nfile://" + home + "/Documents/video/42/0.ts\n"},
         {"not UTF-8", "#EXTM3U\n/old/Documents/video/42/\xff\xfe.ts\n", "#EXTM3U\n/old/Documents/video/42/\xff\xfe.ts\n"},
     };
     for (const auto &c : cases) {
