@@ -1,10 +1,14 @@
 // The offline queue downloading one 256 MiB item from the development server
 // against one net::Transfer of the same bytes to a file (the floor), and the
 // parsing of a 5,000-segment playlist against a bare regular-expression scan
-// of its segment lines. Ends with the ratios.
+// of its segment lines, and 1,000 records made through the download item
+// store against 1,000 bare inserts. Ends with the ratios.
 #include "../network/FloorRatioReporter.h"
 
+#include "video/KXDownloaderDao.h"
 #include "video/OfflineVideoManager.h"
+
+#include "core/KXDatabase.h"
 
 #include "support/DevServer.h"
 
@@ -21,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -70,6 +75,12 @@ void BM_QueueItemDownload(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         OfflineVideoManager queue;
+        // A fresh queue reads the records of the iterations before: drop
+        // them (and their 256 MiB files), so the new item is the only one.
+        std::set<qsizetype> earlier;
+        for (qsizetype i = 0; i < queue.mOfflineVideoItems().size(); ++i)
+            earlier.insert(i);
+        queue.removeVideoAtIndexSet(earlier);
         auto item = VideoItem::initWithVideoUrl(benchBytesUrl(), id++, "bench", QString());
         // Probed already: the served bytes have no movie type to probe.
         item->mVideoType = VideoItem::SingleFile;
@@ -78,10 +89,14 @@ void BM_QueueItemDownload(benchmark::State &state)
         item->setVideoSize(QString::number(kBenchItemBytes));
         queue.mOfflineVideoItems().append(item);
         state.ResumeTiming();
-        queue.startDownloadWithIndex(0);
+        queue.startDownloadWithIndex(queue.mOfflineVideoItems().indexOf(item));
         if (!benchSpinUntil([&] { return item->states == VideoItem::Finished || item->states == VideoItem::Failed; })
             || item->states != VideoItem::Finished) {
             state.SkipWithError(("the item did not finish: state " + std::to_string(item->states)).c_str());
+            return;
+        }
+        if (OfflineVideoManager::fileSizeForPath(item->segmentPath(0)) != quint64(kBenchItemBytes)) {
+            state.SkipWithError("the item's file is not the whole body");
             return;
         }
     }
@@ -124,6 +139,60 @@ void BM_PlaylistParse(benchmark::State &state)
 }
 BENCHMARK(BM_PlaylistParse)->Unit(benchmark::kMillisecond);
 
+constexpr int kBenchRecords = 1000;
+
+QString benchRecordUrl(int i)
+{
+    return QString("http://127.0.0.1/files/clip-%1.mp4").arg(i);
+}
+
+// Bare inserts of the same rows into a table of the store's shape.
+void BM_DatabaseInsertFloor(benchmark::State &state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = fnd::Sandbox::tmp() + QString("/floor-%1.db").arg(round++);
+        KXDatabase db(path);
+        db.open();
+        db.setShouldCacheStatements(true);
+        db.executeUpdate("CREATE TABLE Item (id INTEGER PRIMARY KEY AUTOINCREMENT, identifier TEXT NOT NULL, url TEXT "
+                         "NOT NULL, createDate INTEGER, status INTEGER NOT NULL DEFAULT 0, UNIQUE (identifier, url))");
+        state.ResumeTiming();
+        for (int i = 0; i < kBenchRecords; ++i)
+            db.executeUpdate("INSERT INTO Item (identifier, url, createDate, status) VALUES (?, ?, ?, 0)",
+                             {QStringLiteral("bench"), benchRecordUrl(i), QDateTime::currentMSecsSinceEpoch()});
+        if (db.executeQuery("SELECT id FROM Item")->size() != kBenchRecords) {
+            state.SkipWithError("rows lost");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_DatabaseInsertFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The store making the same records, each looked up first as the queue does.
+void BM_DaoCreateOrUpdate(benchmark::State &state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(fnd::Sandbox::documents() + "/downloader/data.db");
+        auto store = std::make_unique<KXDownloaderDao>();
+        const QString identifier = QString("bench-%1").arg(round++);
+        state.ResumeTiming();
+        for (int i = 0; i < kBenchRecords; ++i)
+            benchmark::DoNotOptimize(store->createOrUpdateItemWithIdentifier(identifier, benchRecordUrl(i)).get());
+        if (store->itemsWithIdentifier(identifier)->size() != kBenchRecords) {
+            state.SkipWithError("records lost");
+            return;
+        }
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DaoCreateOrUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -141,6 +210,8 @@ int main(int argc, char **argv)
         {"BM_QueueItemDownload/iterations:3/real_time", "BM_TransferToFileFloor/iterations:3/real_time",
          "256 MiB item through the queue (aim under 1.15)"},
         {"BM_PlaylistParse", "BM_PlaylistScanFloor", "5,000-segment playlist (aim under 2)"},
+        {"BM_DaoCreateOrUpdate/iterations:5/real_time", "BM_DatabaseInsertFloor/iterations:5/real_time",
+         "1,000 download records through the store (aim under 3)"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

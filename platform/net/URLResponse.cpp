@@ -1,5 +1,7 @@
 #include "net/URLResponse.h"
 
+#include <optional>
+
 #include <QNetworkReply>
 
 namespace net {
@@ -55,6 +57,43 @@ QByteArray URLResponse::header(const QByteArray &name) const
             return value;
     }
     return QByteArray();
+}
+
+namespace {
+
+// The value of one parameter of a header such as
+// `attachment; filename="a b.mp4"`, unquoted; null when absent.
+std::optional<QByteArray> headerParameter(const QByteArray &header, const QByteArray &name)
+{
+    for (QByteArray part : header.split(';')) {
+        part = part.trimmed();
+        const qsizetype equals = part.indexOf('=');
+        if (equals < 0 || part.left(equals).trimmed().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QByteArray value = part.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) {
+            value = value.mid(1, value.size() - 2);
+            value.replace("\\\"", "\"").replace("\\\\", "\\");
+        }
+        return value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString URLResponse::suggestedFilename() const
+{
+    const QByteArray disposition = header("Content-Disposition");
+    if (const auto extended = headerParameter(disposition, "filename*")) {
+        // RFC 5987: charset'language'percent-encoded
+        const QList<QByteArray> parts = extended->split('\'');
+        if (parts.size() == 3 && parts.front().compare("UTF-8", Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(parts.back()));
+    }
+    if (const auto plain = headerParameter(disposition, "filename"); plain && !plain->isEmpty())
+        return QString::fromUtf8(*plain);
+    return m_url.fileName();
 }
 
 } // namespace net

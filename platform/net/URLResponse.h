@@ -37,6 +37,10 @@ public:
     const QString &textEncodingName() const { return m_textEncodingName; }
     // -1 when unknown.
     qint64 expectedContentLength() const { return m_expectedContentLength; }
+    // The file name the server suggests in Content-Disposition ("filename*"
+    // in UTF-8 first, then "filename"), else the address's last path
+    // component; the text as given, which callers must not trust as a path.
+    QString suggestedFilename() const;
 
 private:
     QUrl m_url;

@@ -175,6 +175,20 @@ QString Router::heldPath(const QString &field)
 
 Reply Router::file(const HttpMessage &message, const QString &path)
 {
+    Reply reply = fileBody(message, path);
+    // Tests of a client's download naming ask for the name the server suggests.
+    const QString filename =
+        QUrlQuery(QString::fromLatin1(message.query)).queryItemValue("filename", QUrl::FullyDecoded);
+    if (!filename.isEmpty() && reply.status < 300) {
+        QByteArray quoted = filename.toUtf8();
+        quoted.replace('\\', "\\\\").replace('"', "\\\"");
+        reply.addHeader("Content-Disposition", "attachment; filename=\"" + quoted + "\"");
+    }
+    return reply;
+}
+
+Reply Router::fileBody(const HttpMessage &message, const QString &path)
+{
     m_state.record(httpSummary(message, path));
     const QByteArray range = message.header("range");
     if (path.startsWith("/uploads/")) {

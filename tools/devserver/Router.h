@@ -26,6 +26,7 @@ public:
 private:
     Reply admin(const HttpMessage &message);
     Reply file(const HttpMessage &message, const QString &path);
+    Reply fileBody(const HttpMessage &message, const QString &path);
     Reply throttled(const QString &relative, const QByteArray &range, const State::Throttle &throttle);
     Reply action(const HttpMessage &message);
     Reply beacon(const HttpMessage &message);

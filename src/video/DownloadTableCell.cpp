@@ -1,0 +1,93 @@
+#include "video/DownloadTableCell.h"
+
+#include "video/OfflineCellLooks.h"
+
+#include "core/kxconfig.h"
+#include "core/kxwebimage.h"
+
+#include "ui/Screen.h"
+#include "ui/controls/ImageView.h"
+#include "ui/text/Font.h"
+#include "ui/text/Label.h"
+
+namespace {
+
+const QString kTableCellBackgroundKey = QStringLiteral("B2");
+const QString kTableCellSizeKey = QStringLiteral("T2");
+const QString kTableCellSeparatorKey = QStringLiteral("L3");
+const ui::Rect kTableCellPictureFrame(14, 8, 96, 72);
+constexpr double kTableCellTextX = 119;
+constexpr double kTableCellTitleY = 20;
+constexpr double kTableCellSizeY = 51;
+constexpr double kTableCellTextShare = 0.64;
+constexpr double kTableCellTitleHeightShare = 0.048;
+constexpr double kTableCellSizeHeightShare = 0.037333;
+constexpr double kTableCellTitleFontSize = 15;
+constexpr double kTableCellSizeFontSize = 12;
+constexpr double kTableCellSeparatorY = 87;
+constexpr double kTableCellSeparatorHeight = 1;
+constexpr int kTableCellPlaceholderType = 11;
+
+} // namespace
+
+DownloadTableCell::DownloadTableCell(ui::TableViewCellStyle style, const QString &reuseIdentifier)
+    : BaseTableViewCell(style, reuseIdentifier)
+{
+    buildViews();
+}
+
+DownloadTableCell::~DownloadTableCell() = default;
+
+void DownloadTableCell::buildViews()
+{
+    const double width = ui::Screen::bounds().size.width;
+    setFrame(ui::Rect(0, 0, width, Height));
+    contentView()->setFrame(ui::Rect(0, 0, width, Height));
+    kxconfig::setConfigBackground(this, kTableCellBackgroundKey);
+
+    m_videoImage = new ui::ImageView(kTableCellPictureFrame);
+    m_videoImage->setClipsToBounds(true);
+    contentView()->addSubview(m_videoImage);
+    m_sourceType = offlinecell::addSourceBadge(m_videoImage);
+
+    m_title = new ui::Label(ui::Rect(kTableCellTextX, kTableCellTitleY, kTableCellTextShare * width,
+                                     kTableCellTitleHeightShare * width));
+    m_title->setFont(ui::Font::systemFont(kTableCellTitleFontSize));
+    kxconfig::setConfigText(m_title, offlinecell::UnwatchedKey);
+    contentView()->addSubview(m_title);
+
+    m_size = new ui::Label(ui::Rect(kTableCellTextX, kTableCellSizeY, kTableCellTextShare * width,
+                                    kTableCellSizeHeightShare * width));
+    m_size->setFont(ui::Font::systemFont(kTableCellSizeFontSize));
+    kxconfig::setConfigText(m_size, kTableCellSizeKey);
+    contentView()->addSubview(m_size);
+
+    auto *separator = new ui::View(ui::Rect(0, kTableCellSeparatorY, width, kTableCellSeparatorHeight));
+    kxconfig::setConfigBackground(separator, kTableCellSeparatorKey);
+    contentView()->addSubview(separator);
+}
+
+void DownloadTableCell::setData(std::any record)
+{
+    const offlinecell::ItemPtr item = offlinecell::itemOf(record);
+    BaseTableViewCell::setData(std::move(record));
+    QPointer<ui::ImageView> picture = m_videoImage;
+    kxwebimage::kx_setImageWithURL(m_videoImage, item ? item->mPicUrl : QString(), kTableCellPlaceholderType,
+                                   [picture](const img::LoadResult &result) {
+                                       if (picture && !result.image.isNull())
+                                           picture->setContentMode(ui::ContentMode::ScaleAspectFill);
+                                   });
+    m_title->setText(item ? item->title : QString());
+    kxconfig::setConfigText(m_title,
+                            item && item->haveWatched ? offlinecell::WatchedKey : offlinecell::UnwatchedKey);
+    m_size->setText(offlinecell::finishedSizeText(item ? item->mFileSize : 0));
+    offlinecell::setSourceBadge(m_sourceType, item ? item->sourceType : 0);
+}
+
+void DownloadTableCell::viewSwitchTheme()
+{
+    BaseTableViewCell::viewSwitchTheme();
+    offlinecell::reapplyKeys(this);
+    const offlinecell::ItemPtr item = data() ? offlinecell::itemOf(*data()) : offlinecell::ItemPtr();
+    offlinecell::setSourceBadge(m_sourceType, item ? item->sourceType : 0);
+}

@@ -1,0 +1,215 @@
+#include "video/KXDownloaderDao.h"
+
+#include "core/KXDatabase.h"
+
+#include "foundation/Sandbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDownloaderDao, "kx.video.downloader")
+
+const QString kDaoCreateTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS Item (id INTEGER PRIMARY KEY AUTOINCREMENT, identifier TEXT NOT NULL, "
+    "url TEXT NOT NULL, createDate INTEGER, status INTEGER NOT NULL DEFAULT 0, updateDate INTEGER, "
+    "resumeData TEXT, path TEXT, totalBytesWritten INTEGER NOT NULL DEFAULT 0, "
+    "totalBytesExpectedToWrite INTEGER NOT NULL DEFAULT 0, UNIQUE (identifier, url))");
+const QString kDaoSelectQueue = QStringLiteral("SELECT * FROM Item WHERE identifier = ? ORDER BY id");
+const QString kDaoSelectOne = QStringLiteral("SELECT * FROM Item WHERE identifier = ? AND url = ? LIMIT 1");
+const QString kDaoInsert =
+    QStringLiteral("INSERT INTO Item (identifier, url, createDate, status) VALUES (?, ?, ?, 0)");
+const QString kDaoUpdate = QStringLiteral(
+    "UPDATE Item SET status = ?, updateDate = ?, resumeData = ?, path = ?, totalBytesWritten = ?, "
+    "totalBytesExpectedToWrite = ? WHERE id = ?");
+const QString kDaoDelete = QStringLiteral("DELETE FROM Item WHERE id = ?");
+const QString kDaoLastRow = QStringLiteral("SELECT last_insert_rowid() AS id");
+
+QVariant dateValue(const QDateTime &date)
+{
+    return date.isValid() ? QVariant(date.toMSecsSinceEpoch()) : QVariant();
+}
+
+QDateTime dateOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::LongLong ? QDateTime::fromMSecsSinceEpoch(value.toLongLong()) : QDateTime();
+}
+
+bool changed(const KXDownloaderDao::Item &now, const KXDownloaderDao::Item &written)
+{
+    return now.status != written.status || now.updateDate != written.updateDate
+           || now.resumeData != written.resumeData || now.path != written.path
+           || now.totalBytesWritten != written.totalBytesWritten
+           || now.totalBytesExpectedToWrite != written.totalBytesExpectedToWrite;
+}
+
+} // namespace
+
+KXDownloaderDao &KXDownloaderDao::shareInstance()
+{
+    // Never destroyed: the store lives as long as the run.
+    static KXDownloaderDao *instance = new KXDownloaderDao();
+    return *instance;
+}
+
+KXDownloaderDao::KXDownloaderDao()
+    : m_context(std::make_unique<QObject>())
+{
+    const QString folder = fnd::Sandbox::documents() + "/" + FolderName;
+    QDir().mkpath(folder);
+    m_path = folder + "/" + StoreName;
+    if (!openStore())
+        qCWarning(lcDownloaderDao) << "store unusable:" << (m_db ? m_db->lastErrorMessage() : QString());
+    // Written on leaving the foreground and at the end, as the process may
+    // not come back.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_context.get(), [this] { writeChanges(); });
+}
+
+KXDownloaderDao::~KXDownloaderDao()
+{
+    writeChanges();
+}
+
+bool KXDownloaderDao::openStore()
+{
+    m_db = std::make_unique<KXDatabase>(m_path);
+    if (!m_db->open())
+        return false;
+    m_db->setShouldCacheStatements(true);
+    return m_db->executeUpdate(kDaoCreateTable);
+}
+
+void KXDownloaderDao::inSync(const Block &block)
+{
+    if (!block)
+        return;
+    block(*this);
+    writeChanges();
+}
+
+void KXDownloaderDao::inAsync(Block block)
+{
+    if (!block)
+        return;
+    QTimer::singleShot(0, m_context.get(), [this, block = std::move(block)] { inSync(block); });
+}
+
+bool KXDownloaderDao::save(QString *)
+{
+    if (m_savePending)
+        return true;
+    m_savePending = true;
+    QTimer::singleShot(0, m_context.get(), [this] {
+        m_savePending = false;
+        if (writeChanges())
+            qCInfo(lcDownloaderDao) << SavedText;
+    });
+    return true;
+}
+
+KXDownloaderDao::ItemPtr KXDownloaderDao::known(const QVariantMap &row)
+{
+    const auto key = std::make_pair(row.value("identifier").toString(), row.value("url").toString());
+    Entry &entry = m_records[key];
+    if (entry.item)
+        return entry.item;
+    entry.item = std::make_shared<Item>();
+    const ItemPtr &record = entry.item;
+    record->rowId = row.value("id").toLongLong();
+    record->identifier = key.first;
+    record->url = key.second;
+    record->createDate = dateOf(row.value("createDate"));
+    record->status = row.value("status").toLongLong();
+    record->updateDate = dateOf(row.value("updateDate"));
+    record->resumeData = QByteArray::fromBase64(row.value("resumeData").toString().toLatin1());
+    record->path = row.value("path").toString();
+    record->totalBytesWritten = row.value("totalBytesWritten").toLongLong();
+    record->totalBytesExpectedToWrite = row.value("totalBytesExpectedToWrite").toLongLong();
+    entry.written = *record;
+    return record;
+}
+
+std::optional<QList<KXDownloaderDao::ItemPtr>> KXDownloaderDao::itemsWithIdentifier(const QString &identifier)
+{
+    std::optional<QList<ItemPtr>> found;
+    inSync([&](KXDownloaderDao &) {
+        const auto rows = m_db->executeQuery(kDaoSelectQueue, {identifier});
+        if (!rows) {
+            qCWarning(lcDownloaderDao) << "fetch failed:" << m_db->lastErrorMessage();
+            return;
+        }
+        found.emplace();
+        for (const QVariantMap &row : *rows)
+            found->append(known(row));
+    });
+    return found;
+}
+
+KXDownloaderDao::ItemPtr KXDownloaderDao::createOrUpdateItemWithIdentifier(const QString &identifier,
+                                                                           const QString &url)
+{
+    ItemPtr item;
+    inSync([&](KXDownloaderDao &) {
+        const auto key = std::make_pair(identifier, url);
+        if (auto it = m_records.find(key); it != m_records.end() && !m_deleted.contains(it->second.item)) {
+            item = it->second.item;
+            return;
+        }
+        const auto rows = m_db->executeQuery(kDaoSelectOne, {identifier, url});
+        if (!rows)
+            qCWarning(lcDownloaderDao) << "fetch failed:" << m_db->lastErrorMessage();
+        if (rows && !rows->isEmpty()) {
+            item = known(rows->front());
+            return;
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        m_db->executeUpdate(kDaoInsert, {identifier, url, dateValue(now)});
+        const auto last = m_db->executeQuery(kDaoLastRow);
+        item = std::make_shared<Item>();
+        item->rowId = last && !last->isEmpty() ? last->front().value("id").toLongLong() : 0;
+        item->identifier = identifier;
+        item->url = url;
+        item->createDate = now;
+        m_records[key] = Entry{item, *item};
+    });
+    return item;
+}
+
+void KXDownloaderDao::deleteObject(const ItemPtr &item)
+{
+    if (item && !m_deleted.contains(item))
+        m_deleted.append(item);
+}
+
+bool KXDownloaderDao::writeChanges()
+{
+    if (!m_db || !m_db->isOpen())
+        return false;
+    bool ok = m_db->executeUpdate(QStringLiteral("BEGIN"));
+    for (const ItemPtr &gone : std::as_const(m_deleted)) {
+        ok = m_db->executeUpdate(kDaoDelete, {gone->rowId}) && ok;
+        const auto key = std::make_pair(gone->identifier, gone->url);
+        if (auto it = m_records.find(key); it != m_records.end() && it->second.item == gone)
+            m_records.erase(it);
+    }
+    m_deleted.clear();
+    for (auto &[key, entry] : m_records) {
+        const Item &item = *entry.item;
+        if (!changed(item, entry.written))
+            continue;
+        const QVariant resume = item.resumeData.isEmpty() ? QVariant() : QVariant(QString::fromLatin1(item.resumeData.toBase64()));
+        const bool written = m_db->executeUpdate(kDaoUpdate, {item.status, dateValue(item.updateDate), resume,
+                                                              item.path.isNull() ? QVariant() : QVariant(item.path),
+                                                              item.totalBytesWritten, item.totalBytesExpectedToWrite,
+                                                              item.rowId});
+        if (written)
+            entry.written = item;
+        ok = written && ok;
+    }
+    return m_db->executeUpdate(QStringLiteral("COMMIT")) && ok;
+}

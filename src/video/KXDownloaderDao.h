@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class KXDatabase;
+
+// The item store of the background download queue: one record per queue
+// identifier and address in Documents/downloader/data.db, so that a queue
+// finds its items, their states, byte counts and resume data again after a
+// restart. Records are live objects: the same pair always answers the same
+// record, and changes to it reach the file when the store saves. All record
+// work runs on the main thread, the store's working context.
+class KXDownloaderDao {
+public:
+    // One `Item` record; its fields are read and changed only inside
+    // inSync/inAsync blocks (or on the main thread, which those run on).
+    struct Item {
+        qint64 rowId = 0;
+        QString identifier;
+        QString url;
+        QDateTime createDate;
+        qint64 status = 0;
+        QDateTime updateDate;
+        QByteArray resumeData;
+        QString path;
+        qint64 totalBytesWritten = 0;
+        qint64 totalBytesExpectedToWrite = 0;
+    };
+    using ItemPtr = std::shared_ptr<Item>;
+    using Block = std::function<void(KXDownloaderDao &context)>;
+
+    // The process's store over the current sandbox.
+    static KXDownloaderDao &shareInstance();
+    // A store of its own over the current sandbox's file (a restarted
+    // process's view of it, for tests and tools).
+    KXDownloaderDao();
+    ~KXDownloaderDao();
+    KXDownloaderDao(const KXDownloaderDao &) = delete;
+    KXDownloaderDao &operator=(const KXDownloaderDao &) = delete;
+
+    // Runs the block now, then writes the changed records (errors dropped).
+    void inSync(const Block &block);
+    // As inSync, on a later turn of the main queue.
+    void inAsync(Block block);
+    // Answers true at once; the records are written on a later turn of the
+    // main queue, and a failure there is only logged.
+    bool save(QString *error = nullptr);
+
+    // Every record of the queue; empty for none, null-free. Nothing after a
+    // failed read, which is logged.
+    std::optional<QList<ItemPtr>> itemsWithIdentifier(const QString &identifier);
+    // The record of the pair, made (status 0, created now) when missing.
+    ItemPtr createOrUpdateItemWithIdentifier(const QString &identifier, const QString &url);
+    // Takes the record out of the store at the next write.
+    void deleteObject(const ItemPtr &item);
+
+    const QString &storePath() const { return m_path; }
+    static inline const QString FolderName = QStringLiteral("downloader");
+    static inline const QString StoreName = QStringLiteral("data.db");
+    static inline const QString SavedText = QStringLiteral("持久化数据库成功");
+
+private:
+    bool openStore();
+    ItemPtr known(const QVariantMap &row);
+    bool writeChanges();
+
+    QString m_path;
+    std::unique_ptr<KXDatabase> m_db;
+    // Every record handed out, by identifier and address, with its fields
+    // as last written, so a write touches only the records that changed.
+    struct Entry {
+        ItemPtr item;
+        Item written;
+    };
+    std::map<std::pair<QString, QString>, Entry> m_records;
+    // Delayed work ends with the store.
+    std::unique_ptr<QObject> m_context;
+    QList<ItemPtr> m_deleted;
+    bool m_savePending = false;
+};
