@@ -227,9 +227,14 @@ TEST_F(KXUpdateDataManagerTest, ASilentOfferInstallsWithoutQuestionBarOrUnpackin
 {
     PackAnnouncements announced;
     QString toastWhileUnpacking = "unset";
+    // Read inside the install: on a quick loopback server the whole silent
+    // install can be over by the time check() hands back.
+    bool busyWhileUnpacking = false;
     KXDataPackInstaller::setStepHook([&](KXDataPackInstaller::Step step) {
-        if (step == KXDataPackInstaller::Step::StagingCreated)
+        if (step == KXDataPackInstaller::Step::StagingCreated) {
             toastWhileUnpacking = ui::Toast::status();
+            busyWhileUnpacking = manager().isBusy();
+        }
         return true;
     });
     setRemote({{"f_verify_update", "0"}}); // the switch only guards the question
@@ -237,9 +242,9 @@ TEST_F(KXUpdateDataManagerTest, ASilentOfferInstallsWithoutQuestionBarOrUnpackin
     check();
     EXPECT_EQ(openAlert(), nullptr);
     EXPECT_EQ(manager().progressView(), nullptr);
-    EXPECT_TRUE(manager().isBusy());
     ASSERT_TRUE(QTest::qWaitFor([&] { return announced.count > 0; }, 10000));
     waitUntilIdle();
+    EXPECT_TRUE(busyWhileUnpacking);
     EXPECT_NE(toastWhileUnpacking, "解压中...");
     EXPECT_EQ(ui::Toast::status(), "解压完成");
     EXPECT_EQ(KXUpdateDataManager::versionString(), "13");
