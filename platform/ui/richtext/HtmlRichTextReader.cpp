@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -51,9 +52,11 @@ struct HtmlReaderElement {
     int box = -1;
 };
 
+// Asked for every tag: a set finds the name by its hash, not by comparing
+// it with each entry.
 bool isHtmlReaderBlock(const QString &name)
 {
-    static const QStringList blocks{"html", "body", "p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol",
+    static const QSet<QString> blocks{"html", "body", "p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol",
                                     "li", "blockquote", "center", "section", "article", "header", "footer",
                                     "table", "tr", "pre", "dl", "dt", "dd", "form", "nav", "aside", "main"};
     return blocks.contains(name);
@@ -61,7 +64,7 @@ bool isHtmlReaderBlock(const QString &name)
 
 bool isHtmlReaderVoid(const QString &name)
 {
-    static const QStringList voids{"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed",
+    static const QSet<QString> voids{"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed",
                                    "param", "source", "track", "wbr"};
     return voids.contains(name);
 }
