@@ -9,11 +9,15 @@
 #include <QScreen>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace ui {
 
@@ -48,9 +52,11 @@ struct HtmlReaderElement {
     int box = -1;
 };
 
+// Asked for every tag: a set finds the name by its hash, not by comparing
+// it with each entry.
 bool isHtmlReaderBlock(const QString &name)
 {
-    static const QStringList blocks{"html", "body", "p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol",
+    static const QSet<QString> blocks{"html", "body", "p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol",
                                     "li", "blockquote", "center", "section", "article", "header", "footer",
                                     "table", "tr", "pre", "dl", "dt", "dd", "form", "nav", "aside", "main"};
     return blocks.contains(name);
@@ -58,7 +64,7 @@ bool isHtmlReaderBlock(const QString &name)
 
 bool isHtmlReaderVoid(const QString &name)
 {
-    static const QStringList voids{"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed",
+    static const QSet<QString> voids{"br", "img", "hr", "input", "meta", "link", "area", "base", "col", "embed",
                                    "param", "source", "track", "wbr"};
     return voids.contains(name);
 }
@@ -301,64 +307,143 @@ private:
         m_paragraphs.push_back({range, block.box, lineHeight});
     }
 
-    void applyDeclarations(HtmlReaderElement &e, const QString &css, EdgeInsets &margin, EdgeInsets &padding,
-                           QColor &background, bool &hidden)
+    // What a style attribute does to an element, read once per attribute
+    // text and the font size it starts from (its lengths count from it).
+    struct CssEffect {
+        std::optional<double> fontSize;
+        std::optional<QColor> color;
+        std::optional<QString> family;
+        std::optional<bool> bold;
+        std::optional<bool> italic;
+        std::optional<bool> underline;
+        std::optional<bool> strike;
+        std::optional<TextAlignment> alignment;
+        std::optional<std::pair<double, double>> lineHeight; // multiple, absolute
+        std::optional<bool> block;
+        EdgeInsets margin;
+        EdgeInsets padding;
+        QColor background;
+        bool hidden = false;
+        // A link's own colour and decoration win over the link defaults.
+        bool namesColor = false;
+        bool namesDecoration = false;
+    };
+
+    static CssEffect readEffect(const QString &css, double parentSize)
     {
+        CssEffect effect;
         const auto declarations = CssValues::declarations(css);
-        HtmlReaderStyle &s = e.style;
-        const double parentSize = s.fontSize;
         for (const auto &[name, value] : declarations) {
             if (name == u"font-size") {
                 if (const auto l = CssValues::length(value, parentSize); l && *l > 0)
-                    s.fontSize = *l;
+                    effect.fontSize = *l;
             }
         }
+        const double fontSize = effect.fontSize.value_or(parentSize);
         for (const auto &[name, value] : declarations) {
             // Keywords compare lower-cased; colours, lengths and families read
             // the value as written.
             const QString v = takesKeyword(name) ? value.toLower() : QString();
+            effect.namesColor = effect.namesColor || name == u"color";
+            effect.namesDecoration = effect.namesDecoration || name.startsWith(QLatin1String("text-decoration"));
             if (name == u"color") {
                 if (const auto c = CssValues::color(value))
-                    s.color = *c;
+                    effect.color = *c;
             } else if (name == u"background-color") {
                 if (const auto c = CssValues::color(value))
-                    background = *c;
+                    effect.background = *c;
             } else if (name == u"background") {
                 if (const auto c = CssValues::backgroundColor(value))
-                    background = *c;
+                    effect.background = *c;
             } else if (name == u"font-family") {
-                s.family = CssValues::firstFamily(value);
+                effect.family = CssValues::firstFamily(value);
             } else if (name == u"font-weight") {
                 bool numeric = false;
                 const int weight = v.toInt(&numeric);
-                s.bold = numeric ? weight >= 600 : (v == u"bold" || v == u"bolder");
+                effect.bold = numeric ? weight >= 600 : (v == u"bold" || v == u"bolder");
             } else if (name == u"font-style") {
-                s.italic = v == u"italic" || v == u"oblique";
+                effect.italic = v == u"italic" || v == u"oblique";
             } else if (name == u"text-decoration" || name == u"text-decoration-line") {
-                s.underline = v.contains(QLatin1String("underline"));
-                s.strike = v.contains(QLatin1String("line-through"));
+                effect.underline = v.contains(QLatin1String("underline"));
+                effect.strike = v.contains(QLatin1String("line-through"));
             } else if (name == u"text-align") {
                 if (v == u"center")
-                    s.alignment = TextAlignment::Center;
+                    effect.alignment = TextAlignment::Center;
                 else if (v == u"right")
-                    s.alignment = TextAlignment::Right;
+                    effect.alignment = TextAlignment::Right;
                 else if (v == u"justify")
-                    s.alignment = TextAlignment::Justified;
+                    effect.alignment = TextAlignment::Justified;
                 else if (v == u"left")
-                    s.alignment = TextAlignment::Left;
+                    effect.alignment = TextAlignment::Left;
             } else if (name == u"line-height") {
-                lineHeight(s, v);
+                if (const auto l = lineHeight(v, fontSize))
+                    effect.lineHeight = l;
             } else if (name.startsWith(QLatin1String("margin")) || name.startsWith(QLatin1String("padding"))) {
-                edge(name, value, s.fontSize, name.startsWith(QLatin1String("margin")) ? margin : padding);
+                edge(name, value, fontSize, name.startsWith(QLatin1String("margin")) ? effect.margin : effect.padding);
             } else if (name == u"display") {
                 if (v == u"none")
-                    hidden = true;
+                    effect.hidden = true;
                 else if (v == u"block")
-                    e.block = true;
+                    effect.block = true;
                 else if (v.startsWith(QLatin1String("inline")))
-                    e.block = false;
+                    effect.block = false;
             }
         }
+        return effect;
+    }
+
+    // Markup made from templates gives most of its elements one of a few
+    // style texts: each thread keeps what the last few hundred do.
+    static const CssEffect &effectOf(const QString &css, double parentSize)
+    {
+        constexpr qsizetype kKeptEffects = 256;
+        constexpr qsizetype kLongestKeptStyle = 512;
+        thread_local QHash<QString, std::vector<std::pair<double, CssEffect>>> kept;
+        thread_local CssEffect once;
+        if (css.size() > kLongestKeptStyle) {
+            once = readEffect(css, parentSize);
+            return once;
+        }
+        auto it = kept.find(css);
+        if (it == kept.end()) {
+            if (kept.size() >= kKeptEffects)
+                kept.clear();
+            it = kept.insert(css, {});
+        }
+        for (const auto &[size, effect] : *it)
+            if (size == parentSize)
+                return effect;
+        return it->emplace_back(parentSize, readEffect(css, parentSize)).second;
+    }
+
+    static void applyDeclarations(HtmlReaderElement &e, const CssEffect &effect, EdgeInsets &margin,
+                                  EdgeInsets &padding, QColor &background, bool &hidden)
+    {
+        HtmlReaderStyle &s = e.style;
+        if (effect.fontSize)
+            s.fontSize = *effect.fontSize;
+        if (effect.color)
+            s.color = *effect.color;
+        if (effect.family)
+            s.family = *effect.family;
+        if (effect.bold)
+            s.bold = *effect.bold;
+        if (effect.italic)
+            s.italic = *effect.italic;
+        if (effect.underline)
+            s.underline = *effect.underline;
+        if (effect.strike)
+            s.strike = *effect.strike;
+        if (effect.alignment)
+            s.alignment = *effect.alignment;
+        if (effect.lineHeight)
+            std::tie(s.lineHeightMultiple, s.lineHeightAbsolute) = *effect.lineHeight;
+        if (effect.block)
+            e.block = *effect.block;
+        margin = effect.margin;
+        padding = effect.padding;
+        background = effect.background;
+        hidden = effect.hidden;
     }
 
     static bool takesKeyword(const QString &name)
@@ -368,26 +453,22 @@ private:
                || name == u"display";
     }
 
-    static void lineHeight(HtmlReaderStyle &s, const QString &v)
+    // The line height a value sets (multiple, absolute), none when it is unreadable.
+    static std::optional<std::pair<double, double>> lineHeight(const QString &v, double fontSize)
     {
-        if (v == u"normal") {
-            s.lineHeightMultiple = s.lineHeightAbsolute = 0;
-            return;
-        }
+        if (v == u"normal")
+            return std::pair(0.0, 0.0);
         bool unitless = false;
         const double n = v.toDouble(&unitless);
-        if (unitless && n >= 0 && std::isfinite(n)) {
-            s.lineHeightMultiple = n;
-            s.lineHeightAbsolute = 0;
-        } else if (v.endsWith(u'%')) {
-            if (const auto l = CssValues::length(v, 1); l && *l >= 0) {
-                s.lineHeightMultiple = *l;
-                s.lineHeightAbsolute = 0;
-            }
-        } else if (const auto l = CssValues::length(v, s.fontSize); l && *l >= 0) {
-            s.lineHeightAbsolute = *l;
-            s.lineHeightMultiple = 0;
+        if (unitless && n >= 0 && std::isfinite(n))
+            return std::pair(n, 0.0);
+        if (v.endsWith(u'%')) {
+            if (const auto l = CssValues::length(v, 1); l && *l >= 0)
+                return std::pair(*l, 0.0);
+        } else if (const auto l = CssValues::length(v, fontSize); l && *l >= 0) {
+            return std::pair(0.0, *l);
         }
+        return std::nullopt;
     }
 
     // margin, margin-top, ..., padding, padding-left, ...: negative padding
@@ -405,7 +486,7 @@ private:
         const auto l = CssValues::length(value, fontSize);
         if (!l)
             return;
-        const QString side = name.mid(dash + 1);
+        const QStringView side = QStringView(name).mid(dash + 1);
         if (side == u"top")
             insets.top = clamp(*l);
         else if (side == u"left")
@@ -484,7 +565,8 @@ private:
         EdgeInsets margin, padding;
         QColor background;
         bool hidden = false;
-        applyDeclarations(e, attributeOf(token, QStringLiteral("style")), margin, padding, background, hidden);
+        const CssEffect effect = effectOf(attributeOf(token, QStringLiteral("style")), e.style.fontSize);
+        applyDeclarations(e, effect, margin, padding, background, hidden);
         const bool isVoid = isHtmlReaderVoid(name) || token.selfClosing;
         if (hidden) {
             if (!isVoid)
@@ -510,18 +592,14 @@ private:
             if (background.isValid())
                 e.style.background = background;
             if (name == u"a" && hasAttribute(token, QStringLiteral("href")))
-                linkStart(e, token);
+                linkStart(e, token, effect);
         }
         m_stack.push_back(e);
     }
 
-    void linkStart(HtmlReaderElement &e, const HtmlToken &token)
+    void linkStart(HtmlReaderElement &e, const HtmlToken &token, const CssEffect &effect)
     {
-        bool colourSet = false, decorationSet = false;
-        for (const auto &[name, value] : CssValues::declarations(attributeOf(token, QStringLiteral("style")))) {
-            colourSet = colourSet || name == u"color";
-            decorationSet = decorationSet || name.startsWith(QLatin1String("text-decoration"));
-        }
+        const bool colourSet = effect.namesColor, decorationSet = effect.namesDecoration;
         if (!colourSet)
             e.style.color = m_options.defaultLinkColor;
         if (!decorationSet)

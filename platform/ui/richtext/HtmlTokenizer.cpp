@@ -136,7 +136,7 @@ std::optional<HtmlToken> HtmlTokenizer::next()
 std::optional<HtmlToken> HtmlTokenizer::readTag()
 {
     const qsizetype start = m_pos;
-    if (m_html.mid(m_pos, 4) == QLatin1String("<!--")) {
+    if (QStringView(m_html).mid(m_pos, 4) == QLatin1String("<!--")) {
         const qsizetype end = m_html.indexOf(QLatin1String("-->"), m_pos + 4);
         m_pos = end < 0 ? m_html.size() : end + 3;
         return std::nullopt;
@@ -199,8 +199,12 @@ std::optional<HtmlToken> HtmlTokenizer::readTag()
             }
         }
         token.selfClosing = false;
-        if (!name.isEmpty())
+        if (!name.isEmpty()) {
+            // Tags with attributes mostly have a few: one allocation for them.
+            if (token.attributes.isEmpty())
+                token.attributes.reserve(4);
             token.attributes.append({name, decodeEntities(value)});
+        }
     }
     if (token.type == HtmlToken::Type::StartTag && (token.name == u"script" || token.name == u"style")
         && !token.selfClosing)

@@ -182,6 +182,10 @@ void AttributedString::modifyAttributes(TextRange range, const std::function<voi
     const TextRange r = range.clampedTo(length());
     if (r.isEmpty())
         return;
+    if (r.end() == length()) {
+        modifyTail(r.location, change);
+        return;
+    }
     std::vector<Run> middle = slice(r);
     for (Run &run : middle)
         change(run.attributes);
@@ -189,6 +193,33 @@ void AttributedString::modifyAttributes(TextRange range, const std::function<voi
     std::vector<Run> after = slice({r.end(), length() - r.end()});
     shift(after, r.end());
     rebuild(slice({0, r.location}), std::move(middle), std::move(after));
+}
+
+// A text built paragraph by paragraph changes its last one: the runs before
+// stay where they are (one is split at `from`), only those after change, and
+// only the run before them may join the first.
+void AttributedString::modifyTail(int from, const std::function<void(TextAttributes &)> &change)
+{
+    auto it = std::upper_bound(m_runs.begin(), m_runs.end(), from,
+                               [](int i, const Run &run) { return i < run.range.location; });
+    size_t first = size_t(it - m_runs.begin()) - 1; // the run holding `from`
+    if (m_runs[first].range.location < from) {
+        Run tail = m_runs[first];
+        tail.range = {from, m_runs[first].range.end() - from};
+        m_runs[first].range.length = from - m_runs[first].range.location;
+        m_runs.insert(m_runs.begin() + qsizetype(first) + 1, std::move(tail));
+        ++first;
+    }
+    for (size_t i = first; i < m_runs.size(); ++i)
+        change(m_runs[i].attributes);
+    size_t kept = first > 0 ? first - 1 : 0;
+    for (size_t i = kept + 1; i < m_runs.size(); ++i) {
+        if (m_runs[kept].attributes == m_runs[i].attributes)
+            m_runs[kept].range.length += m_runs[i].range.length;
+        else if (++kept != i)
+            m_runs[kept] = std::move(m_runs[i]);
+    }
+    m_runs.resize(kept + 1);
 }
 
 void AttributedString::addAttributes(const TextAttributes &attributes, TextRange range)

@@ -68,6 +68,7 @@ public:
 private:
     std::vector<Run> slice(TextRange range) const;
     void rebuild(std::vector<Run> before, std::vector<Run> middle, std::vector<Run> after);
+    void modifyTail(int from, const std::function<void(TextAttributes &)> &change);
     void normalize();
 
     QString m_string;

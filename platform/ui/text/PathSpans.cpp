@@ -26,10 +26,43 @@ std::vector<Span> intersect(const std::vector<Span> &a, const std::vector<Span> 
     return out;
 }
 
+// A path made of one rectangle (what a text frame of a given size is): its
+// stretches need no scanning.
+bool isRectangle(const QPainterPath &path, const QRectF &bounds)
+{
+    const int n = path.elementCount();
+    if (n < 4 || n > 5 || !path.elementAt(0).isMoveTo())
+        return false;
+    int corners = 0; // a bit for each corner the first four points take
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (i > 0 && !e.isLineTo())
+            return false;
+        if ((e.x != bounds.left() && e.x != bounds.right()) || (e.y != bounds.top() && e.y != bounds.bottom()))
+            return false;
+        const QPainterPath::Element next = path.elementAt((i + 1) % n);
+        if (e.x != next.x && e.y != next.y)
+            return false;
+        if (i < 4)
+            corners |= 1 << ((e.x == bounds.left() ? 0 : 1) + (e.y == bounds.top() ? 0 : 2));
+    }
+    if (corners != 0xF)
+        return false;
+    // Every corner once, the last point back at the first or not.
+    return n == 4 || (path.elementAt(4).x == path.elementAt(0).x && path.elementAt(4).y == path.elementAt(0).y);
+}
+
 } // namespace
 
 PathSpans::PathSpans(const QPainterPath &path) : m_fillRule(path.fillRule()), m_bounds(path.boundingRect())
 {
+    if (isRectangle(path, m_bounds)) {
+        m_rectangle = true;
+        m_vertexYs = {m_bounds.top(), m_bounds.bottom()};
+        if (m_vertexYs.front() == m_vertexYs.back())
+            m_vertexYs.pop_back();
+        return;
+    }
     for (const QPolygonF &polygon : path.toSubpathPolygons()) {
         if (polygon.size() < 2)
             continue;
@@ -84,6 +117,14 @@ std::vector<Span> PathSpans::spansAt(double y) const
 std::vector<Span> PathSpans::spans(double y0, double y1) const
 {
     const double last = std::max(y0, y1 - kEpsilon * std::max(1.0, std::abs(y1)));
+    if (m_rectangle) {
+        // As the scan below finds it: the band's top inside (half-open at
+        // the bottom edge), and no bottom edge crossed before its last row.
+        const bool inside = y0 >= m_bounds.top() && y0 < m_bounds.bottom() && (last <= y0 || last < m_bounds.bottom());
+        if (!inside || m_bounds.width() <= kEpsilon)
+            return {};
+        return {{m_bounds.left(), m_bounds.right()}};
+    }
     std::vector<Span> result = spansAt(y0);
     auto it = std::upper_bound(m_vertexYs.begin(), m_vertexYs.end(), y0);
     for (; it != m_vertexYs.end() && *it < last && !result.empty(); ++it)

@@ -35,6 +35,7 @@ private:
     std::vector<QPolygonF> m_polygons;
     std::vector<double> m_vertexYs; // sorted, unique
     Qt::FillRule m_fillRule;
+    bool m_rectangle = false;
     QRectF m_bounds;
 };
 

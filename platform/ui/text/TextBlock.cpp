@@ -52,76 +52,117 @@ QTextCharFormat charFormat(const TextAttributes &a, const QFont &layoutFont)
     return format;
 }
 
-// `font` serves where no character says otherwise (an empty line).
-// Runs that look alike share one format object: Qt then hashes and resolves
-// it once, not once per run.
+// Runs that look alike share one format object, within a layout and across
+// the layouts a thread builds: Qt hashes a format once and keeps the value
+// in it, so a format met again costs neither building nor hashing. A layout
+// taking a format stores its own copy (Qt detaches it to resolve its font
+// against the layout's), so the kept ones stay as they were built; they are
+// kept per thread because Qt's cached values inside a format are not
+// guarded.
 class SharedFormats {
 public:
-    explicit SharedFormats(const QFont &layoutFont) : m_layoutFont(layoutFont) {}
-
-    const QTextCharFormat &forRun(const TextAttributes &a)
+    // The formats of the runs of a layout in `layoutFont`.
+    const QTextCharFormat &forRun(const TextAttributes &a, const QFont &layoutFont)
     {
+        for (const Run &r : m_runs)
+            if (r.looksLike(a) && r.layoutFont == layoutFont)
+                return r.format;
+        if (m_runs.size() >= kSharedFormatsKept)
+            m_runs.clear();
         TextAttributes key = a;
         key.attachment.reset();
         key.link.reset();
-        for (const auto &[attributes, format] : m_runs)
-            if (attributes == key)
-                return format;
-        return m_runs.emplace_back(key, charFormat(a, m_layoutFont)).second;
+        return m_runs.emplace_back(Run{std::move(key), layoutFont, charFormat(a, layoutFont)}).format;
     }
 
-    // An attachment's stand-in: transparent, stretched to its width.
-    const QTextCharFormat &standIn(const TextAttributes &a, const QTextCharFormat &runFormat)
+    // An attachment's stand-in: its run's format, transparent, stretched to
+    // the attachment's width.
+    const QTextCharFormat &standIn(const TextAttributes &a, const QTextCharFormat &runFormat, const QFont &layoutFont)
     {
         const QFont font = resolvedFont(a);
         const double width = a.attachment->size().width;
         for (const StandIn &s : m_standIns)
-            if (s.width == width && s.font == font && s.base == runFormat)
+            if (s.width == width && s.font == font && s.layoutFont == layoutFont && s.base == runFormat)
                 return s.format;
+        if (m_standIns.size() >= kSharedFormatsKept)
+            m_standIns.clear();
         const double advance = QFontMetricsF(font).horizontalAdvance(QChar(kAttachmentStandIn));
         QTextCharFormat format = runFormat;
         // In the layout's own font it stays without one, as its run is (see charFormat).
-        if (!(font == m_layoutFont))
+        if (!(font == layoutFont))
             format.setFont(font);
         format.setForeground(Qt::transparent);
         format.setFontUnderline(false);
         format.setFontStrikeOut(false);
         format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         format.setFontLetterSpacing(width - advance);
-        m_standIns.push_back({font, width, runFormat, format});
-        return m_standIns.back().format;
+        return m_standIns.emplace_back(StandIn{font, layoutFont, width, runFormat, format}).format;
+    }
+
+    static SharedFormats &ofThisThread()
+    {
+        thread_local SharedFormats formats;
+        return formats;
     }
 
 private:
+    // Enough for the faces and colours of a screen's texts; a thread that
+    // meets more starts again rather than searching a long list.
+    static constexpr size_t kSharedFormatsKept = 48;
+
+    struct Run {
+        TextAttributes attributes; // without attachment and link
+        QFont layoutFont;
+        QTextCharFormat format;
+
+        bool looksLike(const TextAttributes &a) const
+        {
+            return a.font == attributes.font && a.foregroundColor == attributes.foregroundColor
+                   && a.backgroundColor == attributes.backgroundColor && a.paragraphStyle == attributes.paragraphStyle
+                   && a.kern == attributes.kern && a.underline == attributes.underline
+                   && a.strikethrough == attributes.strikethrough;
+        }
+    };
     struct StandIn {
         QFont font;
+        QFont layoutFont;
         double width;
         QTextCharFormat base;
         QTextCharFormat format;
     };
-    QFont m_layoutFont;
-    std::deque<std::pair<TextAttributes, QTextCharFormat>> m_runs;
+    std::deque<Run> m_runs;
     std::deque<StandIn> m_standIns;
 };
 
+// `font` serves where no character says otherwise (an empty line). An
+// attachment's character takes its stand-in format alone, not laid over its
+// run's: each range Qt has to merge costs it a format lookup per item.
 void buildLayout(TextBlock &block, const QTextOption &option, const QFont &font)
 {
     QString text = block.shown.string();
     const QFont layoutFont = block.shown.isEmpty() ? font : resolvedFont(block.shown.attributesAt(0));
-    SharedFormats shared(layoutFont);
+    SharedFormats &shared = SharedFormats::ofThisThread();
     QList<QTextLayout::FormatRange> formats;
+    formats.reserve(qsizetype(block.shown.runs().size()));
     for (const AttributedString::Run &run : block.shown.runs()) {
-        const QTextCharFormat &format = shared.forRun(run.attributes);
-        formats.append({run.range.location, run.range.length, format});
-        if (!run.attributes.attachment)
+        const QTextCharFormat format = shared.forRun(run.attributes, layoutFont);
+        if (!run.attributes.attachment) {
+            formats.append({run.range.location, run.range.length, format});
             continue;
-        const QTextCharFormat &standIn = shared.standIn(run.attributes, format);
+        }
+        const QTextCharFormat standIn = shared.standIn(run.attributes, format, layoutFont);
+        int from = run.range.location;
         for (int i = run.range.location; i < run.range.end(); ++i) {
             if (text[i] != QChar(kTextBlockObjectReplacement))
                 continue;
+            if (i > from)
+                formats.append({from, i - from, format});
             text[i] = QChar(kAttachmentStandIn);
             formats.append({i, 1, standIn});
+            from = i + 1;
         }
+        if (run.range.end() > from)
+            formats.append({from, run.range.end() - from, format});
     }
     block.layout = std::make_unique<QTextLayout>(text, layoutFont);
     block.layout->setTextOption(option);

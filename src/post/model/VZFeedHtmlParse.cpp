@@ -35,6 +35,10 @@ double feedScreenWidth() { return ui::Screen::bounds().size.width; }
 QString feedFill(QString format, const QStringList &values)
 {
     QString out;
+    qsizetype size = format.size();
+    for (const QString &value : values)
+        size += value.size();
+    out.reserve(size);
     qsizetype from = 0;
     for (const QString &value : values) {
         const qsizetype at = format.indexOf(QLatin1String("%@"), from);

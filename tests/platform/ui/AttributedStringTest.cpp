@@ -134,6 +134,32 @@ TEST(AttributedStringTest, MutationsKeepRunsExactAndJoined)
              return s;
          },
          "abcd", "0+2:- 2+2:red"},
+        {"changing the last runs from inside one splits it and leaves the earlier ones",
+         [&] {
+             AttributedString s("ab", bold);
+             s.append("cdef", red);
+             s.append("gh", bold);
+             s.addAttributes(bold, {4, 4});
+             return s;
+         },
+         "abcdefgh", "0+2:bold 2+2:red 4+2:bold,red 6+2:bold"},
+        {"a changed tail joins the equal run before it and joins within itself",
+         [&] {
+             AttributedString s("ab", red);
+             s.append("cd");
+             s.append("ef", red);
+             s.addAttributes(red, {2, 4});
+             return s;
+         },
+         "abcdef", "0+6:red"},
+        {"a changed tail that becomes unlike its neighbours keeps its bounds",
+         [&] {
+             AttributedString s("abcd", red);
+             s.append("ef", bold);
+             s.removeAttribute(TextAttribute::ForegroundColor, {3, 3});
+             return s;
+         },
+         "abcdef", "0+3:red 3+1:- 4+2:bold"},
         {"a range starting past the end changes nothing",
          [&] {
              AttributedString s("abcd");

@@ -295,3 +295,43 @@ TEST(TextFrameTest, WrappedLinesAreAlignedWithinTheirStretch)
     const Rect last = justified.rectsForRange({line.range.location + int(shown.size()) - 1, 1}).at(0);
     EXPECT_NEAR(last.maxX(), 200, 0.5) << "a justified line reaches both edges";
 }
+
+// A frame of one rectangle is laid out without scanning its outline; the
+// same rectangle drawn with an extra point on its top edge is scanned. Both
+// must place every line alike, frames that cut a line at the bottom and
+// frames offset from the origin included.
+TEST(TextFrameTest, ARectangleTakesTheSameLinesAsTheSameOutlineScanned)
+{
+    struct Case {
+        const char *desc;
+        Rect rect;
+        double size;
+    };
+    const Case cases[] = {
+        {"tall frame", Rect(0, 0, 180, 1000), 14},
+        {"frame ending inside the fourth line", Rect(0, 0, 220, 3.5 * 17), 14},
+        {"frame exactly three lines high", Rect(0, 0, 220, 3 * Font::lineHeight(Font::systemFont(14))), 14},
+        {"offset frame", Rect(13.5, 40.25, 150, 400), 12},
+        {"frame narrower than a word", Rect(0, 0, 9, 300), 16},
+    };
+    for (const Case &c : cases) {
+        const QRectF r = c.rect.toQRectF();
+        QPainterPath scanned;
+        scanned.moveTo(r.topLeft());
+        scanned.lineTo((r.left() + r.right()) / 2, r.top());
+        scanned.lineTo(r.topRight());
+        scanned.lineTo(r.bottomRight());
+        scanned.lineTo(r.bottomLeft());
+        scanned.closeSubpath();
+        const TextFrame fast(prose(c.size), c.rect);
+        const TextFrame slow(prose(c.size), scanned);
+        ASSERT_GT(fast.lineCount(), 0) << c.desc;
+        ASSERT_EQ(fast.lineCount(), slow.lineCount()) << c.desc;
+        for (int i = 0; i < fast.lineCount(); ++i) {
+            EXPECT_EQ(fast.lines()[size_t(i)].range, slow.lines()[size_t(i)].range) << c.desc << ", line " << i;
+            EXPECT_EQ(fast.lines()[size_t(i)].origin, slow.lines()[size_t(i)].origin) << c.desc << ", line " << i;
+        }
+        EXPECT_EQ(fast.isTruncated(), slow.isTruncated()) << c.desc;
+        EXPECT_EQ(fast.usedSize(), slow.usedSize()) << c.desc;
+    }
+}
