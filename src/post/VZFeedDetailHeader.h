@@ -33,6 +33,9 @@ public:
         std::function<void()> headFunc;
         // The header measured its content: its new height.
         std::function<void(double)> resetContent;
+        // A download was queued or the inline player closed: the screen
+        // re-checks the offline queue (its downloaded bar and list place).
+        std::function<void()> verifyHaveDownload;
     };
     using Maker = std::function<std::unique_ptr<VZFeedDetailHeader>(const ui::Rect &frame, Wiring wiring)>;
 

@@ -623,6 +623,10 @@ void VZFeedDetailVC::createSubjectWebView()
             if (screen && screen->m_topicView)
                 screen->resetTopicContentView(screen->m_topicView->view(), height);
         };
+        wiring.verifyHaveDownload = [screen] {
+            if (screen)
+                screen->verifyHaveDownload();
+        };
         m_topicView = maker(frame, std::move(wiring));
     }
     ui::View *head = m_topicView ? m_topicView->view() : new ui::View(frame);

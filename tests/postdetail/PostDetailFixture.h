@@ -144,11 +144,12 @@ protected:
                   200);
     }
 
-    static void setShareSwitch(bool on)
+    static void setShareSwitch(bool on) { setSwitches({{"f_verify_thirdShare", on ? "1" : "0"}}); }
+    // The remote switches, all of them replaced.
+    static void setSwitches(const QVariantMap &switches)
     {
         QDir().mkpath(fnd::Sandbox::caches());
-        ASSERT_TRUE(fnd::PropertyList::writeFile(fnd::Sandbox::caches() + "/ucm.plist",
-                                                 QVariantMap{{"f_verify_thirdShare", on ? "1" : "0"}},
+        ASSERT_TRUE(fnd::PropertyList::writeFile(fnd::Sandbox::caches() + "/ucm.plist", switches,
                                                  fnd::PropertyList::Format::Xml));
         KXAppEngine::loadUCMConfigDic();
     }

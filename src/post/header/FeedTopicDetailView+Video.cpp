@@ -104,7 +104,11 @@ ui::View *FeedTopicDetailView::hostView() const { return m_parentVC ? m_parentVC
 
 void FeedTopicDetailView::notifyVerify()
 {
+    // A host screen in a lower library cannot adopt the interface; its
+    // binding answers as the delegate instead.
     if (auto *verify = dynamic_cast<TopicViewVerifyHaveDownload *>(m_parentVC.data()))
+        verify->verifyHaveDownload();
+    else if (auto *verify = dynamic_cast<TopicViewVerifyHaveDownload *>(m_topicDelegate))
         verify->verifyHaveDownload();
 }
 

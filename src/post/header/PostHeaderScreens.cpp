@@ -24,10 +24,15 @@ constexpr int kHeaderScriptTimeoutMs = 3000;
 
 // The detail screen's view of a FeedTopicDetailView: forwards the screen's
 // calls, and answers the view's height reports for the screen.
-class FeedDetailHeaderBinding : public VZFeedDetailHeader, public TopicViewDelegate, public TopicViewResetContent {
+class FeedDetailHeaderBinding : public VZFeedDetailHeader,
+                                public TopicViewDelegate,
+                                public TopicViewResetContent,
+                                public TopicViewVerifyHaveDownload {
 public:
     FeedDetailHeaderBinding(const ui::Rect &frame, Wiring wiring)
-        : m_view(new FeedTopicDetailView(frame)), m_resetContent(std::move(wiring.resetContent))
+        : m_view(new FeedTopicDetailView(frame)),
+          m_resetContent(std::move(wiring.resetContent)),
+          m_verifyHaveDownload(std::move(wiring.verifyHaveDownload))
     {
         m_view->setTopicDelegate(this);
         m_view->setParentVC(wiring.screen);
@@ -104,10 +109,16 @@ public:
         if (m_resetContent)
             m_resetContent(height);
     }
+    void verifyHaveDownload() override
+    {
+        if (m_verifyHaveDownload)
+            m_verifyHaveDownload();
+    }
 
 private:
     QPointer<FeedTopicDetailView> m_view;
     std::function<void(double)> m_resetContent;
+    std::function<void()> m_verifyHaveDownload;
 };
 
 } // namespace
