@@ -1,7 +1,12 @@
 // A post as a reader reaches it in the running application: a news
 // article's post link opens the post detail, which shows the post's newest
-// floors and switches to the oldest first.
+// floors and switches to the oldest first; a guide page's move opens the
+// post of the record it names, as the application registers the screen.
 #include "journeys/JourneyFixture.h"
+
+#include "guide/KXStrategyBaseVC.h"
+#include "guide/model/PLMFactionListData.h"
+#include "network/KXViewTempleteData.h"
 
 #include "news/FeedInfomationVC.h"
 #include "post/VZFeedDetailVC.h"
@@ -16,6 +21,8 @@
 #include "ui/table/TableView.h"
 #include "ui/testing/ViewFinder.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <any>
@@ -75,4 +82,48 @@ TEST_F(PostDetailJourney, ANewsArticlesPostLinkOpensThePostWithItsNewestFloors)
     if (ui::NavigationController *navigation = KXAppEngine::shareEngine().navigationController())
         navigation->popToRootViewControllerAnimated(false);
     settle();
+}
+
+TEST_F(PostDetailJourney, AGuidePagesMoveOpensThePostOfItsRecordOrOfThePostHandedAfter)
+{
+    ui::NavigationController *navigation = KXAppEngine::shareEngine().navigationController();
+    ASSERT_NE(navigation, nullptr);
+    const struct {
+        const char *desc;
+        std::any handed;
+        QString shown;
+    } cases[] = {
+        {"the record's id", QString("D"), "6002"},
+        {"a post handed after", std::shared_ptr<KBaseContent>(VZFeedListData::createWithDictionary(
+                                    QVariantMap{{"id", "6003"}, {"title", "测试账号的动态"}})),
+         "6003"},
+    };
+    for (const auto &c : cases) {
+        // A guide page whose template leads to the post detail by the name the server's data gives it.
+        auto *page = new KXStrategyBaseVC();
+        page->setViewData(KXViewTempleteData::createWithDictionary(QVariantMap{
+            {"flag", "2"}, {"nativeView", "com.mirevato.module.sns.topic.activity.TopicDetailActivity"}}));
+        navigation->pushViewController(page, false);
+        settle();
+        const int from = int(server().requests().size());
+        page->goToNextPage(PLMFactionListData::createWithDictionary(QVariantMap{{"id", "6002"}, {"name", "新手攻略"}}),
+                           c.handed);
+        VZFeedDetailVC *screen = waitForScreen<VZFeedDetailVC>(kPostJourneyWaitMs);
+        ASSERT_NE(screen, nullptr) << c.desc;
+        ASSERT_TRUE(waitUntil([screen] { return screen->data() && screen->getDataHandl() == -1; }, kPostJourneyWaitMs))
+            << c.desc;
+        EXPECT_EQ(screen->feed()->id, c.shown) << c.desc;
+        QStringList asked;
+        const QJsonArray requests = server().requests();
+        for (int i = from; i < requests.size(); ++i) {
+            const QJsonObject request = requests.at(i).toObject();
+            const QString action = request.value("action").toString();
+            if (action == "dynamic.getbyid" || action == "dynamic.getcommentslist")
+                asked << action + " "
+                             + request.value("params").toObject().value(action == "dynamic.getbyid" ? "id" : "dynamicId").toString();
+        }
+        EXPECT_EQ(asked, QStringList({"dynamic.getbyid " + c.shown, "dynamic.getcommentslist " + c.shown})) << c.desc;
+        navigation->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
