@@ -195,6 +195,41 @@ TEST_F(FeedTopicDetailViewVideoTest, TheWebQuestionComesOnceAndOpensTheFirstVide
     EXPECT_EQ(view->webPlayAddress(), post->videos.recordAt(0)->source_url);
 }
 
+TEST_F(FeedTopicDetailViewVideoTest, TwoPlayerFailuresAskTheWebQuestionOnce)
+{
+    // 6003 plays 3003, resolved on the device; this suite loads no parser
+    // script, so each player started fails and its flow ends in the web page.
+    const auto post = fetchPost("6003");
+    ASSERT_TRUE(post);
+    TopicHeaderRecorder recorder;
+    FeedTopicDetailView *view = makeHeader(post, &recorder);
+    const auto failOnce = [&](int fetches) {
+        view->startVideoFromPage(coverCall("640", "360", "120"));
+        ASSERT_TRUE(waitForPlayer(view));
+        ASSERT_EQ(server().requestsFor("video.get").size(), fetches);
+        // The failure's flow closes the player before it asks.
+        ASSERT_TRUE(ui::test::runUntil([view] { return view->playerController() == nullptr; }, kWaitMs));
+    };
+    ASSERT_NO_FATAL_FAILURE(failOnce(1));
+    ASSERT_TRUE(ui::test::runUntil([] { return !ui::AlertView::visibleAlerts().empty(); }, kWaitMs));
+    EXPECT_TRUE(view->hasAlert());
+    ui::AlertView *asked = ui::AlertView::visibleAlerts().front();
+    EXPECT_EQ(asked->message(), "视频源地址已经失效，是否打开网页播放");
+
+    // The second failure while the question is open asks nothing more: a
+    // second question would come after the flow's short delay.
+    ASSERT_NO_FATAL_FAILURE(failOnce(2));
+    ui::test::runUntil([] { return ui::AlertView::visibleAlerts().size() > 1; }, 1000);
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(ui::AlertView::visibleAlerts().front(), asked);
+
+    // Answered, the question may come again.
+    ui::test::tap(asked->button(asked->cancelButtonIndex()));
+    ASSERT_TRUE(ui::test::runUntil([view] { return !view->hasAlert(); }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(failOnce(3));
+    EXPECT_TRUE(ui::test::runUntil([] { return !ui::AlertView::visibleAlerts().empty(); }, kWaitMs));
+}
+
 TEST_F(FeedTopicDetailViewVideoTest, TheDownloadStateTellsThePageAndAQueuedVideoIsNotAskedAgain)
 {
     const auto post = fetchPost("6001");
