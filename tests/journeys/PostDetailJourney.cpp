@@ -64,10 +64,16 @@ TEST_F(PostDetailJourney, ANewsArticlesPostLinkOpensThePostWithItsNewestFloors)
     EXPECT_EQ(screen->feed()->id, "6001");
     EXPECT_TRUE(waitFor("动态详情", kPostJourneyWaitMs));
     EXPECT_EQ(floorNumbers(screen).value(0), "25") << "newest first";
+    // The list shows once the post's page has its height; with the page
+    // engine that page can be taller than the screen, so the reader scrolls
+    // down to the floors.
+    ASSERT_TRUE(waitUntil([screen] { return !screen->tableController()->view()->isHidden(); }, kPostJourneyWaitMs));
+    ui::TableView *table = screen->tableController()->tableView();
+    table->scrollToRow(ui::IndexPath::forRow(0, 0), ui::TableViewScrollPosition::Top, false);
+    table->layoutIfNeeded();
     EXPECT_TRUE(waitFor("新版本的天赋改动大家怎么看？", kPostJourneyWaitMs, false)) << "the newest floor shows";
 
     // The section header's switch: the oldest floors first.
-    ui::TableView *table = screen->tableController()->tableView();
     table->layoutIfNeeded();
     auto *orderSwitch = screen->sectionHeader() ? ui::test::findViewOfType<ui::Button>(screen->sectionHeader()) : nullptr;
     ASSERT_NE(orderSwitch, nullptr);

@@ -33,6 +33,7 @@
 #include "ui/text/Label.h"
 
 #ifdef KX_WITH_WEB
+#include "web/WebDocumentHeight.h"
 #include "web/WebView.h"
 #endif
 
@@ -342,12 +343,16 @@ ui::WebView *FeedTopicDetailView::createWebContent(double width, double y)
     m_webView->setBackgroundColor(Qt::transparent);
     m_webView->setOpaque(false);
     m_webView->setDelegate(this);
-    connect(m_webView, &ui::WebView::contentSizeChanged, this, [this](ui::Size size) {
-        if (std::abs(size.height - m_pageHeight) < 0.5)
+    // Measured in the page itself: the detail screen keeps its floor list,
+    // and with it this view, hidden until the first report, and the engine
+    // reports no contents size for a page it does not show.
+    auto *document = new ui::WebDocumentHeight(m_webView);
+    connect(document, &ui::WebDocumentHeight::heightChanged, this, [this](double height) {
+        if (std::abs(height - m_pageHeight) < 0.5)
             return;
-        m_pageHeight = size.height;
+        m_pageHeight = height;
         ui::Rect frame = m_webView->frame();
-        frame.size.height = size.height;
+        frame.size.height = height;
         m_webView->setFrame(frame);
         getWebActualHeight();
     });
