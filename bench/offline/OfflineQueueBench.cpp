@@ -50,17 +50,28 @@ bool benchSpinUntil(const std::function<bool()> &condition)
     return true;
 }
 
+// One bare transfer of the item's bytes to a fresh file at path.
+bool benchTransferToFile(const QString &path)
+{
+    QFile::remove(path);
+    net::Transfer transfer{net::URLRequest(QUrl(benchBytesUrl()))};
+    transfer.setOutputFile(path, true);
+    bool done = false;
+    transfer.setFinished([&done](const net::Transfer::Result &) { done = true; });
+    transfer.start();
+    return benchSpinUntil([&] { return done; }) && QFile(path).size() == kBenchItemBytes;
+}
+
 void BM_TransferToFileFloor(benchmark::State &state)
 {
     const QString path = fnd::Sandbox::tmp() + "/floor.bin";
     for (auto _ : state) {
+        // The queue's iterations drop the file before theirs outside the
+        // timing: so does the floor, or it measures freeing 256 MiB too.
+        state.PauseTiming();
         QFile::remove(path);
-        net::Transfer transfer{net::URLRequest(QUrl(benchBytesUrl()))};
-        transfer.setOutputFile(path, true);
-        bool done = false;
-        transfer.setFinished([&done](const net::Transfer::Result &) { done = true; });
-        transfer.start();
-        if (!benchSpinUntil([&] { return done; }) || QFile(path).size() != kBenchItemBytes) {
+        state.ResumeTiming();
+        if (!benchTransferToFile(path)) {
             state.SkipWithError("the transfer did not bring the whole body");
             return;
         }
@@ -203,6 +214,12 @@ int main(int argc, char **argv)
     fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
     if (!testsupport::DevServer::shared().isRunning())
         return 1;
+    // Whichever download ran first would pay alone for the first connection
+    // and the server's first 256 MiB: one untimed transfer pays for both.
+    const QString warmUp = fnd::Sandbox::tmp() + "/warm-up.bin";
+    if (!benchTransferToFile(warmUp))
+        return 1;
+    QFile::remove(warmUp);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

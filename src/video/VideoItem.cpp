@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringConverter>
 
 #include <charconv>
@@ -312,26 +311,56 @@ void VideoItem::probeFinished(const QString &kind)
 
 namespace {
 
-// The text with every CR and LF taken out: usually only at its ends.
-QString withoutLineBreaks(QStringView raw)
+// The shortest segment entry ("#EXTINF:,\nx\n"): room for the addresses.
+constexpr qsizetype kVideoItemShortestEntry = 11;
+
+bool isLineBreak(QChar c)
 {
-    const auto isBreak = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    return c == u'\n' || c == u'\r';
+}
+
+// The end of the next "#EXTINF…," at or after `from` whose comma is on the
+// tag's own line, -1 when none is left.
+qsizetype entryEnd(QStringView text, qsizetype from)
+{
+    static constexpr QLatin1StringView tag("#EXTINF");
+    for (;;) {
+        const qsizetype at = text.indexOf(tag, from);
+        if (at < 0)
+            return -1;
+        for (qsizetype i = at + tag.size(); i < text.size(); ++i) {
+            if (text[i] == u',')
+                return i + 1;
+            if (text[i] == u'\n')
+                break;
+        }
+        from = at + 1;
+    }
+}
+
+// The text without the CRs and LFs at its ends.
+QStringView withoutEdgeBreaks(QStringView raw)
+{
     qsizetype begin = 0;
     qsizetype end = raw.size();
-    while (begin < end && isBreak(raw[begin]))
+    while (begin < end && isLineBreak(raw[begin]))
         ++begin;
-    while (end > begin && isBreak(raw[end - 1]))
+    while (end > begin && isLineBreak(raw[end - 1]))
         --end;
-    const QStringView middle = raw.mid(begin, end - begin);
-    if (!middle.contains(u'\n') && !middle.contains(u'\r'))
-        return middle.toString();
-    QString kept;
-    kept.reserve(middle.size());
-    for (const QChar c : middle) {
-        if (!isBreak(c))
-            kept += c;
+    return raw.mid(begin, end - begin);
+}
+
+// Appends the text with every CR and LF taken out: usually there are none.
+void appendWithoutBreaks(QString &to, QStringView text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r')) {
+        to += text;
+        return;
     }
-    return kept;
+    for (const QChar c : text) {
+        if (!isLineBreak(c))
+            to += c;
+    }
 }
 
 } // namespace
@@ -339,7 +368,6 @@ QString withoutLineBreaks(QStringView raw)
 VideoItem::M3u8Result VideoItem::parseM3u8(const QString &text, const QString &playlistUrl,
                                            const QString &offlineFolder, qint32 itemId)
 {
-    static const QRegularExpression entry(QStringLiteral("#EXTINF(.*?),"));
     M3u8Result result;
     QString prefix;
     {
@@ -348,35 +376,42 @@ VideoItem::M3u8Result VideoItem::parseM3u8(const QString &text, const QString &p
         for (const QString &part : parts)
             prefix += part + '/';
     }
-    // One walk over the text: matching again from each offset would check
-    // the whole text's encoding at every segment. Pieces are appended one by
-    // one into reserved room rather than built as temporaries.
-    QRegularExpressionMatchIterator matches = entry.globalMatch(text);
+    // One walk over the text, each piece appended into reserved room: the
+    // text is as long as the playlist, and a segment's address is built in
+    // one allocation.
+    const QStringView all(text);
     const QString localFolder = QStringLiteral("\nfile://") + offlineFolder + u'/' + QString::number(itemId) + u'/';
     result.localPlaylist.reserve(text.size() + text.size() / 2);
+    result.segments.reserve(text.size() / kVideoItemShortestEntry + 1);
     qsizetype from = 0;
+    qsizetype searchFrom = 0;
     int n = 0;
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        const qsizetype behind = match.capturedEnd();
-        result.localPlaylist += QStringView(text).mid(from, behind - from);
-        const qsizetype hash = text.indexOf('#', behind);
-        const QStringView raw = QStringView(text).mid(behind, (hash < 0 ? text.size() : hash) - behind);
+    for (;;) {
+        const qsizetype behind = entryEnd(all, searchFrom);
+        if (behind < 0)
+            break;
+        result.localPlaylist += all.mid(from, behind - from);
+        const qsizetype hash = text.indexOf(u'#', behind);
+        const QStringView raw = all.mid(behind, (hash < 0 ? text.size() : hash) - behind);
         // The address without its line breaks, under the playlist's folder
         // unless it is absolute.
-        QString address = withoutLineBreaks(raw);
-        if (!address.startsWith(QLatin1String("http")))
-            address.prepend(prefix);
+        const QStringView trimmed = withoutEdgeBreaks(raw);
+        const bool absolute = trimmed.startsWith(QLatin1String("http"));
+        QString address;
+        address.reserve((absolute ? 0 : prefix.size()) + trimmed.size());
+        if (!absolute)
+            address += prefix;
+        appendWithoutBreaks(address, trimmed);
         char digits[16];
         const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, n);
         result.localPlaylist += localFolder;
         result.localPlaylist += QLatin1StringView(digits, written.ptr - digits);
         result.localPlaylist += u'\n';
-        result.segments << address;
+        result.segments.append(std::move(address));
         ++n;
         if (hash < 0)
             break;
-        from = hash;
+        from = searchFrom = hash;
     }
     result.localPlaylist += QStringLiteral("#EXT-X-ENDLIST");
     return result;

@@ -89,6 +89,59 @@ TEST_F(FileServiceTest, RangeRequestsAnswerTheAskedBytes)
     }
 }
 
+// Tests of a client's resuming make a file answer "bytes=N-" as a faulty
+// server would; other requests and other files are answered as before.
+TEST_F(FileServiceTest, ARangeFaultAnswersAResumeAsAFaultyServerWould)
+{
+    const QByteArray all = sampleBytes();
+    struct Case {
+        const char *desc;
+        QByteArray fault;
+        QByteArray range;
+        int status;
+        QByteArray body;
+        QByteArray contentRange;
+    } cases[] = {
+        {"ignored: the whole file", "mode=ignore", "bytes=990-", 200, all, {}},
+        {"shifted: from earlier bytes", "mode=shift&by=10", "bytes=990-", 206, all.mid(980), "bytes 980-999/1000"},
+        {"shifted past the start: from 0", "mode=shift&by=5000", "bytes=990-", 206, all, "bytes 0-999/1000"},
+        {"shifted, no range asked", "mode=shift&by=10", {}, 200, all, {}},
+        {"shifted, a closed range is kept", "mode=shift&by=10", "bytes=0-9", 206, all.left(10), "bytes 0-9/1000"},
+        {"honoured again", "mode=honour", "bytes=990-", 206, all.mid(990), "bytes 990-999/1000"},
+    };
+    for (const Case &c : cases) {
+        int adminStatus = 0;
+        server().post("/__admin/range", "path=pack/data.bin&" + c.fault, "application/x-www-form-urlencoded",
+                      &adminStatus);
+        EXPECT_EQ(adminStatus, 200) << c.desc;
+        testsupport::DevServer::HeaderList headers;
+        if (!c.range.isEmpty())
+            headers.append({"Range", c.range});
+        const auto response = server().send("GET", "/files/pack/data.bin", {}, headers);
+        EXPECT_EQ(response.status, c.status) << c.desc;
+        EXPECT_EQ(response.header("Content-Range"), c.contentRange) << c.desc;
+        EXPECT_TRUE(response.body == c.body) << c.desc << ": " << response.body.size() << " bytes";
+    }
+
+    server().post("/__admin/range", "path=/files/pack/data.bin&mode=ignore");
+    EXPECT_EQ(server().send("GET", "/files/pack/data.bin", {}, {{"Range", "bytes=990-"}}).status, 200)
+        << "the address form of the path names the same file";
+    server().reset();
+    EXPECT_EQ(server().send("GET", "/files/pack/data.bin", {}, {{"Range", "bytes=990-"}}).status, 206)
+        << "a reset lifts it";
+
+    const QByteArray refused[] = {"path=pack/data.bin&mode=sideways", "path=pack/data.bin&mode=shift",
+                                  "path=pack/data.bin&mode=shift&by=0", "path=pack/data.bin&mode=shift&by=-3",
+                                  "mode=ignore"};
+    for (const QByteArray &fields : refused) {
+        int status = 0;
+        server().post("/__admin/range", fields, "application/x-www-form-urlencoded", &status);
+        EXPECT_EQ(status, 400) << fields.constData();
+    }
+    EXPECT_EQ(server().send("GET", "/files/pack/data.bin", {}, {{"Range", "bytes=990-"}}).status, 206)
+        << "a refused command changes nothing";
+}
+
 TEST_F(FileServiceTest, EmptyFileHasNoSatisfiableRange)
 {
     EXPECT_EQ(server().send("GET", "/files/empty.txt").status, 200);

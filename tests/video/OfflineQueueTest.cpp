@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -307,6 +308,56 @@ TEST_F(OfflineQueueTest, AFileCompleteOnDiskFinishesAndAPartialOneIsContinued)
         EXPECT_EQ(item->states, VideoItem::Finished);
         EXPECT_EQ(fileDigest(item->segmentPath(0)), digest(served));
         EXPECT_FLOAT_EQ(item->progressFloat(), 1.0f);
+    }
+}
+
+// Servers that get "bytes=N-" wrong: the partial bytes on disk are not the
+// clip's, so a reply appended after them, or one that continues from the
+// wrong byte, leaves a file that differs from the served one.
+TEST_F(OfflineQueueTest, AServerThatGetsTheRangeWrongStillLeavesTheWholeFile)
+{
+    constexpr qint64 kOnDisk = 300000;
+    const QByteArray served = server().get("/files/" + kOfflineClip);
+    const struct {
+        const char *desc;
+        QByteArray fault;
+        bool refetched; // asked again without a range after the reply
+    } cases[] = {
+        {"a 200 with the whole file", "mode=ignore", false},
+        {"a 206 from an earlier byte", "mode=shift&by=1000", true},
+        {"a 206 from the file's start", "mode=shift&by=300000", true},
+    };
+    int id = 5160;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desc);
+        server().reset();
+        server().post("/__admin/range", "path=" + kOfflineClip.toUtf8() + "&" + c.fault);
+        auto item = VideoItem::initWithVideoUrl(file(kOfflineClip), ++id, c.desc, QString());
+        item->mVideoType = VideoItem::SingleFile;
+        item->urlList = item->mDownloadList = QStringList{file(kOfflineClip)};
+        item->listCount = 1;
+        item->setVideoSize("8388608");
+        item->states = VideoItem::Paused;
+        item->totalBytesRead = kOnDisk;
+        queue->mOfflineVideoItems().append(item);
+        QFile partial(item->segmentPath(0));
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        partial.write(QByteArray(kOnDisk, 'x'));
+        partial.close();
+
+        queue->continueDownloadAtIndex(queue->mOfflineVideoItems().indexOf(item));
+        ASSERT_TRUE(waitFor([&] { return item->states == VideoItem::Finished || item->states == VideoItem::Failed; }));
+        EXPECT_EQ(item->states, VideoItem::Finished);
+        EXPECT_EQ(QFileInfo(item->segmentPath(0)).size(), served.size());
+        EXPECT_EQ(fileDigest(item->segmentPath(0)), digest(served));
+        EXPECT_FLOAT_EQ(item->progressFloat(), 1.0f);
+        const QList<QJsonObject> asked = fileRequests(kOfflineClip);
+        ASSERT_EQ(asked.size(), c.refetched ? 2 : 1);
+        EXPECT_EQ(asked.first().value("headers").toObject().value("range").toString(),
+                  QString("bytes=%1-").arg(kOnDisk));
+        if (c.refetched)
+            EXPECT_FALSE(asked.last().value("headers").toObject().contains("range"));
+        server().post("/__admin/range", "path=" + kOfflineClip.toUtf8() + "&mode=honour");
     }
 }
 

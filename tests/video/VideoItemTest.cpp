@@ -184,6 +184,10 @@ TEST_F(VideoItemTest, PlaylistsBecomeSegmentAddressesAndALocalPlaylist)
         {"carriage returns", "#EXTINF:2.5,\r\nhttp://h/c.ts\r\n#EXT-X-ENDLIST", "http://h/l.m3u8",
          {"http://h/c.ts"}},
         {"a master playlist", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n", "http://h/m.m3u8", {}},
+        {"a tag without a comma on its line is no segment", "#EXTINF:4\nx,y.ts\n#EXTINF:3,\nb.ts\n",
+         "http://h/l.m3u8", {"http://h/b.ts"}},
+        {"two tags on one line make one segment", "#EXTINF#EXTINF:2,\nc.ts\n", "http://h/l.m3u8",
+         {"http://h/c.ts"}},
     };
     for (const auto &c : cases) {
         const VideoItem::M3u8Result parsed = VideoItem::parseM3u8(c.text, c.playlistUrl, folder, 12);

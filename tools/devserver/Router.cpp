@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 #include <limits>
@@ -159,6 +160,25 @@ Reply Router::admin(const HttpMessage &message)
         m_state.throttle(file, throttle);
         return Reply::envelope(QJsonObject{{"path", file}, {"bytesPerSecond", throttle.bytesPerSecond}});
     }
+    if (path == "/__admin/range") {
+        const QString file = heldPath(request->field("path"));
+        const QString mode = request->field("mode");
+        State::RangeFault fault;
+        bool ok = true;
+        if (mode == "ignore")
+            fault.mode = State::RangeFault::Ignore;
+        else if (mode == "shift")
+            fault.mode = State::RangeFault::Shift;
+        else if (mode != "honour")
+            ok = false;
+        if (fault.mode == State::RangeFault::Shift)
+            fault.by = request->field("by").toLongLong(&ok);
+        if (file.isEmpty() || !ok || fault.by < 0 || (fault.mode == State::RangeFault::Shift && fault.by == 0))
+            return Reply::httpError(400, QStringLiteral("range needs the fields path and mode (honour, ignore, "
+                                                        "or shift with by, 1 or more)"));
+        m_state.setRangeFault(file, fault);
+        return Reply::envelope(QJsonObject{{"path", file}, {"mode", mode}, {"by", fault.by}});
+    }
     if (path == "/__admin/release") {
         const QString file = heldPath(request->field("path"));
         m_state.release(file);
@@ -190,7 +210,7 @@ Reply Router::file(const HttpMessage &message, const QString &path)
 Reply Router::fileBody(const HttpMessage &message, const QString &path)
 {
     m_state.record(httpSummary(message, path));
-    const QByteArray range = message.header("range");
+    QByteArray range = message.header("range");
     if (path.startsWith("/uploads/")) {
         const UploadedFile *upload = m_state.upload(path);
         if (!upload)
@@ -201,6 +221,8 @@ Reply Router::fileBody(const HttpMessage &message, const QString &path)
         return FileService::serveBytes(upload->data, type, range);
     }
     const QString relative = path.mid(int(sizeof("/files/")) - 1);
+    if (const std::optional<State::RangeFault> fault = m_state.rangeFaultFor(relative))
+        range = faultyRange(range, *fault);
     // Tests of a client's content-type handling name the type they want.
     const QString askedType = QUrlQuery(QString::fromLatin1(message.query)).queryItemValue("type", QUrl::FullyDecoded);
     if (const std::optional<State::Throttle> throttle = m_state.throttleFor(relative)) {
@@ -226,6 +248,22 @@ Reply Router::fileBody(const HttpMessage &message, const QString &path)
         const std::optional<qint64> held = state->heldBytes(relative);
         return held ? std::max<qint64>(0, *held - offset) : std::numeric_limits<qint64>::max();
     });
+}
+
+// The range a faulty server would act on in place of "bytes=N-": none (the
+// whole file), or one starting earlier than asked.
+QByteArray Router::faultyRange(const QByteArray &asked, const State::RangeFault &fault)
+{
+    if (asked.isEmpty() || fault.mode == State::RangeFault::Honour)
+        return asked;
+    if (fault.mode == State::RangeFault::Ignore)
+        return QByteArray();
+    static const QRegularExpression openEnded(QStringLiteral("^\\s*bytes\\s*=\\s*(\\d+)-\\s*$"));
+    const QRegularExpressionMatch match = openEnded.match(QString::fromLatin1(asked));
+    if (!match.hasMatch())
+        return asked;
+    const qint64 first = std::max<qint64>(0, match.captured(1).toLongLong() - fault.by);
+    return "bytes=" + QByteArray::number(first) + '-';
 }
 
 // At most bytesPerSecond from the reply's start; past dropAfter the body ends

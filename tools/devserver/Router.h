@@ -28,6 +28,7 @@ private:
     Reply file(const HttpMessage &message, const QString &path);
     Reply fileBody(const HttpMessage &message, const QString &path);
     Reply throttled(const QString &relative, const QByteArray &range, const State::Throttle &throttle);
+    static QByteArray faultyRange(const QByteArray &asked, const State::RangeFault &fault);
     Reply action(const HttpMessage &message);
     Reply beacon(const HttpMessage &message);
     int delayFor(const Request &request) const;

@@ -20,6 +20,7 @@ void State::reset()
     m_canned.clear();
     m_holds.clear();
     m_throttles.clear();
+    m_rangeFaults.clear();
     m_ucm.clear();
     if (!m_stateFile.isEmpty())
         save();
@@ -215,6 +216,22 @@ std::optional<State::Throttle> State::throttleFor(const QString &path) const
 {
     const auto it = m_throttles.constFind(path);
     if (it == m_throttles.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void State::setRangeFault(const QString &path, const RangeFault &fault)
+{
+    if (fault.mode == RangeFault::Honour)
+        m_rangeFaults.remove(path);
+    else
+        m_rangeFaults.insert(path, fault);
+}
+
+std::optional<State::RangeFault> State::rangeFaultFor(const QString &path) const
+{
+    const auto it = m_rangeFaults.constFind(path);
+    if (it == m_rangeFaults.constEnd())
         return std::nullopt;
     return *it;
 }

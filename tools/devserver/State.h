@@ -74,6 +74,15 @@ public:
     };
     void throttle(const QString &path, const Throttle &throttle);
     std::optional<Throttle> throttleFor(const QString &path) const;
+    // How a sample file answers a "bytes=N-" request, for tests of a
+    // client's resuming against servers that get ranges wrong: Ignore sends
+    // the whole file as a 200, Shift a 206 starting `by` bytes before N.
+    struct RangeFault {
+        enum Mode { Honour, Ignore, Shift } mode = Honour;
+        qint64 by = 0;
+    };
+    void setRangeFault(const QString &path, const RangeFault &fault);
+    std::optional<RangeFault> rangeFaultFor(const QString &path) const;
 
     const QString &baseUrl() const { return m_baseUrl; }
 
@@ -97,4 +106,5 @@ private:
     QHash<QString, QString> m_lastingUcm;
     QHash<QString, QString> m_ucm;
     QHash<QString, Throttle> m_throttles;
+    QHash<QString, RangeFault> m_rangeFaults;
 };
