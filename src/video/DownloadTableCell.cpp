@@ -3,6 +3,7 @@
 #include "video/OfflineCellLooks.h"
 
 #include "core/kxconfig.h"
+#include "core/kxplaceholder.h"
 #include "core/kxwebimage.h"
 
 #include "ui/Screen.h"
@@ -29,6 +30,28 @@ constexpr double kTableCellSeparatorHeight = 1;
 constexpr int kTableCellPlaceholderType = 11;
 
 } // namespace
+
+// The placeholder stretched to the picture's frame and premultiplied once
+// for the theme's picture: scaling and converting it at every paint of every
+// row was most of what a scrolled frame of a long list cost.
+ui::Image DownloadTableCell::preparedPlaceholder()
+{
+    static qint64 sourceKey = 0;
+    static ui::Image prepared;
+    const ui::Image source = kxplaceholder::imageWithType(kTableCellPlaceholderType);
+    if (source.isNull() || source.isStretchable())
+        return source;
+    if (source.qimage().cacheKey() != sourceKey || prepared.isNull()) {
+        const double scale = ui::Screen::scale();
+        const QSize pixels(qRound(kTableCellPictureFrame.width() * scale), qRound(kTableCellPictureFrame.height() * scale));
+        prepared = ui::Image(source.qimage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                 .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                             scale);
+        sourceKey = source.qimage().cacheKey();
+    }
+    return prepared;
+}
 
 DownloadTableCell::DownloadTableCell(ui::TableViewCellStyle style, const QString &reuseIdentifier)
     : BaseTableViewCell(style, reuseIdentifier)
@@ -72,7 +95,8 @@ void DownloadTableCell::setData(std::any record)
     const offlinecell::ItemPtr item = offlinecell::itemOf(record);
     BaseTableViewCell::setData(std::move(record));
     QPointer<ui::ImageView> picture = m_videoImage;
-    kxwebimage::kx_setImageWithURL(m_videoImage, item ? item->mPicUrl : QString(), kTableCellPlaceholderType,
+    kxwebimage::kx_setImageWithURL(m_videoImage, kxwebimage::urlWithString(item ? item->mPicUrl : QString()),
+                                   preparedPlaceholder(),
                                    [picture](const img::LoadResult &result) {
                                        if (picture && !result.image.isNull())
                                            picture->setContentMode(ui::ContentMode::ScaleAspectFill);

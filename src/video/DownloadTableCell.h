@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/Image.h"
+
 #include "core/BaseTableViewCell.h"
 
 #include <QPointer>
@@ -34,6 +36,7 @@ public:
 
 private:
     void buildViews();
+    static ui::Image preparedPlaceholder();
 
     QPointer<ui::ImageView> m_videoImage;
     QPointer<ui::Label> m_title;

@@ -295,7 +295,7 @@ TEST_F(KXDownloadListTest, AFinishedRowPlaysItsFileFullScreenAndIsMarkedWatched)
 
 TEST_F(KXDownloadListTest, AnHlsDownloadIsPlayedFromItsLocalPlaylistMovedToTheCurrentHome)
 {
-    const Item item = VideoItem::initWithVideoUrl(clip("hls/index.m3u8"), 7961, "分段播放", QString());
+    const Item item = VideoItem::initWithVideoUrl(clip("hlsplay/index.m3u8"), 7961, "分段播放", QString());
     queue().addVideoItem(item);
     ASSERT_TRUE(ui::test::runUntil([&] { return item->states == VideoItem::Finished; }, kListDownloadWaitMs));
     ASSERT_EQ(item->mVideoType, VideoItem::Playlist);
@@ -323,6 +323,7 @@ TEST_F(KXDownloadListTest, AnHlsDownloadIsPlayedFromItsLocalPlaylistMovedToTheCu
     EXPECT_FALSE(now.contains("/gone/old-home")) << now.toStdString();
     EXPECT_TRUE(now.contains(home + "/Documents/video/7961/"));
     EXPECT_TRUE(player->isLocalPlay());
+    EXPECT_TRUE(ui::test::runUntil([&] { return player && player->isPlaying(); }, kListDownloadWaitMs));
 }
 
 TEST_F(KXDownloadListTest, ADamagedFileEndsInTheDamagedAlertAfterThePlayerHasGone)

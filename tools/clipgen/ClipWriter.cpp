@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -70,7 +71,9 @@ bool clipOpenVideo(AVFormatContext *muxer, ClipTrack *track, std::string *error)
     // A fixed fine quantiser keeps the flat colours within a few levels.
     c->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
     c->global_quality = FF_QP2LAMBDA * 2;
-    if (muxer->oformat->flags & AVFMT_GLOBALHEADER)
+    // MPEG-TS segments carry the stream's header in the stream itself: a
+    // segment player starts from any of them.
+    if ((muxer->oformat->flags & AVFMT_GLOBALHEADER) && std::strcmp(muxer->oformat->name, "hls") != 0)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int rc = avcodec_open2(c, codec, nullptr); rc < 0) {
         *error = "cannot open the MPEG-4 encoder: " + clipAvError(rc);
@@ -238,11 +241,16 @@ bool clipWriteTracks(AVFormatContext *muxer, ClipTrack *video, ClipTrack *audio,
 
 } // namespace
 
-bool ClipWriter::write(const std::string &path, std::string *error, int frameCount)
+namespace {
+
+// Encodes the clip into the muxer named format at path, with that muxer's
+// options.
+bool clipMux(const char *format, const std::string &path, AVDictionary **options, int frameCount,
+             std::string *error)
 {
     AVFormatContext *raw = nullptr;
-    if (avformat_alloc_output_context2(&raw, nullptr, "mp4", path.c_str()) < 0 || !raw) {
-        *error = "libavformat has no MP4 muxer";
+    if (avformat_alloc_output_context2(&raw, nullptr, format, path.c_str()) < 0 || !raw) {
+        *error = std::string("libavformat has no muxer ") + format;
         return false;
     }
     std::unique_ptr<AVFormatContext, ClipMuxerFree> muxer(raw);
@@ -252,23 +260,46 @@ bool ClipWriter::write(const std::string &path, std::string *error, int frameCou
     if (!clipOpenVideo(muxer.get(), &video, error) || !clipAddStream(muxer.get(), &video, error)
         || !clipOpenAudio(muxer.get(), &audio, error) || !clipAddStream(muxer.get(), &audio, error))
         return false;
-    if (const int rc = avio_open(&muxer->pb, path.c_str(), AVIO_FLAG_WRITE); rc < 0) {
-        *error = "cannot write " + path + ": " + clipAvError(rc);
-        return false;
+    // A segmenting muxer opens its own files.
+    if (!(muxer->oformat->flags & AVFMT_NOFILE)) {
+        if (const int rc = avio_open(&muxer->pb, path.c_str(), AVIO_FLAG_WRITE); rc < 0) {
+            *error = "cannot write " + path + ": " + clipAvError(rc);
+            return false;
+        }
     }
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0);
-    const int rc = avformat_write_header(muxer.get(), &options);
-    av_dict_free(&options);
+    const int rc = avformat_write_header(muxer.get(), options);
     if (rc < 0) {
-        *error = "cannot start the MP4 file: " + clipAvError(rc);
+        *error = "cannot start " + path + ": " + clipAvError(rc);
         return false;
     }
     if (!clipWriteTracks(muxer.get(), &video, &audio, frameCount, error))
         return false;
     if (const int trc = av_write_trailer(muxer.get()); trc < 0) {
-        *error = "cannot finish the MP4 file: " + clipAvError(trc);
+        *error = "cannot finish " + path + ": " + clipAvError(trc);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ClipWriter::write(const std::string &path, std::string *error, int frameCount)
+{
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "movflags", "+faststart", 0);
+    const bool written = clipMux("mp4", path, &options, frameCount, error);
+    av_dict_free(&options);
+    return written;
+}
+
+bool ClipWriter::writePlaylist(const std::string &folder, std::string *error)
+{
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "hls_time", "1", 0);
+    av_dict_set(&options, "hls_list_size", "0", 0);
+    av_dict_set(&options, "hls_playlist_type", "vod", 0);
+    av_dict_set(&options, "hls_segment_filename", (folder + "/part%d.ts").c_str(), 0);
+    const bool written = clipMux("hls", folder + "/index.m3u8", &options, FrameCount, error);
+    av_dict_free(&options);
+    return written;
 }

@@ -24,4 +24,8 @@ public:
     // Writes the clip of frameCount frames to path; on failure returns false
     // with the reason. The band's grey repeats every FrameCount frames.
     static bool write(const std::string &path, std::string *error, int frameCount = FrameCount);
+
+    // Writes the clip as an HLS playlist, folder/index.m3u8, whose MPEG-TS
+    // segments of about a second each lie beside it as part0.ts, part1.ts...
+    static bool writePlaylist(const std::string &folder, std::string *error);
 };

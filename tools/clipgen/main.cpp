@@ -2,7 +2,8 @@
 // (the test clip), files/video/long.mp4 (the same for two minutes, for
 // positions and seeks), files/video/notmedia.mp4 (text under a movie's name),
 // for offline downloads files/video/offline.mp4 (8 MiB of fixed bytes) and
-// files/video/hls/index.m3u8 with its three segments seg0.ts to seg2.ts, and
+// files/video/hls/index.m3u8 with its three segments seg0.ts to seg2.ts, the
+// test clip as a playable playlist files/video/hlsplay/index.m3u8, and
 // the ringtones under files/ring: tone1.mp3, tone2.mp3 and tone3.mp3 (1, 2 and
 // 3 seconds), big.mp3 (a tone of more than 4 MB) and notaudio.mp3 (text under
 // a ringtone's name).
@@ -127,6 +128,12 @@ int main(int argc, char **argv)
     }
     if (!writeNotMedia(folder / "notmedia.mp4")) {
         std::fprintf(stderr, "clipgen: cannot write %s\n", (folder / "notmedia.mp4").c_str());
+        return 1;
+    }
+    const std::filesystem::path playFolder = folder / "hlsplay";
+    std::filesystem::create_directories(playFolder, ec);
+    if (ec || !ClipWriter::writePlaylist(playFolder.string(), &error)) {
+        std::fprintf(stderr, "clipgen: playlist: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
     }
     const std::filesystem::path ringFolder = std::filesystem::path(argv[2]) / "files" / "ring";

@@ -16,6 +16,9 @@ namespace {
 // pipe or wraps another protocol around server-chosen data.
 constexpr const char *kMediaInputProtocols = "file,http,https,tcp,tls,crypto";
 
+// What a stored HLS playlist and its segments may be read as.
+constexpr const char *kLocalPlaylistFormats = "hls,mpegts,mov,aac,ac3,mp3,webvtt";
+
 bool mediaInputDecodable(const AVStream *stream)
 {
     return stream && avcodec_find_decoder(stream->codecpar->codec_id) != nullptr;
@@ -54,6 +57,14 @@ bool MediaInput::open(const QString &url, const QMap<QString, qint64> &formatOpt
     if (!url.startsWith(QLatin1String("http:")) && !url.startsWith(QLatin1String("https:"))) {
         av_dict_set(&options, "safe", "0", 0);
         av_dict_set(&options, "allowed_extensions", "ALL", 0);
+        // Without an extension a segment fails libavformat's extension checks
+        // and the playlist never opens; what its bytes may be read as is
+        // bounded by the demuxer list instead (segments inherit it).
+        if (url.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive)) {
+            av_dict_set(&options, "allowed_segment_extensions", "ALL", 0);
+            av_dict_set(&options, "extension_picky", "0", 0);
+            av_dict_set(&options, "format_whitelist", kLocalPlaylistFormats, 0);
+        }
     }
     // avformat_open_input frees the context itself when it fails.
     const int rc = avformat_open_input(&m_context, url.toUtf8().constData(), nullptr, &options);
