@@ -51,14 +51,15 @@ std::vector<std::shared_ptr<GuessRank>> boardBenchRows()
     return rows;
 }
 
-// The avatars as a warm cache holds them, so no row waits for the network.
+// The avatars as a warm cache holds them (converted for display, as the
+// loader keeps what it decoded), so no row waits for the network.
 void warmAvatars()
 {
     QImage face(80, 80, QImage::Format_ARGB32);
     face.fill(QColor(0xdc, 0xdc, 0xe2));
     for (int i = 0; i < kBoardBenchAvatars; ++i)
         img::ImageLoader::shared()->cache().storeInMemory(
-            img::ImageLoader::cacheKey(QUrl(kBoardBenchAvatar.arg(i))), img::WebImage(ui::Image(face, 2)));
+            img::ImageLoader::cacheKey(QUrl(kBoardBenchAvatar.arg(i))), img::WebImage(ui::Image(face, 2)).preparedForDisplay());
 }
 
 // The profit board's rows: its cell variants and heights, filled as the board fills them.
@@ -92,9 +93,17 @@ private:
     std::vector<std::shared_ptr<GuessRank>> m_rows;
 };
 
-std::map<std::string, double> &boardBenchPerFrame()
+// Milliseconds and frames summed over every repetition, so the closing
+// ratio is the whole run's and not only its last repetition's.
+struct FrameTotals {
+    double milliseconds = 0;
+    qint64 frames = 0;
+    double perFrame() const { return frames ? milliseconds / double(frames) : 0; }
+};
+
+std::map<std::string, FrameTotals> &boardBenchTotals()
 {
-    static std::map<std::string, double> results;
+    static std::map<std::string, FrameTotals> results;
     return results;
 }
 
@@ -133,7 +142,9 @@ void boardScroll(benchmark::State &state, const std::string &name, bool plain)
     table->setDataSource(nullptr);
     table->setDelegate(nullptr);
     state.SetItemsProcessed(frames);
-    boardBenchPerFrame()[name] = frames ? total / double(frames) : 0;
+    FrameTotals &totals = boardBenchTotals()[name];
+    totals.milliseconds += total;
+    totals.frames += frames;
 }
 
 void BM_ScrollProfitBoard(benchmark::State &state) { boardScroll(state, "board", false); }
@@ -153,10 +164,12 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    const auto &perFrame = boardBenchPerFrame();
-    if (perFrame.count("board") && perFrame.count("bare") && perFrame.at("bare") > 0)
-        std::printf("\nBoard against the bare table, per frame: %.2f ms / %.2f ms = %.2f (at most 2)\n",
-                    perFrame.at("board"), perFrame.at("bare"), perFrame.at("board") / perFrame.at("bare"));
+    const auto &totals = boardBenchTotals();
+    if (totals.count("board") && totals.count("bare") && totals.at("bare").perFrame() > 0) {
+        const double board = totals.at("board").perFrame(), bare = totals.at("bare").perFrame();
+        std::printf("\nBoard against the bare table, per frame: %.2f ms / %.2f ms = %.2f (at most 2)\n", board,
+                    bare, board / bare);
+    }
     benchmark::Shutdown();
     return 0;
 }
