@@ -1,4 +1,4 @@
-#include "../platform/im/ImFixture.h"
+#include "PeerDelivery.h"
 
 #include "im/MyChatFileCell.h"
 #include "im/MyChatPicCell.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-using imtest::Client;
 
 QByteArray pngOf(int width, int height, Qt::GlobalColor colour)
 {
@@ -49,7 +48,7 @@ std::shared_ptr<MyMsgPicModel> picRecord(double w, double h, qint64 chatType = 1
     return r;
 }
 
-class PicFileCellTest : public imtest::ImFixture {
+class PicFileCellTest : public PeerDelivery {
 protected:
     MyChatPicCell *show(const std::shared_ptr<MyMsgPicModel> &record)
     {
@@ -63,22 +62,9 @@ protected:
     // The picture a peer sent to us through the chat server, as received.
     std::shared_ptr<im::ImageElem> receivedPicture(const QByteArray &png)
     {
-        const QString alice = newAccount("pa");
-        const QString bob = newAccount("pb");
-        if (a.login(alice, "pa") != im::Ok || b.login(bob, "pb") != im::Ok)
-            return nullptr;
-        im::Message message;
         auto image = std::make_shared<im::ImageElem>();
         image->path = sandbox.writeFile("out/sent.png", png);
-        message.addElem(image);
-        const auto sent = imtest::await<bool>([&](auto ok, auto fail) {
-            a.manager->getConversation(im::ConversationType::C2C, bob).sendMessage(message, ok, fail);
-        });
-        EXPECT_EQ(sent.code, im::Ok);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !b.events.received.isEmpty(); }, 30000));
-        if (b.events.received.isEmpty())
-            return nullptr;
-        return std::dynamic_pointer_cast<im::ImageElem>(b.events.received.last().getElem(0));
+        return std::dynamic_pointer_cast<im::ImageElem>(deliver(image));
     }
     ui::AlertView *prompt(const QString &text)
     {
@@ -90,8 +76,6 @@ protected:
 
     ui::HostWindow host;
     std::unique_ptr<ui::View> page = std::make_unique<ui::View>(ui::Rect(0, 0, 375, 667));
-    Client a;
-    Client b;
 };
 
 TEST_F(PicFileCellTest, PicturesShrinkIntoTheirBubbleAndRow)
