@@ -18,7 +18,7 @@
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
 
-#include <QDebug>
+#include "foundation/Log.h"
 #include <QUrl>
 
 namespace {
@@ -249,7 +249,7 @@ void MyChatBaseCell::updateProgress(fnd::Timer *timer)
 
 void MyChatBaseCell::bubblePressed(ui::GestureRecognizer &)
 {
-    qDebug() << "MyChatBaseCell.cpp bubblePressed";
+    fnd::log::debug(QStringLiteral("MyChatBaseCell.cpp bubblePressed"));
     KeyboardHiding::hideAlong(this);
 }
 

@@ -13,7 +13,7 @@
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 
-#include <QDebug>
+#include "foundation/Log.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -211,7 +211,7 @@ void MyChatPicCell::fetch(const PicItem &item, bool promptOnFailure)
             auto *pic = static_cast<MyMsgPicModel *>(record.get());
             pic->data = readFile(path);
             if (pic->data.isEmpty()) {
-                qWarning() << "download empty pic";
+                fnd::log::error(QStringLiteral("download empty pic"));
                 if (stillShown())
                     cell->activityIndicator()->stopAnimating();
                 kxresponder::showPrompt(kEmptyPicturePrompt);
@@ -225,7 +225,7 @@ void MyChatPicCell::fetch(const PicItem &item, bool promptOnFailure)
         [stillShown, cell, promptOnFailure](int, const QString &) {
             if (stillShown())
                 cell->activityIndicator()->stopAnimating();
-            qWarning() << "download pic failed";
+            fnd::log::error(QStringLiteral("download pic failed"));
             if (promptOnFailure)
                 kxresponder::showPrompt(kFetchFailedPrompt);
         });

@@ -3,11 +3,13 @@
 #include "im/BaseCellDelegate.h"
 #include "im/ChatEmojiText.h"
 #include "im/GlobalData.h"
+#include "im/MyChatRichTextCell.h"
 #include "im/MyChatTextCell.h"
 #include "im/MyChatTimeCell.h"
 #include "im/MyChatTipsCell.h"
 #include "im/MyChatViewController.h"
 #include "im/MyFriendModelData.h"
+#include "im/MyMsgRichTextModel.h"
 #include "im/MyMsgTextModel.h"
 #include "im/MyMsgTipsModel.h"
 #include "im/MyTimeModel.h"
@@ -412,6 +414,59 @@ TEST_P(ChatRowsTest, TheStatusPollFollowsTheMessage)
     ASSERT_TRUE(ui::test::runUntil([&] { return other->statusView()->isHidden(); }, 10000));
     EXPECT_EQ(lone->status, 1) << "nothing was read";
     EXPECT_FALSE(polling(other));
+}
+
+TEST_P(ChatRowsTest, RichTextRowsCountTheirTitleTextAndPicture)
+{
+    const double line = ui::Font::lineHeight(ui::Font::systemFont(16));
+    const auto rich = [](const QString &title, const QString &text, const QString &picPath, double w, double h) {
+        auto r = std::make_shared<MyMsgRichTextModel>();
+        r->titleMsg = title;
+        r->textMsg = text;
+        r->picPath = picPath;
+        r->picWidth = w;
+        r->picHeight = h;
+        r->chatType = 1;
+        r->inMsg = true;
+        r->status = 2;
+        r->friendUserName = "10002";
+        return r;
+    };
+    struct Case {
+        const char *name;
+        std::shared_ptr<MyMsgRichTextModel> record;
+        double expected;
+    };
+    const std::vector<Case> cases{
+        {"text only", rich("", "hello", "", 0, 0), line + 40 + 4},
+        {"text and a tall picture, counted 160", rich("", "hello", "http://127.0.0.1/p.png", 300, 400),
+         line + 40 + 160 + 22 + 4},
+        {"text and a square picture, counted as it is", rich("", "hello", "http://127.0.0.1/p.png", 100, 100),
+         line + 40 + 100 + 22 + 4},
+        {"an empty picture path adds nothing", rich("", "hello", "", 300, 400), line + 40 + 4},
+        {"a title line", rich("Title", "hello", "", 0, 0), line + line + 40 + 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(MyChatRichTextCell::heightForModel(*c.record), c.expected, 0.01);
+    }
+
+    // Without picture and title the bubble is 11 wider than a text bubble.
+    auto record = rich("", "hello", "", 0, 0);
+    auto *cell = new MyChatRichTextCell("rich");
+    cell->setFrame(ui::Rect(0, 0, kRowWidth, MyChatRichTextCell::heightForModel(*record)));
+    cell->setContent(record);
+    window->addSubview(cell);
+    cell->layoutIfNeeded();
+    const ui::Rect label = cell->contentLbl->frame();
+    EXPECT_EQ(cell->titleLbl, nullptr) << "an empty title is released";
+    EXPECT_DOUBLE_EQ(cell->bubble->frame().width(), label.width() + 30 + 11);
+    EXPECT_DOUBLE_EQ(cell->bubble->frame().height(), label.height() + 18);
+    EXPECT_DOUBLE_EQ(cell->bubble->frame().x(), 59);
+    EXPECT_EQ(cell->chatPic()->frame(), ui::Rect()) << "no picture address";
+    EXPECT_EQ(*record->attString.attributesAt(0).foregroundColor, color("T3"));
+    const ui::Size measured = cell->heightForString("hello", 16, 200);
+    EXPECT_NEAR(measured.height, line, 0.01);
 }
 
 } // namespace
