@@ -55,6 +55,12 @@ QByteArray fileBytes(const QString &path)
 
 MyChatViewController::MyChatViewController() = default;
 
+void MyChatViewController::hiddenKeyBoard()
+{
+    if (isViewLoaded())
+        view()->endEditing(true);
+}
+
 void MyChatViewController::fillCommon(MyMsgBaseModel &record, const im::Message &message,
                                       const im::ElemPtr &elem) const
 {

@@ -5,6 +5,7 @@
 #include "core/BaseViewController.h"
 
 #include "im/Conversation.h"
+#include "im/KeyboardHiding.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,9 +21,12 @@ class GroupTipsElem;
 
 // The chat screen: one conversation, its rows and its input. Here so far:
 // what it is about and the mappings between chat messages and rows.
-class MyChatViewController : public BaseViewController {
+class MyChatViewController : public BaseViewController, public KeyboardHiding {
 public:
     MyChatViewController();
+
+    // Puts the input away: a tap on a row ends the screen's editing.
+    void hiddenKeyBoard() override;
 
     QString chatId;                            // the peer's chat id or the group id
     qint64 chatType = 1;                       // 1 one-to-one, 2 group

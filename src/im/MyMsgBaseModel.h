@@ -6,6 +6,8 @@
 #include "im/Elem.h"
 #include "im/Message.h"
 
+#include "ui/text/AttributedString.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QSizeF>
@@ -25,7 +27,7 @@ public:
     im::Conversation conversation;
     im::ElemPtr elem;
     im::Message msg;
-    QString attString;       // layout cache of the text rows
+    ui::AttributedString attString; // layout cache of the text rows
     QSizeF contentSize;
     QString avatar;          // the peer's, for received bubbles
 };

@@ -1,0 +1,95 @@
+#include "im/ChatEmojiText.h"
+
+#include "comment/model/KXEmoji.h"
+#include "core/KXCommons.h"
+
+#include "ui/controls/ImageNamed.h"
+#include "ui/text/Font.h"
+#include "ui/text/TextAttachment.h"
+#include "ui/text/TextMeasure.h"
+
+#include <QFontMetricsF>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kEmojiFontSize = 16;
+
+struct Code {
+    int start;
+    int length;
+    QString code;
+};
+
+std::vector<Code> findCodes(const QString &text)
+{
+    std::vector<Code> codes;
+    int mark = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('[')) {
+            mark = i;
+        } else if (text[i] == QLatin1Char(']') && mark >= 0) {
+            const QString candidate = text.mid(mark, i - mark + 1);
+            if (KXEmoji::checkEmoji(candidate)) {
+                codes.push_back({mark, i - mark + 1, candidate});
+                mark = -1;
+            }
+        }
+    }
+    return codes;
+}
+
+std::shared_ptr<ui::TextAttachment> attachmentFor(const QString &code)
+{
+    const ui::Image picture = ui::imageNamed(KXEmoji::emojiDic().value(code));
+    if (picture.isNull())
+        return nullptr;
+    const QFontMetricsF metrics(ui::Font::systemFont(kEmojiFontSize));
+    const double side = chatemoji::AttachmentSide;
+    // Centred on the line: the box's middle at the middle of ascent and descent.
+    const double offset = (metrics.ascent() - metrics.descent()) / 2 - side / 2;
+    return std::make_shared<ui::TextAttachment>(picture.qimage(), ui::Size(side, side), offset);
+}
+
+} // namespace
+
+namespace chatemoji {
+
+ui::AttributedString convert(const QString &text)
+{
+    ui::AttributedString result;
+    if (KXCommons::judgeNil(text))
+        return result;
+    int from = 0;
+    for (const Code &code : findCodes(text)) {
+        if (code.start > from)
+            result.append(text.mid(from, code.start - from));
+        if (const auto attachment = attachmentFor(code.code))
+            result.append(ui::AttributedString::fromAttachment(attachment));
+        from = code.start + code.length;
+    }
+    if (from < text.size())
+        result.append(text.mid(from));
+    return result;
+}
+
+QSizeF laidOutSize(ui::AttributedString text, double width)
+{
+    ui::TextAttributes font;
+    font.font = ui::Font::systemFont(kEmojiFontSize);
+    text.addAttributes(font, text.fullRange());
+    const ui::Size size = ui::TextMeasure::size(text, ui::Size(width, 0));
+    return {size.width, size.height};
+}
+
+ui::AttributedString convertCaching(const QString &text, QSizeF &contentSize, double width)
+{
+    ui::AttributedString result = convert(text);
+    if (!result.isEmpty() && contentSize.height() <= 0)
+        contentSize = laidOutSize(result, width);
+    return result;
+}
+
+} // namespace chatemoji
