@@ -15,6 +15,7 @@
 #include "core/kxconfig.h"
 #include "widgets/KXAlertView.h"
 
+#include "foundation/Dispatch.h"
 #include "foundation/Reachability.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
@@ -171,6 +172,26 @@ void KXCommentOperationView::viewSwitchTheme()
 }
 
 // ---- showing and hiding -----------------------------------------------------------------
+
+void KXCommentOperationView::showOnHost(KXCommentOperationView *sheet, ui::ViewController *host,
+                                        const ui::Point &point, int delayMs)
+{
+    const QPointer<KXCommentOperationView> pending(sheet);
+    const QPointer<ui::ViewController> guard(host);
+    const auto present = [pending, guard, point] {
+        if (!pending)
+            return;
+        if (!guard) {
+            delete pending.data();
+            return;
+        }
+        pending->showAtPoint(point, guard->view());
+    };
+    if (delayMs > 0)
+        fnd::Dispatch::after(delayMs, present, sheet);
+    else
+        present();
+}
 
 void KXCommentOperationView::showAtPoint(const ui::Point &point, ui::View *inView)
 {

@@ -34,6 +34,10 @@ class ViewController;
 // post hosts a floor or a sub-comment (type 1). A host makes one sheet per
 // long press; hiden() takes it away, and it goes with the next turn of the
 // loop unless someone adds it again.
+namespace ui {
+class ViewController;
+}
+
 class KXCommentOperationView : public ui::View, public KXThemeProtocol {
     Q_OBJECT
 
@@ -90,6 +94,11 @@ public:
     // (overlay coordinates), centred on the screen whatever the point's x,
     // and adds the overlay to the host view.
     void showAtPoint(const ui::Point &point, ui::View *inView);
+    // showAtPoint over the host's view now, or after delayMs (while a list
+    // scrolls the pressed row into room). The sheet has no parent until it
+    // shows, so a host gone by then takes it with it: it is deleted.
+    static void showOnHost(KXCommentOperationView *sheet, ui::ViewController *host, const ui::Point &point,
+                           int delayMs);
     // Runs `hide`, then leaves the host view. Nothing while not on one.
     void hiden();
     // Takes the sheet off the view without running its `hide`.

@@ -556,21 +556,7 @@ void VZFeedCommentDetail::longPress(const Comment &comment, DynamicContentCell *
         if (screen)
             screen->deleteComment(deleted);
     });
-    // The sheet is nobody's until it shows.
-    const QPointer<KXCommentOperationView> pending(sheet);
-    const auto present = [screen, pending, q] {
-        if (!pending)
-            return;
-        if (!screen) {
-            delete pending.data();
-            return;
-        }
-        pending->showAtPoint(q, screen->view());
-    };
-    if (scrolled)
-        fnd::Dispatch::after(SheetDelayMs, present, sheet);
-    else
-        present();
+    KXCommentOperationView::showOnHost(sheet, this, q, scrolled ? SheetDelayMs : 0);
 }
 
 void VZFeedCommentDetail::deleteComment(const Comment &comment)

@@ -535,21 +535,7 @@ void VZFeedDetailVC::contentLongPress(const Floor &floor, const Comment &comment
         if (row)
             row->setIshighlighted(false);
     });
-    // The bubble is nobody's until it shows.
-    const QPointer<KXCommentOperationView> pending(bubble);
-    const auto present = [screen, pending, at] {
-        if (!pending)
-            return;
-        if (!screen) {
-            delete pending.data();
-            return;
-        }
-        pending->showAtPoint(at, screen->view());
-    };
-    if (later)
-        fnd::Dispatch::after(BubbleDelayMs, present, bubble);
-    else
-        present();
+    KXCommentOperationView::showOnHost(bubble, this, at, later ? BubbleDelayMs : 0);
 }
 
 // ---- deletion --------------------------------------------------------------------------------------

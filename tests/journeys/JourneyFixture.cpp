@@ -22,6 +22,9 @@
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -372,4 +375,16 @@ void JourneyFixture::pressKey(int key)
 ui::ViewController *JourneyFixture::topViewController()
 {
     return topOf(windowRoot());
+}
+
+void JourneyFixture::setGuideBannerToNews(const QString &newsId)
+{
+    const QString picture = server().baseUrl() + "/files/images/green.jpg";
+    const QJsonArray list{
+        QJsonObject{{"image_url", picture}, {"redirect_type", "2"},
+                    {"redirect_data", server().baseUrl() + "/files/web/page.html"}},
+        QJsonObject{{"image_url", picture}, {"redirect_type", "3"}, {"redirect_data", newsId}},
+    };
+    const QJsonObject data{{"is_closable", "1"}, {"is_closed", "0"}, {"list", list}};
+    server().setReply("ad.list", 200, QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", data}}).toJson());
 }

@@ -65,6 +65,9 @@ protected:
     static bool openTab(size_t index);
     // The guide tab's heroes entry tapped, until the hero hub is in front.
     static bool openHeroHubFromTheGuideTab();
+    // The guide's banner as the server sends it this time: a web page, then
+    // the news item with this id.
+    static void setGuideBannerToNews(const QString &newsId);
 
     // The screen in front: the top of the presented or pushed controllers.
     static ui::ViewController *topViewController();

@@ -21,7 +21,6 @@
 #include "ui/overlays/ActionSheet.h"
 #include "ui/table/TableView.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -57,18 +56,6 @@ protected:
                           QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", record}}).toJson());
         server().post("/__admin/hold", "path=" + kOfflineJourneyClip.toUtf8() + "&bytes=65536");
     }
-    static void bannerWithTheVideoNews()
-    {
-        const QString picture = server().baseUrl() + "/files/images/green.jpg";
-        const QJsonArray list{
-            QJsonObject{{"image_url", picture}, {"redirect_type", "2"},
-                        {"redirect_data", server().baseUrl() + "/files/web/page.html"}},
-            QJsonObject{{"image_url", picture}, {"redirect_type", "3"}, {"redirect_data", kOfflineJourneyNews}},
-        };
-        const QJsonObject data{{"is_closable", "1"}, {"is_closed", "0"}, {"list", list}};
-        server().setReply("ad.list", 200,
-                          QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", data}}).toJson());
-    }
     static ui::ActionSheet *shownSheet()
     {
         ui::ActionSheet *sheet = nullptr;
@@ -84,7 +71,7 @@ protected:
 TEST_F(OfflineJourney, ANewsVideoDownloadedFromItsPageIsFoundInTheOfflineScreens)
 {
     serveTheOfflineClip();
-    bannerWithTheVideoNews();
+    setGuideBannerToNews(kOfflineJourneyNews);
     ASSERT_TRUE(openTab(kOfflineJourneyGuideTab));
     auto *tabs = dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController());
     ASSERT_NE(tabs, nullptr);

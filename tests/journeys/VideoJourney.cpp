@@ -21,7 +21,6 @@
 #include "ui/controls/Button.h"
 #include "web/WebRequest.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -54,20 +53,6 @@ protected:
         server().setReply("video.get", 200,
                           QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", record}}).toJson());
     }
-    // The guide's banner as the server sends it this time: a web page, then
-    // the video news item.
-    static void bannerWithTheVideoNews()
-    {
-        const QString picture = server().baseUrl() + "/files/images/green.jpg";
-        const QJsonArray list{
-            QJsonObject{{"image_url", picture}, {"redirect_type", "2"},
-                        {"redirect_data", server().baseUrl() + "/files/web/page.html"}},
-            QJsonObject{{"image_url", picture}, {"redirect_type", "3"}, {"redirect_data", kVideoJourneyNews}},
-        };
-        const QJsonObject data{{"is_closable", "1"}, {"is_closed", "0"}, {"list", list}};
-        server().setReply("ad.list", 200,
-                          QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", data}}).toJson());
-    }
     static bool plays(media::MoviePlayer *movie)
     {
         const double at = movie->currentPlaybackTime();
@@ -79,7 +64,7 @@ protected:
 TEST_F(VideoJourney, TheBannersVideoNewsPlaysInlineGoesFullScreenInLandscapeAndComesBackPlaying)
 {
     serveTheLongClip();
-    bannerWithTheVideoNews();
+    setGuideBannerToNews(kVideoJourneyNews);
     ASSERT_TRUE(openTab(kVideoJourneyGuideTab));
     auto *tabs = dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController());
     ASSERT_NE(tabs, nullptr);

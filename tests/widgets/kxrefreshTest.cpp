@@ -35,6 +35,12 @@ protected:
     ui::HostWindow host;
     ui::Window window{&host};
     ui::ScrollView *scroll = nullptr;
+
+    void scrollToEnd()
+    {
+        const double bottom = scroll->contentSize().height - scroll->bounds().height() + scroll->contentInset().bottom;
+        scroll->setContentOffset(ui::Point(0, bottom));
+    }
 };
 
 TEST_F(KXRefreshTest, TheVersionPicksTheHeaderKind)
@@ -144,3 +150,45 @@ TEST_F(KXRefreshTest, AnimatedHeaderPlacesPictureAndTextsAroundTheMiddle)
 }
 
 } // namespace
+
+// The load-more footer's two ends: nothing more to load, and ready again.
+TEST_F(KXRefreshTest, NoMoreDataStopsTheFooterUntilItIsReset)
+{
+    int loads = 0;
+    kxrefresh::addFooterWithCallback(scroll, [&] { ++loads; });
+    auto *footer = dynamic_cast<KXRefreshFooter *>(scroll->refreshFooter());
+    ASSERT_NE(footer, nullptr);
+
+    kxrefresh::footerBeginRefreshing(scroll);
+    ASSERT_EQ(loads, 1);
+    kxrefresh::footerEndRefreshingWithNoMoreData(scroll);
+    EXPECT_EQ(footer->state(), State::NoMoreData);
+    EXPECT_FALSE(kxrefresh::footerRefreshing(scroll));
+    EXPECT_EQ(footer->stateLabel()->text(), "没有更多了...");
+
+    scrollToEnd();
+    EXPECT_EQ(loads, 1) << "scrolling to the end does not start a footer with nothing more";
+    EXPECT_EQ(footer->state(), State::NoMoreData);
+
+    scroll->setContentOffset(ui::Point(0, 0));
+    kxrefresh::footerResetNoMoreData(scroll);
+    EXPECT_EQ(footer->state(), State::Idle);
+    scrollToEnd();
+    EXPECT_EQ(loads, 2) << "ready again after the reset";
+    EXPECT_TRUE(kxrefresh::footerRefreshing(scroll));
+
+    kxrefresh::footerResetNoMoreData(scroll);
+    EXPECT_EQ(footer->state(), State::Refreshing) << "the reset leaves a loading footer alone";
+    kxrefresh::footerEndRefreshing(scroll);
+    EXPECT_EQ(footer->state(), State::Idle);
+}
+
+TEST_F(KXRefreshTest, WithoutAFooterBothEndsDoNothing)
+{
+    kxrefresh::footerEndRefreshingWithNoMoreData(scroll);
+    kxrefresh::footerResetNoMoreData(scroll);
+    kxrefresh::footerEndRefreshingWithNoMoreData(nullptr);
+    kxrefresh::footerResetNoMoreData(nullptr);
+    EXPECT_EQ(scroll->refreshFooter(), nullptr);
+    EXPECT_FALSE(kxrefresh::footerRefreshing(scroll));
+}
