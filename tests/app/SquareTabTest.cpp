@@ -63,7 +63,10 @@ TEST_F(SquareTabTest, TappingTheSquareTabShowsTheFirstPageWithThePublishItem)
     auto *square = dynamic_cast<NewDynamicRootVC *>(tabBar()->viewControllers().at(2));
     ASSERT_NE(square, nullptr) << "the 广场 entry makes the square";
 
-    ui::test::tap(tabBar()->tableBar()->tabBarItems().at(2));
+    YJTabBarButton *squareTab = tabBar()->tableBar()->tabBarItems().at(2);
+    ASSERT_TRUE(ui::test::runUntil([this, squareTab] { return windowRoot() == navigation() && squareTab->window(); },
+                                   15000));
+    ui::test::tap(squareTab);
     ASSERT_TRUE(ui::test::runUntil([] { return tabBar()->selectedIndex() == 2; }, 15000));
     ASSERT_TRUE(ui::test::runUntil(
         [square] { return square->isViewLoaded() && square->tableVC() && !square->tableVC()->isEmpty(); }, 30000));
