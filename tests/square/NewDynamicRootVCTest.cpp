@@ -333,3 +333,29 @@ TEST_F(NewDynamicRootVCTest, RefreshButtonShowsPastTwiceTheHeightAndRefreshes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NewDynamicRootVCTest, APublishedPostRefreshesFromTheTopAndAsksTheHeaderAgain)
+{
+    NewDynamicRootVC *square = openSquare();
+    ASSERT_TRUE(ui::test::runUntil([square] { return !square->tableVC()->isEmpty(); }, 15000));
+    ASSERT_TRUE(idle(square));
+    signIn();
+    square->publishDynm();
+    auto *editor = dynamic_cast<VZDynamicPublish *>(navigation->topViewController());
+    ASSERT_NE(editor, nullptr) << "a signed-in tap opens the editor at once";
+    ASSERT_TRUE(bool(editor->sendSuccessBlock()));
+    const int pages = int(server().requestsFor("dynamic.getlist").size());
+    const int headers = int(server().requestsFor("dynamic.getfrontdynamictopic").size());
+    // As the editor does after a send: the block, then it leaves.
+    editor->sendSuccessBlock()();
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(ui::test::runUntil([&] { return int(server().requestsFor("dynamic.getlist").size()) > pages; }, 15000));
+    ASSERT_TRUE(idle(square));
+    EXPECT_EQ(sortsAsked().last(), "0");
+    EXPECT_GT(int(server().requestsFor("dynamic.getfrontdynamictopic").size()), headers)
+        << "the header is fetched fresh, not from the dropped cache";
+}
+
+} // namespace
