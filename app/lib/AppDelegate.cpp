@@ -2,6 +2,7 @@
 
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
+#include "community/CommunityScreens.h"
 #include "guess/screens/GuessScreens.h"
 #include "guide/GuideScreens.h"
 #include "guide/KXViewTempleteProtocol.h"
@@ -120,6 +121,7 @@ void AppDelegate::initialize()
         InscriptionScreens::registerAll();
         NewsScreens::registerAll();
         PostScreens::registerAll();
+        CommunityScreens::registerAll();
         GuessScreens::registerAll();
         PostHeaderScreens::registerAll();
         registerFeedDetailTemplate();

@@ -1,21 +1,45 @@
 #pragma once
 
+#include "community/NewFeedListCellDelegate.h"
 #include "community/model/FeedDynamicTopicData.h"
 
+#include "post/FeedDetailSectionCell.h"
+
 #include "core/BaseViewController.h"
+#include "core/UCGetMoreCell.h"
+#include "ui/controls/Button.h"
+#include "ui/table/TableView.h"
+#include "ui/table/TableViewDataSource.h"
+#include "ui/table/TableViewDelegate.h"
+
+#include <QPointer>
 
 #include <memory>
+#include <vector>
 
-// A topic's page, opened with the topic; the caller pushes it. Other
-// subsystems make it by its class name, "NewFeedDetailVC", with the topic
-// record's dictionary under "topicDictionary" (KXNamedScreen). So far it
-// keeps which topic it shows under its title; the topic's posts join with
-// the post pages.
-class NewFeedDetailVC : public BaseViewController {
+class FeedDetailDynamicTopic;
+class NewFeedListData;
+
+// A topic's page: the topic's hot posts, then its newest ones, each paged on
+// its own, narrowed by the server area, the poster's sex and the ranking. The
+// caller pushes it. Other subsystems make it by its class name,
+// "NewFeedDetailVC", with the topic record's dictionary under
+// "topicDictionary" (KXNamedScreen); only the topic's id is read.
+class NewFeedDetailVC : public BaseViewController,
+                        public ui::TableViewDataSource,
+                        public ui::TableViewDelegate,
+                        public NewFeedListCellDelegate,
+                        public NewFeedListCellUserFunc,
+                        public NewFeedListCellLike,
+                        public NewFeedListCellGoArguments,
+                        public NewFeedListCellTalkLink {
     Q_OBJECT
     Q_PROPERTY(QVariantMap topicDictionary READ topicDictionary WRITE setTopicDictionary)
 
 public:
+    using Post = std::shared_ptr<NewFeedListData>;
+    using Section = std::vector<Post>;
+
     NewFeedDetailVC() = default;
     // initWithTopic:
     explicit NewFeedDetailVC(std::shared_ptr<FeedDynamicTopicData> topic);
@@ -26,14 +50,82 @@ public:
     QVariantMap topicDictionary() const;
     void setTopicDictionary(const QVariantMap &dictionary);
 
+    // --- State ----------------------------------------------------------------------
+    const std::vector<Section> &dataArray() const { return m_dataArray; }
+    const std::shared_ptr<FeedDetailDynamicTopic> &responseData() const { return m_responseData; }
+    ui::TableView *tableView() const { return m_tableView; }
+    FeedDetailSectionCell *sectionCell() const { return m_sectionCell; }
+    UCGetMoreCell *moreCell() const { return m_moreCell; }
+    const QString &selectedAreaId() const { return m_selectedAreaId; }
+    const QString &selectedSexId() const { return m_selectedSexId; }
+    const QString &selectedRankId() const { return m_selectedRankId; }
+    // The filters a later first page sends ("0": no narrowing).
+    void setFilters(const QString &areaId, const QString &sexId, const QString &rankId);
+    int getDataHandle() const { return m_getDataHandle; }
+    int newFeedHandl() const { return m_newFeedHandl; }
+    int wonderfulHandl() const { return m_wonderfulHandl; }
+    // True while the page has a hot section in front of the newest one.
+    bool hasHotSection() const { return m_dataArray.size() == 2; }
+
+    // --- Operations -------------------------------------------------------------------
+    void getDataFunc();
+    void getMore();
+    void getMoreFeed();
+    void deleteListItem(const QVariant &object);
+
+    // --- Table --------------------------------------------------------------------------
+    int numberOfSections(ui::TableView &tableView) override;
+    int numberOfRows(ui::TableView &tableView, int section) override;
+    ui::TableViewCell *cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
+    std::optional<double> heightForRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
+    std::optional<double> heightForHeaderInSection(ui::TableView &tableView, int section) override;
+    ui::View *viewForHeaderInSection(ui::TableView &tableView, int section) override;
+    void willDisplayCell(ui::TableView &tableView, ui::TableViewCell &cell, const ui::IndexPath &indexPath) override;
+    void didSelectRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
+
+    void userFunc(const Post &record) override;
+    void like(const Post &record, NewFeedListCell *cell) override;
+    void goArguments(const Post &record) override;
+    void talkLink(const std::any &argument) override;
+
     // Registers the class under its name; harmless to repeat.
     static bool registerByName();
 
     static inline const QString Title = QStringLiteral("话题");
+    static inline const QString HotTitle = QStringLiteral("精彩动态");
+    static inline const QString NewestTitle = QStringLiteral("最新动态");
+    static inline const QString EmptyText = QStringLiteral("还没有人注意到这个有趣的话题~ 快来占领它！");
+    static inline const QString CellIdentifier = QStringLiteral("cell");
+    static constexpr double SectionHeaderHeight = 38;
+    static constexpr double BottomBarHeight = 44;
 
 protected:
     void viewDidLoad() override;
 
 private:
+    void firstPageArrived(const std::shared_ptr<FeedDetailDynamicTopic> &reply);
+    void firstPageFailed(const QString &message);
+    void newestPageArrived(size_t section, const std::vector<Post> &posts, const QString &listSize);
+    void hotPageArrived(const std::vector<Post> &posts);
+    void buildTable();
+    void addTableHeaderUser();
+    void openPost(const Post &record);
+    bool isMoreRow(const ui::IndexPath &indexPath) const;
+    bool isSectionRow(const ui::IndexPath &indexPath) const;
+    size_t newestSection() const { return m_dataArray.size() - 1; }
+
     std::shared_ptr<FeedDynamicTopicData> m_topic;
+    std::shared_ptr<FeedDetailDynamicTopic> m_responseData;
+    std::vector<Section> m_dataArray;
+    QPointer<ui::TableView> m_tableView;
+    QPointer<FeedDetailSectionCell> m_sectionCell;
+    QPointer<UCGetMoreCell> m_moreCell;
+    QPointer<ui::Button> m_noDataButton;
+    ui::View *m_blankView = nullptr;
+    QString m_selectedAreaId = QStringLiteral("0");
+    QString m_selectedSexId = QStringLiteral("0");
+    QString m_selectedRankId = QStringLiteral("0");
+    int m_getDataHandle = -1;
+    int m_newFeedHandl = -1;
+    int m_wonderfulHandl = -1;
 };

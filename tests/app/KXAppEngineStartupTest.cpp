@@ -2,6 +2,7 @@
 
 #include "app/lib/TabPlaceholderViewController.h"
 #include "guide/VZStrategyRootVC.h"
+#include "community/NewDynamicRootVC.h"
 
 #include "advert/SplashViewController.h"
 #include "core/KXAppDelegateWindow.h"
@@ -40,8 +41,11 @@ QStringList tabTitles(const YJTabBarViewController *tabs)
         // The guide tab takes its title with its view.
         if (auto *guide = dynamic_cast<VZStrategyRootVC *>(screen))
             guide->view();
+        if (auto *square = dynamic_cast<NewDynamicRootVC *>(screen))
+            square->view();
         const bool known = dynamic_cast<TabPlaceholderViewController *>(screen) ||
-                           dynamic_cast<VZMessageRootVC *>(screen) || dynamic_cast<VZStrategyRootVC *>(screen);
+                           dynamic_cast<VZMessageRootVC *>(screen) || dynamic_cast<VZStrategyRootVC *>(screen) ||
+                           dynamic_cast<NewDynamicRootVC *>(screen);
         titles << (known ? screen->title() : QStringLiteral("?"));
     }
     return titles;
