@@ -332,10 +332,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FloorRatioReporter reporter({
+    return FloorRatioReporter::runAll(argc, argv, {
         {"BM_ReplaceEmojiToHtml/140", "BM_ByteReplaceOfTheCodes/140", "140-character comment, 8 codes, to HTML"},
         {"BM_ReplaceEmojiToHtml/307200", "BM_ByteReplaceOfTheCodes/307200", "300 KB text, 8 codes, to HTML"},
         {"BM_RichTextViewCommentDocuments", "BM_TextDocumentCommentDocuments",
@@ -344,7 +341,4 @@ int main(int argc, char **argv)
          "20 floors of 4 sub-comments, reply to rich text and sizes (aim under 2x)"},
         {"BM_FeedListPageToRecords", "BM_FeedListPageJsonDocumentOnly", "20-row post list page to records (aim under 3x)"},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

@@ -125,15 +125,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     // A frame has 16.7 ms; a list shows a few new floors in one.
-    FloorRatioReporter reporter({{"BM_FloorCellLayout", "BM_FloorCellHeight",
+    return FloorRatioReporter::runAll(argc, argv, {{"BM_FloorCellLayout", "BM_FloorCellHeight",
                                   "a floor (5 pictures, 4 sub-comments) laid out in the cell, against a row sized "
                                   "by +cellHeight:"}},
                                 {{"BM_FloorCellLayout", 1e-3, "a floor laid out in its cell"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

@@ -216,10 +216,7 @@ BENCHMARK(BM_PublishPlainText)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     ThemedBenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FloorRatioReporter reporter({{"BM_SquarePageToRecords", "BM_SquarePageTextMeasure",
+    return FloorRatioReporter::runAll(argc, argv, {{"BM_SquarePageToRecords", "BM_SquarePageTextMeasure",
                                   "a 20-post page parsed with its text laid out, against measuring the 20 texts "
                                   "(aim: at most 3)"},
                                  {"BM_NewFeedCellLayout", "BM_NewFeedCellHeight",
@@ -227,7 +224,4 @@ int main(int argc, char **argv)
                                  {"BM_PublishTopicColours", "BM_PublishPlainText",
                                   "an 800-unit text with 40 topic tags recoloured by the editor, against setting it "
                                   "into a text view (aim: at most 3)"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

@@ -256,16 +256,10 @@ BENCHMARK(BM_CoinsInfoRoundTrip)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FloorRatioReporter reporter({
+    return FloorRatioReporter::runAll(argc, argv, {
         {"BM_GuessRecordsToRows", "BM_GuessRecordsJsonDocumentOnly",
          "200 guesses x 3 bets to records and 600 rows"},
         {"BM_RankBoardToGuessRanks", "BM_RankBoardJsonDocumentOnly", "200-row bet.rank4score reply to GuessRank"},
         {"BM_BetRoundTrip", "BM_CoinsInfoRoundTrip", "bet.bet with --state against coins.info, one server"},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

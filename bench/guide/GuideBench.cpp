@@ -137,14 +137,8 @@ int main(int argc, char **argv)
         return 1;
     file.close();
     KXUpdateDataManager::updateLocalData();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FloorRatioReporter reporter({
+    return FloorRatioReporter::runAll(argc, argv, {
         {"BM_FirstTemplateLookup", "BM_TemplateFileJsonDocumentOnly", "first lookup of 500 templates (aim 3x)"},
         {"BM_SubjectReplyToRecords", "BM_SubjectReplyJsonDocumentOnly", "200-subject reply to records (aim 1.5x)"},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

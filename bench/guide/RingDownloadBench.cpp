@@ -105,14 +105,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_guide_ringtone: the development server did not start\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FloorRatioReporter reporter({
+    return FloorRatioReporter::runAll(argc, argv, {
         {"BM_RingtoneDownloadWithRename/min_time:2.000/real_time", "BM_PlainGetToFile/min_time:2.000/real_time",
          "4 MB ringtone, partial file and rename (aim 1.3x)"},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

@@ -191,17 +191,11 @@ BENCHMARK(BM_ChatRowsCachedHeights)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     ThemedBenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     // Aims: the rows within 3 times the plain labels; the cached heights at
     // least 10 times faster than the first pass.
-    FloorRatioReporter reporter(
+    return FloorRatioReporter::runAll(argc, argv,
         {{"BM_ChatRowsLayout", "BM_ChatRowsPlainLabels",
           "500 mixed chat rows laid out in their cells, against plain labels of the same texts (aim <= 3)"},
          {"BM_ChatRowsCachedHeights", "BM_ChatRowsFirstHeights",
           "500 text row heights from the cached size, against the first, measuring pass (aim <= 0.1)"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

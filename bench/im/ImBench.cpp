@@ -275,14 +275,8 @@ int main(int argc, char **argv)
     xmpp_initialize();
     if (!testsupport::Prosody::shared().isRunning())
         return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FloorRatioReporter reporter({
+    return FloorRatioReporter::runAll(argc, argv, {
         {"BM_ImTextRoundTrip", "BM_BareTextRoundTrip", "text round trip A -> B -> A"},
         {"BM_ImHistoryPage20", "BM_BareSqlitePage20", "history page of 20 from 10,000 messages"},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

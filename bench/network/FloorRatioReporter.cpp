@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 #include <cstdio>
+#include <utility>
 
 void FloorRatioReporter::ReportRuns(const std::vector<Run> &reports)
 {
@@ -48,4 +49,15 @@ void FloorRatioReporter::Finalize()
         out << line;
     }
     ConsoleReporter::Finalize();
+}
+
+int FloorRatioReporter::runAll(int &argc, char **argv, std::vector<Pair> pairs, std::vector<Budget> budgets)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FloorRatioReporter reporter(std::move(pairs), std::move(budgets));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }

@@ -29,6 +29,10 @@ public:
     {
     }
 
+    // A benchmark program's whole run: reads the command line, runs the
+    // benchmarks it names with this report, and gives main()'s exit code.
+    static int runAll(int &argc, char **argv, std::vector<Pair> pairs, std::vector<Budget> budgets = {});
+
     void ReportRuns(const std::vector<Run> &reports) override;
     void Finalize() override;
 

@@ -259,10 +259,7 @@ int main(int argc, char **argv)
     QTemporaryDir sandbox;
     fnd::Sandbox::setRoot(sandbox.path());
     fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FloorRatioReporter reporter({
+    return FloorRatioReporter::runAll(argc, argv, {
         {"BM_ListReplyToRecords/20", "BM_ListReplyJsonDocumentOnly/20", "20-row page to records"},
         {"BM_ListReplyToRecords/200", "BM_ListReplyJsonDocumentOnly/200", "200-row page to records"},
         {"BM_ListReplyToRecordsFromJsonValue/20", "BM_ListReplyJsonDocumentOnly/20", "20-row page from QJsonValue"},
@@ -271,7 +268,4 @@ int main(int argc, char **argv)
         {"BM_ListReplyToRecordsThroughQVariant/200", "BM_ListReplyJsonDocumentOnly/200", "200-row page through QVariant"},
         {"BM_CachedReplyRoundTrip", "BM_CachedReplyFloor", "cached 200-row page, call to callback"},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

@@ -211,17 +211,11 @@ BENCHMARK(BM_DetailReplyToRecord)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     ThemedBenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FloorRatioReporter reporter({
+    return FloorRatioReporter::runAll(argc, argv, {
         {"BM_HotCommentReplyToRecords", "BM_HotCommentReplyJsonDocumentOnly",
          "20 hot comments to records with their rich text"},
         {"BM_HotCommentTextsLaidOutOnly", "BM_HotCommentReplyJsonDocumentOnly",
          "their words in plain text layouts (the text engine's part)"},
         {"BM_DetailReplyToRecord", "BM_DetailReplyJsonDocumentOnly", "news item with a 200 KB article to its record"},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

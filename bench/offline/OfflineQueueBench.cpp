@@ -220,17 +220,11 @@ int main(int argc, char **argv)
     if (!benchTransferToFile(warmUp))
         return 1;
     QFile::remove(warmUp);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FloorRatioReporter reporter({
+    return FloorRatioReporter::runAll(argc, argv, {
         {"BM_QueueItemDownload/iterations:3/real_time", "BM_TransferToFileFloor/iterations:3/real_time",
          "256 MiB item through the queue (aim under 1.15)"},
         {"BM_PlaylistParse", "BM_PlaylistScanFloor", "5,000-segment playlist (aim under 2)"},
         {"BM_DaoCreateOrUpdate/iterations:5/real_time", "BM_DatabaseInsertFloor/iterations:5/real_time",
          "1,000 download records through the store (aim under 3)"},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

@@ -175,14 +175,8 @@ int main(int argc, char **argv)
     fnd::Sandbox::setRoot(sandbox.path());
     g_scriptBenchFolder = sandbox.path();
     scriptBenchLoad();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FloorRatioReporter reporter({
+    return FloorRatioReporter::runAll(argc, argv, {
         {"BM_CallFunctionToRecord", "BM_PcallJsonFloor", "script call answering 2 KB JSON, to the record on the main queue"},
         {"BM_XPathTemplate", "BM_XPathFloor", "10-key XPath template on a 200 KB page"},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }
