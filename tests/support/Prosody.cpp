@@ -37,30 +37,82 @@ void diesWithParent(QProcess &process)
     });
 }
 
+// Whether `port` answers `request` with a reply holding `mark` within the
+// time left; anything else listening there answers otherwise or not at all.
+bool answers(quint16 port, const QByteArray &request, const QByteArray &mark, const QDeadlineTimer &deadline)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port);
+    if (!probe.waitForConnected(500))
+        return false;
+    probe.write(request);
+    QByteArray reply;
+    while (!reply.contains(mark) && !deadline.hasExpired() && probe.waitForReadyRead(1000))
+        reply += probe.readAll();
+    return reply.contains(mark);
+}
+
 } // namespace
 
-Prosody::Prosody()
-    : m_process(std::make_unique<QProcess>())
+Prosody::Prosody(quint16 firstPort)
+{
+    // A port handed out here can be taken by another process before prosody
+    // binds it; prosody then runs on without it, so a start counts only once
+    // both ports answer as prosody, else it is tried again on fresh ports.
+    constexpr int kAttempts = 5;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        if (launch(attempt == 1 ? firstPort : 0))
+            return;
+        qWarning("prosody fixture: start %d of %d failed on ports %u/%u:\n%s", attempt, kAttempts, m_port,
+                 m_httpPort, qPrintable(logTail()));
+        stop();
+    }
+    m_port = 0;
+}
+
+bool Prosody::launch(quint16 firstPort)
 {
     std::tie(m_port, m_httpPort) = freePortPair();
+    if (firstPort != 0)
+        m_port = firstPort;
     if (!QDir(m_dir.path()).mkpath("data") || !writeConfig())
-        return;
+        return false;
+    QFile::remove(QDir(m_dir.path()).filePath("prosody.log"));
+    m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(QDir(m_dir.path()).filePath("prosody.out"));
     diesWithParent(*m_process);
     m_process->start(QStringLiteral("prosody"), {"--config", configPath()});
-    if (!m_process->waitForStarted(10000) || !waitUntilListening())
-        m_port = 0;
+    return m_process->waitForStarted(10000) && waitUntilServing() && !lostAPort();
+}
+
+void Prosody::stop()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    m_process->terminate();
+    if (!m_process->waitForFinished(5000))
+        m_process->kill();
+    m_process->waitForFinished(3000);
+}
+
+bool Prosody::lostAPort() const
+{
+    return logTail().contains("Failed to open server port");
+}
+
+QString Prosody::logTail() const
+{
+    QFile log(QDir(m_dir.path()).filePath("prosody.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no log)");
+    const QByteArray text = log.readAll();
+    return QString::fromUtf8(text.right(4000));
 }
 
 Prosody::~Prosody()
 {
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(5000))
-            m_process->kill();
-        m_process->waitForFinished(3000);
-    }
+    stop();
 }
 
 Prosody &Prosody::shared()
@@ -78,7 +130,7 @@ Prosody &Prosody::shared()
 
 bool Prosody::isRunning() const
 {
-    return m_port != 0 && m_process->state() == QProcess::Running;
+    return m_port != 0 && m_process && m_process->state() == QProcess::Running;
 }
 
 QString Prosody::server() const
@@ -106,13 +158,16 @@ bool Prosody::writeConfig() const
     return out.write(text) == text.size();
 }
 
-bool Prosody::waitUntilListening() const
+bool Prosody::waitUntilServing() const
 {
+    const QByteArray stream = "<?xml version='1.0'?><stream:stream to='" + domain().toUtf8()
+        + "' xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>";
+    const QByteArray page = "GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
     const QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, m_port);
-        if (probe.waitForConnected(500))
+    bool c2s = false;
+    while (!deadline.hasExpired() && m_process->state() == QProcess::Running && !lostAPort()) {
+        c2s = c2s || answers(m_port, stream, "stream:features", deadline);
+        if (c2s && answers(m_httpPort, page, "<title>Prosody", deadline))
             return true;
         QThread::msleep(50);
     }

@@ -15,7 +15,8 @@ namespace testsupport {
 // when the executable ends.
 class Prosody {
 public:
-    Prosody();
+    // `firstPort`, when given, is the client port of the first try.
+    explicit Prosody(quint16 firstPort = 0);
     ~Prosody();
     Prosody(const Prosody &) = delete;
     Prosody &operator=(const Prosody &) = delete;
@@ -35,11 +36,15 @@ public:
     bool registerAccount(const QString &user, const QString &password) const;
 
 private:
+    bool launch(quint16 firstPort);
+    void stop();
     bool writeConfig() const;
-    bool waitUntilListening() const;
+    bool waitUntilServing() const;
+    bool lostAPort() const; // prosody says a port was taken
+    QString logTail() const;
 
     QTemporaryDir m_dir;
-    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<QProcess> m_process; // null until the first start
     quint16 m_port = 0;
     quint16 m_httpPort = 0;
 };

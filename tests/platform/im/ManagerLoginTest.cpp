@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QTcpServer>
 
 namespace {
 
@@ -87,4 +88,22 @@ TEST_F(ManagerLoginTest, ASecondLoginOfTheAccountForcesTheFirstOffline)
     EXPECT_EQ(second.events.forcedOffline, 0);
     EXPECT_EQ(second.manager->getLoginUser(), user);
     EXPECT_EQ(first.events.offMainThread, 0);
+}
+
+// Another process can take a free port before the chat server binds it, and
+// prosody keeps running without it: the fixture must move to other ports.
+TEST(ChatServerFixtureTest, APortTakenBeforeTheServerBindsItMovesTheServerElsewhere)
+{
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    testsupport::Prosody server(holder.serverPort());
+    ASSERT_TRUE(server.isRunning());
+    EXPECT_NE(server.port(), holder.serverPort());
+    EXPECT_NE(server.httpPort(), holder.serverPort());
+
+    testsupport::TempSandbox sandbox;
+    ASSERT_TRUE(server.registerAccount("mover", "pw"));
+    Client client;
+    client.manager->setServer({"127.0.0.1", server.port(), server.domain()});
+    EXPECT_EQ(client.login("mover", "pw"), im::Ok);
 }
