@@ -12,6 +12,7 @@
 #include "ui/overlays/Toast.h"
 
 #include <QFile>
+#include <QPointer>
 
 namespace {
 
@@ -56,14 +57,12 @@ CustomRecordBtn::~CustomRecordBtn()
 
 CustomRecordBtnDelegate *CustomRecordBtn::delegate() const
 {
-    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void CustomRecordBtn::setDelegate(CustomRecordBtnDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 AudioRecord &CustomRecordBtn::audioRecord()

@@ -2,9 +2,8 @@
 
 #include "im/AudioRecord.h"
 
+#include "foundation/WeakDelegate.h"
 #include "ui/controls/Button.h"
-
-#include <QPointer>
 
 #include <memory>
 
@@ -59,9 +58,7 @@ private:
     void showIdle();
     void endOutside(ui::GestureRecognizer &press);
 
-    CustomRecordBtnDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    fnd::WeakDelegate<CustomRecordBtnDelegate> m_delegate;
     std::unique_ptr<AudioRecord> m_audioRecord;
     ui::LongPressGestureRecognizer *m_longPress = nullptr;
     ui::TapGestureRecognizer *m_tap = nullptr;
