@@ -127,6 +127,21 @@ void MyChatPicCell::setContent(const std::shared_ptr<MyMsgBaseModel> &record)
         searchPicture(*pic);
 }
 
+namespace {
+
+MyChatPicCell::ViewerAttacher &viewerAttacher()
+{
+    static MyChatPicCell::ViewerAttacher attach;
+    return attach;
+}
+
+} // namespace
+
+void MyChatPicCell::setViewerAttacher(ViewerAttacher attach)
+{
+    viewerAttacher() = std::move(attach);
+}
+
 void MyChatPicCell::putPictureInPlace()
 {
     auto *pic = dynamic_cast<MyMsgPicModel *>(model.get());
@@ -135,6 +150,8 @@ void MyChatPicCell::putPictureInPlace()
     chatPic()->setContentMode(ui::ContentMode::ScaleToFill);
     thumbImage = ui::Image::fromData(pic->data, 2);
     chatPic()->setImage(thumbImage);
+    if (const ViewerAttacher &attach = viewerAttacher())
+        attach(chatPic(), this);
 }
 
 bool MyChatPicCell::showFromCache(const QString &path)
