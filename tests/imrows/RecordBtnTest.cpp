@@ -223,6 +223,23 @@ TEST_F(RecordBtnTest, AFingerMovedOffTheKeySendsTheRecordingAtOnce)
     EXPECT_FALSE(toastSays(kTooShort));
 }
 
+TEST_F(RecordBtnTest, ARecordedVoicePlaysForItsLengthThroughTheSoundPlayer)
+{
+    holdUntilRecording();
+    advance(1.5);
+    ui::test::release(button, inside());
+    ASSERT_TRUE(ui::test::runUntil([&] { return !delegate.finished.empty(); }, kRecordWaitMs));
+    bool done = false;
+    KXAudioManager &manager = KXAudioManager::sharedInstance();
+    manager.playWithData(delegate.finished.front().audioData, [&] { done = true; });
+    ASSERT_TRUE(manager.player());
+    ASSERT_TRUE(ui::test::runUntil([&] { return manager.player() && manager.player()->duration() > 0; },
+                                   kRecordWaitMs));
+    EXPECT_NEAR(manager.player()->duration(), 1.5, kRecordSlackSeconds);
+    ASSERT_TRUE(ui::test::runUntil([&] { return done; }, kRecordWaitMs)) << "played to its end";
+    EXPECT_FALSE(manager.isPlay());
+}
+
 TEST_F(RecordBtnTest, ATapOrARefusedMicrophoneRecordsNothing)
 {
     ui::test::tap(button, inside());
