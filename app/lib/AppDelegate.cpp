@@ -2,6 +2,7 @@
 
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
+#include "comment/ChatPicViewer.h"
 #include "community/CommunityScreens.h"
 #include "guess/screens/GuessScreens.h"
 #include "guide/GuideScreens.h"
@@ -125,6 +126,7 @@ void AppDelegate::initialize()
         GuessScreens::registerAll();
         PostHeaderScreens::registerAll();
         registerFeedDetailTemplate();
+        ChatPicViewer::install();
         GameEventDetailVC::registerByName();
         // The guide opens the settings screen by name, as the screen's own
         // controller makes it.

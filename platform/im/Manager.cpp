@@ -192,6 +192,11 @@ void Manager::doFriendResponse(const QString &identifier, int response, Succ ok,
         ok();
 }
 
+int Manager::messageStatus(const QString &msgId) const
+{
+    return m_session ? m_session->store().messageStatus(msgId).value_or(0) : 0;
+}
+
 int Manager::getConversationCount() const
 {
     return m_session ? int(m_session->store().conversations().size()) : 0;

@@ -54,6 +54,11 @@ public:
     Friendship getFriendshipManager() const { return Friendship(m_session); }
     Groups getGroupManager() const { return Groups(m_session); }
 
+    // The send status a message of this login has now (messages are
+    // values: a copy keeps the status it was made with); 0 when the store
+    // holds no message of that id.
+    int messageStatus(const QString &msgId) const;
+
     int getConversationCount() const;
     Conversation getConversationByIndex(int index) const;
     Conversation getConversation(ConversationType type, const QString &receiver) const;

@@ -219,6 +219,12 @@ bool Store::hasMessage(const QString &msgId) const
     return s.bind(1, msgId).step();
 }
 
+std::optional<int> Store::messageStatus(const QString &msgId) const
+{
+    Statement s(m_db, "SELECT status FROM messages WHERE msg_id = ?");
+    return s.bind(1, msgId).step() ? std::optional<int>(int(s.integer(0))) : std::nullopt;
+}
+
 bool Store::setStatus(const QString &msgId, int status)
 {
     Statement s(prepared("UPDATE messages SET status = ? WHERE msg_id = ?"));

@@ -62,6 +62,8 @@ public:
     QString oldestArchiveId(int type, const QString &receiver) const;
     QString lastArchiveId() const { return meta(QStringLiteral("last_archive_id")); }
     bool hasMessage(const QString &msgId) const;
+    // The send status of a stored message; none for an id not stored.
+    std::optional<int> messageStatus(const QString &msgId) const;
     bool setStatus(const QString &msgId, int status);
     bool setElems(const QString &msgId, const QByteArray &elemsXml);
     // Newest first, older than the message beforeId (all when empty).

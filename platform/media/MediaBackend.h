@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "media/AudioOutputBackend.h"
 #include "media/MovieReaderBackend.h"
+#include "media/SoundInputBackend.h"
 
 #include <QByteArray>
 
@@ -43,6 +44,12 @@ public:
     // no sound. Any thread.
     virtual bool decodeSound(const QByteArray &bytes, int rate, int channels, QByteArray *pcm,
                              fnd::Error *error) = 0;
+    // Interleaved signed 16-bit samples as AAC-LC in an ADTS stream; false
+    // with the reason when they cannot be encoded. Any thread.
+    virtual bool encodeAac(const QByteArray &pcm, int rate, int channels, int bitRate, QByteArray *adts,
+                           fnd::Error *error) = 0;
+    // The default input device; its start() fails without one.
+    virtual std::unique_ptr<SoundInputBackend> createSoundInput() = 0;
     // Routes the engine's messages to the sink from now on.
     virtual void setLogSink(MediaLogSink *sink) = 0;
 };

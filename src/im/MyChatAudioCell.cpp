@@ -158,6 +158,20 @@ QString MyChatAudioCell::cachePath(const MyMsgAudioModel &record, const QString 
     return QDir(KXCommons::getCacheDataWithName(kVoiceCacheFolder)).filePath(kxstring::md5(key));
 }
 
+QString MyChatAudioCell::shownCachePath()
+{
+    MyMsgAudioModel *record = audio();
+    if (!record)
+        return {};
+    if (m_pathRecord.lock() != model || m_pathTime != record->sendTime || m_pathChat != chatId || m_path.isEmpty()) {
+        m_pathRecord = model;
+        m_pathTime = record->sendTime;
+        m_pathChat = chatId;
+        m_path = cachePath(*record, chatId);
+    }
+    return m_path;
+}
+
 void MyChatAudioCell::setContent(const std::shared_ptr<MyMsgBaseModel> &record)
 {
     MyChatBaseCell::setContent(record);
@@ -201,7 +215,7 @@ void MyChatAudioCell::layoutSubviews()
             statusView()->setFrame(ui::Rect(label.x() - StatusGap - StatusSide, b.midY() - StatusSide / 2, StatusSide,
                                             StatusSide));
     }
-    const bool read = GlobalData::shareInstance().getVoiceReadOfChatID(chatId, cachePath(*record, chatId));
+    const bool read = GlobalData::shareInstance().getVoiceReadOfChatID(chatId, shownCachePath());
     redPointImg()->setHidden(!inMsg || read);
 }
 

@@ -4,6 +4,9 @@
 
 #include "ui/controls/Image.h"
 
+#include <QDateTime>
+
+#include <memory>
 #include <vector>
 
 class MyMsgAudioModel;
@@ -41,10 +44,16 @@ private:
     MyMsgAudioModel *audio() const;
     void play(const QByteArray &data);
     void stopIcon();
+    // cachePath() of the record shown, worked out once per record and chat.
+    QString shownCachePath();
 
     ui::ImageView *m_audioImg = nullptr;
     ui::ImageView *m_redPointImg = nullptr;
     BaseLabel *m_audioLable = nullptr;
     std::vector<ui::Image> m_senderImages;
     std::vector<ui::Image> m_receiverImages;
+    std::weak_ptr<MyMsgBaseModel> m_pathRecord;
+    QDateTime m_pathTime;
+    QString m_pathChat;
+    QString m_path;
 };

@@ -11,6 +11,7 @@
 #include "core/kxwebimage.h"
 
 #include "foundation/Timer.h"
+#include "im/Manager.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/controls/ActivityIndicator.h"
@@ -46,6 +47,17 @@ constexpr qint64 kStatusFailed = 3;
 bool hasMessage(const MyMsgBaseModel &record)
 {
     return record.msg.elemCount() > 0 || !record.msg.msgId().isEmpty();
+}
+
+// The record holds a copy of its message, made when it was sent; the client
+// moves the status of the message it keeps, so that is the one to read.
+int currentStatus(const im::Message &message)
+{
+    if (!message.msgId().isEmpty()) {
+        if (const int status = im::Manager::shared().messageStatus(message.msgId()); status > 0)
+            return status;
+    }
+    return message.status();
 }
 
 } // namespace
@@ -230,7 +242,7 @@ void MyChatBaseCell::updateProgress(fnd::Timer *timer)
         end();
         return;
     }
-    model->status = model->msg.status();
+    model->status = currentStatus(model->msg);
     if (model->status == kStatusSending) {
         if (model->preStatus == kStatusSending || model->preStatus == kStatusFailed)
             showSpinner();

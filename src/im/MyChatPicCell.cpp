@@ -14,6 +14,7 @@
 #include "ui/controls/ImageView.h"
 
 #include "foundation/Log.h"
+#include <QCache>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +40,8 @@ const QString kCachePrefix = QStringLiteral("SandBoxphoto");
 const QString kCacheName = QStringLiteral("image_");
 const QString kFetchFailedPrompt = QStringLiteral("下载图片失败");
 const QString kEmptyPicturePrompt = QStringLiteral("下载的图片是空的");
+constexpr double kPicScale = 2;
+constexpr qsizetype kDecodedPicturesBytes = 32 * 1024 * 1024;
 
 double shrinkFactor(double h, double w)
 {
@@ -55,6 +58,18 @@ bool isPlainFile(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
+}
+
+// Decoded pictures by their bytes: a row shown again (the table scrolled
+// back, the same record in another row) is not decoded a second time.
+ui::Image decodedPicture(const QByteArray &bytes)
+{
+    static QCache<QByteArray, ui::Image> decoded(kDecodedPicturesBytes);
+    if (const ui::Image *hit = decoded.object(bytes))
+        return *hit;
+    const ui::Image image = ui::Image::fromData(bytes, kPicScale);
+    decoded.insert(bytes, new ui::Image(image), std::max<qsizetype>(1, image.qimage().sizeInBytes()));
+    return image;
 }
 
 } // namespace
@@ -127,14 +142,31 @@ void MyChatPicCell::setContent(const std::shared_ptr<MyMsgBaseModel> &record)
         searchPicture(*pic);
 }
 
+namespace {
+
+MyChatPicCell::ViewerAttacher &viewerAttacher()
+{
+    static MyChatPicCell::ViewerAttacher attach;
+    return attach;
+}
+
+} // namespace
+
+void MyChatPicCell::setViewerAttacher(ViewerAttacher attach)
+{
+    viewerAttacher() = std::move(attach);
+}
+
 void MyChatPicCell::putPictureInPlace()
 {
     auto *pic = dynamic_cast<MyMsgPicModel *>(model.get());
     if (!pic)
         return;
     chatPic()->setContentMode(ui::ContentMode::ScaleToFill);
-    thumbImage = ui::Image::fromData(pic->data, 2);
+    thumbImage = decodedPicture(pic->data);
     chatPic()->setImage(thumbImage);
+    if (const ViewerAttacher &attach = viewerAttacher())
+        attach(chatPic(), this);
 }
 
 bool MyChatPicCell::showFromCache(const QString &path)
@@ -155,7 +187,7 @@ void MyChatPicCell::searchPicture(MyMsgPicModel &record)
     const auto image = std::dynamic_pointer_cast<im::ImageElem>(record.elem);
     if (image && !image->path.isEmpty()) {
         const QByteArray own = readFile(image->path);
-        if (!own.isEmpty() && !QImage::fromData(own).isNull())
+        if (!own.isEmpty() && !decodedPicture(own).isNull())
             record.data = own;
     }
     if (!record.data.isEmpty()) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class MyMsgPicModel;
 
 // A picture message: the picture in a bubble of its own shape, at most
@@ -40,6 +42,13 @@ public:
     int numberImagesForImageViewer() const { return 1; }
     QUrl imageURLAtIndex(int index) const;
     ui::Image imageDefaultAtIndex(int index) const;
+
+    // Makes the picture view open the full-screen viewer over this row's
+    // picture when tapped. The viewer lives in a library above this one,
+    // which hands the row its attach function when it registers; without it
+    // a tap on the picture opens nothing.
+    using ViewerAttacher = std::function<void(ui::ImageView *picture, MyChatPicCell *cell)>;
+    static void setViewerAttacher(ViewerAttacher attach);
 
     // The cache file of an uploaded picture; none for a uuid that could
     // name anything but a plain file name.

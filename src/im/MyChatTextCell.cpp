@@ -41,8 +41,12 @@ double MyChatTextCell::heightForModel(MyMsgTextModel &record)
     // A record not yet measured holds no height (Qt's empty size is -1 high).
     double h = record.contentSize.height();
     if (h <= 0) {
-        record.contentSize = chatemoji::laidOutSize(chatemoji::convert(record.textMsg), textWidth());
+        ui::AttributedString converted = chatemoji::convert(record.textMsg);
+        record.contentSize = chatemoji::laidOutSize(converted, textWidth());
         h = record.contentSize.height();
+        // The row shows this same text: converting it once is enough.
+        if (record.attString.isEmpty())
+            record.attString = std::move(converted);
     }
     const double n = nickViewHeightWithType(record.chatType, record.inMsg);
     return h + n < kTextMinHeight ? kTextMinRowHeight : h + n + kTextRowExtra;
@@ -76,7 +80,13 @@ void MyChatTextCell::setContent(const std::shared_ptr<MyMsgBaseModel> &record)
     look.font = ui::Font::systemFont(FontSize);
     look.foregroundColor = KXAppEngine::colorForColorKey(text->inMsg ? kReceivedColorKey : kOwnColorKey);
     text->attString.addAttributes(look, text->attString.fullRange());
-    const ui::Size size = ui::TextMeasure::size(text->attString, ui::Size(textWidth(), 0));
+    // The colour does not move a glyph: the size measured for the row's
+    // height is this text's size in this font and width.
+    if (text->contentSize.height() <= 0) {
+        const ui::Size measured = ui::TextMeasure::size(text->attString, ui::Size(textWidth(), 0));
+        text->contentSize = QSizeF(measured.width, measured.height);
+    }
+    const ui::Size size(text->contentSize.width(), text->contentSize.height());
     ui::Rect f = contentLbl->frame();
     contentLbl->setFrame(ui::Rect(f.x(), f.y(), size.width, size.height));
     contentLbl->setAttributedText(text->attString);

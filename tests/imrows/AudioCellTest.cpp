@@ -157,6 +157,32 @@ TEST_F(AudioCellTest, AFetchedVoiceIsCachedMarkedReadAndPlayedFromTheCacheLater)
     EXPECT_TRUE(KXAudioManager::sharedInstance().isPlay());
 }
 
+TEST_F(AudioCellTest, AReusedRowShowsTheDotOfTheVoiceItShowsNow)
+{
+    auto heard = voiceRecord(4, 1, true);
+    GlobalData::shareInstance().setVoiceReadChatId(kChat, MyChatAudioCell::cachePath(*heard, kChat));
+    MyChatAudioCell *cell = show(heard);
+    EXPECT_TRUE(cell->redPointImg()->isHidden()) << "fetched before";
+    for (const bool sameRecordLaterTime : {false, true}) {
+        SCOPED_TRACE(sameRecordLaterTime);
+        auto unheard = sameRecordLaterTime ? heard : voiceRecord(4, 1, true);
+        unheard->sendTime = unheard->sendTime.addSecs(60);
+        cell->setContent(unheard);
+        cell->setNeedsLayout();
+        cell->layoutIfNeeded();
+        EXPECT_FALSE(cell->redPointImg()->isHidden()) << "another voice, not fetched";
+        cell->setContent(heard);
+        heard->sendTime = QDateTime::fromMSecsSinceEpoch(1700000000123);
+        cell->setNeedsLayout();
+        cell->layoutIfNeeded();
+        EXPECT_TRUE(cell->redPointImg()->isHidden());
+    }
+    cell->chatId = "another-chat";
+    cell->setNeedsLayout();
+    cell->layoutIfNeeded();
+    EXPECT_FALSE(cell->redPointImg()->isHidden()) << "the mark is the chat's";
+}
+
 TEST_F(AudioCellTest, ASecondVoiceStopsTheFirstAndTheNotificationStopsEveryOther)
 {
     auto first = voiceRecord(3, 1, true);

@@ -1,3 +1,4 @@
+#include "../core/LogCapture.h"
 #include "PeerDelivery.h"
 
 #include "im/MyChatFileCell.h"
@@ -5,12 +6,18 @@
 #include "im/MyMsgFileModel.h"
 #include "im/MyMsgPicModel.h"
 
+#include "comment/ChatPicViewer.h"
+#include "comment/ZKFacebookImageViewer.h"
+#include "comment/ZKFacebookImageViewerDatasource.h"
 #include "core/BaseLabel.h"
 #include "core/KXCommons.h"
 
 #include "im/ErrorCode.h"
 #include "im/MediaElem.h"
 #include "ui/HostWindow.h"
+#include "ui/Window.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/testing/TouchInput.h"
 #include "ui/controls/ActivityIndicator.h"
 #include "ui/controls/ImageView.h"
 #include "ui/overlays/AlertView.h"
@@ -213,6 +220,70 @@ TEST_F(PicFileCellTest, OnlyAnOriginalItemIsFetchedWithASpinnerAndAFailureIsProm
     EXPECT_FALSE(cell->activityIndicator()->isAnimating());
     EXPECT_TRUE(record->data.isEmpty());
     EXPECT_EQ(cell->chatPic()->contentMode(), ui::ContentMode::Center) << "the placeholder stays";
+}
+
+TEST_F(PicFileCellTest, AFetchThatBringsNoBytesSaysThePictureIsEmpty)
+{
+    // An empty file on the chat server's upload component, named as a picture's thumbnail.
+    auto empty = std::make_shared<im::FileElem>();
+    empty->path = sandbox.writeFile("out/empty.png", QByteArray());
+    const auto received = std::dynamic_pointer_cast<im::FileElem>(deliver(empty));
+    ASSERT_TRUE(received);
+    ASSERT_FALSE(received->upload.url.isEmpty());
+    auto image = std::make_shared<im::ImageElem>();
+    im::ImageElem::Item thumb;
+    static_cast<im::UploadedItem &>(thumb) = received->upload;
+    thumb.type = im::ImageElem::Thumbnail;
+    image->items << thumb;
+    auto record = picRecord(50, 50);
+    record->elem = image;
+    LogCapture log;
+    MyChatPicCell *cell = show(record);
+    EXPECT_TRUE(cell->activityIndicator()->isAnimating());
+    ASSERT_TRUE(ui::test::runUntil([&] { return prompt("下载的图片是空的") != nullptr; }, 30000));
+    EXPECT_TRUE(log.texts(fnd::log::Level::Error).contains("download empty pic"));
+    EXPECT_FALSE(cell->activityIndicator()->isAnimating());
+    EXPECT_TRUE(record->data.isEmpty());
+    EXPECT_EQ(cell->chatPic()->contentMode(), ui::ContentMode::Center) << "the placeholder stays";
+}
+
+TEST_F(PicFileCellTest, ATapOnThePictureOpensOneViewerOverTheRowsPicture)
+{
+    ChatPicViewer::install();
+    ui::Window window(&host);
+    window.setFrame(ui::Rect(0, 0, 375, 667));
+    window.makeKeyAndVisible();
+    auto *root = new ui::ViewController();
+    window.setRootViewController(root);
+    root->view()->setFrame(window.bounds());
+    auto *cell = new MyChatPicCell("pic");
+    root->view()->addSubview(cell);
+    cell->imageURL = QUrl("http://127.0.0.1:9/full.png");
+    // The row shows one picture, then (reused) another: each time the viewer is attached again.
+    for (const auto &[colour, name] : {std::pair{Qt::red, "first.png"}, std::pair{Qt::blue, "second.png"}}) {
+        auto record = picRecord(60, 40, 1, false);
+        auto elem = std::make_shared<im::ImageElem>();
+        elem->path = sandbox.writeFile(QString("own/") + name, pngOf(60, 40, colour));
+        record->elem = elem;
+        cell->setFrame(ui::Rect(0, 0, 375, MyChatPicCell::heightForModel(*record)));
+        cell->setContent(record);
+        cell->layoutIfNeeded();
+    }
+    ASSERT_EQ(cell->chatPic()->gestureRecognizers().size(), 1u) << "one viewer tap, whatever the row showed";
+    ui::test::tap(cell->chatPic());
+    ASSERT_TRUE(ui::test::runUntil([&] { return !root->childViewControllers().empty(); }, 30000));
+    ASSERT_EQ(root->childViewControllers().size(), 1u);
+    auto *viewer = dynamic_cast<ZKFacebookImageViewer *>(root->childViewControllers().front());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->initialIndex(), 0);
+    ZKFacebookImageViewerDatasource *source = viewer->imageDatasource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->numberImagesForImageViewer(*viewer), 1);
+    EXPECT_EQ(source->imageURLAtIndex(0, *viewer), QUrl("http://127.0.0.1:9/full.png"));
+    EXPECT_EQ(source->imageDefaultAtIndex(0, *viewer).qimage().pixelColor(5, 5), QColor(Qt::blue))
+        << "the picture the row shows now";
+    window.setRootViewController(nullptr);
+    MyChatPicCell::setViewerAttacher({});
 }
 
 TEST_F(PicFileCellTest, AUuidThatCouldLeaveTheCacheFolderNamesNoFile)

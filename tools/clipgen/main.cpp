@@ -6,9 +6,11 @@
 // test clip as a playable playlist files/video/hlsplay/index.m3u8, and
 // the ringtones under files/ring: tone1.mp3, tone2.mp3 and tone3.mp3 (1, 2 and
 // 3 seconds), big.mp3 (a tone of more than 4 MB) and notaudio.mp3 (text under
-// a ringtone's name).
+// a ringtone's name), and files/sound/voice.aac (the voice a recorder hears
+// where there is no microphone).
 #include "ClipWriter.h"
 #include "ToneWriter.h"
+#include "VoiceWriter.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -140,6 +142,12 @@ int main(int argc, char **argv)
     std::filesystem::create_directories(ringFolder, ec);
     if (ec || !writeRingtones(ringFolder, &error)) {
         std::fprintf(stderr, "clipgen: ringtones: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+    }
+    const std::filesystem::path soundFolder = std::filesystem::path(argv[2]) / "files" / "sound";
+    std::filesystem::create_directories(soundFolder, ec);
+    if (ec || !VoiceWriter::write((soundFolder / "voice.aac").string(), &error)) {
+        std::fprintf(stderr, "clipgen: voice: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
     }
     if (!writeFixedBytes(folder / "offline.mp4", kOfflineBytes, 0x0ff1u) || !writePlaylist(folder / "hls")) {

@@ -1,9 +1,11 @@
 #include "media/engine/MediaEngine.h"
 
 #include "media/engine/AudioOutput.h"
+#include "media/engine/DeviceSoundInput.h"
 #include "media/engine/FFmpegLog.h"
 #include "media/engine/MovieReader.h"
 #include "media/engine/SoundDecoder.h"
+#include "media/engine/SoundEncoder.h"
 
 namespace media {
 
@@ -28,6 +30,17 @@ std::unique_ptr<AudioOutputBackend> MediaEngine::createAudioOutput()
 bool MediaEngine::decodeSound(const QByteArray &bytes, int rate, int channels, QByteArray *pcm, fnd::Error *error)
 {
     return SoundDecoder::decode(bytes, rate, channels, pcm, error);
+}
+
+bool MediaEngine::encodeAac(const QByteArray &pcm, int rate, int channels, int bitRate, QByteArray *adts,
+                            fnd::Error *error)
+{
+    return SoundEncoder::encodeAac(pcm, rate, channels, bitRate, adts, error);
+}
+
+std::unique_ptr<SoundInputBackend> MediaEngine::createSoundInput()
+{
+    return std::make_unique<DeviceSoundInput>();
 }
 
 void MediaEngine::setLogSink(MediaLogSink *sink)

@@ -14,6 +14,9 @@ public:
                                                      MovieReaderBackend::Callbacks callbacks) override;
     std::unique_ptr<AudioOutputBackend> createAudioOutput() override;
     bool decodeSound(const QByteArray &bytes, int rate, int channels, QByteArray *pcm, fnd::Error *error) override;
+    bool encodeAac(const QByteArray &pcm, int rate, int channels, int bitRate, QByteArray *adts,
+                   fnd::Error *error) override;
+    std::unique_ptr<SoundInputBackend> createSoundInput() override;
     void setLogSink(MediaLogSink *sink) override;
 };
 
