@@ -21,7 +21,10 @@
 #include "../account/AccountScreenChecks.h"
 #include "../widgets/ThemeShotFixture.h"
 
+#include "account/KXLoginVC.h"
 #include "account/ShareSheet.h"
+#include "community/NewFeedListCell.h"
+#include "ui/overlays/ProgressOverlay.h"
 #include "core/KXFeatureGuideView.h"
 #include "core/KXThemeManager.h"
 #include "ui/Screen.h"
@@ -586,4 +589,43 @@ TEST_F(NewFeedDetailVCTest, HeadersBarsAndSectionsInBothThemes)
         EXPECT_GT(titleInk, 20) << desc << ": the title in T3";
     }
     manager->switchToTheme(KXThemeTypeDay);
+}
+
+TEST_F(NewFeedDetailVCTest, LikeAsksForALoginFirstThenCountsOnceAndKeepsARefusedCount)
+{
+    server().setReply("dynamic.getdynamictopicbyid", 200, topicReply(0, 3));
+    NewFeedDetailVC *page = openTopic();
+    ASSERT_EQ(sizes(page), QStringList({"3"}));
+    page->tableView()->layoutIfNeeded();
+    auto *cell = dynamic_cast<NewFeedListCell *>(page->tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    const auto record = page->dataArray()[0][0];
+    const int before = record->good_count.toInt();
+
+    page->like(record, cell);
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->presentedViewController() != nullptr; }, 15000));
+    auto *login = dynamic_cast<KXLoginVC *>(
+        dynamic_cast<BZInteractiveNavigationController *>(navigation->presentedViewController())->topViewController());
+    ASSERT_NE(login, nullptr) << "logged out, the like asks for a login";
+    EXPECT_EQ(record->good_count, QString::number(before));
+    EXPECT_TRUE(server().requestsFor("useraction.add").isEmpty());
+
+    signIn();
+    server().setDelay("useraction.add", 1500);
+    server().setReply("useraction.add", 500, "{}");
+    ASSERT_TRUE(bool(login->result()));
+    login->result()(true);
+    EXPECT_EQ(record->good_count, QString::number(before + 1)) << "the login's success likes the same post";
+    EXPECT_EQ(record->is_up, "1");
+    EXPECT_NE(cell->cellUpHandle(), -1);
+    EXPECT_NE(ui::ProgressOverlay::overlayFor(page->view()), nullptr) << "an overlay while the like runs";
+    page->like(record, cell);
+    ASSERT_TRUE(ui::test::runUntil([cell] { return cell->cellUpHandle() == -1; }, 15000));
+    const QList<QJsonObject> likes = server().requestsFor("useraction.add");
+    ASSERT_EQ(likes.size(), 1) << "a second tap while the like runs sends nothing";
+    EXPECT_EQ(paramsOf(likes.front()).value("target_type").toString(), "0");
+    EXPECT_EQ(paramsOf(likes.front()).value("target_id").toString(), record->id);
+    EXPECT_EQ(paramsOf(likes.front()).value("action").toString(), "0");
+    EXPECT_EQ(record->good_count, QString::number(before + 1)) << "a refused like keeps its count";
+    ASSERT_TRUE(ui::test::runUntil([page] { return ui::ProgressOverlay::overlayFor(page->view()) == nullptr; }, 15000));
 }
