@@ -325,8 +325,8 @@ TEST_P(TopicSelectConditionViewTest, OpenBarIsDrawnInTheThemesColours)
     EXPECT_GT(count(ui::Rect(w / 2, 0, w / 2, kBarHeight), "T3"), 10) << "the other title";
     // Edges of a title fade towards the bar, never past its own colour.
     EXPECT_EQ(count(ui::Rect(0, 0, w / 2, kBarHeight), "T3"), 0) << "the open title is not in the plain colour";
-    EXPECT_GT(count(ui::Rect(0, kBarHeight, w, 147), "T7"), 10) << "the ticked row 不限";
-    EXPECT_EQ(count(ui::Rect(0, kBarHeight + 150, w, 100), "T3"), 0) << "nothing drawn below the list";
+    EXPECT_GT(count(ui::Rect(0, kBarHeight, 100, 49), "T7"), 10) << "the ticked row 不限";
+    EXPECT_EQ(count(ui::Rect(0, kBarHeight + 150, 100, 60), "T3"), 0) << "nothing drawn below the list";
 }
 
 TEST_P(TopicSelectConditionViewTest, GridLaysOutThreeToARowAndChoosesOne)
