@@ -1,6 +1,7 @@
 #include "community/TopicSingleSelectView.h"
 
 #include "core/KXCommons.h"
+#include "core/kxconfig.h"
 #include "core/kxviewlayout.h"
 #include "widgets/RightImageButton.h"
 
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr double kGridTitleImageSpace = 10;
+// The bar's title colours: a custom button's own white would vanish on a light list.
+const QString kGridTitleKey = QStringLiteral("T3");
+const QString kGridSelectedTitleKey = QStringLiteral("T7");
 constexpr double kGridFontSize = 16;
 
 } // namespace
@@ -65,6 +69,8 @@ void TopicSingleSelectView::configSelectBtns()
         button->setTitle(option.value(QStringLiteral("title")).toString(), ui::ControlStateNormal);
         button->setImage(ui::imageNamed(SelectedImage), ui::ControlStateSelected);
         button->setTitleImgSpace(kGridTitleImageSpace);
+        kxconfig::setConfigNText(button, kGridTitleKey);
+        kxconfig::setConfigSText(button, kGridSelectedTitleKey);
         button->titleLabel()->setFont(font);
         button->setTitleFont(font);
         kxviewlayout::setCustomObj(button, option);

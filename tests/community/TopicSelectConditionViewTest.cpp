@@ -376,3 +376,35 @@ TEST_P(TopicSelectConditionViewTest, GridLaysOutThreeToARowAndChoosesOne)
     grid->setFrame(ui::Rect(0, 0, w, 60));
     EXPECT_EQ(grid->contentSize().height, 98);
 }
+
+TEST_P(TopicSelectConditionViewTest, GridTicksOnlyTheChosenOption)
+{
+    const double w = ui::Screen::bounds().width();
+    auto *grid = new TopicSingleSelectView(ui::Rect(0, 0, w, 98));
+    grid->setBackgroundColor(color("B2"));
+    host->addSubview(grid);
+    grid->setDataArray(DynamicConditionSelect::rankDataArray());
+    grid->setDefaulSelectWithId("2", "rankId");
+    window->layoutIfNeeded();
+    const QImage shot = keep(ui::test::render(grid, kShotScale), "option-grid");
+    // The tick is the accent of the pictures manifest.
+    const QColor accent = night() ? QColor(0xe0, 0x67, 0x3a) : QColor(0xd7, 0x4d, 0x1e);
+    const auto ticks = [&](int option) {
+        const ui::Rect cell((option % 3) * w / 3, (option / 3) * 49.0, w / 3, 49);
+        return widgetshots::countPixels(shot, cell, kShotScale,
+                                        [&](const QColor &c) { return widgetshots::isDrawnAs(c, accent, 40); });
+    };
+    EXPECT_GT(ticks(2), 10) << "周榜 carries the tick";
+    for (int option : {0, 1, 3})
+        EXPECT_EQ(ticks(option), 0) << option;
+    // Titles in the bar's colours, the chosen one in the selected colour.
+    const auto ink = [&](int option, const QString &key) {
+        const ui::Rect cell((option % 3) * w / 3, (option / 3) * 49.0, w / 3, 49);
+        return widgetshots::countPixels(shot, cell, kShotScale,
+                                        [&](const QColor &c) { return widgetshots::isDrawnAs(c, color(key), 12); });
+    };
+    for (int option : {0, 1, 3})
+        EXPECT_GT(ink(option, "T3"), 10) << option;
+    EXPECT_EQ(ink(2, "T3"), 0);
+    EXPECT_GT(ink(2, "T7"), 10);
+}
