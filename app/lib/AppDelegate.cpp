@@ -4,6 +4,7 @@
 #include "advert/KXWAPSManager.h"
 #include "comment/ChatPicViewer.h"
 #include "community/CommunityScreens.h"
+#include "community/TopicSelectConditionView.h"
 #include "guess/screens/GuessScreens.h"
 #include "guide/GuideScreens.h"
 #include "guide/KXViewTempleteProtocol.h"
@@ -24,6 +25,7 @@
 #include "script/luaMain.h"
 #include "usercenter/KXSettingVC.h"
 #include "usercenter/KXUserRootManager.h"
+#include "usercenter/ServiceSelectView.h"
 #include "video/KXVideoParserManager.h"
 
 #include "core/BaseViewController.h"
@@ -123,6 +125,9 @@ void AppDelegate::initialize()
         NewsScreens::registerAll();
         PostScreens::registerAll();
         CommunityScreens::registerAll();
+        // The community's filter bar shows the user centre's server picker.
+        TopicSelectConditionView::setServerPickerMaker(
+            [](const ui::Rect &frame, double regionWidth) { return new ServiceSelectView(frame, regionWidth); });
         GuessScreens::registerAll();
         PostHeaderScreens::registerAll();
         registerFeedDetailTemplate();

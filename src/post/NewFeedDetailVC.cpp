@@ -36,11 +36,13 @@
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
+#include "ui/overlays/ProgressOverlay.h"
 #include "ui/overlays/Toast.h"
 #include "ui/table/TableView.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -89,7 +91,7 @@ constexpr double kSectionTitleGap = 10;
 constexpr double kSectionTitleWidth = 100;
 constexpr double kSectionTitleFontSize = 14;
 constexpr double kSectionLineY = 37;
-constexpr double kPlainHeaderHeight = 0.1;
+constexpr double kEmptyHeaderHeight = 0.1;
 constexpr double kDragLeftBelow = 30;
 
 void dropCache(const QVariantMap &param)
@@ -149,6 +151,9 @@ void NewFeedDetailVC::viewDidLoad()
             self->getDataFunc();
     });
     kxrefresh::headerBeginRefreshing(m_tableView);
+    getServerData();
+    addRightItems();
+    initCommentView();
     fnd::NotificationCenter::defaultCenter().addObserver(
         this, kDeletedNotification, {}, fnd::Dispatch::mainQueue(), [self](const fnd::Notification &notification) {
             if (self)
@@ -161,10 +166,11 @@ void NewFeedDetailVC::buildTable()
     const ui::Rect bounds = view()->bounds();
     m_tableView = new ui::TableView(ui::Rect(0, 0, bounds.width(), bounds.height() - BottomBarHeight),
                                     ui::TableViewStyle::Plain);
+    m_tableView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     m_tableView->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
     m_tableView->setBackgroundColor(Qt::transparent);
-    m_tableView->setTableHeaderView(new ui::View(ui::Rect(0, 0, bounds.width(), kPlainHeaderHeight)));
-    m_tableView->setTableFooterView(new ui::View(ui::Rect(0, 0, bounds.width(), kPlainHeaderHeight)));
+    m_tableView->setTableHeaderView(new ui::View(ui::Rect(0, 0, bounds.width(), kEmptyHeaderHeight)));
+    m_tableView->setTableFooterView(new ui::View(ui::Rect(0, 0, bounds.width(), kEmptyHeaderHeight)));
     m_tableView->registerCellClass<NewFeedListCell>(CellIdentifier);
     m_tableView->registerCellClass<FeedDetailSectionCell>(FeedDetailSectionCell::Identifier);
     m_tableView->setDataSource(this);
@@ -206,7 +212,11 @@ void NewFeedDetailVC::firstPageArrived(const std::shared_ptr<FeedDetailDynamicTo
     if (m_noDataButton)
         m_noDataButton->removeFromSuperview();
     m_responseData = reply;
-    addTableHeaderUser();
+    const FeedDetailDynamicTopicData *shown = topicRecord();
+    if (shown && shown->image && !KXCommons::judgeNil(shown->image->url))
+        addTableHeaderHots();
+    else
+        addTableHeaderUser();
     m_dataArray.clear();
     const FeedDetailDynamicTopicData *topic = reply ? reply->data.get() : nullptr;
     if (topic) {
@@ -252,14 +262,6 @@ void NewFeedDetailVC::firstPageFailed(const QString &message)
             self->m_noDataButton->removeFromSuperview();
         kxrefresh::headerBeginRefreshing(self->m_tableView);
     });
-}
-
-// The plain header: the topic's title above the list. The picture header
-// joins with the topic's cover.
-void NewFeedDetailVC::addTableHeaderUser()
-{
-    const double w = ui::Screen::bounds().width();
-    m_tableView->setTableHeaderView(new ui::View(ui::Rect(0, 0, w, kPlainHeaderHeight)));
 }
 
 // --- Newest and hot pages ------------------------------------------------------------------
@@ -357,6 +359,8 @@ void NewFeedDetailVC::hotPageArrived(const std::vector<Post> &posts)
 
 void NewFeedDetailVC::deleteListItem(const QVariant &object)
 {
+    // Any topic's first page may hold the post.
+    dropCache({{QStringLiteral("api"), kTopicApi}});
     QString deletedId;
     if (const auto post = object.value<std::shared_ptr<VZFeedListData>>())
         deletedId = post->id;
@@ -364,10 +368,15 @@ void NewFeedDetailVC::deleteListItem(const QVariant &object)
         deletedId = post->id;
     if (deletedId.isEmpty())
         return;
-    for (Section &section : m_dataArray)
-        std::erase_if(section, [&](const Post &post) { return post && post->id == deletedId; });
-    if (m_tableView)
-        m_tableView->reloadData();
+    for (Section &section : m_dataArray) {
+        const auto found = std::find_if(section.begin(), section.end(),
+                                        [&](const Post &post) { return post && post->id == deletedId; });
+        if (found == section.end())
+            continue;
+        section.erase(found);
+        if (m_tableView)
+            m_tableView->reloadData();
+    }
 }
 
 // --- Table ---------------------------------------------------------------------------------
@@ -466,6 +475,16 @@ void NewFeedDetailVC::willDisplayCell(ui::TableView &, ui::TableViewCell &cell, 
         getMore();
 }
 
+void NewFeedDetailVC::scrollViewDidEndDragging(ui::ScrollView &scrollView, bool)
+{
+    const double below = scrollView.contentSize().height - scrollView.contentOffset().y - scrollView.bounds().height();
+    if (below >= kDragLeftBelow)
+        return;
+    if (m_moreCell)
+        m_moreCell->setNeedNoMore(false);
+    getMore();
+}
+
 void NewFeedDetailVC::didSelectRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
 {
     tableView.deselectRow(indexPath, false);
@@ -555,8 +574,12 @@ void NewFeedDetailVC::like(const Post &record, NewFeedListCell *cell)
     record->good_count = QString::number(kxscan::leadingInteger<qint64>(record->good_count) + 1);
     record->is_up = kLiked;
     cell->likeSuccess();
+    ui::ProgressOverlay::showAddedTo(view(), true);
     const QPointer<NewFeedListCell> row(cell);
-    const auto done = [row] {
+    const QPointer<NewFeedDetailVC> self(this);
+    const auto done = [row, self] {
+        if (self)
+            ui::ProgressOverlay::hideFor(self->view(), true);
         if (row)
             row->setCellUpHandle(-1);
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/NewFeedListCellDelegate.h"
+#include "widgets/KXCascadeFilterView.h"
 #include "community/model/FeedDynamicTopicData.h"
 
 #include "post/FeedDetailSectionCell.h"
@@ -13,11 +14,14 @@
 #include "ui/table/TableViewDelegate.h"
 
 #include <QPointer>
+#include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FeedDetailDynamicTopic;
+class FeedDetailDynamicTopicData;
 class NewFeedListData;
 
 // A topic's page: the topic's hot posts, then its newest ones, each paged on
@@ -64,6 +68,15 @@ public:
     int getDataHandle() const { return m_getDataHandle; }
     int newFeedHandl() const { return m_newFeedHandl; }
     int wonderfulHandl() const { return m_wonderfulHandl; }
+    int serverListHandle() const { return m_serverListHandle; }
+    // The server areas as filter items, "全部" first; empty until they arrive.
+    const std::optional<QVariantList> &areaDics() const { return m_areaDics; }
+    KXCascadeFilterView *myFilterView() const { return m_myFilterView; }
+    ui::Button *filterButton() const { return m_filterButton; }
+    ui::Button *shareButton() const { return m_shareButton; }
+    ui::Button *commentView() const { return m_commentView; }
+    // Where the one-time guide bubble was asked to point (window coordinates).
+    const std::optional<ui::Point> &guidePoint() const { return m_guidePoint; }
     // True while the page has a hot section in front of the newest one.
     bool hasHotSection() const { return m_dataArray.size() == 2; }
 
@@ -72,6 +85,13 @@ public:
     void getMore();
     void getMoreFeed();
     void deleteListItem(const QVariant &object);
+    void mutiSelect(ui::Button *button);
+    void share();
+    void goDynamicPublish();
+    void getServerData();
+    // Regions ({"id", "name", "children"}) as filter items ({"name", "value",
+    // "list"}); nothing for an empty or missing list.
+    static std::optional<QVariantList> convertAreaDics(const QVariant &regions);
 
     // --- Table --------------------------------------------------------------------------
     int numberOfSections(ui::TableView &tableView) override;
@@ -82,6 +102,7 @@ public:
     ui::View *viewForHeaderInSection(ui::TableView &tableView, int section) override;
     void willDisplayCell(ui::TableView &tableView, ui::TableViewCell &cell, const ui::IndexPath &indexPath) override;
     void didSelectRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
+    void scrollViewDidEndDragging(ui::ScrollView &scrollView, bool willDecelerate) override;
 
     void userFunc(const Post &record) override;
     void like(const Post &record, NewFeedListCell *cell) override;
@@ -98,6 +119,11 @@ public:
     static inline const QString CellIdentifier = QStringLiteral("cell");
     static constexpr double SectionHeaderHeight = 38;
     static constexpr double BottomBarHeight = 44;
+    static constexpr double FilterBarHeight = 36;
+    static inline const QString CommentText = QStringLiteral("我有话说...");
+    static inline const QString AreaTitle = QStringLiteral("选大区");
+    static inline const QString SexTitle = QStringLiteral("选性别");
+    static inline const QString RankTitle = QStringLiteral("看榜单");
 
 protected:
     void viewDidLoad() override;
@@ -109,6 +135,13 @@ private:
     void hotPageArrived(const std::vector<Post> &posts);
     void buildTable();
     void addTableHeaderUser();
+    void addTableHeaderHots();
+    void addRightItems();
+    void initCommentView();
+    void makeFilter();
+    void filterChose(const QString &section, const QString &value);
+    void layoutTable(bool underFilter);
+    const FeedDetailDynamicTopicData *topicRecord() const;
     void openPost(const Post &record);
     bool isMoreRow(const ui::IndexPath &indexPath) const;
     bool isSectionRow(const ui::IndexPath &indexPath) const;
@@ -121,6 +154,13 @@ private:
     QPointer<FeedDetailSectionCell> m_sectionCell;
     QPointer<UCGetMoreCell> m_moreCell;
     QPointer<ui::Button> m_noDataButton;
+    QPointer<ui::Button> m_filterButton;
+    QPointer<ui::Button> m_shareButton;
+    QPointer<ui::Button> m_commentView;
+    QPointer<KXCascadeFilterView> m_myFilterView;
+    std::optional<QVariantList> m_areaDics;
+    std::optional<ui::Point> m_guidePoint;
+    int m_serverListHandle = -1;
     ui::View *m_blankView = nullptr;
     QString m_selectedAreaId = QStringLiteral("0");
     QString m_selectedSexId = QStringLiteral("0");

@@ -8,6 +8,7 @@
 #include "community/NewDynamicRootVC.h"
 #include "community/model/NewFeedListData.h"
 #include "core/KXModelTableViewController.h"
+#include "core/KXThemeWindow.h"
 #include "core/YJTabBarButton.h"
 #include "core/YJTableView.h"
 #include "post/PostScreens.h"
@@ -40,6 +41,11 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
+        // The application's shared window, when an earlier test of the process
+        // made it while no host window was up, belongs to no host and never
+        // receives a touch: this launch makes its own on this test's host.
+        if (KXThemeWindow *stale = KXThemeWindow::shareInstance(); stale->host() != &host)
+            delete stale;
         // What AppDelegate::initialize registers for the tab and the rows.
         CommunityScreens::registerAll();
         PostScreens::registerAll();
@@ -66,9 +72,8 @@ TEST_F(SquareTabTest, TappingTheSquareTabShowsTheFirstPageWithThePublishItem)
     YJTabBarButton *squareTab = tabBar()->tableBar()->tabBarItems().at(2);
     ASSERT_TRUE(ui::test::runUntil([this, squareTab] { return windowRoot() == navigation() && squareTab->window(); },
                                    15000));
-    // What a tap on the tab runs (a touch here may land on what an earlier
-    // test of the process left over the bar).
-    tabBar()->tableBar()->tableBarItemSelected(squareTab);
+    ASSERT_EQ(delegate.window()->host(), &host);
+    ui::test::tap(squareTab);
     ASSERT_TRUE(ui::test::runUntil([] { return tabBar()->selectedIndex() == 2; }, 15000));
     ASSERT_TRUE(ui::test::runUntil(
         [square] { return square->isViewLoaded() && square->tableVC() && !square->tableVC()->isEmpty(); }, 30000));

@@ -18,6 +18,9 @@
 #include "network/KXURLCache.h"
 #include "ui/Screen.h"
 #include "ui/table/TableView.h"
+#include "ui/testing/Rendering.h"
+
+#include "../widgets/ThemeShotFixture.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
@@ -181,6 +184,75 @@ TEST_F(NewDynamicRootVCTest, HeaderShowsTheOddCutOfTheFeaturedTopics)
             EXPECT_EQ(attributed->attributesAt(2).font, ui::Font::systemFont(15));
         }
     }
+}
+
+TEST_F(NewDynamicRootVCTest, HeaderGridInBothThemesAtTwoWidths)
+{
+    const QString folder = sandbox.root() + "/shots";
+    server().setReply("dynamic.getfrontdynamictopic", 200, topicsReply(6));
+    for (const double width : {320.0, 375.0}) {
+        host.setScreenSize(ui::Size(width, 667));
+        for (const bool night : {false, true}) {
+            manager->switchToTheme(night ? KXThemeTypeNight : KXThemeTypeDay);
+            const std::string desc = (night ? "night " : "day ") + std::to_string(int(width));
+            NewDynamicRootVC *square = openSquare();
+            ASSERT_TRUE(idle(square));
+            ui::View *header = square->tableVC()->tableView()->tableHeaderView();
+            ASSERT_NE(header, nullptr) << desc;
+            window->layoutIfNeeded();
+            const QImage shot = widgetshots::keepShot(ui::test::render(header, 2), folder,
+                                                      QStringLiteral("square-header-%1").arg(int(width)), night);
+            const double w = width;
+            const double unit = w / 375;
+            const double top = 147 * unit;
+            ASSERT_EQ(shot.width(), int(w * 2)) << desc;
+            ASSERT_NEAR(shot.height(), header->frame().height() * 2, 1) << desc;
+            const auto colour = [&](const QString &key) { return testcolors::bundleTableColor(night, key); };
+            const auto ink = [&](const ui::Rect &area, const QString &key) {
+                return widgetshots::countPixels(shot, area, 2, [&](const QColor &c) {
+                    return widgetshots::isDrawnAs(c, colour(key), 30);
+                });
+            };
+            // Three rows of W/2 x 45u: the titles in T19-1, -2, -3, -1, -2 and the more button in T1.
+            const char *keys[] = {"T19-1", "T19-2", "T19-3", "T19-1", "T19-2", "T1"};
+            for (int i = 0; i < 6; ++i) {
+                const ui::Rect cell((i % 2) * w / 2, top + (i / 2) * 45 * unit, w / 2, 45 * unit);
+                const ui::Rect text(cell.x(), cell.y(), std::min(cell.width(), 130.0), cell.height());
+                EXPECT_GT(ink(text, keys[i]), 20) << desc << ": cell " << i << " in " << keys[i];
+                if (QString(keys[i]) != "T19-2")
+                    EXPECT_EQ(ink(text, "T19-2"), 0) << desc << ": cell " << i;
+                // The second character stands 20 points high, the rest 15.
+                int highest = int(cell.maxY() * 2), lowest = 0;
+                // The first two characters lie within 60 points of the cell's left edge.
+                for (int y = int(cell.y() * 2); y < int(cell.maxY() * 2); ++y)
+                    for (int x = int(cell.x() * 2); x < int((cell.x() + 60) * 2); ++x)
+                        if (widgetshots::isDrawnAs(shot.pixelColor(x, y), colour(keys[i]), 30)) {
+                            highest = std::min(highest, y);
+                            lowest = std::max(lowest, y);
+                        }
+                EXPECT_GT((lowest - highest) / 2.0, 15) << desc << ": cell " << i << " has its large character";
+            }
+            for (int r = 0; r < 3; ++r) {
+                const double rowTop = top + r * 45 * unit;
+                const QColor vertical = shot.pixelColor(int(w), int((rowTop + 22 * unit) * 2));
+                EXPECT_TRUE(widgetshots::isDrawnAs(vertical, colour("L2"), 24)
+                            || !widgetshots::isDrawnAs(vertical, colour("B2"), 4))
+                    << desc << ": the line between the halves of row " << r;
+                bool lined = false;
+                const int bottom = int((rowTop + 45 * unit) * 2);
+                for (int y = std::max(0, bottom - 3); y < std::min(shot.height(), bottom + 3); ++y)
+                    lined = lined || widgetshots::isDrawnAs(shot.pixelColor(int(w / 4), y), colour("L2"), 24)
+                            || widgetshots::isDrawnAs(shot.pixelColor(int(w / 4), y),
+                                                      widgetshots::mix(colour("L2"), colour("B2"), 0.5), 12);
+                EXPECT_TRUE(lined) << desc << ": the line below row " << r;
+                EXPECT_TRUE(widgetshots::isDrawnAs(shot.pixelColor(int(w / 2) - 6, int((rowTop + 4) * 2)), colour("B2")))
+                    << desc << ": the cell background";
+            }
+            window->setRootViewController(nullptr);
+        }
+    }
+    manager->switchToTheme(KXThemeTypeDay);
+    host.setScreenSize(ui::HostWindow::defaultSize());
 }
 
 TEST_F(NewDynamicRootVCTest, HeaderTapsOpenTheTopicPagesAndTheHotTopics)
