@@ -36,104 +36,104 @@
 namespace {
 
 // Lengths as shares of the screen width W.
-constexpr double kMargin = 0.04;        // the author picture's x, the title's x
-constexpr double kTopGap = 0.0267;      // above the picture, below it, beside the name, under the media
-constexpr double kTitleGap = 0.0053;    // below the hidden head line
-constexpr double kTitleWidth = 0.928;
-constexpr double kTextGap = 0.016;      // between the title and the text
-constexpr double kTextWidth = 0.9375;
-constexpr double kMediaGap = 0.032;     // above the media, and the cover's x
-constexpr double kCoverWidth = 0.5067;
-constexpr double kGridWidth = 0.92;
-constexpr double kCountRight = 0.96;
-constexpr double kCountPairGap = 0.0187;
-constexpr double kCountGroupGap = 0.0453;
-constexpr double kNameWidth = 0.9;
-constexpr double kSeparatorHeight = 0.00267;
-constexpr double kCountLabelWidth = 0.16;
-constexpr double kCountLabelHeight = 0.07;
-constexpr double kCountLabelBottom = 0.067;
-constexpr double kGarbageWidth = 0.2;
+constexpr double kFeedsCellMargin = 0.04;        // the author picture's x, the title's x
+constexpr double kFeedsCellTopGap = 0.0267;      // above the picture, below it, beside the name, under the media
+constexpr double kFeedsCellTitleGap = 0.0053;    // below the hidden head line
+constexpr double kFeedsCellTitleWidth = 0.928;
+constexpr double kFeedsCellTextGap = 0.016;      // between the title and the text
+constexpr double kFeedsCellTextWidth = 0.9375;
+constexpr double kFeedsCellMediaGap = 0.032;     // above the media, and the cover's x
+constexpr double kFeedsCellCoverWidth = 0.5067;
+constexpr double kFeedsCellGridWidth = 0.92;
+constexpr double kFeedsCellCountRight = 0.96;
+constexpr double kFeedsCellCountPairGap = 0.0187;
+constexpr double kFeedsCellCountGroupGap = 0.0453;
+constexpr double kFeedsCellNameWidth = 0.9;
+constexpr double kFeedsCellSeparatorHeight = 0.00267;
+constexpr double kFeedsCellCountLabelWidth = 0.16;
+constexpr double kFeedsCellCountLabelHeight = 0.07;
+constexpr double kFeedsCellCountLabelBottom = 0.067;
+constexpr double kFeedsCellGarbageWidth = 0.2;
 // Points.
-constexpr double kAvatarSide = 30;
-constexpr double kHeadLineHeight = 1;
-constexpr double kTimeGap = 3;
-constexpr double kTimeHeight = 12;
-constexpr double kTimeRightInset = 20;
-constexpr double kTextBoxHeight = 45;
-constexpr double kTextLineSpacing = 5;
-constexpr double kBackLineHeight = 0.5;
-constexpr double kEmojiDrop = 1;
-constexpr double kCountLabelAlpha = 0.7;
-constexpr double kNameFontSize = 14;
-constexpr double kTimeFontSize = 11;
-constexpr double kCountFontSize = 12;
-constexpr double kTextFontSize = 15;
-constexpr int kTextLines = 2;
+constexpr double kFeedsCellAvatarSide = 30;
+constexpr double kFeedsCellHeadLineHeight = 1;
+constexpr double kFeedsCellTimeGap = 3;
+constexpr double kFeedsCellTimeHeight = 12;
+constexpr double kFeedsCellTimeRightInset = 20;
+constexpr double kFeedsCellTextBoxHeight = 45;
+constexpr double kFeedsCellTextLineSpacing = 5;
+constexpr double kFeedsCellBackLineHeight = 0.5;
+constexpr double kFeedsCellEmojiDrop = 1;
+constexpr double kFeedsCellCountLabelAlpha = 0.7;
+constexpr double kFeedsCellNameFontSize = 14;
+constexpr double kFeedsCellTimeFontSize = 11;
+constexpr double kFeedsCellCountFontSize = 12;
+constexpr double kFeedsCellTextFontSize = 15;
+constexpr int kFeedsCellTextLines = 2;
 
-const QString kNameKey = QStringLiteral("T1");
-const QString kTimeKey = QStringLiteral("T2");
-const QString kCountKey = QStringLiteral("T2");
-const QString kTextKey = QStringLiteral("T1");
-const QString kImageCountKey = QStringLiteral("T4");
-const QString kHeadLineKey = QStringLiteral("L1");
-const QString kBackLineKey = QStringLiteral("L2");
-const QString kHighlightKey = QStringLiteral("B8");
-const QString kBackgroundKey = QStringLiteral("B2");
-const QString kGarbagePicture = QStringLiteral("删除");
+const QString kFeedsCellNameKey = QStringLiteral("T1");
+const QString kFeedsCellTimeKey = QStringLiteral("T2");
+const QString kFeedsCellCountKey = QStringLiteral("T2");
+const QString kFeedsCellTextKey = QStringLiteral("T1");
+const QString kFeedsCellImageCountKey = QStringLiteral("T4");
+const QString kFeedsCellHeadLineKey = QStringLiteral("L1");
+const QString kFeedsCellBackLineKey = QStringLiteral("L2");
+const QString kFeedsCellHighlightKey = QStringLiteral("B8");
+const QString kFeedsCellBackgroundKey = QStringLiteral("B2");
+const QString kFeedsCellGarbagePicture = QStringLiteral("删除");
 
-const QString kNameAttribute = QStringLiteral("name");
-const QString kLocalName = QStringLiteral("local");
-const QString kEmojiName = QStringLiteral("emoji");
-const QString kEssenceMark = QStringLiteral("动态-精");
-const QString kPinnedMark = QStringLiteral("动态-顶");
-const QString kAuthorPrivilege = QStringLiteral("0");
-const QString kModeratorPrivilege = QStringLiteral("1");
+const QString kFeedsCellNameAttribute = QStringLiteral("name");
+const QString kFeedsCellLocalName = QStringLiteral("local");
+const QString kFeedsCellEmojiName = QStringLiteral("emoji");
+const QString kFeedsCellEssenceMark = QStringLiteral("动态-精");
+const QString kFeedsCellPinnedMark = QStringLiteral("动态-顶");
+const QString kFeedsCellAuthorPrivilege = QStringLiteral("0");
+const QString kFeedsCellModeratorPrivilege = QStringLiteral("1");
 
-double screenW() { return ui::Screen::bounds().width(); }
+double feedsCellScreenW() { return ui::Screen::bounds().width(); }
 
-QFont systemFontOf(double size) { return ui::Font::systemFont(size); }
+QFont feedsCellSystemFontOf(double size) { return ui::Font::systemFont(size); }
 
-ui::AttributedString textOf(const QString &content)
+ui::AttributedString feedsCellTextOf(const QString &content)
 {
     ui::ParagraphStyle style;
-    style.lineSpacing = kTextLineSpacing;
-    return ui::AttributedString(content, {.font = systemFontOf(kTextFontSize), .paragraphStyle = style});
+    style.lineSpacing = kFeedsCellTextLineSpacing;
+    return ui::AttributedString(content, {.font = feedsCellSystemFontOf(kFeedsCellTextFontSize), .paragraphStyle = style});
 }
 
-ui::Size measureText(const QString &content, double w)
+ui::Size feedsCellMeasureText(const QString &content, double w)
 {
     ui::TextMeasureOptions options;
     options.usesLineFragmentOrigin = true;
     options.usesFontLeading = true;
     options.truncatesLastVisibleLine = true;
-    return ui::TextMeasure::size(textOf(content), ui::Size(w * kTextWidth, kTextBoxHeight), options);
+    return ui::TextMeasure::size(feedsCellTextOf(content), ui::Size(w * kFeedsCellTextWidth, kFeedsCellTextBoxHeight), options);
 }
 
 // The cover's height: the video's shape at the cover's width, 0 for a
 // video without a usable size.
-double coverHeight(const KXVideoDatas &video, double w)
+double feedsCellCoverHeight(const KXVideoDatas &video, double w)
 {
     const double width = kxscan::leadingDouble(video.width);
     const double height = kxscan::leadingDouble(video.height);
     if (width == 0)
         return 0;
-    const double h = w * kCoverWidth * height / width;
+    const double h = w * kFeedsCellCoverWidth * height / width;
     return std::isfinite(h) ? h : 0;
 }
 
-double pictureSide(double w) { return w * kGridWidth / 3 - 3; }
+double feedsCellPictureSide(double w) { return w * kFeedsCellGridWidth / 3 - 3; }
 
 // The media height a record shows, 0 without media.
-double mediaHeight(const VZFeedListData &record, double w, bool *hasMedia)
+double feedsCellMediaHeight(const VZFeedListData &record, double w, bool *hasMedia)
 {
     *hasMedia = true;
     if (const auto video = record.videos.recordAt(0))
-        return coverHeight(*video, w);
+        return feedsCellCoverHeight(*video, w);
     if (!record.videos.isEmpty()) // a video entry that is no record still shows an empty cover
         return 0;
     if (!record.image_urls.isEmpty())
-        return pictureSide(w);
+        return feedsCellPictureSide(w);
     *hasMedia = false;
     return 0;
 }
@@ -143,7 +143,7 @@ double mediaHeight(const VZFeedListData &record, double w, bool *hasMedia)
 VZFeedsListCell::VZFeedsListCell(ui::TableViewCellStyle style, const QString &reuseIdentifier)
     : BaseTableViewCell(style, reuseIdentifier)
 {
-    const double w = screenW();
+    const double w = feedsCellScreenW();
     setFrame(ui::Rect(0, 0, w, frame().height()));
     contentView()->setFrame(ui::Rect(0, 0, w, frame().height()));
     contentView()->setClipsToBounds(true);
@@ -153,37 +153,37 @@ VZFeedsListCell::VZFeedsListCell(ui::TableViewCellStyle style, const QString &re
     m_highlightView->setHidden(true);
     contentView()->addSubview(m_highlightView);
 
-    m_avatarButton = new AvatarButton(ui::Rect(w * kMargin, w * kTopGap, kAvatarSide, kAvatarSide));
+    m_avatarButton = new AvatarButton(ui::Rect(w * kFeedsCellMargin, w * kFeedsCellTopGap, kFeedsCellAvatarSide, kFeedsCellAvatarSide));
     m_avatarButton->addTarget(ui::TouchUpInside, this, [this] { headAction(); });
     contentView()->addSubview(m_avatarButton);
 
     m_nameLbl = new ui::Button();
-    m_nameLbl->titleLabel()->setFont(systemFontOf(kNameFontSize));
+    m_nameLbl->titleLabel()->setFont(feedsCellSystemFontOf(kFeedsCellNameFontSize));
     m_nameLbl->setBackgroundColor(Qt::transparent);
     m_nameLbl->addTarget(ui::TouchUpInside, this, [this] { headAction(); });
     contentView()->addSubview(m_nameLbl);
 
     const auto label = [this](double size, ui::TextAlignment alignment) {
         auto *l = new BaseLabel();
-        l->setFont(systemFontOf(size));
+        l->setFont(feedsCellSystemFontOf(size));
         l->setBackgroundColor(Qt::transparent);
         l->setTextAlignment(alignment);
         contentView()->addSubview(l);
         return l;
     };
-    m_timeLbl = label(kTimeFontSize, ui::TextAlignment::Natural);
-    m_goodsLabel = label(kCountFontSize, ui::TextAlignment::Right);
+    m_timeLbl = label(kFeedsCellTimeFontSize, ui::TextAlignment::Natural);
+    m_goodsLabel = label(kFeedsCellCountFontSize, ui::TextAlignment::Right);
     m_goodsLabel->setText(GoodText);
-    m_goodsCountLabel = label(kCountFontSize, ui::TextAlignment::Right);
-    m_commentLabel = label(kCountFontSize, ui::TextAlignment::Right);
+    m_goodsCountLabel = label(kFeedsCellCountFontSize, ui::TextAlignment::Right);
+    m_commentLabel = label(kFeedsCellCountFontSize, ui::TextAlignment::Right);
     m_commentLabel->setText(CommentText);
-    m_commentsCountLabel = label(kCountFontSize, ui::TextAlignment::Right);
+    m_commentsCountLabel = label(kFeedsCellCountFontSize, ui::TextAlignment::Right);
 
-    m_headLine = new LineView(ui::Rect(0, 0, w, kHeadLineHeight));
+    m_headLine = new LineView(ui::Rect(0, 0, w, kFeedsCellHeadLineHeight));
     m_headLine->setHidden(true);
     contentView()->addSubview(m_headLine);
 
-    m_titleLbl = new ui::RichTextView(ui::Rect(w * kMargin, 0, w * kTitleWidth, 0));
+    m_titleLbl = new ui::RichTextView(ui::Rect(w * kFeedsCellMargin, 0, w * kFeedsCellTitleWidth, 0));
     m_titleLbl->setDelegate(this);
     m_titleLbl->setBackgroundColor(Qt::transparent);
     m_titleLbl->setScrollEnabled(false);
@@ -191,8 +191,8 @@ VZFeedsListCell::VZFeedsListCell(ui::TableViewCellStyle style, const QString &re
     m_titleLbl->setUserInteractionEnabled(false);
     contentView()->addSubview(m_titleLbl);
 
-    m_contentLbl = label(kTextFontSize, ui::TextAlignment::Natural);
-    m_contentLbl->setNumberOfLines(kTextLines);
+    m_contentLbl = label(kFeedsCellTextFontSize, ui::TextAlignment::Natural);
+    m_contentLbl->setNumberOfLines(kFeedsCellTextLines);
     m_contentLbl->setLineBreakMode(ui::LineBreakMode::TruncateTail);
 
     for (auto &view : m_imageArr) {
@@ -203,20 +203,20 @@ VZFeedsListCell::VZFeedsListCell(ui::TableViewCellStyle style, const QString &re
         contentView()->addSubview(view);
     }
     m_imageCountLbl = new BaseLabel();
-    m_imageCountLbl->setFont(systemFontOf(kTextFontSize));
+    m_imageCountLbl->setFont(feedsCellSystemFontOf(kFeedsCellTextFontSize));
     m_imageCountLbl->setTextAlignment(ui::TextAlignment::Center);
     m_imageCountLbl->setUserInteractionEnabled(false);
     m_imageCountLbl->setClipsToBounds(true);
     m_imageCountLbl->setHidden(true);
     m_imageArr[2]->addSubview(m_imageCountLbl);
 
-    m_backView = new ui::View(ui::Rect(0, 0, w, w * kSeparatorHeight));
+    m_backView = new ui::View(ui::Rect(0, 0, w, w * kFeedsCellSeparatorHeight));
     m_backView->setBackgroundColor(Qt::transparent);
-    m_backLine = new LineView(ui::Rect(0, 0, w, kBackLineHeight));
+    m_backLine = new LineView(ui::Rect(0, 0, w, kFeedsCellBackLineHeight));
     m_backView->addSubview(m_backLine);
     contentView()->addSubview(m_backView);
 
-    m_garbage = new ui::Button(ui::Rect(w - w * kGarbageWidth, 0, w * kGarbageWidth, w * kTopGap * 2 + kAvatarSide));
+    m_garbage = new ui::Button(ui::Rect(w - w * kFeedsCellGarbageWidth, 0, w * kFeedsCellGarbageWidth, w * kFeedsCellTopGap * 2 + kFeedsCellAvatarSide));
     m_garbage->setHidden(true);
     m_garbage->addTarget(ui::TouchUpInside, this, [this] { garbageAction(); });
     contentView()->addSubview(m_garbage);
@@ -250,7 +250,7 @@ void VZFeedsListCell::setData(const Record &record)
     BaseTableViewCell::setData(std::any(record));
     m_saveData = record;
     VZFeedListData &r = *record;
-    const double w = screenW();
+    const double w = feedsCellScreenW();
     if (KXCommons::checkHaveRead(r.id)) {
         r.isRead = true;
         VZFeedHtmlParse::VZFeedListDataParse(r);
@@ -265,27 +265,27 @@ void VZFeedsListCell::setData(const Record &record)
         r.user_name = EmptyName;
     m_nameLbl->setTitle(r.user_name, ui::ControlStateNormal);
     const QRectF nameBox = kxstring::boundingRectWithSize(
-        r.user_name, QSizeF(w * kNameWidth, std::numeric_limits<double>::max()), systemFontOf(kNameFontSize));
-    m_nameLbl->setFrame(ui::Rect(avatar.maxX() + w * kTopGap, avatar.y(), nameBox.width(), nameBox.height()));
+        r.user_name, QSizeF(w * kFeedsCellNameWidth, std::numeric_limits<double>::max()), feedsCellSystemFontOf(kFeedsCellNameFontSize));
+    m_nameLbl->setFrame(ui::Rect(avatar.maxX() + w * kFeedsCellTopGap, avatar.y(), nameBox.width(), nameBox.height()));
     const ui::Rect name = m_nameLbl->frame();
 
-    m_timeLbl->setFrame(ui::Rect(name.x(), name.maxY() + kTimeGap, w - avatar.maxX() - kTimeRightInset, kTimeHeight));
+    m_timeLbl->setFrame(ui::Rect(name.x(), name.maxY() + kFeedsCellTimeGap, w - avatar.maxX() - kFeedsCellTimeRightInset, kFeedsCellTimeHeight));
     m_timeLbl->setText(kxdate::formatteStringSince1970(double(kxscan::leadingInteger<qint64>(r.reply_time))));
 
     layoutCounts(r);
 
-    m_headLine->setFrame(ui::Rect(0, avatar.maxY() + w * kTopGap, w, kHeadLineHeight));
+    m_headLine->setFrame(ui::Rect(0, avatar.maxY() + w * kFeedsCellTopGap, w, kFeedsCellHeadLineHeight));
     m_titleLbl->setRichText(r.attString);
     m_titleLbl->setFrame(
-        ui::Rect(w * kMargin, m_headLine->frame().maxY() + w * kTitleGap, w * kTitleWidth, r.contentSize.height));
+        ui::Rect(w * kFeedsCellMargin, m_headLine->frame().maxY() + w * kFeedsCellTitleGap, w * kFeedsCellTitleWidth, r.contentSize.height));
     const ui::Rect title = m_titleLbl->frame();
 
     if (r.content.isNull())
         r.content = QStringLiteral("");
-    m_contentLbl->setAttributedText(textOf(r.content));
+    m_contentLbl->setAttributedText(feedsCellTextOf(r.content));
     if (!r.content.isEmpty()) {
-        const ui::Size size = measureText(r.content, w);
-        m_contentLbl->setFrame(ui::Rect(avatar.x(), title.maxY() + w * kTextGap, size.width, size.height));
+        const ui::Size size = feedsCellMeasureText(r.content, w);
+        m_contentLbl->setFrame(ui::Rect(avatar.x(), title.maxY() + w * kFeedsCellTextGap, size.width, size.height));
     } else {
         m_contentLbl->setFrame(ui::Rect(avatar.x(), title.maxY(), 0, 0));
     }
@@ -299,9 +299,9 @@ void VZFeedsListCell::setData(const Record &record)
     for (const auto &view : m_imageArr)
         if (!view->isHidden())
             separator = std::max(separator, view->frame().maxY());
-    separator += w * kTopGap;
+    separator += w * kFeedsCellTopGap;
     m_highlightView->setFrame(ui::Rect(0, 0, w, separator));
-    m_backView->setFrame(ui::Rect(0, separator, w, w * kSeparatorHeight));
+    m_backView->setFrame(ui::Rect(0, separator, w, w * kFeedsCellSeparatorHeight));
     r.cellHeight = m_backView->frame().maxY();
     setFrame(ui::Rect(frame().origin, ui::Size(w, r.cellHeight)));
     contentView()->setFrame(ui::Rect(0, 0, w, r.cellHeight));
@@ -310,7 +310,7 @@ void VZFeedsListCell::setData(const Record &record)
 
 void VZFeedsListCell::layoutCounts(const VZFeedListData &r)
 {
-    const double w = screenW();
+    const double w = feedsCellScreenW();
     const double y = m_nameLbl->frame().y();
     const double infinite = std::numeric_limits<double>::infinity();
     for (BaseLabel *label : {m_goodsLabel, m_goodsCountLabel, m_commentLabel,
@@ -325,30 +325,30 @@ void VZFeedsListCell::layoutCounts(const VZFeedListData &r)
         const ui::Size countSize = count->sizeThatFits(ui::Size(infinite, infinite));
         count->setFrame(ui::Rect(right - countSize.width, y, countSize.width, countSize.height));
         const ui::Size wordSize = word->sizeThatFits(ui::Size(infinite, infinite));
-        word->setFrame(ui::Rect(count->frame().x() - w * kCountPairGap - wordSize.width, y, wordSize.width,
+        word->setFrame(ui::Rect(count->frame().x() - w * kFeedsCellCountPairGap - wordSize.width, y, wordSize.width,
                                 wordSize.height));
         count->setHidden(false);
         word->setHidden(false);
         return word->frame().x();
     };
-    double right = w * kCountRight;
+    double right = w * kFeedsCellCountRight;
     if (kxscan::leadingInteger<qint64>(r.comment_count) >= 1)
-        right = place(m_commentsCountLabel, m_commentLabel, r.comment_count, right) - w * kCountGroupGap;
+        right = place(m_commentsCountLabel, m_commentLabel, r.comment_count, right) - w * kFeedsCellCountGroupGap;
     if (kxscan::leadingInteger<qint64>(r.good_count) >= 1)
         place(m_goodsCountLabel, m_goodsLabel, r.good_count, right);
 }
 
 void VZFeedsListCell::addDataToImages(const VZFeedListData &r, double bottom)
 {
-    const double w = screenW();
+    const double w = feedsCellScreenW();
     for (const auto &view : m_imageArr)
         view->setHidden(true);
     showPlayImage(false);
-    const double top = bottom + w * kMediaGap;
+    const double top = bottom + w * kFeedsCellMediaGap;
     if (!r.videos.isEmpty()) {
         const auto video = r.videos.recordAt(0);
         ui::ImageView *cover = m_imageArr[0];
-        cover->setFrame(ui::Rect(w * kMediaGap, top, w * kCoverWidth, video ? coverHeight(*video, w) : 0));
+        cover->setFrame(ui::Rect(w * kFeedsCellMediaGap, top, w * kFeedsCellCoverWidth, video ? feedsCellCoverHeight(*video, w) : 0));
         cover->setHidden(false);
         const QPointer<VZFeedsListCell> self(this);
         const Record shown = m_saveData;
@@ -364,17 +364,17 @@ void VZFeedsListCell::addDataToImages(const VZFeedListData &r, double bottom)
     const qsizetype n = r.image_urls.size();
     if (n == 0)
         return;
-    const double side = pictureSide(w);
+    const double side = feedsCellPictureSide(w);
     const auto address = [&](qsizetype i) { return i < addresses.size() ? addresses[i] : QString(); };
     if (n == 1) {
-        m_imageArr[0]->setFrame(ui::Rect(w * kMargin, top, side, side));
+        m_imageArr[0]->setFrame(ui::Rect(w * kFeedsCellMargin, top, side, side));
         m_imageArr[0]->setHidden(false);
         kxwebimage::kx_setImageWithURL(m_imageArr[0], address(0), KXPlaceholderTypeTextSmall);
         return;
     }
     for (int i = 0; i < ImageCount; ++i) {
         ui::ImageView *view = m_imageArr[size_t(i)];
-        view->setFrame(ui::Rect(w * kMargin + i * w * kGridWidth / 3, top, side, side));
+        view->setFrame(ui::Rect(w * kFeedsCellMargin + i * w * kFeedsCellGridWidth / 3, top, side, side));
         if (i < n) {
             view->setHidden(false);
             kxwebimage::kx_setImageWithURL(view, address(i), KXPlaceholderTypeTextSmall);
@@ -383,8 +383,8 @@ void VZFeedsListCell::addDataToImages(const VZFeedListData &r, double bottom)
     m_imageCountLbl->setText(ImageCountFormat.arg(kxscan::leadingInteger<qint64>(r.image_count)));
     m_imageCountLbl->setHidden(false);
     const ui::Rect third = m_imageArr[2]->frame();
-    m_imageCountLbl->setFrame(ui::Rect(third.width() - w * kCountLabelWidth, third.height() - w * kCountLabelBottom,
-                                       w * kCountLabelWidth, w * kCountLabelHeight));
+    m_imageCountLbl->setFrame(ui::Rect(third.width() - w * kFeedsCellCountLabelWidth, third.height() - w * kFeedsCellCountLabelBottom,
+                                       w * kFeedsCellCountLabelWidth, w * kFeedsCellCountLabelHeight));
 }
 
 void VZFeedsListCell::showPlayImage(bool show)
@@ -419,15 +419,15 @@ double VZFeedsListCell::cellHeight(VZFeedListData &record)
 {
     if (record.cellHeight > 0)
         return record.cellHeight;
-    const double w = screenW();
-    double height = w * kTopGap + kAvatarSide + w * kTopGap + kHeadLineHeight + w * kTitleGap + record.contentSize.height;
+    const double w = feedsCellScreenW();
+    double height = w * kFeedsCellTopGap + kFeedsCellAvatarSide + w * kFeedsCellTopGap + kFeedsCellHeadLineHeight + w * kFeedsCellTitleGap + record.contentSize.height;
     if (!record.content.isEmpty())
-        height += w * kTextGap + measureText(record.content, w).height;
+        height += w * kFeedsCellTextGap + feedsCellMeasureText(record.content, w).height;
     bool hasMedia = false;
-    const double media = mediaHeight(record, w, &hasMedia);
+    const double media = feedsCellMediaHeight(record, w, &hasMedia);
     if (hasMedia)
-        height += w * kMediaGap + media;
-    return height + w * kTopGap + w * kSeparatorHeight;
+        height += w * kFeedsCellMediaGap + media;
+    return height + w * kFeedsCellTopGap + w * kFeedsCellSeparatorHeight;
 }
 
 bool VZFeedsListCell::canDelete() const
@@ -435,8 +435,8 @@ bool VZFeedsListCell::canDelete() const
     const std::shared_ptr<KXUser> me = KXUser::me();
     if (!m_saveData || !me)
         return false;
-    return (me->user_id == m_saveData->user_id && me->privilege == kAuthorPrivilege)
-           || me->privilege == kModeratorPrivilege;
+    return (me->user_id == m_saveData->user_id && me->privilege == kFeedsCellAuthorPrivilege)
+           || me->privilege == kFeedsCellModeratorPrivilege;
 }
 
 void VZFeedsListCell::garbageAction()
@@ -465,20 +465,20 @@ void VZFeedsListCell::viewSwitchTheme()
 {
     BaseTableViewCell::viewSwitchTheme();
     setBackgroundColor(Qt::transparent);
-    kxconfig::setConfigBackground(contentView(), kBackgroundKey);
-    kxconfig::setConfigBackground(m_highlightView, kHighlightKey);
-    kxconfig::setConfigNText(m_nameLbl, kNameKey);
-    kxconfig::setConfigText(m_timeLbl, kTimeKey);
+    kxconfig::setConfigBackground(contentView(), kFeedsCellBackgroundKey);
+    kxconfig::setConfigBackground(m_highlightView, kFeedsCellHighlightKey);
+    kxconfig::setConfigNText(m_nameLbl, kFeedsCellNameKey);
+    kxconfig::setConfigText(m_timeLbl, kFeedsCellTimeKey);
     for (BaseLabel *label : {m_goodsLabel, m_goodsCountLabel, m_commentLabel,
                              m_commentsCountLabel}) {
-        kxconfig::setConfigText(label, kCountKey);
+        kxconfig::setConfigText(label, kFeedsCellCountKey);
     }
-    kxconfig::setConfigText(m_contentLbl, kTextKey);
-    kxconfig::setConfigText(m_imageCountLbl, kImageCountKey);
-    m_imageCountLbl->setBackgroundColor(QColor::fromRgbF(0, 0, 0, float(kCountLabelAlpha)));
-    m_headLine->setConfigBackground(kHeadLineKey);
-    m_backLine->setConfigBackground(kBackLineKey);
-    m_garbage->setImage(ui::imageNamed(kGarbagePicture), ui::ControlStateNormal);
+    kxconfig::setConfigText(m_contentLbl, kFeedsCellTextKey);
+    kxconfig::setConfigText(m_imageCountLbl, kFeedsCellImageCountKey);
+    m_imageCountLbl->setBackgroundColor(QColor::fromRgbF(0, 0, 0, float(kFeedsCellCountLabelAlpha)));
+    m_headLine->setConfigBackground(kFeedsCellHeadLineKey);
+    m_backLine->setConfigBackground(kFeedsCellBackLineKey);
+    m_garbage->setImage(ui::imageNamed(kFeedsCellGarbagePicture), ui::ControlStateNormal);
     if (m_playImage)
         m_playImage->setImage(ui::imageNamed(PlayPicture));
 }
@@ -489,13 +489,13 @@ ui::View *VZFeedsListCell::viewForAttachment(ui::RichTextContentView &, const st
     if (!attachment || attachment->kind() != ui::HtmlAttachment::Kind::Image)
         return nullptr;
     auto *view = new ui::ImageView(frame);
-    const QString name = attachment->attribute(kNameAttribute);
+    const QString name = attachment->attribute(kFeedsCellNameAttribute);
     const QString src = attachment->contentUrl();
-    if (name == kLocalName) {
+    if (name == kFeedsCellLocalName) {
         view->setImage(ui::imageNamed(src));
-    } else if (name == kEmojiName && (src.contains(kEssenceMark) || src.contains(kPinnedMark))) {
+    } else if (name == kFeedsCellEmojiName && (src.contains(kFeedsCellEssenceMark) || src.contains(kFeedsCellPinnedMark))) {
         view->setImage(KXEmoji::getEmoji().value(src));
-        view->setFrame(ui::Rect(frame.x(), frame.y() + kEmojiDrop, frame.width(), frame.height()));
+        view->setFrame(ui::Rect(frame.x(), frame.y() + kFeedsCellEmojiDrop, frame.width(), frame.height()));
     }
     return view;
 }

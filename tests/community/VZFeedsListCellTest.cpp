@@ -34,25 +34,25 @@
 
 namespace {
 
-constexpr double kShotScale = 2;
-const double kWidths[] = {320, 375};
+constexpr double kFeedsShotScale = 2;
+const double kFeedsWidths[] = {320, 375};
 
-QString picture() { return testsupport::DevServer::shared().baseUrl() + "/files/images/green.jpg"; }
+QString feedsPicture() { return testsupport::DevServer::shared().baseUrl() + "/files/images/green.jpg"; }
 
-QVariantList pictures(int n)
+QVariantList feedsPictures(int n)
 {
     QVariantList list;
     for (int i = 0; i < n; ++i)
-        list << QVariantMap{{"url", picture()}, {"width", "200"}, {"height", "200"}};
+        list << QVariantMap{{"url", feedsPicture()}, {"width", "200"}, {"height", "200"}};
     return list;
 }
 
-QVariantList video(const QString &width, const QString &height)
+QVariantList feedsVideo(const QString &width, const QString &height)
 {
-    return {QVariantMap{{"id", "9"}, {"image_url", picture()}, {"width", width}, {"height", height}}};
+    return {QVariantMap{{"id", "9"}, {"image_url", feedsPicture()}, {"width", width}, {"height", height}}};
 }
 
-std::shared_ptr<VZFeedListData> post(const QVariantMap &values)
+std::shared_ptr<VZFeedListData> feedsPost(const QVariantMap &values)
 {
     QVariantMap base{{"id", "7001"},        {"user_id", "20001"},   {"user_name", "石阶夜雨"}, {"title", "今晚的对局复盘"},
                      {"content", "前期拿龙，后期团战打得太急了"}, {"reply_time", "0"}, {"good_count", "12"},
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, VZFeedsListCellTest, ::testing::Values(int(KXTh
 
 TEST_P(VZFeedsListCellTest, MediaShapesAndHeights)
 {
-    for (const double w : kWidths) {
+    for (const double w : kFeedsWidths) {
         useWidth(w);
         const double side = 0.92 * w / 3 - 3;
         const double cover = 0.5067 * w;
@@ -104,16 +104,16 @@ TEST_P(VZFeedsListCellTest, MediaShapesAndHeights)
         } cases[] = {
             {"no media, empty text", {{"content", ""}}, 0, -1, false},
             {"text only", {}, 0, -1, false},
-            {"video beside pictures", {{"videos", video("400", "300")}, {"images", pictures(3)}}, 1, cover * 300 / 400, false},
-            {"video of width 0", {{"videos", video("0", "300")}}, 1, 0, false},
-            {"video without a size", {{"videos", video("", "")}}, 1, 0, false},
-            {"one picture", {{"images", pictures(1)}}, 1, side, false},
-            {"two pictures", {{"images", pictures(2)}}, 2, side, false},
-            {"five addresses, nine pictures", {{"images", pictures(5)}, {"image_count", "9"}}, 3, side, true},
+            {"video beside pictures", {{"videos", feedsVideo("400", "300")}, {"images", feedsPictures(3)}}, 1, cover * 300 / 400, false},
+            {"video of width 0", {{"videos", feedsVideo("0", "300")}}, 1, 0, false},
+            {"video without a size", {{"videos", feedsVideo("", "")}}, 1, 0, false},
+            {"one picture", {{"images", feedsPictures(1)}}, 1, side, false},
+            {"two pictures", {{"images", feedsPictures(2)}}, 2, side, false},
+            {"five addresses, nine pictures", {{"images", feedsPictures(5)}, {"image_count", "9"}}, 3, side, true},
         };
         for (const auto &c : cases) {
             const std::string where = std::to_string(int(w)) + " wide, " + c.desc;
-            const auto record = post(c.values);
+            const auto record = feedsPost(c.values);
             ASSERT_EQ(record->cellHeight, 0) << where;
             const double asked = VZFeedsListCell::cellHeight(std::any(record));
             VZFeedsListCell *cell = showRow(record);
@@ -158,7 +158,7 @@ TEST_P(VZFeedsListCellTest, MediaShapesAndHeights)
         }
         // No media and no text: 10 points (on a 375-point screen) below the title, then the 1-point line.
         if (w == 375) {
-            const auto bare = post({{"content", ""}});
+            const auto bare = feedsPost({{"content", ""}});
             VZFeedsListCell *cell = showRow(bare);
             EXPECT_NEAR(cell->backView()->frame().y() - cell->titleLbl()->frame().maxY(), 10, 0.05);
             EXPECT_NEAR(cell->backView()->frame().height(), 1, 0.01);
@@ -182,7 +182,7 @@ TEST_P(VZFeedsListCellTest, CountsReadFromTheRightEdge)
                  {"comments only", "5", "0", true, false},
                  {"neither", "", "", false, false}};
     for (const auto &c : cases) {
-        const auto record = post({{"comment_count", c.comments}, {"good_count", c.likes}});
+        const auto record = feedsPost({{"comment_count", c.comments}, {"good_count", c.likes}});
         VZFeedsListCell *cell = showRow(record);
         EXPECT_EQ(!cell->commentsCountLabel()->isHidden(), c.commentShown) << c.desc;
         EXPECT_EQ(!cell->commentLabel()->isHidden(), c.commentShown) << c.desc;
@@ -208,7 +208,7 @@ TEST_P(VZFeedsListCellTest, CountsReadFromTheRightEdge)
         cell->removeFromSuperview();
     }
     // An empty name is written back as "空".
-    const auto nameless = post({{"user_name", ""}});
+    const auto nameless = feedsPost({{"user_name", ""}});
     VZFeedsListCell *cell = showRow(nameless);
     EXPECT_EQ(nameless->user_name, "空");
     EXPECT_EQ(cell->nameLbl()->title(ui::ControlStateNormal), "空");
@@ -218,21 +218,21 @@ TEST_P(VZFeedsListCellTest, CountsReadFromTheRightEdge)
 
 TEST_P(VZFeedsListCellTest, TheRenderedRowAndItsReadColours)
 {
-    for (const double w : kWidths) {
+    for (const double w : kFeedsWidths) {
         useWidth(w);
-        const auto record = post({{"id", QString("7100%1").arg(int(w))}, {"images", pictures(1)}});
+        const auto record = feedsPost({{"id", QString("7100%1").arg(int(w))}, {"images", feedsPictures(1)}});
         VZFeedsListCell *cell = showRow(record);
         const QImage placeholder = kxplaceholder::imageWithType(KXPlaceholderTypeTextSmall).qimage();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !cell->imageView(0)->image().isNull() && cell->imageView(0)->image().qimage() != placeholder; },
             20000));
-        const QImage shot = keep(ui::test::render(cell, kShotScale), QString("feeds-list-row-%1").arg(int(w)));
+        const QImage shot = keep(ui::test::render(cell, kFeedsShotScale), QString("feeds-list-row-%1").arg(int(w)));
         ASSERT_FALSE(shot.isNull());
         const std::string where = std::to_string(int(w)) + " wide";
         const QColor background = color("B2");
         const auto notBackground = [&](const QColor &c) { return !widgetshots::isDrawnAs(c, background, 12); };
         const auto count = [&](const ui::Rect &area, const std::function<bool(const QColor &)> &m) {
-            return widgetshots::countPixels(shot, area, kShotScale, m);
+            return widgetshots::countPixels(shot, area, kFeedsShotScale, m);
         };
         const ui::Rect title = cell->titleLbl()->frame();
         const ui::Rect picture = cell->imageView(0)->frame();
@@ -243,7 +243,7 @@ TEST_P(VZFeedsListCellTest, TheRenderedRowAndItsReadColours)
         };
         EXPECT_GT(ink("T3"), 20) << where;
         EXPECT_GT(count(picture, [](const QColor &c) { return c.green() > 120 && c.red() < 100; }),
-                  int(picture.width() * picture.height() * kShotScale * kShotScale * 0.8))
+                  int(picture.width() * picture.height() * kFeedsShotScale * kFeedsShotScale * 0.8))
             << where;
         EXPECT_EQ(count(ui::Rect(picture.maxX() + 4, picture.y(), w - picture.maxX() - 8, picture.height()), notBackground), 0)
             << where;
@@ -261,8 +261,8 @@ TEST_P(VZFeedsListCellTest, TheRenderedRowAndItsReadColours)
         cell->setData(record);
         window->layoutIfNeeded();
         EXPECT_TRUE(record->isRead) << where;
-        const QImage read = keep(ui::test::render(cell, kShotScale), QString("feeds-list-row-read-%1").arg(int(w)));
-        const int readT1 = widgetshots::countPixels(read, title, kShotScale, [&](const QColor &c) {
+        const QImage read = keep(ui::test::render(cell, kFeedsShotScale), QString("feeds-list-row-read-%1").arg(int(w)));
+        const int readT1 = widgetshots::countPixels(read, title, kFeedsShotScale, [&](const QColor &c) {
             return widgetshots::isDrawnAs(c, color("T1"), 24);
         });
         if (color("T1") != color("T3"))
@@ -274,7 +274,7 @@ TEST_P(VZFeedsListCellTest, TheRenderedRowAndItsReadColours)
 TEST_P(VZFeedsListCellTest, TitleMarksShowAndOtherEmojiStayBlank)
 {
     useWidth(375);
-    VZFeedsListCell *cell = showRow(post({}));
+    VZFeedsListCell *cell = showRow(feedsPost({}));
     ui::RichTextViewDelegate &asDelegate = *cell;
     const ui::Rect frame(3, 4, 17, 17);
     const struct {
@@ -303,7 +303,7 @@ TEST_P(VZFeedsListCellTest, TitleMarksShowAndOtherEmojiStayBlank)
 TEST_P(VZFeedsListCellTest, AuthorTapsReachTheHeadBlock)
 {
     useWidth(375);
-    const auto record = post({});
+    const auto record = feedsPost({});
     VZFeedsListCell *cell = showRow(record);
     QStringList heard;
     cell->setGotoHeadBlock([&](const std::shared_ptr<VZFeedListData> &r) { heard << r->user_id; });
