@@ -9,6 +9,7 @@
 
 #include "../widgets/ThemeShotFixture.h"
 
+#include "account/KXUser.h"
 #include "core/BaseLabel.h"
 #include "core/KXCommons.h"
 #include "core/LineView.h"
@@ -318,4 +319,37 @@ TEST_P(VZFeedsListCellTest, AuthorTapsReachTheHeadBlock)
     EXPECT_TRUE(cell->highlightView()->isHidden());
     cell->setSelected(true);
     EXPECT_TRUE(cell->highlightView()->isHidden());
+}
+
+TEST_P(VZFeedsListCellTest, TheDeleteRightIsComputedAndTheControlStaysHidden)
+{
+    useWidth(375);
+    const struct {
+        const char *desc;
+        const char *userId; // null: nobody signed in
+        const char *privilege;
+        bool may;
+    } cases[] = {{"nobody", nullptr, "", false},
+                 {"the author", "20001", "0", true},
+                 {"another user", "20002", "0", false},
+                 {"a moderator", "20002", "1", true},
+                 {"the author with another privilege", "20001", "2", false}};
+    const auto record = feedsPost({});
+    for (const auto &c : cases) {
+        KXUser::clear();
+        if (c.userId)
+            KXUser::setUserInfo(QVariantMap{{"user_id", c.userId}, {"token", "tk"}, {"privilege", c.privilege}});
+        VZFeedsListCell *cell = showRow(record);
+        EXPECT_EQ(cell->canDelete(), c.may) << c.desc;
+        EXPECT_TRUE(cell->garbage()->isHidden()) << c.desc;
+        // A signed-in user's tap hands the post to the list's delete callback.
+        QStringList handed;
+        cell->setDeleteBlock([&](const std::shared_ptr<VZFeedListData> &post) { handed << post->id; });
+        if (c.userId) {
+            cell->garbage()->sendActionsForControlEvents(ui::TouchUpInside);
+            EXPECT_EQ(handed, QStringList{"7001"}) << c.desc;
+        }
+        cell->removeFromSuperview();
+    }
+    KXUser::clear();
 }
