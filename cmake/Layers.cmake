@@ -11,7 +11,7 @@
 set(KX_LAYERS
   # platform/: our stand-ins for the phone's frameworks
   "platform_solver platform_foundation"
-  "platform_net platform_ui platform_analytics platform_push platform_lua platform_im"
+  "platform_net platform_ui platform_analytics platform_push platform_lua platform_im platform_location"
   "platform_layout platform_image platform_media platform_photos platform_share platform_web platform_model3d"
   "platform_web_engine platform_media_engine"
   "platform_media_module"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class VZFeedListData;
+
+namespace ui {
+class ViewController;
+}
+
+// The post and news details the tag lists open live in libraries above this
+// one; those libraries hand their makers in at start-up. Without a maker
+// nothing is made.
+namespace CommunityDetailMakers {
+
+using Post = std::shared_ptr<VZFeedListData>;
+// The post detail for a row's record.
+using PostDetailMaker = std::function<std::unique_ptr<ui::ViewController>(const Post &post)>;
+// The news detail for an id; it writes its newer counts into the record.
+using NewsDetailMaker = std::function<std::unique_ptr<ui::ViewController>(const QString &id, const Post &reloadModel)>;
+
+void setPostDetailMaker(PostDetailMaker maker);
+void setNewsDetailMaker(NewsDetailMaker maker);
+std::unique_ptr<ui::ViewController> makePostDetail(const Post &post);
+std::unique_ptr<ui::ViewController> makeNewsDetail(const QString &id, const Post &reloadModel);
+
+} // namespace CommunityDetailMakers
