@@ -233,7 +233,6 @@ void ImageView::drawRoundedContent(QPainter &painter, const Rect &rect, const Re
     const Image shown = displayedImage();
     if (shown.isNull())
         return;
-    painter.setClipRect(clip.toQRectF(), Qt::IntersectClip);
     const Rect target = rectForContentMode(contentMode(), shown.size(), bounds());
     if (!RoundedImageCache::shared().draw(painter, shown, target, clip, radius))
         View::drawRoundedContent(painter, rect, clip, radius);

@@ -39,7 +39,6 @@ int channelDistance(const QColor &a, const QColor &b)
 }
 
 // The view drawn the plain way: the picture under a rounded clip, on white.
-// A view clips to its bounds as well, which Qt takes to whole pixels.
 QImage referenceShot(const QSize &pixels, double scale, const Image &picture, const Rect &frame, double radius,
                      ContentMode mode)
 {
@@ -50,8 +49,7 @@ QImage referenceShot(const QSize &pixels, double scale, const Image &picture, co
     p.scale(scale, scale);
     QPainterPath path;
     path.addRoundedRect(frame.toQRectF(), radius, radius);
-    p.setClipRect(frame.toQRectF());
-    p.setClipPath(path, Qt::IntersectClip);
+    p.setClipPath(path);
     picture.draw(p, rectForContentMode(mode, picture.size(), frame));
     return image;
 }
