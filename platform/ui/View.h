@@ -313,6 +313,10 @@ protected:
     // Draws the content in own coordinates, inside the bounds, between the
     // background and the subviews. `rect` is the part that needs drawing.
     virtual void drawRect(QPainter &painter, const Rect &rect) {}
+    // The content of a clipping view with a corner radius: drawRect() under
+    // the rounded clip of `bounds`. A view that can hand over its content
+    // already cut overrides it: drawing through a rounded clip is slow.
+    virtual void drawRoundedContent(QPainter &painter, const Rect &rect, const Rect &bounds, double radius);
 
     virtual void willMoveToSuperview(View *newSuperview) {}
     virtual void didMoveToSuperview() {}

@@ -44,6 +44,7 @@
 
 #include "ui/BorderOverlay.h"
 #include "ui/PixelGeometry.h"
+#include "ui/RoundedImageCache.h"
 #include "ui/ShadowImage.h"
 #include "ui/ViewLayerEffect.h"
 #include "ui/ViewPresentation.h"
@@ -320,6 +321,9 @@ void View::paintBorder(QPainter &painter) const
     if (w <= 0)
         return;
     // Drawn inside the bounds: the stroke runs along the rectangle inset by half its width.
+    // A rounded one comes from a kept copy: stroking the curves anew each time is slow.
+    if (m_cornerRadius > 0 && RoundedImageCache::shared().drawRing(painter, b, m_cornerRadius, w, m_borderColor))
+        return;
     QPen pen(m_borderColor, w);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
@@ -354,15 +358,22 @@ void View::paintEvent(QPaintEvent *event)
     const Rect dirty = Rect::fromQRectF(QRectF(event->rect())).offsetBy(m_widgetOrigin).intersected(b);
     if (!dirty.isEmpty()) {
         painter.save();
-        if (m_clipsToBounds && m_cornerRadius > 0)
-            painter.setClipPath(roundedPath(b, m_cornerRadius), Qt::IntersectClip);
-        else
+        if (m_clipsToBounds && m_cornerRadius > 0) {
+            drawRoundedContent(painter, dirty, b, m_cornerRadius);
+        } else {
             painter.setClipRect(b.toQRectF(), Qt::IntersectClip);
-        drawRect(painter, dirty);
+            drawRect(painter, dirty);
+        }
         painter.restore();
     }
     if (!m_borderOverlay)
         paintBorder(painter);
+}
+
+void View::drawRoundedContent(QPainter &painter, const Rect &rect, const Rect &bounds, double radius)
+{
+    painter.setClipPath(roundedPath(bounds, radius), Qt::IntersectClip);
+    drawRect(painter, rect);
 }
 
 QImage View::snapshot(double scale)

@@ -7,6 +7,7 @@
 #include "ui/scroll/ScrollView.h"
 #include "ui/text/Label.h"
 
+#include <QCache>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -20,6 +21,8 @@ constexpr double kDigitGap = 2;
 constexpr double kEmptyNumberScale = 2;
 const QString kMinusPicture = QStringLiteral("横线");
 const QString kDigitPicture = QStringLiteral("排行榜-%1");
+// Rank numbers composed lately, as rows showing them are filled again and again.
+constexpr int kKeptRankNumbers = 256;
 
 double deviceScale() { return ui::Screen::scale(); }
 
@@ -288,6 +291,14 @@ ui::Image imageWithNumberString(const QString &text)
         if (!digit.isNull())
             digits.push_back(digit);
     }
+    // Kept by the text and the digit pictures it is made of, so the other
+    // theme's digits make a picture of their own.
+    static QCache<QString, ui::Image> composed(kKeptRankNumbers);
+    QString key = text;
+    for (const ui::Image &digit : digits)
+        key += QLatin1Char(':') + QString::number(digit.qimage().cacheKey());
+    if (const ui::Image *kept = composed.object(key))
+        return *kept;
     ui::Size size{0, 0};
     for (const ui::Image &digit : digits) {
         size.width += digit.size().width;
@@ -308,7 +319,9 @@ ui::Image imageWithNumberString(const QString &text)
         x += s.width + kDigitGap;
     }
     painter.end();
-    return ui::Image(pixels, scale);
+    const ui::Image number(pixels, scale);
+    composed.insert(key, new ui::Image(number));
+    return number;
 }
 
 } // namespace kximage

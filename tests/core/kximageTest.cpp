@@ -167,6 +167,29 @@ TEST_F(kximageTest, RankNumbersFromDigitPictures)
     EXPECT_EQ(kximage::imageWithNumberString("7x7").size(), twice.size()) << "a character without a picture is left out";
 }
 
+TEST_F(kximageTest, ARankNumberIsComposedOnceAndAgainFromTheOtherThemesDigits)
+{
+    const ui::Image day = kximage::imageWithNumberString("47");
+    EXPECT_EQ(kximage::imageWithNumberString("47").qimage().cacheKey(), day.qimage().cacheKey())
+        << "the same text gives the picture composed before";
+    EXPECT_NE(kximage::imageWithNumberString("74").qimage().cacheKey(), day.qimage().cacheKey());
+
+    manager->switchToTheme(KXThemeTypeNight);
+    const ui::Image night = kximage::imageWithNumberString("47");
+    const ui::Image nightSeven = ui::imageNamed("排行榜-7");
+    ASSERT_EQ(night.size(), day.size());
+    const auto premultiplied = [](const QImage &i) { return i.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    const int sevenLeft = night.qimage().width() - nightSeven.qimage().width();
+    EXPECT_EQ(premultiplied(night.qimage().copy(sevenLeft, 0, nightSeven.qimage().width(), nightSeven.qimage().height())),
+              premultiplied(nightSeven.qimage()))
+        << "the night digits, not the kept day picture";
+    EXPECT_NE(premultiplied(night.qimage()), premultiplied(day.qimage()));
+
+    manager->switchToTheme(KXThemeTypeDay);
+    EXPECT_EQ(kximage::imageWithNumberString("47").qimage().cacheKey(), day.qimage().cacheKey())
+        << "back in the day theme the day picture is used again";
+}
+
 TEST_F(kximageTest, SnapshotsOfViewsAndScrollViews)
 {
     ui::View view(ui::Rect(0, 0, 20, 10));

@@ -1,6 +1,7 @@
 #include "ui/controls/ImageView.h"
 
 #include "ui/ContentMode.h"
+#include "ui/RoundedImageCache.h"
 
 #include <QPainter>
 
@@ -225,6 +226,16 @@ void ImageView::drawRect(QPainter &painter, const Rect &)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     shown.draw(painter, rectForContentMode(contentMode(), shown.size(), bounds()));
+}
+
+void ImageView::drawRoundedContent(QPainter &painter, const Rect &rect, const Rect &clip, double radius)
+{
+    const Image shown = displayedImage();
+    if (shown.isNull())
+        return;
+    const Rect target = rectForContentMode(contentMode(), shown.size(), bounds());
+    if (!RoundedImageCache::shared().draw(painter, shown, target, clip, radius))
+        View::drawRoundedContent(painter, rect, clip, radius);
 }
 
 } // namespace ui

@@ -64,6 +64,8 @@ public:
 
 protected:
     void drawRect(QPainter &painter, const Rect &rect) override;
+    // The picture from a copy already cut to the rounded bounds.
+    void drawRoundedContent(QPainter &painter, const Rect &rect, const Rect &bounds, double radius) override;
     void didMoveToWindow() override;
 
 private:

@@ -202,21 +202,23 @@ int TableView::reusableCellCount() const
     return count;
 }
 
-void TableView::enqueue(TableViewCell *cell)
+void TableView::enqueue(TableViewCell *cell, bool hide)
 {
-    cell->setHidden(true);
+    if (hide)
+        cell->setHidden(true);
     if (cell->isHighlighted())
         cell->setHighlighted(false, false);
     std::vector<TableViewCell *> &waiting = m_pool[cell->reuseIdentifier()];
     if (cell->reuseIdentifier().isEmpty() || waiting.size() >= MaximumReusableCells) {
         // Nobody can ask for it again: it goes (unless someone else owns it).
+        cell->setHidden(true);
         cell->removeFromSuperview();
         return;
     }
     waiting.push_back(cell);
 }
 
-void TableView::recycleCell(TableViewCell *cell, const IndexPath &indexPath, bool tellDelegate)
+void TableView::recycleCell(TableViewCell *cell, const IndexPath &indexPath, bool tellDelegate, bool hide)
 {
     m_visible.erase(indexPath);
     if (m_pressed == indexPath)
@@ -224,7 +226,7 @@ void TableView::recycleCell(TableViewCell *cell, const IndexPath &indexPath, boo
     if (tellDelegate)
         if (TableViewDelegate *d = tableDelegate())
             d->didEndDisplayingCell(*this, *cell, indexPath);
-    enqueue(cell);
+    enqueue(cell, hide);
 }
 
 void TableView::recycleAllCells()
@@ -513,6 +515,9 @@ void TableView::tileRows()
     const double from = mainOffset();
     const std::vector<IndexPath> rows = m_layout.rowsIn(from, from + mainLength());
     // Cells that left go back to the pool first, so the new rows reuse them.
+    // They are hidden at the end, only those no new row took: hiding a
+    // cell's widgets and showing them again costs more than refilling it.
+    std::vector<QPointer<TableViewCell>> left;
     for (auto it = m_visible.begin(); it != m_visible.end();) {
         if (std::binary_search(rows.begin(), rows.end(), it->first)) {
             ++it;
@@ -521,7 +526,8 @@ void TableView::tileRows()
         TableViewCell *cell = it->second;
         const IndexPath path = it->first;
         ++it;
-        recycleCell(cell, path);
+        left.emplace_back(cell);
+        recycleCell(cell, path, true, false);
     }
     QPointer<TableView> self(this);
     for (const IndexPath &path : rows) {
@@ -542,6 +548,12 @@ void TableView::tileRows()
             d->willDisplayCell(*this, *cell, path);
         if (!self)
             return;
+    }
+    for (const QPointer<TableViewCell> &cell : left) {
+        const bool shownAgain = std::any_of(m_visible.begin(), m_visible.end(),
+                                            [&](const auto &entry) { return entry.second == cell.data(); });
+        if (cell && !shownAgain)
+            cell->setHidden(true);
     }
 }
 

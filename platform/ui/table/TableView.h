@@ -212,8 +212,10 @@ private:
     void placeTableHeaderAndFooter();
     TableViewCell *makeCell(const IndexPath &indexPath);
     void configureCell(TableViewCell *cell, const IndexPath &indexPath);
-    void recycleCell(TableViewCell *cell, const IndexPath &indexPath, bool tellDelegate = true);
-    void enqueue(TableViewCell *cell);
+    // A cell recycled without hiding stays shown until the caller hides it
+    // (tileRows(), once it knows which ones no new row took).
+    void recycleCell(TableViewCell *cell, const IndexPath &indexPath, bool tellDelegate = true, bool hide = true);
+    void enqueue(TableViewCell *cell, bool hide = true);
     void recycleAllCells();
 
     // Selection (TableViewSelection.cpp)

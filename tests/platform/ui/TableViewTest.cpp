@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QPointer>
 #include <QStringList>
+
+#include <map>
 
 using namespace ui;
 
@@ -644,6 +647,56 @@ TEST_F(TableViewTest, ASidewaysTableLaysRowsFromLeftToRight)
     table->setContentOffset({500, 0});
     EXPECT_EQ(table->indexPathsForVisibleRows().front(), row(3)) << "row 2 ends at 450";
     EXPECT_EQ(table->indexPathForRow({460, 10}), row(3));
+}
+
+// Counts the times each watched widget was hidden.
+class HideCounter : public QObject {
+public:
+    std::map<const QObject *, int> hides;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides[watched];
+        return false;
+    }
+};
+
+TEST_F(TableViewTest, ACellTakenForANewRowInTheSameStepStaysShownAndTheRestAreHidden)
+{
+    Model model;
+    model.sections = {numberedRows("row ", 200)};
+    makeTable(model);
+    // Past the first screens first, so that the pool holds cells as well.
+    table->setContentOffset({0, 44 * 30});
+    table->layoutIfNeeded();
+    table->setContentOffset({0, 44 * 30 + 200});
+    table->layoutIfNeeded();
+    // A screen on, a few rows on, then onto a row's edge, where one row
+    // fewer shows and a cell is left over.
+    for (const double to : {44 * 30 + 200 + 480.0, 44 * 56 + 16.0, 44 * 60.0}) {
+        HideCounter counter;
+        for (View *v : table->subviews())
+            if (qobject_cast<TableViewCell *>(v))
+                v->installEventFilter(&counter);
+        const std::vector<IndexPath> before = table->indexPathsForVisibleRows();
+        table->setContentOffset({0, to});
+        table->layoutIfNeeded();
+        const std::vector<IndexPath> visible = table->indexPathsForVisibleRows();
+        ASSERT_NE(visible.front(), before.front()) << "at " << to;
+        for (const IndexPath &p : visible) {
+            TableViewCell *cell = table->cellForRow(p);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_FALSE(cell->isHidden()) << "row " << p.row;
+            EXPECT_EQ(counter.hides[cell], 0) << "at " << to << ": the cell of row " << p.row
+                                              << " was hidden on its way to the new row";
+            EXPECT_EQ(titleAt(p), "row " + QString::number(p.row));
+        }
+        EXPECT_EQ(shownCells(), int(visible.size())) << "at " << to << ": the cells no row took are hidden";
+        for (View *v : table->subviews())
+            v->removeEventFilter(&counter);
+    }
 }
 
 TEST_F(TableViewTest, AScrollStepAsksOnlyForTheRowsComingIntoView)
