@@ -259,6 +259,31 @@ private:
     const char *m_end;
 };
 
+// libstrophe escapes only the markup characters, and an XML reader turns a
+// line end or tab in an attribute into a space, and a carriage return in
+// text into a line end: those are written as references so that a row reads
+// back as it was. Markup characters in values are escaped, so '<' and '>'
+// mark the tags.
+QByteArray withWhiteSpaceReferences(const char *xml, size_t length)
+{
+    QByteArray out;
+    out.reserve(qsizetype(length));
+    bool inTag = false;
+    for (const char *at = xml, *end = xml + length; at < end; ++at) {
+        const char c = *at;
+        inTag = c == '<' ? true : c == '>' ? false : inTag;
+        if (c == '\r')
+            out += "&#13;";
+        else if (inTag && c == '\n')
+            out += "&#10;";
+        else if (inTag && c == '\t')
+            out += "&#9;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 QString text(xmpp_stanza_t *stanza)
@@ -327,7 +352,7 @@ QByteArray elemsXml(xmpp_ctx_t *ctx, const QList<ElemPtr> &elems)
     char *buffer = nullptr;
     size_t length = 0;
     xmpp_stanza_to_text(list, &buffer, &length);
-    const QByteArray xml(buffer, qsizetype(length));
+    const QByteArray xml = withWhiteSpaceReferences(buffer, length);
     xmpp_free(ctx, buffer);
     xmpp_stanza_release(list);
     return xml;

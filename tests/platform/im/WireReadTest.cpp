@@ -196,7 +196,14 @@ TEST(WireReadTest, StoredRowsReadBackAsWritten)
     tip->groupId = "g1";
     tip->opUser = "owner";
     tip->text = "at nine & ten";
+    // White space in an attribute reads back as a space unless written as a reference.
+    auto spaced = std::make_shared<im::CustomElem>();
+    spaced->data = "x";
+    spaced->desc = QStringLiteral("line one\nline two\ttab\r\nend");
+    spaced->ext = QStringLiteral("\r");
     const QList<QList<im::ElemPtr>> rows = {
+        {spaced},
+        {text("carriage\r\nreturn\rend")},
         {text("plain")},
         {text(QStringLiteral("a < b & c > d \"q\" 'a' ]]> 中文 😀"))},
         {text("one\ntwo\tthree  ")},
