@@ -4,6 +4,14 @@
 // ui::TextMeasure (aim: at most 3 times); and +cellHeight: over 1,000 parsed
 // posts against setData and layout of one reused row per post (aim: the
 // height at most 1/50 of the layout). The report ends with both ratios.
+//
+// The floor lays each text out as one run of plain characters, its emoji
+// codes as text. The page also reads the records, writes and reads each
+// post's markup, and lays out the topic link, each picture and the text
+// between them as runs of their own (six a post here against one), between
+// which the text engine resolves fonts and shapes anew; with that much more
+// code running per post its caches stay colder than the floor's loop over
+// the same twenty texts.
 #include "../network/FloorRatioReporter.h"
 #include "../network/ThemedBenchApplication.h"
 

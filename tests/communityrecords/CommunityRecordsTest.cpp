@@ -15,6 +15,8 @@
 
 #include "core/QStringPrinter.h"
 #include "ui/Screen.h"
+#include "ui/richtext/HtmlAttachment.h"
+#include "ui/richtext/RichTextLayout.h"
 
 #include <QDir>
 #include <QStringList>
@@ -264,6 +266,92 @@ TEST_F(CommunityRecordsTest, AStoredReplyLaysItsTextOutAgain)
     EXPECT_EQ(communityRecordsLinks(*stored->data.recordAt(0)), QStringList{"301"});
     EXPECT_EQ(stored->total_size, "2");
     EXPECT_FALSE(stored->jsonDictionary().value("data").toList().first().toMap().contains("attString"));
+}
+
+// A post's text as a whole, written out so two reads compare in one
+// assertion: the characters, every run with what it looks like (an
+// attachment by its markup, since each read makes its own), the paragraphs,
+// the boxes, the links and the size.
+QString communityRecordsRendered(const NewFeedListData &post)
+{
+    QString out = post.attString.string() + "\n";
+    for (const ui::AttributedString::Run &run : post.attString.attributedString().runs()) {
+        const ui::TextAttributes &a = run.attributes;
+        out += QString("run %1+%2 font %3 colour %4 link %5 under %6")
+                   .arg(run.range.location)
+                   .arg(run.range.length)
+                   .arg(a.font ? a.font->toString() : "-")
+                   .arg(a.foregroundColor ? a.foregroundColor->name(QColor::HexArgb) : "-")
+                   .arg(a.link.value_or("-"))
+                   .arg(a.underline ? 1 : 0);
+        if (a.paragraphStyle)
+            out += QString(" align %1").arg(int(a.paragraphStyle->alignment));
+        if (const auto html = std::dynamic_pointer_cast<ui::HtmlAttachment>(a.attachment)) {
+            out += QString(" %1 %2x%3").arg(html->tagName()).arg(html->size().width).arg(html->size().height);
+            for (const auto &[name, value] : html->attributes())
+                out += " " + name + "=" + value;
+        } else if (a.attachment) {
+            out += " (attachment)";
+        }
+        out += "\n";
+    }
+    for (const ui::RichTextParagraph &p : post.attString.paragraphs())
+        out += QString("paragraph %1+%2 box %3 line %4\n").arg(p.range.location).arg(p.range.length).arg(p.box).arg(p.lineHeight);
+    for (const ui::RichTextBox &b : post.attString.boxes())
+        out += QString("box in %1 margin %2,%3,%4,%5 padding %6,%7,%8,%9\n")
+                   .arg(b.parent)
+                   .arg(b.margin.top).arg(b.margin.left).arg(b.margin.bottom).arg(b.margin.right)
+                   .arg(b.padding.top).arg(b.padding.left).arg(b.padding.bottom).arg(b.padding.right);
+    for (const ui::RichTextLink &link : post.attString.links())
+        out += QString("link %1+%2 %3\n").arg(link.range.location).arg(link.range.length).arg(link.url);
+    return out + QString("size %1 x %2").arg(post.contentSize.width).arg(post.contentSize.height);
+}
+
+// Replies are read straight into the fields, dictionaries and QJsonDocument
+// values through their own readers: each must leave the same text, laid out
+// to the same size, on the same fields, whatever the post holds.
+TEST_F(CommunityRecordsTest, EveryReaderLeavesThePostWithTheSameText)
+{
+    const QByteArray relations =
+        R"("dynamic_topic_relations": [{"id": "301", "title": "晨星"}, {"id": 302, "title": "影刃"}, "x"])";
+    const struct {
+        const char *desc;
+        QByteArray fields; // the post's keys but the topics, as JSON
+    } cases[] = {
+        {"plain text", R"("content": "今天排位连胜")"},
+        {"topics, one of them twice", R"("content": "#晨星#和#影刃#，还是#晨星#")"},
+        {"emoji codes, known and unknown", R"("content": "开黑[微笑][微笑] [不是表情] [微笑")"},
+        {"markup and references in the text", R"("content": "<b>粗</b> &lt;i&gt; a&amp;b <a href=\"9\">x</a>")"},
+        {"blanks and line breaks", R"("content": "  前面  中间\n\n后面\t ")"},
+        {"a number as the text", R"("content": 12)"},
+        {"a flag as the text", R"("content": true)"},
+        {"the null marker", R"j("content": "(null)")j"},
+        {"no text", R"("id": "5")"},
+        {"more than four lines",
+         R"("content": "#影刃#这是一段很长的动态文字[微笑]，用来填满整整一行还要多一些。这是一段很长的动态文字，)"
+         R"(用来填满整整一行还要多一些。这是一段很长的动态文字，用来填满整整一行还要多一些。这是一段很长的动态)"
+         R"(文字，用来填满整整一行还要多一些。这是一段很长的动态文字，用来填满整整一行还要多一些。")"},
+        {"Latin words that wrap",
+         R"("content": "Ranked again tonight with friends, five wins in a row and one more to go [微笑] #晨星# ok")"},
+        {"every other key set as well",
+         R"("id": 5001, "content": "#晨星#开黑", "images": ["http://127.0.0.1/p.jpg", {"id": "1", "width": "400"}],)"
+         R"( "gameBindInfo": {"career": "法师"}, "good_count": 10000, "is_up": "1", "sort": null)"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray json = "{" + relations + ", " + c.fields + "}";
+        const auto readers = dataPackRecordReaders<NewFeedListData>();
+        const auto first = readers.front().read(json);
+        const QString expected = communityRecordsRendered(*first);
+        const QVariantMap fields = first->jsonDictionary();
+        for (const auto &reader : readers) {
+            const auto post = reader.read(json);
+            EXPECT_EQ(communityRecordsRendered(*post), expected) << c.desc << ", " << reader.name;
+            EXPECT_EQ(post->jsonDictionary(), fields) << c.desc << ", " << reader.name;
+        }
+        // The size is the text's own, laid out where a row shows it.
+        const double w = ui::Screen::bounds().size.width;
+        EXPECT_EQ(first->contentSize, ui::RichTextLayout(first->attString, w - 24, 4).size()) << c.desc;
+    }
 }
 
 } // namespace

@@ -29,6 +29,7 @@ constexpr char16_t kHtmlReaderLineBreak = 0x2028;
 // application's own nests a few levels) is read as if the deeper elements
 // were not there, so layout stays linear in the text's length.
 constexpr size_t kHtmlReaderMaximumDepth = 256;
+constexpr size_t kHtmlReaderReservedRuns = 256;
 
 struct HtmlReaderStyle {
     QString family;
@@ -98,6 +99,16 @@ QString htmlReaderLinkIdentifier()
 
 std::optional<double> htmlReaderDimension(const QString &value, double percentOf)
 {
+    // The application's markup sizes its pictures in whole points: those
+    // read at once, without the copies a general length takes.
+    constexpr qsizetype kHtmlReaderQuickDigits = 9;
+    if (!value.isEmpty() && value.size() <= kHtmlReaderQuickDigits
+        && std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        double whole = 0;
+        for (const QChar c : value)
+            whole = whole * 10 + (c.unicode() - u'0');
+        return whole;
+    }
     const QString v = value.trimmed();
     if (v.endsWith(u'%')) {
         bool ok = false;
@@ -133,6 +144,9 @@ public:
 
     void run(const QString &html)
     {
+        // Runs change mostly at tags: room for one a tag is made at once
+        // instead of growing step by step (bounded, for markup of any size).
+        m_out.reserveRuns(std::min<size_t>(size_t(html.count(u'<')) + 2, kHtmlReaderReservedRuns));
         HtmlTokenizer tokenizer(html);
         while (const auto token = tokenizer.next()) {
             if (!m_skipName.isEmpty()) {

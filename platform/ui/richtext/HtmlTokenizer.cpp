@@ -6,6 +6,19 @@ namespace ui {
 
 namespace {
 
+// The names the application's markup is made of: met again in every text
+// read, each is handed out as one shared text instead of a new copy.
+const std::array<QString, 19> &commonNames()
+{
+    static const std::array<QString, 19> names{
+        QStringLiteral("p"),     QStringLiteral("a"),      QStringLiteral("img"),    QStringLiteral("div"),
+        QStringLiteral("span"),  QStringLiteral("br"),     QStringLiteral("body"),   QStringLiteral("object"),
+        QStringLiteral("font"),  QStringLiteral("style"),  QStringLiteral("href"),   QStringLiteral("src"),
+        QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("name"),   QStringLiteral("type"),
+        QStringLiteral("class"), QStringLiteral("color"),  QStringLiteral("imgname")};
+    return names;
+}
+
 // Tag and attribute names are nearly always lower-case already; only those
 // that are not pay for the case mapping.
 QString lowered(QStringView name)
@@ -13,6 +26,9 @@ QString lowered(QStringView name)
     for (const QChar c : name)
         if (c.unicode() > 0x7F || (c >= u'A' && c <= u'Z'))
             return name.toString().toLower();
+    for (const QString &common : commonNames())
+        if (common.size() == name.size() && QStringView(common) == name)
+            return common;
     return name.toString();
 }
 

@@ -47,31 +47,35 @@ struct RichTextAttachment {
 
 // Rendered HTML: attributed text plus what a paragraph-level layout needs
 // that the runs do not carry (boxes, line heights) and the links with their
-// identifiers. A value, cheap to copy; the attachments are shared.
+// identifiers. An immutable value whose copies share one body: a text is
+// handed to a view, its layout and its record, and each keeps it.
 class RichText {
 public:
-    RichText() = default;
+    RichText();
     RichText(AttributedString text, std::vector<RichTextParagraph> paragraphs, std::vector<RichTextBox> boxes,
              std::vector<RichTextLink> links);
 
-    const AttributedString &attributedString() const { return m_text; }
-    const QString &string() const { return m_text.string(); }
-    int length() const { return m_text.length(); }
-    bool isEmpty() const { return m_text.isEmpty(); }
+    const AttributedString &attributedString() const { return d->text; }
+    const QString &string() const { return d->text.string(); }
+    int length() const { return d->text.length(); }
+    bool isEmpty() const { return d->text.isEmpty(); }
 
-    const std::vector<RichTextParagraph> &paragraphs() const { return m_paragraphs; }
-    const std::vector<RichTextBox> &boxes() const { return m_boxes; }
-    const std::vector<RichTextLink> &links() const { return m_links; }
+    const std::vector<RichTextParagraph> &paragraphs() const { return d->paragraphs; }
+    const std::vector<RichTextBox> &boxes() const { return d->boxes; }
+    const std::vector<RichTextLink> &links() const { return d->links; }
     // The link over the character, or null.
     const RichTextLink *linkAt(int index) const;
     // Every HTML attachment in text order.
     std::vector<RichTextAttachment> attachments() const;
 
 private:
-    AttributedString m_text;
-    std::vector<RichTextParagraph> m_paragraphs;
-    std::vector<RichTextBox> m_boxes;
-    std::vector<RichTextLink> m_links;
+    struct Data {
+        AttributedString text;
+        std::vector<RichTextParagraph> paragraphs;
+        std::vector<RichTextBox> boxes;
+        std::vector<RichTextLink> links;
+    };
+    std::shared_ptr<const Data> d;
 };
 
 } // namespace ui

@@ -60,19 +60,34 @@ void AttributedString::forEachRun(TextRange range,
 }
 
 // The runs inside `range`, cut to it and counted from its start.
+// Every layout takes the runs of its paragraphs, so this is the one walk
+// over the runs that goes to the first one inside at once and allocates once.
 std::vector<AttributedString::Run> AttributedString::slice(TextRange range) const
 {
     std::vector<Run> out;
     const TextRange r = range.clampedTo(length());
-    forEachRun(r, [&](const TextAttributes &attributes, TextRange part) {
-        out.push_back({{part.location - r.location, part.length}, attributes});
-    });
+    if (r.isEmpty())
+        return out;
+    const auto startsAfter = [](int i, const Run &run) { return i < run.range.location; };
+    auto first = std::upper_bound(m_runs.begin(), m_runs.end(), r.location, startsAfter);
+    if (first != m_runs.begin())
+        --first;
+    const auto last = std::upper_bound(first, m_runs.end(), r.end() - 1, startsAfter);
+    out.reserve(size_t(last - first));
+    for (auto run = first; run != last; ++run) {
+        const int start = std::max(run->range.location, r.location);
+        const int stop = std::min(run->range.end(), r.end());
+        if (start < stop)
+            out.push_back({{start - r.location, stop - start}, run->attributes});
+    }
     return out;
 }
 
 AttributedString AttributedString::substring(TextRange range) const
 {
     const TextRange r = range.clampedTo(length());
+    if (r.location == 0 && r.length == length())
+        return *this;
     AttributedString out;
     out.m_string = m_string.mid(r.location, r.length);
     out.m_runs = slice(r);

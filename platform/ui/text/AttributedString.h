@@ -46,6 +46,9 @@ public:
     void forEachRun(TextRange range, const std::function<void(const TextAttributes &, TextRange)> &f) const;
     AttributedString substring(TextRange range) const;
 
+    // Room for this many runs, for a text built by appending piece by piece.
+    void reserveRuns(size_t runs) { m_runs.reserve(runs); }
+
     void append(const AttributedString &other);
     void append(const QString &text, const TextAttributes &attributes = {});
     void insert(int index, const AttributedString &other);

@@ -247,16 +247,22 @@ int TextBlock::toShown(int sourceIndex) const
 
 void TextBlock::attachmentExtents(int from, int length, double &ascent, double &descent) const
 {
-    shown.forEachRun({from, length}, [&](const TextAttributes &a, TextRange part) {
-        if (!a.attachment)
-            return;
-        for (int i = part.location; i < part.end(); ++i) {
+    // Asked for every line placed, often more than once: the runs are walked
+    // as they are, without a callback object per call.
+    const TextRange r = TextRange(from, length).clampedTo(shown.length());
+    for (const AttributedString::Run &run : shown.runs()) {
+        if (run.range.location >= r.end())
+            break;
+        const TextAttachment *attachment = run.attributes.attachment.get();
+        if (!attachment)
+            continue;
+        for (int i = std::max(run.range.location, r.location); i < std::min(run.range.end(), r.end()); ++i) {
             if (shown.string()[i] != QChar(kTextBlockObjectReplacement))
                 continue;
-            ascent = std::max(ascent, a.attachment->size().height + a.attachment->baselineOffset());
-            descent = std::max(descent, -a.attachment->baselineOffset());
+            ascent = std::max(ascent, attachment->size().height + attachment->baselineOffset());
+            descent = std::max(descent, -attachment->baselineOffset());
         }
-    });
+    }
 }
 
 std::unique_ptr<TextBlock> makeBlock(const AttributedString &source, TextRange range, const QTextOption &option,

@@ -12,11 +12,7 @@
 
 #include "post/model/VZFeedHtmlParse.h"
 
-void NewFeedListData::parse(const QVariant &source)
-{
-    KBaseContent::parse(source);
-    VZFeedHtmlParse::NewFeedListData(*this);
-}
+void NewFeedListData::didParse(const SourceValues &) { VZFeedHtmlParse::NewFeedListData(*this); }
 
 QString NewFeedListData::career() const
 {

@@ -36,8 +36,10 @@ public:
     // "1" on the record that ends a group of rows: its row draws no gap.
     QString haveBackView;
 
-    // The table, then the text laid out.
-    void parse(const QVariant &source) override;
+    // The text laid out once the table has read the source; as a last step
+    // rather than a parse of its own, so that replies are read straight into
+    // the fields without the QVariant tree.
+    void didParse(const SourceValues &source) override;
 
     // The bound role's "career", or "" when there is no bound role.
     QString career() const;

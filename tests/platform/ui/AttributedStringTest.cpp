@@ -2,10 +2,12 @@
 
 #include "ui/text/AttributedString.h"
 #include "ui/text/Font.h"
+#include "ui/text/TextAttachment.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,49 @@ TEST(AttributedStringTest, MutationsKeepRunsExactAndJoined)
         const AttributedString s = c.build();
         EXPECT_EQ(s.string(), c.text) << c.desc;
         EXPECT_EQ(describe(s), c.runs) << c.desc;
+    }
+}
+
+// Every stretch of a text, in range or reaching past either end, against
+// what each of its characters says in the whole text: the same characters,
+// each with the attributes it had there, runs joined and covering the
+// stretch, as every layout of a paragraph takes it.
+TEST(AttributedStringTest, SubstringsKeepWhatEachCharacterHad)
+{
+    const TextAttributes red{.foregroundColor = kRunRed}, blue{.foregroundColor = kRunBlue};
+    const TextAttributes link{.foregroundColor = kRunBlue, .link = QStringLiteral("kx://topic/7")};
+    AttributedString one("abcdef", red);
+    AttributedString many("ab", red);
+    many.append("c", blue);
+    many.append("de", link);
+    many.append(AttributedString::fromAttachment(std::make_shared<TextAttachment>(), blue));
+    many.append(AttributedString::fromAttachment(std::make_shared<TextAttachment>(), blue));
+    many.append(QStringLiteral("f\U0001F600"), red);
+    const struct {
+        const char *desc;
+        AttributedString text;
+    } cases[] = {{"no text", AttributedString()}, {"one run", one}, {"runs of every kind", many}};
+    for (const auto &c : cases) {
+        const int n = c.text.length();
+        for (int from = -2; from <= n + 2; ++from) {
+            for (int length = -1; from + length <= n + 3; ++length) {
+                const AttributedString sub = c.text.substring({from, length});
+                const TextRange r = TextRange(from, length).clampedTo(n);
+                const std::string where = std::string(c.desc) + " " + std::to_string(from) + "+" + std::to_string(length);
+                ASSERT_EQ(sub.string(), c.text.string().mid(r.location, r.length)) << where;
+                for (int i = 0; i < sub.length(); ++i)
+                    ASSERT_EQ(sub.attributesAt(i), c.text.attributesAt(r.location + i)) << where << " at " << i;
+                int covered = 0;
+                for (size_t k = 0; k < sub.runs().size(); ++k) {
+                    ASSERT_EQ(sub.runs()[k].range.location, covered) << where;
+                    ASSERT_GT(sub.runs()[k].range.length, 0) << where;
+                    if (k > 0)
+                        ASSERT_NE(sub.runs()[k].attributes, sub.runs()[k - 1].attributes) << where << " run " << k;
+                    covered = sub.runs()[k].range.end();
+                }
+                ASSERT_EQ(covered, sub.length()) << where;
+            }
+        }
     }
 }
 

@@ -84,6 +84,28 @@ TEST(HtmlRichTextReaderTest, TheBuildersCssSetsColoursFontsBoxesAndLineHeights)
     EXPECT_EQ(boxes[size_t(paragraphs[1].box)].parent, parentText.parent) << "the name line sits in the same box";
 }
 
+// Sizes as markup spells them: whole numbers, with blanks, units, leading
+// zeros, fractions, shares of the largest width, and what is no size.
+TEST(HtmlRichTextReaderTest, AttachmentSizesReadEverySpelling)
+{
+    ui::HtmlRichTextOptions options;
+    options.maximumImageSize = {1000, 1000};
+    const struct {
+        const char *width;
+        double read;
+    } cases[] = {
+        {"40", 40},      {"0", 0},          {"007", 7},     {" 40 ", 40},         {"40px", 40},
+        {"4.5", 4.5},    {"50%", 500},      {"-3", 0},      {"", 0},              {"abc", 0},
+        {"4O", 0},       {"999999999", 999999999},          {"1234567890", 1234567890},
+    };
+    for (const auto &c : cases) {
+        const QString html = QString("<object width=\"%1\" height=\"12\"></object>").arg(c.width);
+        const auto attachments = ui::HtmlRichTextReader::read(html, options).attachments();
+        ASSERT_EQ(attachments.size(), 1u) << c.width;
+        EXPECT_EQ(attachments[0].attachment->originalSize(), ui::Size(c.read, 12)) << "width " << c.width;
+    }
+}
+
 TEST(HtmlRichTextReaderTest, PicturesFramesAndObjectsKeepEveryAttributeAndTheirSize)
 {
     ui::HtmlRichTextOptions options;
