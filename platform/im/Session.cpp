@@ -31,6 +31,7 @@ constexpr int kSessionAckTimeoutMs = 30000;
 constexpr const char *kSessionResource = "kx";
 constexpr int kSessionArchivePage = 100;
 constexpr int kSessionPollMs = 20;
+constexpr const char *kSessionArchiveReadKey = "archive_read";
 
 // The session whose thread this is: libstrophe's socket callback names
 // only the connection.
@@ -102,6 +103,7 @@ void Session::start(Succ ok, Fail fail)
     m_loginOk = std::move(ok);
     m_loginFail = std::move(fail);
     m_lastArchiveId = m_store.lastArchiveId();
+    m_archiveRead = !m_lastArchiveId.isEmpty() || m_store.meta(kSessionArchiveReadKey) == QLatin1String("1");
     m_thread = std::thread([this] { run(); });
 }
 
@@ -266,7 +268,7 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
         rejoinRooms();
         m_catchUpFirst = first;
         m_holdingLive = true;
-        if (first && m_lastArchiveId.isEmpty())
+        if (first && m_lastArchiveId.isEmpty() && !m_archiveRead)
             markArchiveEnd();
         else
             catchUp(m_lastArchiveId);
@@ -650,10 +652,32 @@ void Session::onArchived(xmpp_stanza_t *wrapper)
         if (message)
             passOn(*message, result.archiveId);
         else
-            m_lastArchiveId = result.archiveId;
+            passOnRoomNotice(result);
     } else if (const auto request = m_historyQueries.value(result.queryId); request && message) {
         request->found.append(rowOf(m_ctx, *message, result.archiveId));
     }
+}
+
+// What a group's room told the account itself (an application to a group
+// it runs) and the archive kept for it: missed live while away, or lost on
+// a link that died under it.
+void Session::passOnRoomNotice(const archive::Result &result)
+{
+    m_lastArchiveId = result.archiveId;
+    const QString from = QString::fromUtf8(xmpp_stanza_get_from(result.message) ? xmpp_stanza_get_from(result.message) : "");
+    if (!from.endsWith(QStringLiteral("@groups.") + m_server.domain)
+        || !xmpp_stanza_get_child_by_name_and_ns(result.message, "apply", wire::kElemsNs))
+        return;
+    const QByteArray xml = iq::toText(m_ctx, result.message);
+    const qint64 stamp = stampOf(result.delay);
+    toMain([this, xml, stamp, archiveId = result.archiveId] {
+        const iq::Parsed parsed(m_parseCtx, xml);
+        std::optional<Message> notice = parsed.root() ? m_roomTips->read(parsed.root()) : std::nullopt;
+        if (!notice)
+            return;
+        notice->setTimestamp(stamp);
+        stored(*notice, archiveId);
+    });
 }
 
 // Caught up: the held live messages follow the archive's (those it had
@@ -665,6 +689,16 @@ void Session::caughtUp(bool first)
     m_holdingLive = false;
     for (const auto &[message, archiveId] : std::exchange(m_held, {}))
         passOn(message, archiveId);
+    // The place is kept even when no message moved it (the archive was
+    // empty, or held only notices): the next login reads on from there
+    // instead of starting at the archive's end and passing over what came
+    // while the account was away.
+    m_archiveRead = true;
+    toMain([this, place = m_lastArchiveId] {
+        m_store.setMeta(kSessionArchiveReadKey, QStringLiteral("1"));
+        if (!place.isEmpty())
+            m_store.setLastArchiveId(place);
+    });
     sendPing(first ? "ready-first" : "ready-again", readyHandler);
 }
 

@@ -61,6 +61,7 @@ public:
     // The archive id of the conversation's oldest stored message that has one.
     QString oldestArchiveId(int type, const QString &receiver) const;
     QString lastArchiveId() const { return meta(QStringLiteral("last_archive_id")); }
+    bool setLastArchiveId(const QString &archiveId) { return setMeta(QStringLiteral("last_archive_id"), archiveId); }
     bool hasMessage(const QString &msgId) const;
     bool setStatus(const QString &msgId, int status);
     bool setElems(const QString &msgId, const QByteArray &elemsXml);
