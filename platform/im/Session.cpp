@@ -32,6 +32,7 @@ constexpr const char *kSessionResource = "kx";
 constexpr int kSessionArchivePage = 100;
 constexpr int kSessionPollMs = 20;
 constexpr const char *kSessionArchiveReadKey = "archive_read";
+constexpr int kSessionPageReserve = 100;
 
 // The session whose thread this is: libstrophe's socket callback names
 // only the connection.
@@ -975,27 +976,31 @@ QList<Message> Session::storedMessages(ConversationType type, const QString &rec
                                        const QString &beforeId)
 {
     QList<Message> messages;
-    const QList<Store::Row> rows = m_store.messages(int(type), receiver, count, beforeId);
-    QList<QByteArray> xmls;
-    xmls.reserve(rows.size());
-    for (const Store::Row &row : rows)
-        xmls.append(row.elemsXml);
-    const QList<QList<ElemPtr>> elems = wire::elemsFromXmlList(m_parseCtx, xmls);
-    messages.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Store::Row &row = rows.at(i);
+    messages.reserve(std::max(0, std::min(count, kSessionPageReserve)));
+    const std::weak_ptr<Session> self = weak_from_this();
+    // A page names few senders: each is decoded once.
+    QList<std::pair<QByteArray, QString>> senders;
+    const auto senderOf = [&senders](QByteArrayView bytes) {
+        for (const auto &[known, text] : std::as_const(senders)) {
+            if (known == bytes)
+                return text;
+        }
+        senders.append({bytes.toByteArray(), QString::fromUtf8(bytes)});
+        return senders.last().second;
+    };
+    m_store.readPage(int(type), receiver, count, beforeId, [&](const Store::PageRow &row) {
         Message message;
-        for (const ElemPtr &elem : elems.at(i))
-            message.addElem(elem);
-        message.setMsgId(row.msgId);
+        message.setElems(wire::elemsFromXml(m_parseCtx, QByteArray::fromRawData(row.elemsXml.data(),
+                                                                                 row.elemsXml.size())));
+        message.setMsgId(QString::fromUtf8(row.msgId));
         message.setSelf(row.self);
-        message.setSender(row.sender);
+        message.setSender(senderOf(row.sender));
         message.setTimestamp(row.timestamp);
         message.setStatus(row.status);
-        message.setConversation(ConversationType(row.type), row.receiver);
-        message.setSession(weak_from_this());
-        messages.append(message);
-    }
+        message.setConversation(type, receiver);
+        message.setSession(self);
+        messages.append(std::move(message));
+    });
     return messages;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -67,6 +68,28 @@ public:
     bool setElems(const QString &msgId, const QByteArray &elemsXml);
     // Newest first, older than the message beforeId (all when empty).
     QList<Row> messages(int type, const QString &receiver, int count, const QString &beforeId) const;
+    // The same page as messages() for showing it: each row's fields as the
+    // file holds them, valid only during the call (no copies are made).
+    struct PageRow {
+        QByteArrayView msgId;
+        bool self = false;
+        QByteArrayView sender;
+        qint64 timestamp = 0;
+        int status = 1;
+        QByteArrayView elemsXml;
+    };
+    template <class Visit>
+    void readPage(int type, const QString &receiver, int count, const QString &beforeId, Visit visit) const
+    {
+        // Bound as they stand, so they live until the page is read.
+        const QByteArray receiverUtf8 = receiver.toUtf8();
+        const QByteArray beforeUtf8 = beforeId.toUtf8();
+        sqlite3_stmt *stmt = pageStatement(type, receiverUtf8, count, beforeUtf8);
+        PageRow row;
+        while (nextPageRow(stmt, row))
+            visit(row);
+        endPage(stmt);
+    }
     QList<ConversationRow> conversations() const; // most recent first
     int unread(int type, const QString &receiver) const;
     bool setRead(int type, const QString &receiver);
@@ -79,6 +102,9 @@ public:
     bool setMeta(const QString &key, const QString &value);
 
 private:
+    sqlite3_stmt *pageStatement(int type, const QByteArray &receiver, int count, const QByteArray &beforeId) const;
+    static bool nextPageRow(sqlite3_stmt *stmt, PageRow &row);
+    static void endPage(sqlite3_stmt *stmt);
     bool exec(const char *sql) const;
     bool insertMessage(const Row &row, std::optional<qint64> seq);
     bool noteArchiveId(const Row &row);
