@@ -245,7 +245,7 @@ QList<Store::Row> Store::messages(int type, const QString &receiver, int count, 
 namespace {
 
 constexpr const char *kStorePageSelect = "SELECT msg_id, self, sender, ts, status, elems FROM messages"
-                                         " WHERE type = ? AND receiver = ? AND status != 4 AND seq < coalesce("
+                                         " WHERE type = ? AND receiver = ? AND seq < coalesce("
                                          "(SELECT seq FROM messages WHERE msg_id = ?), 9223372036854775807)"
                                          " ORDER BY seq DESC LIMIT ?";
 

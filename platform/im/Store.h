@@ -83,12 +83,29 @@ public:
     {
         // Bound as they stand, so they live until the page is read.
         const QByteArray receiverUtf8 = receiver.toUtf8();
-        const QByteArray beforeUtf8 = beforeId.toUtf8();
-        sqlite3_stmt *stmt = pageStatement(type, receiverUtf8, count, beforeUtf8);
-        PageRow row;
-        while (nextPageRow(stmt, row))
-            visit(row);
-        endPage(stmt);
+        QByteArray before = beforeId.toUtf8();
+        // Deleted messages are passed over here, not by the query: a test
+        // of every row there costs more than the rare second round.
+        while (count > 0) {
+            sqlite3_stmt *stmt = pageStatement(type, receiverUtf8, count, before);
+            PageRow row;
+            int rows = 0;
+            int shown = 0;
+            QByteArray last;
+            while (nextPageRow(stmt, row)) {
+                if (++rows == count)
+                    last = row.msgId.toByteArray();
+                if (row.status == kDeletedStatus)
+                    continue;
+                ++shown;
+                visit(row);
+            }
+            endPage(stmt);
+            if (rows < count || shown == count)
+                return;
+            count -= shown;
+            before = last;
+        }
     }
     QList<ConversationRow> conversations() const; // most recent first
     int unread(int type, const QString &receiver) const;
@@ -102,6 +119,7 @@ public:
     bool setMeta(const QString &key, const QString &value);
 
 private:
+    static constexpr int kDeletedStatus = 4;
     sqlite3_stmt *pageStatement(int type, const QByteArray &receiver, int count, const QByteArray &beforeId) const;
     static bool nextPageRow(sqlite3_stmt *stmt, PageRow &row);
     static void endPage(sqlite3_stmt *stmt);
