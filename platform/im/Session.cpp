@@ -684,7 +684,7 @@ void Session::passOnRoomNotice(const archive::Result &result)
 // Caught up: the held live messages follow the archive's (those it had
 // too are dropped as seen), and the session is ready once the server has
 // answered a ping sent after the presence.
-void Session::caughtUp(bool first)
+void Session::caughtUp(bool first, bool read)
 {
     m_catchUpId.clear();
     m_holdingLive = false;
@@ -693,10 +693,13 @@ void Session::caughtUp(bool first)
     // The place is kept even when no message moved it (the archive was
     // empty, or held only notices): the next login reads on from there
     // instead of starting at the archive's end and passing over what came
-    // while the account was away.
-    m_archiveRead = true;
-    toMain([this, place = m_lastArchiveId] {
-        m_store.setMeta(kSessionArchiveReadKey, QStringLiteral("1"));
+    // while the account was away. An archive that could not be read is
+    // not marked read: the next login, finding no place, would take all of
+    // it for news.
+    m_archiveRead = m_archiveRead || read;
+    toMain([this, place = m_lastArchiveId, read] {
+        if (read)
+            m_store.setMeta(kSessionArchiveReadKey, QStringLiteral("1"));
         if (!place.isEmpty())
             m_store.setLastArchiveId(place);
     });
@@ -747,7 +750,7 @@ void Session::onArchiveFin(const QString &queryId, const archive::Fin &fin)
     if (queryId == m_catchUpId && m_online && m_markingEnd) {
         m_markingEnd = false;
         m_lastArchiveId = fin.last;
-        caughtUp(m_catchUpFirst);
+        caughtUp(m_catchUpFirst, fin.ok);
         return;
     }
     if (queryId == m_catchUpId && m_online) {
@@ -756,7 +759,7 @@ void Session::onArchiveFin(const QString &queryId, const archive::Fin &fin)
             return;
         }
         // An archive that cannot be read leaves the live messages to come.
-        caughtUp(m_catchUpFirst);
+        caughtUp(m_catchUpFirst, fin.ok);
         return;
     }
     if (const std::shared_ptr<HistoryRequest> request = m_historyQueries.take(queryId))

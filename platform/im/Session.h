@@ -114,7 +114,7 @@ private:
     std::optional<Message> messageOf(xmpp_stanza_t *stanza, xmpp_stanza_t *delay) const;
     void onArchived(xmpp_stanza_t *wrapper);
     void passOnRoomNotice(const archive::Result &result);
-    void caughtUp(bool first);
+    void caughtUp(bool first, bool read);
     void passOn(const Message &message, const QString &archiveId);
     void catchUp(const QString &after);
     void markArchiveEnd();
