@@ -23,6 +23,7 @@ public:
     int elemCount() const { return int(m_elems.size()); }
     ElemPtr getElem(int index) const { return m_elems.value(index); }
     void addElem(const ElemPtr &elem) { m_elems.append(elem); }
+    void setElems(QList<ElemPtr> elems) { m_elems = std::move(elems); }
     const QList<ElemPtr> &elems() const { return m_elems; }
 
     bool isSelf() const { return m_self; }

@@ -121,7 +121,12 @@ std::optional<Message> RoomTips::message(xmpp_stanza_t *stanza, const QString &g
         const QString user = localOf(xmpp_stanza_get_attribute(apply, "user"));
         if (user.isEmpty())
             return std::nullopt;
-        return systemNotice(GroupSystemElem::Application, groupId, user, wire::text(apply));
+        Message notice = systemNotice(GroupSystemElem::Application, groupId, user, wire::text(apply));
+        // One application reaches us live, from the server's offline copies
+        // and from the archive: its id makes the copies one.
+        if (const char *id = xmpp_stanza_get_id(stanza); id && *id)
+            notice.setMsgId(QStringLiteral("apply:%1:%2").arg(groupId, QString::fromUtf8(id)));
+        return notice;
     }
     if (xmpp_stanza_t *x = xmpp_stanza_get_child_by_ns(stanza, kTipsUserNs)) {
         if (xmpp_stanza_t *invite = xmpp_stanza_get_child_by_name(x, "invite")) {

@@ -31,6 +31,8 @@ constexpr int kSessionAckTimeoutMs = 30000;
 constexpr const char *kSessionResource = "kx";
 constexpr int kSessionArchivePage = 100;
 constexpr int kSessionPollMs = 20;
+constexpr const char *kSessionArchiveReadKey = "archive_read";
+constexpr int kSessionPageReserve = 100;
 
 // The session whose thread this is: libstrophe's socket callback names
 // only the connection.
@@ -102,6 +104,7 @@ void Session::start(Succ ok, Fail fail)
     m_loginOk = std::move(ok);
     m_loginFail = std::move(fail);
     m_lastArchiveId = m_store.lastArchiveId();
+    m_archiveRead = !m_lastArchiveId.isEmpty() || m_store.meta(kSessionArchiveReadKey) == QLatin1String("1");
     m_thread = std::thread([this] { run(); });
 }
 
@@ -266,7 +269,7 @@ void Session::onConnection(xmpp_conn_event_t status, int error, xmpp_stream_erro
         rejoinRooms();
         m_catchUpFirst = first;
         m_holdingLive = true;
-        if (first && m_lastArchiveId.isEmpty())
+        if (first && m_lastArchiveId.isEmpty() && !m_archiveRead)
             markArchiveEnd();
         else
             catchUp(m_lastArchiveId);
@@ -650,21 +653,56 @@ void Session::onArchived(xmpp_stanza_t *wrapper)
         if (message)
             passOn(*message, result.archiveId);
         else
-            m_lastArchiveId = result.archiveId;
+            passOnRoomNotice(result);
     } else if (const auto request = m_historyQueries.value(result.queryId); request && message) {
         request->found.append(rowOf(m_ctx, *message, result.archiveId));
     }
 }
 
+// What a group's room told the account itself (an application to a group
+// it runs) and the archive kept for it: missed live while away, or lost on
+// a link that died under it.
+void Session::passOnRoomNotice(const archive::Result &result)
+{
+    m_lastArchiveId = result.archiveId;
+    const QString from = QString::fromUtf8(xmpp_stanza_get_from(result.message) ? xmpp_stanza_get_from(result.message) : "");
+    if (!from.endsWith(QStringLiteral("@groups.") + m_server.domain)
+        || !xmpp_stanza_get_child_by_name_and_ns(result.message, "apply", wire::kElemsNs))
+        return;
+    const QByteArray xml = iq::toText(m_ctx, result.message);
+    const qint64 stamp = stampOf(result.delay);
+    toMain([this, xml, stamp, archiveId = result.archiveId] {
+        const iq::Parsed parsed(m_parseCtx, xml);
+        std::optional<Message> notice = parsed.root() ? m_roomTips->read(parsed.root()) : std::nullopt;
+        if (!notice)
+            return;
+        notice->setTimestamp(stamp);
+        stored(*notice, archiveId);
+    });
+}
+
 // Caught up: the held live messages follow the archive's (those it had
 // too are dropped as seen), and the session is ready once the server has
 // answered a ping sent after the presence.
-void Session::caughtUp(bool first)
+void Session::caughtUp(bool first, bool read)
 {
     m_catchUpId.clear();
     m_holdingLive = false;
     for (const auto &[message, archiveId] : std::exchange(m_held, {}))
         passOn(message, archiveId);
+    // The place is kept even when no message moved it (the archive was
+    // empty, or held only notices): the next login reads on from there
+    // instead of starting at the archive's end and passing over what came
+    // while the account was away. An archive that could not be read is
+    // not marked read: the next login, finding no place, would take all of
+    // it for news.
+    m_archiveRead = m_archiveRead || read;
+    toMain([this, place = m_lastArchiveId, read] {
+        if (read)
+            m_store.setMeta(kSessionArchiveReadKey, QStringLiteral("1"));
+        if (!place.isEmpty())
+            m_store.setLastArchiveId(place);
+    });
     sendPing(first ? "ready-first" : "ready-again", readyHandler);
 }
 
@@ -712,7 +750,7 @@ void Session::onArchiveFin(const QString &queryId, const archive::Fin &fin)
     if (queryId == m_catchUpId && m_online && m_markingEnd) {
         m_markingEnd = false;
         m_lastArchiveId = fin.last;
-        caughtUp(m_catchUpFirst);
+        caughtUp(m_catchUpFirst, fin.ok);
         return;
     }
     if (queryId == m_catchUpId && m_online) {
@@ -721,7 +759,7 @@ void Session::onArchiveFin(const QString &queryId, const archive::Fin &fin)
             return;
         }
         // An archive that cannot be read leaves the live messages to come.
-        caughtUp(m_catchUpFirst);
+        caughtUp(m_catchUpFirst, fin.ok);
         return;
     }
     if (const std::shared_ptr<HistoryRequest> request = m_historyQueries.take(queryId))
@@ -941,27 +979,31 @@ QList<Message> Session::storedMessages(ConversationType type, const QString &rec
                                        const QString &beforeId)
 {
     QList<Message> messages;
-    const QList<Store::Row> rows = m_store.messages(int(type), receiver, count, beforeId);
-    QList<QByteArray> xmls;
-    xmls.reserve(rows.size());
-    for (const Store::Row &row : rows)
-        xmls.append(row.elemsXml);
-    const QList<QList<ElemPtr>> elems = wire::elemsFromXmlList(m_parseCtx, xmls);
-    messages.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Store::Row &row = rows.at(i);
+    messages.reserve(std::max(0, std::min(count, kSessionPageReserve)));
+    const std::weak_ptr<Session> self = weak_from_this();
+    // A page names few senders: each is decoded once.
+    QList<std::pair<QByteArray, QString>> senders;
+    const auto senderOf = [&senders](QByteArrayView bytes) {
+        for (const auto &[known, text] : std::as_const(senders)) {
+            if (known == bytes)
+                return text;
+        }
+        senders.append({bytes.toByteArray(), QString::fromUtf8(bytes)});
+        return senders.last().second;
+    };
+    m_store.readPage(int(type), receiver, count, beforeId, [&](const Store::PageRow &row) {
         Message message;
-        for (const ElemPtr &elem : elems.at(i))
-            message.addElem(elem);
-        message.setMsgId(row.msgId);
+        message.setElems(wire::elemsFromXml(m_parseCtx, QByteArray::fromRawData(row.elemsXml.data(),
+                                                                                 row.elemsXml.size())));
+        message.setMsgId(QString::fromUtf8(row.msgId));
         message.setSelf(row.self);
-        message.setSender(row.sender);
+        message.setSender(senderOf(row.sender));
         message.setTimestamp(row.timestamp);
         message.setStatus(row.status);
-        message.setConversation(ConversationType(row.type), row.receiver);
-        message.setSession(weak_from_this());
-        messages.append(message);
-    }
+        message.setConversation(type, receiver);
+        message.setSession(self);
+        messages.append(std::move(message));
+    });
     return messages;
 }
 

@@ -113,7 +113,8 @@ private:
     void stored(const Message &message, const QString &archiveId = {});
     std::optional<Message> messageOf(xmpp_stanza_t *stanza, xmpp_stanza_t *delay) const;
     void onArchived(xmpp_stanza_t *wrapper);
-    void caughtUp(bool first);
+    void passOnRoomNotice(const archive::Result &result);
+    void caughtUp(bool first, bool read);
     void passOn(const Message &message, const QString &archiveId);
     void catchUp(const QString &after);
     void markArchiveEnd();
@@ -177,6 +178,7 @@ private:
     Fail m_loginFail;
     // Catching up with the archive before the presence lets live messages in.
     QString m_lastArchiveId;
+    bool m_archiveRead = false; // a login read the archive (which may have been empty)
     bool m_markingEnd = false;  // learning where the archive ends
     bool m_holdingLive = false;
     QList<std::pair<Message, QString>> m_held; // live messages and their archive ids

@@ -95,7 +95,11 @@ Store::Store(const QString &path)
     // In WAL mode NORMAL syncs at checkpoints, not at every commit: a killed
     // process still keeps every committed change (the system holds it);
     // only a power loss may take the last few, never the file's consistency.
-    if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK || !exec("PRAGMA journal_mode=WAL")
+    // A store is used on one thread only (the session's owner, the main
+    // thread): SQLite need not lock the connection around every call.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+        || !exec("PRAGMA journal_mode=WAL")
         || !exec("PRAGMA synchronous=NORMAL") || !exec(kStoreSchema)) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -242,6 +246,56 @@ QList<Store::Row> Store::messages(int type, const QString &receiver, int count, 
     while (s.step())
         rows.append(rowOf(s));
     return rows;
+}
+
+namespace {
+
+constexpr const char *kStorePageSelect = "SELECT msg_id, self, sender, ts, status, elems FROM messages"
+                                         " WHERE type = ? AND receiver = ? AND seq < coalesce("
+                                         "(SELECT seq FROM messages WHERE msg_id = ?), 9223372036854775807)"
+                                         " ORDER BY seq DESC LIMIT ?";
+
+QByteArrayView columnView(sqlite3_stmt *stmt, int c, bool blob)
+{
+    const void *data = blob ? sqlite3_column_blob(stmt, c) : sqlite3_column_text(stmt, c);
+    return QByteArrayView(static_cast<const char *>(data), data ? sqlite3_column_bytes(stmt, c) : 0);
+}
+
+} // namespace
+
+sqlite3_stmt *Store::pageStatement(int type, const QByteArray &receiver, int count, const QByteArray &beforeId) const
+{
+    sqlite3_stmt *stmt = prepared(kStorePageSelect);
+    if (!stmt)
+        return nullptr;
+    sqlite3_bind_int(stmt, 1, type);
+    sqlite3_bind_text(stmt, 2, receiver.constData(), int(receiver.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 3, beforeId.constData(), int(beforeId.size()), SQLITE_STATIC);
+    sqlite3_bind_int(stmt, 4, count);
+    return stmt;
+}
+
+bool Store::nextPageRow(sqlite3_stmt *stmt, PageRow &row)
+{
+    if (!stmt || sqlite3_step(stmt) != SQLITE_ROW)
+        return false;
+    row.msgId = columnView(stmt, 0, false);
+    row.self = sqlite3_column_int(stmt, 1) != 0;
+    row.sender = columnView(stmt, 2, false);
+    row.timestamp = sqlite3_column_int64(stmt, 3);
+    row.status = sqlite3_column_int(stmt, 4);
+    row.elemsXml = columnView(stmt, 5, true);
+    return true;
+}
+
+// Every use binds every parameter again: the texts bound last are let go
+// with the page.
+void Store::endPage(sqlite3_stmt *stmt)
+{
+    if (stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
 }
 
 QList<Store::ConversationRow> Store::conversations() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -61,6 +62,7 @@ public:
     // The archive id of the conversation's oldest stored message that has one.
     QString oldestArchiveId(int type, const QString &receiver) const;
     QString lastArchiveId() const { return meta(QStringLiteral("last_archive_id")); }
+    bool setLastArchiveId(const QString &archiveId) { return setMeta(QStringLiteral("last_archive_id"), archiveId); }
     bool hasMessage(const QString &msgId) const;
     // The send status of a stored message; none for an id not stored.
     std::optional<int> messageStatus(const QString &msgId) const;
@@ -68,6 +70,45 @@ public:
     bool setElems(const QString &msgId, const QByteArray &elemsXml);
     // Newest first, older than the message beforeId (all when empty).
     QList<Row> messages(int type, const QString &receiver, int count, const QString &beforeId) const;
+    // The same page as messages() for showing it: each row's fields as the
+    // file holds them, valid only during the call (no copies are made).
+    struct PageRow {
+        QByteArrayView msgId;
+        bool self = false;
+        QByteArrayView sender;
+        qint64 timestamp = 0;
+        int status = 1;
+        QByteArrayView elemsXml;
+    };
+    template <class Visit>
+    void readPage(int type, const QString &receiver, int count, const QString &beforeId, Visit visit) const
+    {
+        // Bound as they stand, so they live until the page is read.
+        const QByteArray receiverUtf8 = receiver.toUtf8();
+        QByteArray before = beforeId.toUtf8();
+        // Deleted messages are passed over here, not by the query: a test
+        // of every row there costs more than the rare second round.
+        while (count > 0) {
+            sqlite3_stmt *stmt = pageStatement(type, receiverUtf8, count, before);
+            PageRow row;
+            int rows = 0;
+            int shown = 0;
+            QByteArray last;
+            while (nextPageRow(stmt, row)) {
+                if (++rows == count)
+                    last = row.msgId.toByteArray();
+                if (row.status == kDeletedStatus)
+                    continue;
+                ++shown;
+                visit(row);
+            }
+            endPage(stmt);
+            if (rows < count || shown == count)
+                return;
+            count -= shown;
+            before = last;
+        }
+    }
     QList<ConversationRow> conversations() const; // most recent first
     int unread(int type, const QString &receiver) const;
     bool setRead(int type, const QString &receiver);
@@ -80,6 +121,10 @@ public:
     bool setMeta(const QString &key, const QString &value);
 
 private:
+    static constexpr int kDeletedStatus = 4;
+    sqlite3_stmt *pageStatement(int type, const QByteArray &receiver, int count, const QByteArray &beforeId) const;
+    static bool nextPageRow(sqlite3_stmt *stmt, PageRow &row);
+    static void endPage(sqlite3_stmt *stmt);
     bool exec(const char *sql) const;
     bool insertMessage(const Row &row, std::optional<qint64> seq);
     bool noteArchiveId(const Row &row);

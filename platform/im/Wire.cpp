@@ -11,16 +11,16 @@ namespace {
 
 // Notices are the client's own making: read back from its store, never
 // taken from a peer.
-ElemPtr makeElem(const QString &name, bool fromStore)
+ElemPtr makeElem(QByteArrayView name, bool fromStore)
 {
+    if (name == "text") // most of them
+        return std::make_shared<TextElem>();
     if (fromStore && name == "friendsystem")
         return std::make_shared<FriendSystemElem>();
     if (fromStore && name == "grouptips")
         return std::make_shared<GroupTipsElem>();
     if (fromStore && name == "groupsystem")
         return std::make_shared<GroupSystemElem>();
-    if (name == "text")
-        return std::make_shared<TextElem>();
     if (name == "custom")
         return std::make_shared<CustomElem>();
     if (name == "location")
@@ -69,7 +69,7 @@ QList<ElemPtr> readElemsOf(xmpp_stanza_t *list, bool fromStore)
     QList<ElemPtr> elems;
     for (xmpp_stanza_t *node = xmpp_stanza_get_children(list); node; node = xmpp_stanza_get_next(node)) {
         const char *name = xmpp_stanza_get_name(node);
-        ElemPtr elem = name && !xmpp_stanza_is_text(node) ? makeElem(QString::fromUtf8(name), fromStore) : nullptr;
+        ElemPtr elem = name && !xmpp_stanza_is_text(node) ? makeElem(QByteArrayView(name), fromStore) : nullptr;
         if (!elem)
             continue;
         QMap<QString, QString> attributes;
@@ -94,7 +94,7 @@ public:
 
     bool read(QList<ElemPtr> &elems)
     {
-        QByteArray name;
+        QByteArrayView name;
         QMap<QString, QString> attributes;
         bool empty = false;
         if (!startTag(name, attributes, empty) || name != "elems")
@@ -110,7 +110,7 @@ public:
             QString content;
             if (!empty && (!decoded('<', false, content) || !endTag(name)))
                 return false;
-            if (ElemPtr elem = makeElem(QString::fromUtf8(name), true)) {
+            if (ElemPtr elem = makeElem(name, true)) {
                 elem->read(attributes, content);
                 elems.append(elem);
             }
@@ -139,14 +139,14 @@ private:
         while (m_at < m_end && *m_at != '<')
             ++m_at;
     }
-    QByteArray name()
+    QByteArrayView name()
     {
         const char *from = m_at;
         while (m_at < m_end && isNameChar(*m_at))
             ++m_at;
-        return QByteArray(from, m_at - from);
+        return QByteArrayView(from, m_at - from);
     }
-    bool startTag(QByteArray &tag, QMap<QString, QString> &attributes, bool &empty)
+    bool startTag(QByteArrayView &tag, QMap<QString, QString> &attributes, bool &empty)
     {
         attributes.clear();
         if (m_at >= m_end || *m_at != '<')
@@ -164,7 +164,7 @@ private:
                 m_at += empty ? 2 : 1;
                 return true;
             }
-            const QByteArray key = name();
+            const QByteArrayView key = name();
             if (key.isEmpty() || m_at + 1 >= m_end || m_at[0] != '=' || m_at[1] != '"')
                 return false;
             m_at += 2;
@@ -176,7 +176,7 @@ private:
                 attributes.insert(QString::fromUtf8(key), value);
         }
     }
-    bool endTag(const QByteArray &tag)
+    bool endTag(QByteArrayView tag)
     {
         if (m_end - m_at < 3 || m_at[0] != '<' || m_at[1] != '/')
             return false;
@@ -373,7 +373,7 @@ QList<ElemPtr> elemsFromXml(xmpp_ctx_t *, const QByteArray &xml)
         return {};
     QList<ElemPtr> elems;
     while (reader.readNextStartElement()) {
-        ElemPtr elem = makeElem(reader.name().toString(), true);
+        ElemPtr elem = makeElem(reader.name().toUtf8(), true);
         QMap<QString, QString> attributes;
         for (const QXmlStreamAttribute &attribute : reader.attributes())
             attributes.insert(attribute.qualifiedName().toString(), attribute.value().toString());
@@ -388,15 +388,6 @@ QList<ElemPtr> elemsFromXml(xmpp_ctx_t *, const QByteArray &xml)
     if (reader.hasError())
         return {};
     return elems;
-}
-
-QList<QList<ElemPtr>> elemsFromXmlList(xmpp_ctx_t *ctx, const QList<QByteArray> &xmls)
-{
-    QList<QList<ElemPtr>> all;
-    all.reserve(xmls.size());
-    for (const QByteArray &xml : xmls)
-        all.append(elemsFromXml(ctx, xml));
-    return all;
 }
 
 } // namespace im::wire

@@ -27,8 +27,6 @@ QString originId(xmpp_stanza_t *message);
 // The <elems> element as text, and back: what the store keeps.
 QByteArray elemsXml(xmpp_ctx_t *ctx, const QList<ElemPtr> &elems);
 QList<ElemPtr> elemsFromXml(xmpp_ctx_t *ctx, const QByteArray &xml);
-// The same for many messages, in order.
-QList<QList<ElemPtr>> elemsFromXmlList(xmpp_ctx_t *ctx, const QList<QByteArray> &xmls);
 
 QString text(xmpp_stanza_t *stanza); // the stanza's text, freed here
 

@@ -102,6 +102,72 @@ TEST_F(GroupsTest, ApplicationsToAPublicGroupReachItsOwnerAndAdmins)
     EXPECT_EQ(owner.events.offMainThread + admin.events.offMainThread, 0);
 }
 
+TEST_F(GroupsTest, AnApplicationWaitsForAnOwnerWhoIsAwayAndComesOnce)
+{
+    auto all = people(2);
+    const QString ownerUser = all[0]->user;
+    const Client &applicant = all[1]->client;
+    const QString groupId = created(all[0]->client, "Public", {}, "Late house");
+    ASSERT_FALSE(groupId.isEmpty());
+    const auto logout = [](const Client &client) {
+        return await<bool>([&](auto ok, auto fail) { client.manager->logout(ok, fail); }).code;
+    };
+    const auto apply = [&](const char *words) {
+        return await<bool>([&](auto ok, auto fail) { groupsOf(applicant).joinGroup(groupId, words, ok, fail); }).code;
+    };
+    // The words of the applications a client heard of, and of those its store keeps.
+    const auto heard = [&](const Client &client) {
+        QStringList words;
+        for (const im::Message &message : client.events.received) {
+            auto elem = std::dynamic_pointer_cast<im::GroupSystemElem>(message.getElem(0));
+            if (elem && elem->kind == im::GroupSystemElem::Application && elem->group == groupId)
+                words << elem->msg;
+        }
+        return words;
+    };
+    const auto kept = [&](const Client &client) {
+        QStringList words;
+        for (const im::Message &message :
+             client.manager->getConversation(im::ConversationType::System, {}).getLastMsgs(50)) {
+            auto elem = std::dynamic_pointer_cast<im::GroupSystemElem>(message.getElem(0));
+            if (elem && elem->kind == im::GroupSystemElem::Application && elem->group == groupId)
+                words.prepend(elem->msg);
+        }
+        return words;
+    };
+    ASSERT_EQ(logout(all[0]->client), im::Ok);
+    ASSERT_EQ(apply("knock"), im::Ok);
+
+    {
+        // The owner's other device comes first and takes what the server
+        // kept back for the account.
+        testsupport::TempSandbox elsewhere;
+        Client other;
+        ASSERT_EQ(other.login(ownerUser, "pw"), im::Ok);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !heard(other).isEmpty(); }, 20000));
+        EXPECT_EQ(heard(other), QStringList{"knock"});
+        EXPECT_EQ(kept(other), QStringList{"knock"});
+        ASSERT_EQ(logout(other), im::Ok);
+    }
+
+    // This device, back later, still gets it, once, with its words.
+    Client back;
+    ASSERT_EQ(back.login(ownerUser, "pw"), im::Ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !heard(back).isEmpty(); }, 20000));
+    EXPECT_EQ(heard(back), QStringList{"knock"});
+    EXPECT_EQ(kept(back), QStringList{"knock"});
+    ASSERT_EQ(logout(back), im::Ok);
+
+    // Seen once, it does not come again: the next login hears only the new one.
+    ASSERT_EQ(apply("again"), im::Ok);
+    Client again;
+    ASSERT_EQ(again.login(ownerUser, "pw"), im::Ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !heard(again).isEmpty(); }, 20000));
+    EXPECT_EQ(heard(again), QStringList{"again"});
+    EXPECT_EQ(kept(again), (QStringList{"knock", "again"}));
+    EXPECT_EQ(back.events.offMainThread + again.events.offMainThread, 0);
+}
+
 TEST_F(GroupsTest, AnOwnerRunsItsGroupAndDissolvesIt)
 {
     auto all = people(3);

@@ -77,3 +77,44 @@ TEST(StoreTest, HistoryGoesBeforeEveryStoredMessageAndIsNotNews)
     ASSERT_EQ(store.conversations().size(), 2);
     EXPECT_EQ(store.unread(1, "other"), 0);
 }
+
+TEST(StoreTest, APagePassesOverDeletedMessagesAndStillFillsItsCount)
+{
+    QTemporaryDir dir;
+    im::Store store(dir.filePath("s.sqlite"));
+    for (const char *id : {"m1", "m2", "m3", "m4", "m5", "m6", "m7"})
+        ASSERT_TRUE(store.addMessage(row(id)));
+    for (const char *id : {"m2", "m4", "m5"})
+        ASSERT_TRUE(store.setStatus(id, 4));
+    const auto page = [&](int count, const QString &before) {
+        QStringList ids;
+        store.readPage(1, "peer", count, before, [&](const im::Store::PageRow &r) {
+            ids << QString::fromUtf8(r.msgId);
+            EXPECT_EQ(QByteArray(r.elemsXml.data(), r.elemsXml.size()), QByteArray("<elems/>"));
+            EXPECT_EQ(QString::fromUtf8(r.sender), "peer");
+        });
+        return ids;
+    };
+    struct Case {
+        int count;
+        const char *before;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {2, "", {"m7", "m6"}},
+        {3, "", {"m7", "m6", "m3"}},  // the deleted run in between takes a second round
+        {2, "m6", {"m3", "m1"}},
+        {10, "", {"m7", "m6", "m3", "m1"}},
+        {1, "m3", {"m1"}},
+        {5, "m1", {}},
+        {1, "m5", {"m3"}},            // from a deleted one
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 before '%2'").arg(c.count).arg(c.before).toStdString());
+        EXPECT_EQ(page(c.count, c.before), c.ids);
+        QStringList viaRows;
+        for (const im::Store::Row &r : store.messages(1, "peer", c.count, c.before))
+            viaRows << r.msgId;
+        EXPECT_EQ(viaRows, c.ids) << "both readings agree";
+    }
+}

@@ -32,8 +32,11 @@ module:hook("iq-set/bare/" .. xmlns_apply .. ":apply", function (event)
 	local words = stanza.tags[1]:get_text() or "";
 	for user, user_affiliation in room:each_affiliation() do
 		if user_affiliation == "owner" or user_affiliation == "admin" then
+			-- Kept in the runner's archive too: one who is away, or whose
+			-- link is dead when it comes, reads it there on the next login.
 			module:send(st.message({ from = room.jid, to = user, type = "normal", id = new_id() })
-				:tag("apply", { xmlns = xmlns_apply, user = applicant }):text(words):up());
+				:tag("apply", { xmlns = xmlns_apply, user = applicant }):text(words):up()
+				:tag("store", { xmlns = "urn:xmpp:hints" }):up());
 		end
 	end
 	origin.send(st.reply(stanza));
