@@ -28,6 +28,7 @@
 #include "core/BaseViewController.h"
 #include "core/KXThemeManager.h"
 #include "core/kxgif.h"
+#include "core/kxthemeimage.h"
 #include "network/KXRequestObject.h"
 #include "network/KXStrategyManager.h"
 #include "network/KXUCMManager.h"
@@ -43,6 +44,11 @@
 #include <mutex>
 
 namespace {
+
+// The main screen's tab bar: its entries' pictures and its background.
+const QString kTabBarConfigKey = QStringLiteral("MainFrame");
+const QStringList kTabBarPictureKeys = {QStringLiteral("image_normal"), QStringLiteral("image_selected")};
+const QString kTabBarBackgroundPicture = QStringLiteral("底部");
 
 template <class T>
 KXAppEngine::Manager make()
@@ -86,6 +92,18 @@ void registerFeedDetailTemplate()
         [](const QString &id, const QString &title, const KXViewTempleteProtocol::Template &tempData) {
             return std::unique_ptr<ui::ViewController>(new VZFeedDetailVC(id, title, tempData));
         });
+}
+
+// Read on a worker while the managers launch, so the bar is built from
+// pictures already decoded.
+void prefetchTabBarPictures()
+{
+    QStringList names{kTabBarBackgroundPicture};
+    for (const QVariant &entry : KXAppEngine::arrayForSystemKey(kTabBarConfigKey).value_or(QVariantList())) {
+        for (const QString &key : kTabBarPictureKeys)
+            names << entry.toMap().value(key).toString();
+    }
+    kxthemeimage::prefetchImages(names);
 }
 
 } // namespace
@@ -149,6 +167,7 @@ void AppDelegate::launch(ui::Application &application)
     // The theme manager knows the theme now; the first screen's background
     // is read on a worker while the managers launch.
     BaseViewController::prefetchBackground();
+    prefetchTabBarPictures();
     application.setDelegate(this);
     application.setURLOpener(&ui::UrlOpener::openUrl, &ui::UrlOpener::canOpenUrl);
     application.followSystemState();

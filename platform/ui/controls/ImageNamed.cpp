@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <utility>
@@ -23,8 +24,9 @@ namespace {
 struct Library {
     ImageNamedHook hook;
     QHash<QString, Image> cache; // by file path (and bound), misses included
-    // Pictures within a bound being read on a worker thread, by the key they
-    // will have in the cache, until bundleImage() takes them.
+    // Pictures being read on a worker thread, by the key they will have in
+    // the cache (the file path, with the bound for a bounded one), until
+    // bundleImage() takes them.
     QHash<QString, std::shared_future<Image>> prefetched;
     // The bound of the imageNamedWithin() call under way: the hook resolves
     // the name and calls bundleImage(), which honours it.
@@ -128,6 +130,11 @@ Image decodeBundlePictureWithin(const BundlePictureFile &file, const QSize &boun
     return Image(shrunk(pixels, fitted), kBundleImageScale * fitted.width() / full.width());
 }
 
+Image plainPicture(const BundlePictureFile &file)
+{
+    return Image(readBundlePicture(file), kBundleImageScale);
+}
+
 QString boundedKey(const QString &path, const QSize &bound)
 {
     return path + '\n' + QString::number(bound.width()) + 'x' + QString::number(bound.height());
@@ -163,8 +170,9 @@ Image plainBundlePicture(const QString &path)
     // A reader given a missing file tries the name with every format's
     // suffix added, loading each format's plugin to do so: a picture the
     // bundle lacks is simply missing.
-    Image image = QFileInfo::exists(path) ? Image(readBundlePicture(readBundlePictureFile(path)), kBundleImageScale)
-                                          : Image();
+    Image image = takePrefetched(path);
+    if (image.isNull() && QFileInfo::exists(path))
+        image = plainPicture(readBundlePictureFile(path));
     cache.insert(path, image);
     return image;
 }
@@ -240,6 +248,36 @@ void prefetchBundleImagesWithin(const QStringList &names, const QSize &pixels)
 void prefetchScreenImages(const QStringList &names)
 {
     prefetchBundleImagesWithin(names, screenPixels());
+}
+
+void prefetchBundleImages(const QStringList &names)
+{
+    Library &lib = library();
+    QList<BundlePictureFile> files;
+    for (const QString &name : names) {
+        if (name.isEmpty())
+            continue;
+        const QString path = fnd::Bundle::resource("images/" + fileNameFor(name));
+        const bool known = std::any_of(files.cbegin(), files.cend(), [&](const BundlePictureFile &f) { return f.path == path; });
+        if (known || lib.cache.contains(path) || lib.prefetched.contains(path) || !QFileInfo::exists(path))
+            continue;
+        files.append(readBundlePictureFile(path));
+    }
+    if (files.isEmpty())
+        return;
+    // Small pictures: one worker decodes them all, each taken as it is asked for.
+    const std::shared_future<QHash<QString, Image>> batch =
+        std::async(std::launch::async, [files] {
+            QHash<QString, Image> decoded;
+            for (const BundlePictureFile &file : files)
+                decoded.insert(file.path, plainPicture(file));
+            return decoded;
+        }).share();
+    for (const BundlePictureFile &file : files) {
+        lib.prefetched.insert(file.path, std::async(std::launch::deferred, [batch, path = file.path] {
+                                             return batch.get().value(path);
+                                         }).share());
+    }
 }
 
 void setImageNamedHook(ImageNamedHook hook)
