@@ -13,9 +13,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -28,6 +30,9 @@ struct Library {
     // the cache (the file path, with the bound for a bounded one), until
     // bundleImage() takes them.
     QHash<QString, std::shared_future<Image>> prefetched;
+    // The workers of prefetchBundleImages(), kept so that none outlives the
+    // library; finished ones are let go with each new batch.
+    std::vector<std::future<void>> batches;
     // The bound of the imageNamedWithin() call under way: the hook resolves
     // the name and calls bundleImage(), which honours it.
     QSize decodeBound;
@@ -265,19 +270,18 @@ void prefetchBundleImages(const QStringList &names)
     }
     if (files.isEmpty())
         return;
-    // Small pictures: one worker decodes them all, each taken as it is asked for.
-    const std::shared_future<QHash<QString, Image>> batch =
-        std::async(std::launch::async, [files] {
-            QHash<QString, Image> decoded;
-            for (const BundlePictureFile &file : files)
-                decoded.insert(file.path, plainPicture(file));
-            return decoded;
-        }).share();
-    for (const BundlePictureFile &file : files) {
-        lib.prefetched.insert(file.path, std::async(std::launch::deferred, [batch, path = file.path] {
-                                             return batch.get().value(path);
-                                         }).share());
-    }
+    std::erase_if(lib.batches, [](const std::future<void> &batch) {
+        return batch.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    // Small pictures: one worker decodes them in the order named, each taken
+    // as soon as it is done, while the main thread builds what shows them.
+    auto promises = std::make_shared<std::vector<std::promise<Image>>>(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i)
+        lib.prefetched.insert(files.at(i).path, (*promises)[size_t(i)].get_future().share());
+    lib.batches.push_back(std::async(std::launch::async, [files, promises] {
+        for (qsizetype i = 0; i < files.size(); ++i)
+            (*promises)[size_t(i)].set_value(plainPicture(files.at(i)));
+    }));
 }
 
 void setImageNamedHook(ImageNamedHook hook)
