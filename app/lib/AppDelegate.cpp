@@ -45,10 +45,12 @@
 
 namespace {
 
-// The main screen's tab bar: its entries' pictures and its background.
+// The main screen's bars: the tab bar's entries' pictures and background,
+// the navigation bar's background (the narrow screen's one too).
 const QString kTabBarConfigKey = QStringLiteral("MainFrame");
 const QStringList kTabBarPictureKeys = {QStringLiteral("image_normal"), QStringLiteral("image_selected")};
-const QString kTabBarBackgroundPicture = QStringLiteral("底部");
+const QStringList kMainScreenBarPictures = {QStringLiteral("顶部"), QStringLiteral("底部"),
+                                            QStringLiteral("顶部-320")};
 
 template <class T>
 KXAppEngine::Manager make()
@@ -94,11 +96,11 @@ void registerFeedDetailTemplate()
         });
 }
 
-// Read on a worker while the managers launch, so the bar is built from
+// Read on a worker while the managers launch, so the bars are built from
 // pictures already decoded.
-void prefetchTabBarPictures()
+void prefetchMainScreenBarPictures()
 {
-    QStringList names{kTabBarBackgroundPicture};
+    QStringList names = kMainScreenBarPictures;
     for (const QVariant &entry : KXAppEngine::arrayForSystemKey(kTabBarConfigKey).value_or(QVariantList())) {
         for (const QString &key : kTabBarPictureKeys)
             names << entry.toMap().value(key).toString();
@@ -167,7 +169,7 @@ void AppDelegate::launch(ui::Application &application)
     // The theme manager knows the theme now; the first screen's background
     // is read on a worker while the managers launch.
     BaseViewController::prefetchBackground();
-    prefetchTabBarPictures();
+    prefetchMainScreenBarPictures();
     application.setDelegate(this);
     application.setURLOpener(&ui::UrlOpener::openUrl, &ui::UrlOpener::canOpenUrl);
     application.followSystemState();
