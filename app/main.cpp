@@ -7,6 +7,7 @@
 #include "core/YJTableView.h"
 
 #include "foundation/Sandbox.h"
+#include "foundation/UserDefaults.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/keyboard/Keyboard.h"
@@ -64,6 +65,9 @@ int main(int argc, char **argv)
 #endif
     QApplication app(argc, argv);
     fnd::Sandbox::initFromArguments(app.arguments());
+    // A launch stores many settings, each synchronized: one write once the
+    // first screen is out.
+    fnd::UserDefaults::standard().holdWrites();
 
     // The engine builds its theme window on this host at launch.
     ui::HostWindow host(ui::HostWindow::sizeFromArguments(app.arguments()).value_or(ui::HostWindow::defaultSize()));

@@ -31,6 +31,7 @@
 #include "core/BaseViewController.h"
 #include "core/KXThemeManager.h"
 #include "core/kxgif.h"
+#include "core/kxthemeimage.h"
 #include "network/KXRequestObject.h"
 #include "network/KXStrategyManager.h"
 #include "network/KXUCMManager.h"
@@ -46,6 +47,13 @@
 #include <mutex>
 
 namespace {
+
+// The main screen's bars: the tab bar's entries' pictures and background,
+// the navigation bar's background (the narrow screen's one too).
+const QString kTabBarConfigKey = QStringLiteral("MainFrame");
+const QStringList kTabBarPictureKeys = {QStringLiteral("image_normal"), QStringLiteral("image_selected")};
+const QStringList kMainScreenBarPictures = {QStringLiteral("顶部"), QStringLiteral("底部"),
+                                            QStringLiteral("顶部-320")};
 
 template <class T>
 KXAppEngine::Manager make()
@@ -89,6 +97,18 @@ void registerFeedDetailTemplate()
         [](const QString &id, const QString &title, const KXViewTempleteProtocol::Template &tempData) {
             return std::unique_ptr<ui::ViewController>(new VZFeedDetailVC(id, title, tempData));
         });
+}
+
+// Read on a worker while the managers launch, so the bars are built from
+// pictures already decoded.
+void prefetchMainScreenBarPictures()
+{
+    QStringList names = kMainScreenBarPictures;
+    for (const QVariant &entry : KXAppEngine::arrayForSystemKey(kTabBarConfigKey).value_or(QVariantList())) {
+        for (const QString &key : kTabBarPictureKeys)
+            names << entry.toMap().value(key).toString();
+    }
+    kxthemeimage::prefetchImages(names);
 }
 
 } // namespace
@@ -156,6 +176,7 @@ void AppDelegate::launch(ui::Application &application)
     // The theme manager knows the theme now; the first screen's background
     // is read on a worker while the managers launch.
     BaseViewController::prefetchBackground();
+    prefetchMainScreenBarPictures();
     application.setDelegate(this);
     application.setURLOpener(&ui::UrlOpener::openUrl, &ui::UrlOpener::canOpenUrl);
     application.followSystemState();

@@ -31,6 +31,7 @@
 
 #include "foundation/ClassRegistry.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/Reachability.h"
 #include "foundation/UserDefaults.h"
 #include "ui/controllers/NavigationBar.h"
 #include "ui/controls/Button.h"
@@ -211,6 +212,10 @@ void KXAppEngine::initView()
     // The emoji pictures are for comments, never on the first screen: read
     // once it is out (or by the first comment, whichever comes first).
     AfterFirstFrame::run(KXThemeWindow::shareInstance(), [] { KXEmoji::getEmoji(); });
+    // Until then the engine's one probe answers who asks.
+    AfterFirstFrame::run(KXThemeWindow::shareInstance(), [] { fnd::Reachability::shared().startMonitoring(); });
+    // What the launch stored, held by main(), in one write.
+    AfterFirstFrame::run(KXThemeWindow::shareInstance(), [] { fnd::UserDefaults::standard().releaseWrites(); });
     setWebViewUserAgrent();
     firstLaunch();
     // Applies the night cover and colours to the screen just built.

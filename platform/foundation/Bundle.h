@@ -1,6 +1,11 @@
 #pragma once
 
+#include "foundation/Error.h"
+
 #include <QString>
+#include <QVariantMap>
+
+#include <optional>
 
 namespace fnd {
 
@@ -17,6 +22,10 @@ public:
     // The text of the key in the bundle's table "Localizable.strings"
     // ("key" = "text"; lines), or the key itself when the table lacks it.
     static QString localizedString(const QString &key);
+    // The bundle's "Info.plist", parsed once and kept while the file stays
+    // the same one (a bundle moved or a file replaced is read again);
+    // nothing, with the reason, when it is missing or not a dictionary.
+    static std::optional<QVariantMap> info(Error *error = nullptr);
 };
 
 } // namespace fnd

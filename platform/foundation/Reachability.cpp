@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace fnd {
@@ -61,6 +62,13 @@ QList<QHostAddress> addressesOf(const QString &host)
     if (host.compare("localhost", Qt::CaseInsensitive) == 0)
         return {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)};
     return QHostInfo::fromName(host).addresses(); // blocking, but never on the main thread
+}
+
+// Whether the address of the server is known without asking the resolver.
+bool isResolvedWithoutLookup(const QUrl &server)
+{
+    const QString host = server.host();
+    return !QHostAddress(host).isNull() || host.compare("localhost", Qt::CaseInsensitive) == 0;
 }
 
 bool hasActiveInterface()
@@ -190,6 +198,16 @@ void Reachability::refresh()
         const Status result = probe(servers, mobile);
         QMetaObject::invokeMethod(this, [this, result] { applyProbe(result); }, Qt::QueuedConnection);
     });
+}
+
+void Reachability::probeNow()
+{
+    if (m_probing || !std::all_of(m_servers.cbegin(), m_servers.cend(), isResolvedWithoutLookup)) {
+        refresh();
+        return;
+    }
+    m_probed = probe(m_servers, onMobileLink());
+    publish();
 }
 
 void Reachability::applyProbe(Status probed)

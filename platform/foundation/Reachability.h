@@ -52,6 +52,12 @@ public:
     bool isMonitoring() const { return m_monitoring; }
     // Probes again now; the answer arrives through statusChanged.
     void refresh();
+    // One probe on the calling thread, answered before this returns, without
+    // the system's change reports (loading them is the costly part of
+    // startMonitoring()): the answer for a start that puts monitoring off.
+    // A server given by host name needs the resolver, which may block; with
+    // one of those the probe runs on the worker as refresh() does.
+    void probeNow();
 
     void setForcedStatus(std::optional<Status> status);
     std::optional<Status> forcedStatus() const { return m_forced; }

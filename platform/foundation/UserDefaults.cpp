@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <limits>
 
@@ -21,11 +22,15 @@ struct UserDefaults::State {
     QVariantMap registered;
     bool dirty = false;
     bool scheduled = false;
+    bool held = false; // holdWrites() not yet released
 };
 
 namespace {
 
 UserDefaults *g_standard = nullptr;
+
+// The longest a hold lasts when nobody releases it.
+constexpr int kLongestHoldMs = 5000;
 
 QString standardPath() { return Sandbox::preferences() + "/" + UserDefaults::FileName; }
 
@@ -85,7 +90,7 @@ UserDefaults &UserDefaults::standard()
     static UserDefaults *const instance = [] {
         g_standard = new UserDefaults(standardPath());
         if (QCoreApplication::instance())
-            qAddPostRoutine([] { g_standard->synchronize(); });
+            qAddPostRoutine([] { save(*g_standard->m_state, nullptr); });
         return g_standard;
     }();
     instance->followSandbox();
@@ -99,7 +104,7 @@ UserDefaults::UserDefaults(const QString &filePath)
     m_state->values = load(filePath);
 }
 
-UserDefaults::~UserDefaults() { synchronize(); }
+UserDefaults::~UserDefaults() { save(*m_state, nullptr); }
 
 void UserDefaults::followSandbox()
 {
@@ -261,7 +266,44 @@ void UserDefaults::registerDefaults(const QVariantMap &defaults)
     m_state->registered.insert(accepted);
 }
 
-bool UserDefaults::synchronize(Error *error) { return save(*m_state, error); }
+bool UserDefaults::synchronize(Error *error)
+{
+    if (!error) {
+        QMutexLocker lock(&m_state->mutex);
+        if (m_state->held)
+            return true;
+    }
+    return save(*m_state, error);
+}
+
+void UserDefaults::holdWrites()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    {
+        QMutexLocker lock(&m_state->mutex);
+        m_state->held = true;
+    }
+    std::weak_ptr<State> weak = m_state;
+    QTimer::singleShot(kLongestHoldMs, app, [weak] {
+        if (const auto state = weak.lock())
+            release(*state);
+    });
+}
+
+void UserDefaults::releaseWrites() { release(*m_state); }
+
+void UserDefaults::release(State &state)
+{
+    {
+        QMutexLocker lock(&state.mutex);
+        if (!state.held)
+            return;
+        state.held = false;
+    }
+    save(state, nullptr);
+}
 
 QString UserDefaults::filePath() const
 {
@@ -280,7 +322,7 @@ void UserDefaults::scheduleSave(const std::shared_ptr<State> &state)
     }
     {
         QMutexLocker lock(&state->mutex);
-        if (state->scheduled)
+        if (state->scheduled || state->held)
             return;
         state->scheduled = true;
     }
@@ -291,6 +333,8 @@ void UserDefaults::scheduleSave(const std::shared_ptr<State> &state)
             {
                 QMutexLocker lock(&s->mutex);
                 s->scheduled = false;
+                if (s->held)
+                    return;
             }
             save(*s, nullptr);
         }

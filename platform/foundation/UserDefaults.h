@@ -58,7 +58,19 @@ public:
     void registerDefaults(const QVariantMap &defaults);
 
     // Writes pending changes now; false when the file could not be written.
+    // While writes are held (below), a call without `error` leaves them to
+    // the held write and answers true.
     bool synchronize(Error *error = nullptr);
+
+    // Holds every write, synchronize()'s too, until releaseWrites(), then
+    // writes once: a launch sets many values, each of them synchronized,
+    // before its first frame is out. A hold never released ends by itself a
+    // few seconds on; the exit write is never held. A process killed after
+    // the release keeps the values. Call both on the main thread, with the
+    // application object made.
+    void holdWrites();
+    // Ends the hold, writing what is pending at once.
+    void releaseWrites();
 
     QString filePath() const;
 
@@ -68,6 +80,7 @@ private:
     struct State;
     static bool save(State &state, Error *error);
     static void scheduleSave(const std::shared_ptr<State> &state);
+    static void release(State &state);
     void followSandbox();
     void changed();
 

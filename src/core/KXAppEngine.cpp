@@ -32,7 +32,10 @@ KXAppEngine::KXAppEngine()
 {
     m_consoleLog = fnd::log::addConsoleOutput(fnd::log::Level::Verbose);
     m_systemLog = fnd::log::addSystemLogOutput(fnd::log::Level::Info);
-    fnd::Reachability::shared().startMonitoring();
+    // Monitoring loads the system's network reports, which the first screen
+    // does not need: the application starts it once that screen is out. The
+    // requests made before then read this answer.
+    fnd::Reachability::shared().probeNow();
 }
 
 // ---- registry -------------------------------------------------------------------

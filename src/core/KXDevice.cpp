@@ -3,23 +3,22 @@
 #include "foundation/Bundle.h"
 #include "foundation/Device.h"
 #include "foundation/Log.h"
-#include "foundation/PropertyList.h"
 
 #include <QVariantMap>
 
 namespace {
 
-// The bundle's information list is read when asked: it is small, and a
-// changed bundle (tests point at their own) is seen at once.
+// The bundle keeps its information list parsed, and reads it again when the
+// bundle or the file changes (tests point at their own).
 QString bundleInfo(const QString &key)
 {
     fnd::Error error;
-    const std::optional<QVariant> info = fnd::PropertyList::readFile(fnd::Bundle::resource("Info.plist"), &error);
+    const std::optional<QVariantMap> info = fnd::Bundle::info(&error);
     if (!info) {
         fnd::log::error(QStringLiteral("Info.plist: %1").arg(error.localizedDescription()));
         return {};
     }
-    const QVariant value = info->toMap().value(key);
+    const QVariant value = info->value(key);
     return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
 }
 

@@ -42,4 +42,16 @@ void prefetchScreenImage(const QString &name)
         ui::prefetchScreenImages({isNightThemeOn() ? kNightPrefix + name : name});
 }
 
+void prefetchImages(const QStringList &names)
+{
+    const bool night = isNightThemeOn();
+    QStringList pictures;
+    for (const QString &name : names) {
+        if (night && !name.isEmpty())
+            pictures << kNightPrefix + name;
+        pictures << name;
+    }
+    ui::prefetchBundleImages(pictures);
+}
+
 } // namespace kxthemeimage

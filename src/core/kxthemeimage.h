@@ -3,6 +3,7 @@
 #include "ui/controls/Image.h"
 
 #include <QString>
+#include <QStringList>
 
 // The theme's picture lookup: once installed, every picture the application
 // asks for by name (ui::imageNamed) comes from here.
@@ -19,5 +20,10 @@ ui::Image sw_theme_imageNamed(const QString &name);
 // ui::prefetchScreenImages() of the picture the theme shows for the name
 // (the night one in the night theme), for a screen about to be built.
 void prefetchScreenImage(const QString &name);
+
+// ui::prefetchBundleImages() of the pictures the theme may show for the
+// names: in the night theme the night ones too, which win where the bundle
+// has them.
+void prefetchImages(const QStringList &names);
 
 } // namespace kxthemeimage

@@ -10,6 +10,7 @@
 #include "advert/model/VZAdList.h"
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"
+#include "core/kxthemeimage.h"
 #include "core/kxconfig.h"
 #include "core/kxscan.h"
 #include "network/KBaseContent+Strategy.h"
@@ -295,12 +296,23 @@ void VZStrategyRootVC::initMoreCell()
     const QList<Entry> entries = shownEntries();
     const double width = ui::Screen::bounds().width() / kGridColumns;
     const double height = gridCellHeight();
+    prefetchGridIcons(entries);
     addGridCells(entries, width, height);
     const int slotCount = int((entries.size() + kGridColumns - 1) / kGridColumns) * kGridColumns;
     const int rows = slotCount / kGridColumns;
     addGridLines(rows, width, height);
     m_moreView->setContentSize(ui::Size(view()->bounds().width(), height * rows));
     getLatestOrHotStatus();
+}
+
+// The bundle's icons of the grid, decoded on a worker in the grid's order
+// while the cells are built (the first screen shows them).
+void VZStrategyRootVC::prefetchGridIcons(const QList<Entry> &entries)
+{
+    QStringList names;
+    for (const Entry &entry : entries)
+        names << KXCommons::getPicNameByUrlPath(entry->icon);
+    kxthemeimage::prefetchImages(names);
 }
 
 void VZStrategyRootVC::addGridCells(const QList<Entry> &entries, double width, double height)

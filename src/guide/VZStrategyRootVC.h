@@ -80,6 +80,7 @@ protected:
 private:
     void rebuildGrid();
     QList<Entry> shownEntries();
+    void prefetchGridIcons(const QList<Entry> &entries);
     void addGridCells(const QList<Entry> &entries, double width, double height);
     void addGridLines(int rows, double width, double height);
     static void applyMark(MoreCell *cell, const StrategyStatusData &status);

@@ -27,7 +27,11 @@
 #include "ui/overlays/StoreProductSheet.h"
 #include "ui/testing/ViewFinder.h"
 
+#include "foundation/Reachability.h"
+
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -108,6 +112,30 @@ TEST_F(KXAppEngineStartupTest, WithBothSplashSwitchesOffLaunchShowsTheMainScreen
     EXPECT_EQ(ui::Toast::defaultStyle(), ui::Toast::Style::Dark);
     EXPECT_EQ(ui::Toast::minimumDisplayTime(), 2);
     EXPECT_EQ(ui::Toast::cornerRadius(), 10);
+}
+
+// The network monitor's system reports are loaded once the first screen is
+// out; what a request asks before then is already answered.
+TEST_F(KXAppEngineStartupTest, NetworkMonitoringStartsAfterTheFirstFrameWithTheAnswerKnownBefore)
+{
+    fnd::Reachability &network = fnd::Reachability::shared();
+    network.stopMonitoring(); // another test's launch may have started it
+    launch();
+    EXPECT_FALSE(network.isMonitoring()) << "not before the first frame";
+    EXPECT_TRUE(network.isReachable()) << "the development server is on loopback";
+
+    KXThemeWindow::shareInstance()->grab();
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (network.isMonitoring())
+            loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    look.start(20);
+    loop.exec(); // a loop that sleeps when idle, as the application's
+    EXPECT_TRUE(network.isMonitoring());
+    EXPECT_TRUE(network.isReachable());
 }
 
 #ifdef KX_WITH_WEB

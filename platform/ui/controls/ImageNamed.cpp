@@ -12,9 +12,12 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -23,9 +26,13 @@ namespace {
 struct Library {
     ImageNamedHook hook;
     QHash<QString, Image> cache; // by file path (and bound), misses included
-    // Pictures within a bound being read on a worker thread, by the key they
-    // will have in the cache, until bundleImage() takes them.
+    // Pictures being read on a worker thread, by the key they will have in
+    // the cache (the file path, with the bound for a bounded one), until
+    // bundleImage() takes them.
     QHash<QString, std::shared_future<Image>> prefetched;
+    // The workers of prefetchBundleImages(), kept so that none outlives the
+    // library; finished ones are let go with each new batch.
+    std::vector<std::future<void>> batches;
     // The bound of the imageNamedWithin() call under way: the hook resolves
     // the name and calls bundleImage(), which honours it.
     QSize decodeBound;
@@ -128,6 +135,11 @@ Image decodeBundlePictureWithin(const BundlePictureFile &file, const QSize &boun
     return Image(shrunk(pixels, fitted), kBundleImageScale * fitted.width() / full.width());
 }
 
+Image plainPicture(const BundlePictureFile &file)
+{
+    return Image(readBundlePicture(file), kBundleImageScale);
+}
+
 QString boundedKey(const QString &path, const QSize &bound)
 {
     return path + '\n' + QString::number(bound.width()) + 'x' + QString::number(bound.height());
@@ -163,8 +175,9 @@ Image plainBundlePicture(const QString &path)
     // A reader given a missing file tries the name with every format's
     // suffix added, loading each format's plugin to do so: a picture the
     // bundle lacks is simply missing.
-    Image image = QFileInfo::exists(path) ? Image(readBundlePicture(readBundlePictureFile(path)), kBundleImageScale)
-                                          : Image();
+    Image image = takePrefetched(path);
+    if (image.isNull() && QFileInfo::exists(path))
+        image = plainPicture(readBundlePictureFile(path));
     cache.insert(path, image);
     return image;
 }
@@ -240,6 +253,35 @@ void prefetchBundleImagesWithin(const QStringList &names, const QSize &pixels)
 void prefetchScreenImages(const QStringList &names)
 {
     prefetchBundleImagesWithin(names, screenPixels());
+}
+
+void prefetchBundleImages(const QStringList &names)
+{
+    Library &lib = library();
+    QList<BundlePictureFile> files;
+    for (const QString &name : names) {
+        if (name.isEmpty())
+            continue;
+        const QString path = fnd::Bundle::resource("images/" + fileNameFor(name));
+        const bool known = std::any_of(files.cbegin(), files.cend(), [&](const BundlePictureFile &f) { return f.path == path; });
+        if (known || lib.cache.contains(path) || lib.prefetched.contains(path) || !QFileInfo::exists(path))
+            continue;
+        files.append(readBundlePictureFile(path));
+    }
+    if (files.isEmpty())
+        return;
+    std::erase_if(lib.batches, [](const std::future<void> &batch) {
+        return batch.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    // Small pictures: one worker decodes them in the order named, each taken
+    // as soon as it is done, while the main thread builds what shows them.
+    auto promises = std::make_shared<std::vector<std::promise<Image>>>(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i)
+        lib.prefetched.insert(files.at(i).path, (*promises)[size_t(i)].get_future().share());
+    lib.batches.push_back(std::async(std::launch::async, [files, promises] {
+        for (qsizetype i = 0; i < files.size(); ++i)
+            (*promises)[size_t(i)].set_value(plainPicture(files.at(i)));
+    }));
 }
 
 void setImageNamedHook(ImageNamedHook hook)

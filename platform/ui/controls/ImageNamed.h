@@ -41,6 +41,10 @@ Image screenImageNamed(const QString &name);
 void prefetchBundleImagesWithin(const QStringList &names, const QSize &pixels);
 // prefetchBundleImagesWithin() the bound screenImageNamed() reads within.
 void prefetchScreenImages(const QStringList &names);
+// The same for pictures drawn at their own size (bundleImage() as it reads
+// them): the first screen's bar and grid pictures. A name the bundle lacks
+// is left to the plain lookup.
+void prefetchBundleImages(const QStringList &names);
 // Replaces the lookup behind imageNamed(); an empty hook restores the plain
 // bundle lookup. The hook usually calls bundleImage().
 using ImageNamedHook = std::function<Image(const QString &name)>;

@@ -108,6 +108,37 @@ TEST(ReachabilityTest, LoopbackServersAreReachableAsWiFi)
     }
 }
 
+// The answer a start reads before monitoring is up: known on return for
+// servers that need no resolver, and what the monitor then finds too.
+TEST(ReachabilityTest, AProbeNowAnswersBeforeReturningWithoutMonitoring)
+{
+    struct Case {
+        const char *desc;
+        QStringList servers;
+    };
+    const Case cases[] = {
+        {"IPv4 loopback", {"http://127.0.0.1:8080"}},
+        {"localhost by name", {"http://localhost/api"}},
+        {"IPv6 loopback", {"http://[::1]:9"}},
+        {"no server: the host's interfaces", {}},
+    };
+    for (const Case &c : cases) {
+        Reachability now;
+        now.setServers(urls(c.servers));
+        QSignalSpy spy(&now, &Reachability::statusChanged);
+        now.probeNow();
+        EXPECT_NE(now.status(), Status::Unknown) << c.desc;
+        EXPECT_EQ(spy.count(), 1) << c.desc << ": the answer is published";
+        EXPECT_FALSE(now.isMonitoring()) << c.desc;
+        if (!c.servers.isEmpty())
+            EXPECT_EQ(nameOf(now.status()), nameOf(Status::WiFi)) << c.desc;
+
+        Reachability monitored;
+        monitored.setServers(urls(c.servers));
+        EXPECT_EQ(nameOf(firstAnswer(monitored)), nameOf(now.status())) << c.desc;
+    }
+}
+
 TEST(ReachabilityTest, ForcedStatusStandsInForTheProbedOne)
 {
     Reachability r;

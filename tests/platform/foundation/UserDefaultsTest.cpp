@@ -1,6 +1,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
 #include "foundation/UserDefaults.h"
+#include "support/KilledChild.h"
 #include "support/TempSandbox.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
+#include <QThread>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -21,6 +24,13 @@ using fnd::UserDefaults;
 namespace {
 
 const char *const ChildRootVariable = "KX_DEFAULTS_CHILD_ROOT";
+const char *const HeldChildRootVariable = "KX_DEFAULTS_HELD_CHILD_ROOT";
+
+// What a new process would read from the store's file now.
+QString onDisk(const UserDefaults &store, const QString &key)
+{
+    return UserDefaults(store.filePath()).stringForKey(key);
+}
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -104,6 +114,78 @@ TEST_F(UserDefaultsTest, ChangesReachTheDiskWithoutSynchronize)
     defaults.removeObjectForKey("mode");
     QCoreApplication::processEvents();
     EXPECT_FALSE(UserDefaults(defaults.filePath()).objectForKey("mode").isValid());
+}
+
+// A launch's writes, synchronized or not, wait for its release; a caller
+// that wants the outcome gets it at once.
+TEST_F(UserDefaultsTest, HeldWritesWaitForTheReleaseThenWriteAtOnceAgain)
+{
+    defaults.holdWrites();
+    defaults.setObject("night", "theme");
+    EXPECT_TRUE(defaults.synchronize());
+    defaults.setInteger(2, "launchCount");
+    EXPECT_TRUE(defaults.synchronize());
+    QCoreApplication::sendPostedEvents(); // a change's own write waits too
+    EXPECT_EQ(onDisk(defaults, "theme"), QString()) << "held";
+
+    defaults.releaseWrites();
+    EXPECT_EQ(onDisk(defaults, "theme"), "night") << "released, written at once";
+    EXPECT_EQ(onDisk(defaults, "launchCount"), "2");
+
+    defaults.setObject("day", "theme");
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(onDisk(defaults, "theme"), "day") << "the hold is over";
+
+    defaults.holdWrites();
+    defaults.setObject("dusk", "theme");
+    fnd::Error error;
+    ASSERT_TRUE(defaults.synchronize(&error));
+    EXPECT_EQ(onDisk(defaults, "theme"), "dusk") << "asked for the outcome, written at once";
+    defaults.releaseWrites();
+}
+
+// A hold nobody releases (a first screen that never shows) loses nothing.
+TEST_F(UserDefaultsTest, AHoldNeverReleasedEndsByItself)
+{
+    defaults.holdWrites();
+    defaults.setObject("d-7", "device_id");
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk(defaults, "device_id") == "d-7"; }, 60000));
+}
+
+// Killed after the release, a process keeps what it held until then.
+TEST_F(UserDefaultsTest, AKillAfterTheReleaseKeepsTheValues)
+{
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE(trial);
+        testsupport::TempSandbox root;
+        const auto child = testsupport::KilledChild::run("UserDefaultsHeldChild.DISABLED_HoldsThenWaitsToBeKilled",
+                                                         {{HeldChildRootVariable, root.root()}}, 20000,
+                                                         quint32(trial) * 7919u + 1u);
+        ASSERT_TRUE(child.ready) << child.output.toStdString();
+        ASSERT_TRUE(child.killed) << child.output.toStdString();
+        const UserDefaults next(root.root() + "/Library/Preferences/" + UserDefaults::FileName);
+        EXPECT_EQ(next.stringForKey("device_id"), "d-42");
+        EXPECT_EQ(next.integerForKey("launchCount"), 1);
+    }
+}
+
+// Runs only inside the children started above.
+TEST(UserDefaultsHeldChild, DISABLED_HoldsThenWaitsToBeKilled)
+{
+    const QString root = qEnvironmentVariable(HeldChildRootVariable);
+    if (root.isEmpty())
+        GTEST_SKIP() << "helper for AKillAfterTheReleaseKeepsTheValues";
+    fnd::Sandbox::setRoot(root);
+    UserDefaults &store = UserDefaults::standard();
+    store.holdWrites();
+    store.setObject("d-42", "device_id");
+    store.setInteger(1, "launchCount");
+    store.synchronize();
+    store.releaseWrites();
+    testsupport::KilledChild::announceReady();
+    for (;;)
+        QThread::msleep(50);
 }
 
 TEST_F(UserDefaultsTest, StoreGoingAwayWritesWhatIsPending)

@@ -183,6 +183,43 @@ TEST_F(ImageNamedTest, APicturePrefetchedWithinABoundIsTakenFromTheWorkerWithThe
     EXPECT_TRUE(imageNamedWithin("pending", bound).isNull());
 }
 
+TEST_F(ImageNamedTest, PicturesPrefetchedAtTheirOwnSizeAreTakenFromTheWorkerAsTheyWouldBeRead)
+{
+    write("tab", QColor(10, 200, 30, 128), QSize(12, 6));
+    write("tab-reference", QColor(10, 200, 30, 128), QSize(12, 6));
+    const Image reference = imageNamed("tab-reference");
+    ASSERT_FALSE(reference.isNull());
+
+    prefetchBundleImages({"tab", "tab", "missing", "", "dayonly"});
+    // Gone from the bundle: only what the worker read can answer now.
+    ASSERT_TRUE(QFile::remove(dir.path() + "/images/tab.png"));
+    ASSERT_TRUE(QFile::remove(dir.path() + "/images/dayonly.png"));
+    const Image taken = imageNamed("tab");
+    ASSERT_FALSE(taken.isNull());
+    EXPECT_EQ(taken.size(), reference.size());
+    EXPECT_EQ(taken.scale(), reference.scale());
+    EXPECT_EQ(taken.qimage(), reference.qimage()) << "the pixels of a read on the main thread";
+    EXPECT_EQ(imageNamed("tab").qimage().constBits(), taken.qimage().constBits()) << "kept";
+    EXPECT_EQ(imageNamed("dayonly").size(), Size(4, 4)) << "each picture of the batch";
+    EXPECT_TRUE(imageNamed("missing").isNull());
+
+    // Through the theme's hook, as the application asks.
+    setImageNamedHook([](const QString &name) {
+        const Image night = bundleImage("night__" + name);
+        return night.isNull() ? bundleImage(name) : night;
+    });
+    prefetchBundleImages({"night__icon"});
+    ASSERT_TRUE(QFile::remove(dir.path() + "/images/night__icon.png"));
+    EXPECT_EQ(imageNamed("icon").qimage().pixelColor(0, 0), QColor(0, 0, 255));
+
+    // Forgetting the pictures forgets what is still being read.
+    write("pending", QColor(1, 2, 3), QSize(4, 4));
+    prefetchBundleImages({"pending"});
+    clearImageCache();
+    ASSERT_TRUE(QFile::remove(dir.path() + "/images/pending.png"));
+    EXPECT_TRUE(imageNamed("pending").isNull());
+}
+
 TEST(ImageNamedBundleTest, TheBackgroundDecodedToTheScreenShowsThePixelsOfTheFullDecode)
 {
     // A host at one pixel per point draws the 2x background at half size; the
