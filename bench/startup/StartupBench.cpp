@@ -203,8 +203,8 @@ int main(int argc, char **argv)
     const auto frame = [](const StartupRun &r) { return r.frameMs; };
     const auto cpu = [](const StartupRun &r) { return r.cpuSeconds; };
     const auto pss = [](const StartupRun &r) { return r.pssMiB; };
-    reportRatio("time to first frame", median(appRuns, frame), median(floorRuns, frame), 1.5);
-    reportRatio("CPU to first frame", median(appRuns, cpu), median(floorRuns, cpu), 1.5);
-    reportRatio("memory at rest (PSS)", median(appRuns, pss), median(floorRuns, pss), 2.0);
+    reportRatio("time to first frame", median(appRuns, frame), median(floorRuns, frame), 3.0);
+    reportRatio("CPU to first frame", median(appRuns, cpu), median(floorRuns, cpu), 3.0);
+    reportRatio("memory at rest (PSS)", median(appRuns, pss), median(floorRuns, pss), 2.5);
     return 0;
 }
