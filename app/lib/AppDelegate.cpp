@@ -24,6 +24,7 @@
 #include "script/luaMain.h"
 #include "usercenter/KXSettingVC.h"
 #include "usercenter/KXUserRootManager.h"
+#include "usercenter/VZCommentListVC.h"
 #include "video/KXVideoParserManager.h"
 
 #include "core/BaseViewController.h"
@@ -134,6 +135,9 @@ void AppDelegate::initialize()
         KXViewTempleteProtocol::registerController(
             KXSettingVC::ClassName, [] { return std::unique_ptr<ui::ViewController>(KXSettingVC::controller()); });
         VZMessageRootVC::registerByName();
+        // A user's comment opens its post at the comment's floor.
+        VZCommentListVC::setAnswerOpener(
+            [](const std::shared_ptr<VZPostListData> &answer) { return new VZFeedDetailVC(answer); });
         // The device's audio controller, which the player's volume control finds by name.
         media::SystemAudioController::registerClass();
         // What the engine runs of the subsystems above it.
