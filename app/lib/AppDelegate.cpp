@@ -24,6 +24,7 @@
 #include "script/luaMain.h"
 #include "usercenter/KXSettingVC.h"
 #include "usercenter/KXUserRootManager.h"
+#include "usercenter/UserCenterScreens.h"
 #include "usercenter/VZCommentListVC.h"
 #include "video/KXVideoParserManager.h"
 
@@ -135,6 +136,7 @@ void AppDelegate::initialize()
         KXViewTempleteProtocol::registerController(
             KXSettingVC::ClassName, [] { return std::unique_ptr<ui::ViewController>(KXSettingVC::controller()); });
         VZMessageRootVC::registerByName();
+        UserCenterScreens::registerAll();
         // A user's comment opens its post at the comment's floor.
         VZCommentListVC::setAnswerOpener(
             [](const std::shared_ptr<VZPostListData> &answer) { return new VZFeedDetailVC(answer); });
