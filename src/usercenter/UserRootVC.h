@@ -1,7 +1,10 @@
 #pragma once
 
+#include "usercenter/UserLoginInfoCell.h"
+
 #include "core/BaseViewController.h"
 
+#include "ui/table/TableView.h"
 #include "ui/table/TableViewDataSource.h"
 #include "ui/table/TableViewDelegate.h"
 
@@ -12,11 +15,6 @@
 #include <memory>
 
 class KXUser;
-class UserLoginInfoCell;
-
-namespace ui {
-class TableView;
-}
 
 // The Me tab: the signed-in user's head with the follows and fans counts,
 // and the rows of the user's own comments and favourites, each asking for
