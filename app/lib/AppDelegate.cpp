@@ -26,6 +26,8 @@
 #include "usercenter/KXSettingVC.h"
 #include "usercenter/KXUserRootManager.h"
 #include "usercenter/ServiceSelectView.h"
+#include "usercenter/UserCenterScreens.h"
+#include "usercenter/VZCommentListVC.h"
 #include "video/KXVideoParserManager.h"
 
 #include "core/BaseViewController.h"
@@ -159,6 +161,10 @@ void AppDelegate::initialize()
         KXViewTempleteProtocol::registerController(
             KXSettingVC::ClassName, [] { return std::unique_ptr<ui::ViewController>(KXSettingVC::controller()); });
         VZMessageRootVC::registerByName();
+        UserCenterScreens::registerAll();
+        // A user's comment opens its post at the comment's floor.
+        VZCommentListVC::setAnswerOpener(
+            [](const std::shared_ptr<VZPostListData> &answer) { return new VZFeedDetailVC(answer); });
         // The device's audio controller, which the player's volume control finds by name.
         media::SystemAudioController::registerClass();
         // What the engine runs of the subsystems above it.

@@ -1,10 +1,18 @@
 #include "usercenter/UserDetailInfoVC.h"
 
+#include "usercenter/VZFansListVC.h"
+#include "usercenter/model/KXRequestManager+UserCenter.h"
+
 #include "account/KXUser.h"
+#include "account/KXUserTemp.h"
+#include "network/KXResponse.h"
 #include "core/kxconfig.h"
 #include "core/BaseLabel.h"
 
+#include "analytics/AnalyticsClient.h"
 #include "foundation/ClassRegistry.h"
+#include "foundation/Error.h"
+#include "ui/controllers/NavigationController.h"
 #include "ui/text/Font.h"
 
 #include <utility>
@@ -17,6 +25,12 @@ constexpr double kUserDetailInfoMargin = 15;
 constexpr double kUserDetailInfoTop = 30;
 constexpr double kUserDetailInfoLineHeight = 24;
 constexpr double kUserDetailInfoFontSize = 16;
+constexpr double kUserDetailInfoButtonGap = 10;
+constexpr double kUserDetailInfoButtonWidth = 80;
+constexpr double kUserDetailInfoButtonHeight = 30;
+const QString kUserDetailInfoButtonKey = QStringLiteral("T1");
+const QString kUserDetailInfoFansEvent = QStringLiteral("userInfo_fans");
+const QString kUserDetailInfoAttentionsEvent = QStringLiteral("userInfo_attentions");
 
 [[maybe_unused]] const bool kUserDetailInfoRegistered = UserDetailInfoVC::registerByName();
 
@@ -37,6 +51,8 @@ void UserDetailInfoVC::setUser(std::shared_ptr<KXUser> user)
 {
     m_user = std::move(user);
     showUser();
+    if (isViewLoaded())
+        loadUser();
 }
 
 void UserDetailInfoVC::viewDidLoad()
@@ -51,7 +67,56 @@ void UserDetailInfoVC::viewDidLoad()
     m_userIdLabel->setFont(ui::Font::systemFont(kUserDetailInfoFontSize));
     kxconfig::setConfigText(m_userIdLabel, kUserDetailInfoTextKey);
     root->addSubview(m_userIdLabel);
+    const double buttonsY = kUserDetailInfoTop + kUserDetailInfoLineHeight + kUserDetailInfoButtonGap;
+    m_fansButton = new ui::Button();
+    m_fansButton->setFrame(
+        ui::Rect(kUserDetailInfoMargin, buttonsY, kUserDetailInfoButtonWidth, kUserDetailInfoButtonHeight));
+    m_fansButton->setTitle(FansTitle, ui::ControlStateNormal);
+    m_fansButton->addTarget(ui::TouchUpInside, this, [this] { openFansList(true); });
+    m_attentionsButton = new ui::Button();
+    m_attentionsButton->setFrame(ui::Rect(kUserDetailInfoMargin + kUserDetailInfoButtonWidth, buttonsY,
+                                          kUserDetailInfoButtonWidth, kUserDetailInfoButtonHeight));
+    m_attentionsButton->setTitle(AttentionsTitle, ui::ControlStateNormal);
+    m_attentionsButton->addTarget(ui::TouchUpInside, this, [this] { openFansList(false); });
+    for (ui::Button *button : {m_fansButton.data(), m_attentionsButton.data()}) {
+        kxconfig::setConfigNText(button, kUserDetailInfoButtonKey);
+        root->addSubview(button);
+    }
     showUser();
+    loadUser();
+}
+
+void UserDetailInfoVC::loadUser()
+{
+    if (!m_user || m_user->user_id.isEmpty())
+        return;
+    const QPointer<UserDetailInfoVC> self(this);
+    const QString asked = m_user->user_id;
+    KXRequestManagerTemp::userGetOtherUserInfoWithTouserid(
+        asked,
+        [self, asked](const KXResponse &response, int) {
+            const auto reply = response.as<KXUserTemp>();
+            // A reply for a user handed over before the current one is dropped.
+            if (!self || !reply || !reply->data || reply->data->user_id != asked || !self->m_user ||
+                self->m_user->user_id != asked)
+                return;
+            self->m_user = reply->data;
+            self->showUser();
+        },
+        [](const fnd::Error &, int) {});
+}
+
+void UserDetailInfoVC::openFansList(bool fans)
+{
+    analytics::AnalyticsClient::shared().event(fans ? kUserDetailInfoFansEvent : kUserDetailInfoAttentionsEvent);
+    ui::NavigationController *navigation = navigationController();
+    if (!m_user || !navigation || qobject_cast<VZFansListVC *>(navigation->topViewController()))
+        return;
+    const bool own = m_user->user_id == KXUser::me()->user_id;
+    auto *list = new VZFansListVC(m_user);
+    list->setFansListType(fans ? (own ? VZFansListVC::MyFans : VZFansListVC::OtherFans)
+                               : (own ? VZFansListVC::MyAttentions : VZFansListVC::OtherAttentions));
+    navigation->pushViewController(list, true);
 }
 
 void UserDetailInfoVC::showUser()

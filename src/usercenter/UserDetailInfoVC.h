@@ -2,6 +2,8 @@
 
 #include "core/BaseViewController.h"
 
+#include "ui/controls/Button.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -11,8 +13,9 @@ class KXUser;
 
 // Another user's profile page, opened from wherever a user's name or avatar
 // is tapped: the opener makes it, hands it the user (a record with at least
-// the user id) and pushes it. So far the page shows who it is about; the
-// profile, posts and social controls join with the rest of the user centre.
+// the user id) and pushes it. The page shows who it is about, loads the
+// profile and opens the user's fans and follows; the posts and the other
+// social controls join with the rest of the user centre.
 // Made by its class name, "UserDetailInfoVC", by screens outside the user
 // centre.
 class UserDetailInfoVC : public BaseViewController {
@@ -29,18 +32,27 @@ public:
 
     // The line that shows the user id.
     BaseLabel *userIdLabel() const { return m_userIdLabel; }
+    ui::Button *fansButton() const { return m_fansButton; }
+    ui::Button *attentionsButton() const { return m_attentionsButton; }
+    // Opens the user's fans (or follows) unless such a list is on top already.
+    void openFansList(bool fans);
 
     // Registers the class under its name; harmless to repeat.
     static bool registerByName();
 
     static inline const QString Title = QStringLiteral("个人主页");
+    static inline const QString FansTitle = QStringLiteral("粉丝");
+    static inline const QString AttentionsTitle = QStringLiteral("关注");
 
 protected:
     void viewDidLoad() override;
 
 private:
     void showUser();
+    void loadUser();
 
     std::shared_ptr<KXUser> m_user;
     QPointer<BaseLabel> m_userIdLabel;
+    QPointer<ui::Button> m_fansButton;
+    QPointer<ui::Button> m_attentionsButton;
 };

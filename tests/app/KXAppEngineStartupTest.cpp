@@ -13,6 +13,7 @@
 #include "push/KXAppEngine+SystemMessage.h"
 #include "push/PushCommand.h"
 #include "push/VZMessageRootVC.h"
+#include "usercenter/UserRootVC.h"
 #ifdef KX_WITH_WEB
 #include "news/WebVC.h"
 #include "web/WebView.h"
@@ -47,9 +48,11 @@ QStringList tabTitles(const YJTabBarViewController *tabs)
             guide->view();
         if (auto *square = dynamic_cast<NewDynamicRootVC *>(screen))
             square->view();
+        if (auto *me = dynamic_cast<UserRootVC *>(screen))
+            me->view();
         const bool known = dynamic_cast<TabPlaceholderViewController *>(screen) ||
                            dynamic_cast<VZMessageRootVC *>(screen) || dynamic_cast<VZStrategyRootVC *>(screen) ||
-                           dynamic_cast<NewDynamicRootVC *>(screen);
+                           dynamic_cast<NewDynamicRootVC *>(screen) || dynamic_cast<UserRootVC *>(screen);
         titles << (known ? screen->title() : QStringLiteral("?"));
     }
     return titles;
