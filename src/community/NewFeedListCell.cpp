@@ -1,6 +1,7 @@
 #include "community/NewFeedListCell.h"
 
 #include "community/NewFeedListCellDelegate.h"
+#include "community/NewFeedListCellGroupView.h"
 #include "community/model/NewFeedListData.h"
 
 #include "comment/ImageViewZKFacebookImageViewer.h"
@@ -202,7 +203,7 @@ NewFeedListCell::~NewFeedListCell()
 
 void NewFeedListCell::buildHeader(double w)
 {
-    m_headerView = new ui::View(ui::Rect(0, 0, w, kNewFeedCellHeaderHeight));
+    m_headerView = new NewFeedListCellGroupView(ui::Rect(0, 0, w, kNewFeedCellHeaderHeight));
     contentView()->addSubview(m_headerView);
 
     m_avatarButton = new AvatarButton(kNewFeedCellAvatarFrame);
@@ -235,7 +236,7 @@ void NewFeedListCell::buildHeader(double w)
 
 void NewFeedListCell::buildBar(double w)
 {
-    m_upCommentsView = new ui::View(ui::Rect(0, 0, w, kNewFeedCellBarHeight));
+    m_upCommentsView = new NewFeedListCellGroupView(ui::Rect(0, 0, w, kNewFeedCellBarHeight));
     contentView()->addSubview(m_upCommentsView);
     const auto countButton = [&](double x, const std::function<void()> &action) {
         auto *button = new ui::Button(ui::Rect(x, 0, w / 2, kNewFeedCellBarHeight));
@@ -252,7 +253,7 @@ void NewFeedListCell::buildBar(double w)
                                       kNewFeedCellSeparatorWidth, kNewFeedCellColLineHeight));
     m_upCommentsView->addSubview(m_colLine);
 
-    m_spaceView = new ui::View(ui::Rect(0, 0, w, kNewFeedCellSpaceHeight));
+    m_spaceView = new NewFeedListCellGroupView(ui::Rect(0, 0, w, kNewFeedCellSpaceHeight));
     contentView()->addSubview(m_spaceView);
     m_spaceLine = new ui::View(ui::Rect(0, kNewFeedCellSpaceHeight - kNewFeedCellSeparatorWidth, w,
                                         kNewFeedCellSeparatorWidth));
@@ -305,10 +306,10 @@ void NewFeedListCell::setData(const Record &record)
 
 void NewFeedListCell::initTitle()
 {
-    if (m_titleLbl) {
-        m_titleLbl->setRichText(ui::RichText());
+    // The text is set once, by layoutText(): emptying it first would lay it
+    // out and rebuild its link and emoji views twice for every record.
+    if (m_titleLbl)
         return;
-    }
     m_titleLbl = new ui::RichTextView(ui::Rect(kNewFeedCellTextX, 0, frame().width() - kNewFeedCellTextInset,
                                                kNewFeedCellInitialTextHeight));
     m_titleLbl->setDelegate(this);
