@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -157,29 +158,54 @@ QString benchRecordUrl(int i)
     return QString("http://127.0.0.1/files/clip-%1.mp4").arg(i);
 }
 
-// Bare inserts of the same rows into a table of the store's shape.
-void BM_DatabaseInsertFloor(benchmark::State &state)
+// A fresh file with a table of the store's shape, as KXDatabase opens it.
+std::unique_ptr<KXDatabase> benchFloorDatabase(const QString &path)
+{
+    auto db = std::make_unique<KXDatabase>(path);
+    db->open();
+    db->setShouldCacheStatements(true);
+    db->executeUpdate("CREATE TABLE Item (id INTEGER PRIMARY KEY AUTOINCREMENT, identifier TEXT NOT NULL, url TEXT "
+                      "NOT NULL, createDate INTEGER, status INTEGER NOT NULL DEFAULT 0, UNIQUE (identifier, url))");
+    return db;
+}
+
+void benchInsertRows(benchmark::State &state, bool oneTransaction)
 {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = fnd::Sandbox::tmp() + QString("/floor-%1.db").arg(round++);
-        KXDatabase db(path);
-        db.open();
-        db.setShouldCacheStatements(true);
-        db.executeUpdate("CREATE TABLE Item (id INTEGER PRIMARY KEY AUTOINCREMENT, identifier TEXT NOT NULL, url TEXT "
-                         "NOT NULL, createDate INTEGER, status INTEGER NOT NULL DEFAULT 0, UNIQUE (identifier, url))");
+        const auto db = benchFloorDatabase(fnd::Sandbox::tmp() + QString("/floor-%1-%2.db").arg(oneTransaction).arg(round++));
         state.ResumeTiming();
+        if (oneTransaction)
+            db->executeUpdate("BEGIN");
         for (int i = 0; i < kBenchRecords; ++i)
-            db.executeUpdate("INSERT INTO Item (identifier, url, createDate, status) VALUES (?, ?, ?, 0)",
-                             {QStringLiteral("bench"), benchRecordUrl(i), QDateTime::currentMSecsSinceEpoch()});
-        if (db.executeQuery("SELECT id FROM Item")->size() != kBenchRecords) {
+            db->executeUpdate("INSERT INTO Item (identifier, url, createDate, status) VALUES (?, ?, ?, 0)",
+                              {QStringLiteral("bench"), benchRecordUrl(i), QDateTime::currentMSecsSinceEpoch()});
+        if (oneTransaction)
+            db->executeUpdate("COMMIT");
+        if (db->executeQuery("SELECT id FROM Item")->size() != kBenchRecords) {
             state.SkipWithError("rows lost");
             return;
         }
     }
 }
+
+// The floor: bare inserts of the same rows, each its own statement as
+// KXDatabase runs it (no transaction around them, the file's own journal and
+// sync settings).
+void BM_DatabaseInsertFloor(benchmark::State &state)
+{
+    benchInsertRows(state, false);
+}
 BENCHMARK(BM_DatabaseInsertFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// For reference, not a floor: the same inserts in one transaction, the least
+// any store keeping 1,000 records can pay.
+void BM_DatabaseInsertOneTransaction(benchmark::State &state)
+{
+    benchInsertRows(state, true);
+}
+BENCHMARK(BM_DatabaseInsertOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The store making the same records, each looked up first as the queue does.
 void BM_DaoCreateOrUpdate(benchmark::State &state)
@@ -187,7 +213,9 @@ void BM_DaoCreateOrUpdate(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(fnd::Sandbox::documents() + "/downloader/data.db");
+        // The previous round's store is closed: its log went with it.
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(fnd::Sandbox::documents() + "/downloader/data.db" + suffix);
         auto store = std::make_unique<KXDownloaderDao>();
         const QString identifier = QString("bench-%1").arg(round++);
         state.ResumeTiming();
@@ -226,5 +254,7 @@ int main(int argc, char **argv)
         {"BM_PlaylistParse", "BM_PlaylistScanFloor", "5,000-segment playlist (aim under 2)"},
         {"BM_DaoCreateOrUpdate/iterations:5/real_time", "BM_DatabaseInsertFloor/iterations:5/real_time",
          "1,000 download records through the store (aim under 3)"},
+        {"BM_DaoCreateOrUpdate/iterations:5/real_time", "BM_DatabaseInsertOneTransaction/iterations:5/real_time",
+         "1,000 download records through the store, against one transaction (reference)"},
     });
 }

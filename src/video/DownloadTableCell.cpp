@@ -102,8 +102,11 @@ void DownloadTableCell::setData(std::any record)
                                            picture->setContentMode(ui::ContentMode::ScaleAspectFill);
                                    });
     m_title->setText(item ? item->title : QString());
-    kxconfig::setConfigText(m_title,
-                            item && item->haveWatched ? offlinecell::WatchedKey : offlinecell::UnwatchedKey);
+    // A new colour lays the title out again: a reused row keeps its layout
+    // when the colour stays.
+    const QString &titleKey = item && item->haveWatched ? offlinecell::WatchedKey : offlinecell::UnwatchedKey;
+    if (kxconfig::configText(m_title) != titleKey)
+        kxconfig::setConfigText(m_title, titleKey);
     m_size->setText(offlinecell::finishedSizeText(item ? item->mFileSize : 0));
     offlinecell::setSourceBadge(m_sourceType, item ? item->sourceType : 0);
 }

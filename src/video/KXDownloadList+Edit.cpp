@@ -154,6 +154,7 @@ void KXDownloadList::placeBars()
     const double bars = m_isEditing ? 2 * BarHeight : BarHeight;
     m_mainTable->setFrame(ui::Rect(0, 0, bounds.width(), bounds.height() - bars));
     m_sizeBg->setFrame(ui::Rect(0, bounds.height() - bars, bounds.width(), BarHeight));
+    showBackdropWhereSeen();
 }
 
 void KXDownloadList::didSelectRow(ui::TableView &table, const ui::IndexPath &indexPath)

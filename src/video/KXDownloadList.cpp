@@ -67,6 +67,17 @@ void KXDownloadList::viewDidLoad()
     refreshDataArray(true);
     buildSizeBar();
     buildPlaceHolder();
+    showBackdropWhereSeen();
+}
+
+void KXDownloadList::showBackdropWhereSeen()
+{
+    // Outside edit mode the table and the storage bar cover the whole view
+    // in opaque colours, so the screen's backdrop picture is never seen;
+    // left shown, it would be painted again under the rows at every
+    // scrolled frame. In edit mode it shows through the edit bar's divider.
+    if (bigImageView())
+        bigImageView()->setHidden(!m_isEditing);
 }
 
 void KXDownloadList::buildTable()

@@ -112,6 +112,7 @@ private:
     void buildPlaceHolder();
     void refreshSize();
     void placeBars();
+    void showBackdropWhereSeen();
     ItemPtr getDownloadingItem() const;
     int refreshWaitingCount() const;
     void verifyData();

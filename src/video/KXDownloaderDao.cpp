@@ -28,6 +28,13 @@ const QString kDaoUpdate = QStringLiteral(
     "totalBytesExpectedToWrite = ? WHERE id = ?");
 const QString kDaoDelete = QStringLiteral("DELETE FROM Item WHERE id = ?");
 const QString kDaoLastRow = QStringLiteral("SELECT last_insert_rowid() AS id");
+// Every commit lands in the write-ahead log, which a killed process leaves
+// behind whole for the next open; the file is synced to the disk only when a
+// batch of changes is written (see writeChanges), not at every record made.
+const QString kDaoWriteAheadLog = QStringLiteral("PRAGMA journal_mode = WAL");
+const QString kDaoSyncAtCheckpoints = QStringLiteral("PRAGMA synchronous = NORMAL");
+const QString kDaoSyncAtCommit = QStringLiteral("PRAGMA synchronous = FULL");
+const QString kDaoSyncLog = QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)");
 
 QVariant dateValue(const QDateTime &date)
 {
@@ -67,12 +74,12 @@ KXDownloaderDao::KXDownloaderDao()
     // Written on leaving the foreground and at the end, as the process may
     // not come back.
     if (QCoreApplication *app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, m_context.get(), [this] { writeChanges(); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_context.get(), [this] { writeChanges(Sync::Always); });
 }
 
 KXDownloaderDao::~KXDownloaderDao()
 {
-    writeChanges();
+    writeChanges(Sync::Always);
 }
 
 bool KXDownloaderDao::openStore()
@@ -81,6 +88,11 @@ bool KXDownloaderDao::openStore()
     if (!m_db->open())
         return false;
     m_db->setShouldCacheStatements(true);
+    // A store the log cannot be kept for (a read-only folder, a file
+    // system without shared memory) goes on in the default journal mode,
+    // syncing at every commit.
+    if (!m_db->executeUpdate(kDaoWriteAheadLog) || !m_db->executeUpdate(kDaoSyncAtCheckpoints))
+        qCWarning(lcDownloaderDao) << "no write-ahead log:" << m_db->lastErrorMessage();
     return m_db->executeUpdate(kDaoCreateTable);
 }
 
@@ -89,7 +101,7 @@ void KXDownloaderDao::inSync(const Block &block)
     if (!block)
         return;
     block(*this);
-    writeChanges();
+    writeChanges(Sync::WhenWriting);
 }
 
 void KXDownloaderDao::inAsync(Block block)
@@ -106,7 +118,7 @@ bool KXDownloaderDao::save(QString *)
     m_savePending = true;
     QTimer::singleShot(0, m_context.get(), [this] {
         m_savePending = false;
-        if (writeChanges())
+        if (writeChanges(Sync::Always))
             qCInfo(lcDownloaderDao) << SavedText;
     });
     return true;
@@ -168,7 +180,8 @@ KXDownloaderDao::ItemPtr KXDownloaderDao::createOrUpdateItemWithIdentifier(const
             return;
         }
         const QDateTime now = QDateTime::currentDateTime();
-        m_db->executeUpdate(kDaoInsert, {identifier, url, dateValue(now)});
+        if (m_db->executeUpdate(kDaoInsert, {identifier, url, dateValue(now)}))
+            m_unsynced = true;
         const auto last = m_db->executeQuery(kDaoLastRow);
         item = std::make_shared<Item>();
         item->rowId = last && !last->isEmpty() ? last->front().value("id").toLongLong() : 0;
@@ -186,10 +199,40 @@ void KXDownloaderDao::deleteObject(const ItemPtr &item)
         m_deleted.append(item);
 }
 
-bool KXDownloaderDao::writeChanges()
+bool KXDownloaderDao::hasChanges() const
+{
+    if (!m_deleted.isEmpty())
+        return true;
+    for (const auto &[key, entry] : m_records) {
+        if (changed(*entry.item, entry.written))
+            return true;
+    }
+    return false;
+}
+
+// One batch, one sync: the batch's commit is synced, and with it whatever
+// the log holds of earlier commits (records made since the last batch).
+bool KXDownloaderDao::writeChanges(Sync sync)
 {
     if (!m_db || !m_db->isOpen())
         return false;
+    if (!hasChanges()) {
+        if (sync == Sync::Always && m_unsynced) {
+            m_unsynced = false;
+            return m_db->executeUpdate(kDaoSyncLog);
+        }
+        return true;
+    }
+    m_db->executeUpdate(kDaoSyncAtCommit);
+    const bool written = writeBatch();
+    m_db->executeUpdate(kDaoSyncAtCheckpoints);
+    if (written)
+        m_unsynced = false;
+    return written;
+}
+
+bool KXDownloaderDao::writeBatch()
+{
     bool ok = m_db->executeUpdate(QStringLiteral("BEGIN"));
     for (const ItemPtr &gone : std::as_const(m_deleted)) {
         ok = m_db->executeUpdate(kDaoDelete, {gone->rowId}) && ok;

@@ -72,7 +72,12 @@ public:
 private:
     bool openStore();
     ItemPtr known(const QVariantMap &row);
-    bool writeChanges();
+    // Whether a write with nothing changed still syncs the records made
+    // since the last sync (a save and the end do; the end of a block does not).
+    enum class Sync { WhenWriting, Always };
+    bool writeChanges(Sync sync);
+    bool writeBatch();
+    bool hasChanges() const;
 
     QString m_path;
     std::unique_ptr<KXDatabase> m_db;
@@ -87,4 +92,6 @@ private:
     std::unique_ptr<QObject> m_context;
     QList<ItemPtr> m_deleted;
     bool m_savePending = false;
+    // Records made (committed, not yet synced to the disk) since the last sync.
+    bool m_unsynced = false;
 };

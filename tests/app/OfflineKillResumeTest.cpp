@@ -1,8 +1,11 @@
 // The application killed with SIGKILL while it downloads a video, then
 // started again: the item shows as it was stored (downloading) and nothing is
-// fetched until the user resumes it on the downloading screen, by tapping its
-// row twice or by pausing and starting all; the transfer then continues from
-// the bytes on disk and the file ends as the server's.
+// fetched until the user resumes it. The user finds it as users do: the guide
+// tab's banner opens a post showing the same video, whose bar
+// "视频已下载,点击查看离线视频" leads to the offline videos screen, and its
+// downloading folder to the downloading screen; there the user taps the row
+// twice or pauses and starts all. The transfer then continues from the bytes
+// on disk and the file ends as the server's.
 //
 // Both runs of the application are children of this test, each with its own
 // launch in one home; the clip comes from this process's server, which sees
@@ -11,18 +14,32 @@
 
 #include "support/KilledChild.h"
 
+#include "guide/GuideScreens.h"
+#include "guide/VZStrategyRootVC.h"
+#include "post/PostScreens.h"
+#include "post/VZFeedDetailVC.h"
 #include "video/KXDownloadList.h"
 #include "video/OfflineManagerViewController.h"
 #include "video/OfflineVideoManager.h"
 
+#include "advert/model/VZAdListDataData.h"
+#include "core/YJTabBarButton.h"
+#include "core/YJTableView.h"
+#include "widgets/YJBannerView.h"
+
+#include "ui/controls/Button.h"
 #include "ui/table/TableView.h"
 #include "ui/testing/TouchInput.h"
+#include "ui/testing/ViewFinder.h"
 
 #include "foundation/Sandbox.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -41,7 +58,16 @@ const QStringList kSegments = {"/files/video/hls/seg0.ts", "/files/video/hls/seg
 // this server for it).
 const QString kMarkPath = QStringLiteral("/files/video/hero.mp4");
 constexpr qint64 kSegmentBytes = 384 * 1024;
-constexpr qint32 kItemId = 3011;
+// The video of post 6001 (and of news 1003), whose pages offer it for
+// download and, once it is kept, lead to the offline screens.
+const QString kPostId = QStringLiteral("6001");
+constexpr qint32 kItemId = 3001;
+const QString kItemTitle = QStringLiteral("精彩集锦");
+constexpr size_t kGuideTab = 1;
+// The banner's second item, past the carousel's leading copy of the last.
+constexpr int kPostBannerPage = 2;
+constexpr int kBannerTaps = 5;
+constexpr int kBannerTapWaitMs = 6000;
 constexpr int kResumeMaxPauseMicroseconds = 300000;
 constexpr int kResumeWaitMs = 120000;
 
@@ -89,6 +115,9 @@ protected:
         if (root.isEmpty() || m_base.isEmpty())
             return false;
         fnd::Sandbox::setRoot(root);
+        // The screens on the user's way to the download, made by name.
+        GuideScreens::registerAll();
+        PostScreens::registerAll();
         delegate.applicationDidFinishLaunchingWithOptions(application(), {});
         return true;
     }
@@ -103,6 +132,40 @@ protected:
         ui::test::tap(cell);
         ui::test::runFor(10);
         return true;
+    }
+    // Waits for the front screen of the main navigation to be of the type.
+    template <typename Screen>
+    static Screen *frontScreen()
+    {
+        Screen *screen = nullptr;
+        ui::test::runUntil(
+            [&] { return (screen = dynamic_cast<Screen *>(navigation()->topViewController())) != nullptr; }, 30000);
+        return screen;
+    }
+    // The guide tab's banner, its second item the post (this run's own
+    // server answers the screens' requests).
+    static VZStrategyRootVC *openGuideBanner()
+    {
+        const QString picture = server().baseUrl() + "/files/images/green.jpg";
+        const QJsonArray list{
+            QJsonObject{{"image_url", picture}, {"redirect_type", "2"},
+                        {"redirect_data", server().baseUrl() + "/files/web/page.html"}},
+            QJsonObject{{"image_url", picture}, {"redirect_type", "1"}, {"redirect_data", kPostId}},
+        };
+        const QJsonObject data{{"is_closable", "1"}, {"is_closed", "0"}, {"list", list}};
+        server().setReply("ad.list", 200,
+                          QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", data}}).toJson());
+        const auto &tabs = tabBar()->tableBar()->tabBarItems();
+        if (tabs.size() <= kGuideTab)
+            return nullptr;
+        ui::test::tap(tabs[kGuideTab]);
+        VZStrategyRootVC *guide = nullptr;
+        ui::test::runUntil([&] {
+            guide = dynamic_cast<VZStrategyRootVC *>(tabBar()->viewControllers().at(kGuideTab));
+            return guide && guide->isViewLoaded() && guide->bannerView() && !guide->bannerView()->isHidden()
+                   && !server().requestsFor("ad.list").isEmpty();
+        }, 30000);
+        return guide && guide->bannerView() && !guide->bannerView()->isHidden() ? guide : nullptr;
     }
     // Leaves a mark in the parent's server's list of requests.
     void markServer() const
@@ -186,7 +249,7 @@ TEST_F(OfflineKillResumeChild, DISABLED_DownloadsUntilKilled)
 {
     if (!enterParentsHome())
         GTEST_SKIP() << "helper for OfflineKillResumeTest";
-    const Item item = VideoItem::initWithVideoUrl(m_base + kPlaylist, kItemId, "列表", QString());
+    const Item item = VideoItem::initWithVideoUrl(m_base + kPlaylist, kItemId, kItemTitle, QString());
     item->sourceType = 1;
     queue().addVideoItem(item);
     // Killed with the first segment stored and bytes of the second on disk.
@@ -216,15 +279,46 @@ TEST_F(OfflineKillResumeChild, DISABLED_StartsAgainAndResumes)
     ui::test::runFor(200);
     ASSERT_NO_FATAL_FAILURE(markServer());
 
-    // 离线视频, then its folder row.
-    auto *list = new KXDownloadList();
-    navigation()->pushViewController(list, false);
-    ASSERT_TRUE(ui::test::runUntil([&] { return navigation()->topViewController() == list; }));
+    // The post from the guide tab's banner; its bar says the video is kept
+    // and leads to 离线视频, whose folder row leads on.
+    VZStrategyRootVC *guide = openGuideBanner();
+    ASSERT_NE(guide, nullptr) << "the guide tab's banner";
+    YJBannerView *banner = guide->bannerView();
+    ASSERT_TRUE(ui::test::runUntil(
+        [&] {
+            const auto shown = banner->itemForPage(kPostBannerPage);
+            return shown && shown->redirect_data == kPostId;
+        },
+        30000))
+        << "the served banner";
+    // A tap that lands while the pager still places its pages opens
+    // nothing: the user taps again.
+    VZFeedDetailVC *post = nullptr;
+    for (int attempt = 0; attempt < kBannerTaps && !post; ++attempt) {
+        banner->scrollBannerToIndex(kPostBannerPage);
+        ui::test::tap(banner);
+        ui::test::runUntil(
+            [&] { return (post = dynamic_cast<VZFeedDetailVC *>(navigation()->topViewController())) != nullptr; },
+            kBannerTapWaitMs);
+    }
+    ASSERT_NE(post, nullptr) << "the post";
+    ui::Button *bar = nullptr;
+    ASSERT_TRUE(ui::test::runUntil(
+        [&] {
+            bar = post->offlineVideoEntrance();
+            return bar && !bar->isHidden() && bar->window()
+                   && ui::test::findViewWithText(bar, VZFeedDetailVC::DownloadedTitle) != nullptr;
+        },
+        30000))
+        << "the bar over a kept video";
+    EXPECT_EQ(item->states, VideoItem::Downloading) << "opening the page resumes nothing";
+    ui::test::tap(bar);
+    KXDownloadList *list = frontScreen<KXDownloadList>();
+    ASSERT_NE(list, nullptr) << "离线视频";
+    ASSERT_TRUE(ui::test::runUntil([&] { return list->downloadCell() != nullptr; }));
     ASSERT_TRUE(tapRow(list->mainTable(), 0));
-    OfflineManagerViewController *screen = nullptr;
-    ASSERT_TRUE(ui::test::runUntil([&] {
-        return (screen = dynamic_cast<OfflineManagerViewController *>(navigation()->topViewController())) != nullptr;
-    }));
+    OfflineManagerViewController *screen = frontScreen<OfflineManagerViewController>();
+    ASSERT_NE(screen, nullptr) << "the downloading screen";
     ASSERT_TRUE(ui::test::runUntil([&] { return screen->downloadtable()->numberOfRows(0) == 1; }));
 
     if (qEnvironmentVariable(kResumeWayVariable) == "rows") {
