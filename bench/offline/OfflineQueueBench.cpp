@@ -232,6 +232,70 @@ void BM_DaoCreateOrUpdate(benchmark::State &state)
 }
 BENCHMARK(BM_DaoCreateOrUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+constexpr int kBenchChangedWrites = 1000;
+
+// The floor of a write that changes one record among many: the same
+// UPDATE on a bare file of 1,000 rows, each its own statement, with the
+// store's log and its sync at commit.
+void BM_DatabaseUpdateOneFloor(benchmark::State &state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto db = benchFloorDatabase(fnd::Sandbox::tmp() + QString("/update-%1.db").arg(round++));
+        db->executeUpdate("PRAGMA journal_mode = WAL");
+        db->executeUpdate("PRAGMA synchronous = FULL");
+        db->executeUpdate("ALTER TABLE Item ADD COLUMN totalBytesWritten INTEGER NOT NULL DEFAULT 0");
+        db->executeUpdate("BEGIN");
+        for (int i = 0; i < kBenchRecords; ++i)
+            db->executeUpdate("INSERT INTO Item (identifier, url, createDate, status) VALUES (?, ?, ?, 0)",
+                              {QStringLiteral("bench"), benchRecordUrl(i), QDateTime::currentMSecsSinceEpoch()});
+        db->executeUpdate("COMMIT");
+        state.ResumeTiming();
+        for (int i = 0; i < kBenchChangedWrites; ++i)
+            db->executeUpdate("UPDATE Item SET totalBytesWritten = ? WHERE id = ?",
+                              {qint64(i) * 1000, qint64(i % kBenchRecords) + 1});
+        if (db->executeQuery("SELECT id FROM Item WHERE totalBytesWritten > 0")->size() != kBenchRecords - 1) {
+            state.SkipWithError("rows not written");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_DatabaseUpdateOneFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The store holding 1,000 records, each write after a change of one of
+// them, as a download's progress reports write its record.
+void BM_DaoWriteOneChange(benchmark::State &state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(fnd::Sandbox::documents() + "/downloader/data.db" + suffix);
+        auto store = std::make_unique<KXDownloaderDao>();
+        const QString identifier = QString("bench-write-%1").arg(round++);
+        QList<KXDownloaderDao::ItemPtr> records;
+        for (int i = 0; i < kBenchRecords; ++i)
+            records << store->createOrUpdateItemWithIdentifier(identifier, benchRecordUrl(i));
+        state.ResumeTiming();
+        for (int i = 0; i < kBenchChangedWrites; ++i) {
+            const KXDownloaderDao::ItemPtr &record = records.at(i % kBenchRecords);
+            store->inSync([&](KXDownloaderDao &) { record->setTotalBytesWritten(qint64(i) * 1000); });
+        }
+        state.PauseTiming();
+        store.reset();
+        KXDownloaderDao reopened;
+        const auto found = reopened.itemsWithIdentifier(identifier);
+        if (!found || found->size() != kBenchRecords
+            || found->back()->totalBytesWritten() != qint64(kBenchChangedWrites - 1) * 1000) {
+            state.SkipWithError("records not written");
+            return;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DaoWriteOneChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -256,5 +320,7 @@ int main(int argc, char **argv)
          "1,000 download records through the store (aim under 3)"},
         {"BM_DaoCreateOrUpdate/iterations:5/real_time", "BM_DatabaseInsertOneTransaction/iterations:5/real_time",
          "1,000 download records through the store, against one transaction (reference)"},
+        {"BM_DaoWriteOneChange/iterations:5/real_time", "BM_DatabaseUpdateOneFloor/iterations:5/real_time",
+         "1,000 writes of one changed record among 1,000"},
     });
 }

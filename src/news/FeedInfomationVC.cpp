@@ -259,6 +259,10 @@ void FeedInfomationVC::obtainTopicDetailInfoFromWeb()
             const auto detail = response.as<NewsDetail>();
             screen->m_newsDetailData = detail ? detail->data : nullptr;
             screen->reloadWebData();
+            // The detail names the item's video: a kept one shows its bar now,
+            // not only once a page has loaded (a build without the web engine
+            // loads none).
+            screen->reloadVideoStatus();
             screen->reloadCommentData();
             screen->obtainRecommendNews();
             screen->obtainHotCommend();

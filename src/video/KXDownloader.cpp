@@ -56,7 +56,7 @@ KXDownloader::KXDownloader(const QString &identifier, KXDownloaderDao *store)
     QDir().mkpath(m_downloadDir);
     if (const auto records = m_store->itemsWithIdentifier(m_identifier)) {
         for (const ItemPtr &record : *records)
-            m_itemDic[record->url] = record;
+            m_itemDic[record->url()] = record;
     }
     QPointer<KXDownloader> self = this;
     connect(&fnd::Reachability::shared(), &fnd::Reachability::statusChanged, this, [self] {
@@ -119,32 +119,32 @@ KXDownloader::ItemPtr KXDownloader::itemOf(const QString &url) const
 
 void KXDownloader::setStatus(const ItemPtr &item, qint64 status)
 {
-    item->status = status;
-    item->updateDate = QDateTime::currentDateTime();
+    item->setStatus(status);
+    item->setUpdateDate(QDateTime::currentDateTime());
 }
 
 // The live task of the item, else a new one from its resume data or address.
 KXDownloader::TaskPtr KXDownloader::taskFor(const ItemPtr &item)
 {
-    if (item->status >= Delivered)
+    if (item->status() >= Delivered)
         return {};
-    if (const auto it = m_taskDic.find(item->url); it != m_taskDic.end())
+    if (const auto it = m_taskDic.find(item->url()); it != m_taskDic.end())
         return it->second;
     auto task = std::make_shared<Task>();
-    const QString temporary = temporaryPath(item->url);
-    if (!item->resumeData.isEmpty()) {
-        const QJsonObject resume = QJsonDocument::fromJson(item->resumeData).object();
+    const QString temporary = temporaryPath(item->url());
+    if (!item->resumeData().isEmpty()) {
+        const QJsonObject resume = QJsonDocument::fromJson(item->resumeData()).object();
         const qint64 offset = resume.value(kDownloaderResumeOffset).toInteger();
         // The bytes on disk are what can be continued, whatever was noted.
         task->offset = std::min(offset, sizeOf(temporary));
         QFile::resize(temporary, task->offset);
-        item->resumeData.clear();
-        item->updateDate = QDateTime::currentDateTime();
+        item->setResumeData(QByteArray());
+        item->setUpdateDate(QDateTime::currentDateTime());
     } else {
         QFile::remove(temporary);
     }
     task->suspended = true;
-    m_taskDic[item->url] = task;
+    m_taskDic[item->url()] = task;
     return task;
 }
 
@@ -169,17 +169,17 @@ void KXDownloader::startAll()
 
 void KXDownloader::run(const ItemPtr &item, const TaskPtr &task)
 {
-    const QString temporary = temporaryPath(item->url);
+    const QString temporary = temporaryPath(item->url());
     task->offset = sizeOf(temporary);
     task->suspended = false;
-    net::URLRequest request{QUrl(item->url)};
+    net::URLRequest request{QUrl(item->url())};
     if (task->offset > 0)
         request.setHeader("Range", "bytes=" + QByteArray::number(task->offset) + "-");
     auto *transfer = new net::Transfer(request, this);
     transfer->setOutputFile(temporary, task->offset > 0);
     QPointer<net::Transfer> own = transfer;
     std::weak_ptr<Task> weakTask = task;
-    const QString url = item->url;
+    const QString url = item->url();
     transfer->setResponseReceived([weakTask, own](const net::URLResponse &response) {
         const TaskPtr live = weakTask.lock();
         // The whole body answered a ranged request: it replaces the file.
@@ -191,8 +191,8 @@ void KXDownloader::run(const ItemPtr &item, const TaskPtr &task)
         const ItemPtr record = itemOf(url);
         if (!live || live->transfer != own || !record)
             return;
-        record->totalBytesWritten = live->offset + soFar;
-        record->totalBytesExpectedToWrite = expected >= 0 ? live->offset + expected : -1;
+        record->setTotalBytesWritten(live->offset + soFar);
+        record->setTotalBytesExpectedToWrite(expected >= 0 ? live->offset + expected : -1);
     });
     transfer->setFinished([this, weakTask, own, url](const net::Transfer::Result &result) {
         if (own)
@@ -226,7 +226,7 @@ void KXDownloader::stop(const TaskPtr &task)
 void KXDownloader::suspend(const ItemPtr &item, const TaskPtr &task)
 {
     stop(task);
-    task->offset = sizeOf(temporaryPath(item->url));
+    task->offset = sizeOf(temporaryPath(item->url()));
     setStatus(item, Paused);
 }
 
@@ -235,7 +235,7 @@ void KXDownloader::pause(const ItemPtr &item)
     if (!item)
         return;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (const auto it = m_taskDic.find(item->url); it != m_taskDic.end())
+    if (const auto it = m_taskDic.find(item->url()); it != m_taskDic.end())
         suspend(item, it->second);
 }
 
@@ -254,16 +254,16 @@ void KXDownloader::cancel(const ItemPtr &item)
     if (!item)
         return;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const auto it = m_taskDic.find(item->url);
+    const auto it = m_taskDic.find(item->url());
     if (it == m_taskDic.end())
         return;
     const TaskPtr task = it->second;
     stop(task);
-    const QString temporary = temporaryPath(item->url);
+    const QString temporary = temporaryPath(item->url());
     if (m_allowResumeDownload) {
-        item->resumeData = QJsonDocument(QJsonObject{{kDownloaderResumeFile, temporary},
-                                                     {kDownloaderResumeOffset, sizeOf(temporary)}})
-                               .toJson(QJsonDocument::Compact);
+        item->setResumeData(QJsonDocument(QJsonObject{{kDownloaderResumeFile, temporary},
+                                                      {kDownloaderResumeOffset, sizeOf(temporary)}})
+                                .toJson(QJsonDocument::Compact));
     } else {
         QFile::remove(temporary);
     }
@@ -281,7 +281,7 @@ void KXDownloader::cancelAll()
         QFile::remove(temporaryPath(url));
         if (!item)
             continue;
-        item->resumeData.clear();
+        item->setResumeData(QByteArray());
         setStatus(item, Cancelled);
         completed(item, task, Cancelled);
     }
@@ -292,18 +292,18 @@ void KXDownloader::remove(const ItemPtr &item)
     if (!item)
         return;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (const auto it = m_taskDic.find(item->url); it != m_taskDic.end()) {
+    if (const auto it = m_taskDic.find(item->url()); it != m_taskDic.end()) {
         stop(it->second);
         m_taskDic.erase(it);
     }
-    QFile::remove(temporaryPath(item->url));
-    if (!item->path.isEmpty()) {
-        const QString file = m_downloadDir + "/" + safeFileName(item->path, item->url);
+    QFile::remove(temporaryPath(item->url()));
+    if (!item->path().isEmpty()) {
+        const QString file = m_downloadDir + "/" + safeFileName(item->path(), item->url());
         if (QFileInfo(file).isFile())
             QFile::remove(file);
     }
     m_store->deleteObject(item);
-    m_itemDic.erase(item->url);
+    m_itemDic.erase(item->url());
     m_store->save();
 }
 
@@ -328,12 +328,12 @@ void KXDownloader::handleNetworkChange()
 
 void KXDownloader::delivered(const ItemPtr &item, const net::URLResponse &response)
 {
-    const QString name = safeFileName(response.suggestedFilename(), item->url);
+    const QString name = safeFileName(response.suggestedFilename(), item->url());
     const QString destination = m_downloadDir + "/" + name;
     QFile::remove(destination);
-    QFile::rename(temporaryPath(item->url), destination);
-    item->updateDate = QDateTime::currentDateTime();
-    item->path = name;
+    QFile::rename(temporaryPath(item->url()), destination);
+    item->setUpdateDate(QDateTime::currentDateTime());
+    item->setPath(name);
     if (m_itemHandle) {
         setStatus(item, Delivered);
         m_itemHandle(item, destination);
@@ -342,7 +342,7 @@ void KXDownloader::delivered(const ItemPtr &item, const net::URLResponse &respon
 
 void KXDownloader::completed(const ItemPtr &item, const TaskPtr &task, qint64 endStatus)
 {
-    if (const auto it = m_taskDic.find(item->url); it != m_taskDic.end() && it->second == task)
+    if (const auto it = m_taskDic.find(item->url()); it != m_taskDic.end() && it->second == task)
         m_taskDic.erase(it);
     setStatus(item, endStatus);
     m_store->save();

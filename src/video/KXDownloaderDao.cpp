@@ -46,15 +46,71 @@ QDateTime dateOf(const QVariant &value)
     return value.typeId() == QMetaType::LongLong ? QDateTime::fromMSecsSinceEpoch(value.toLongLong()) : QDateTime();
 }
 
-bool changed(const KXDownloaderDao::Item &now, const KXDownloaderDao::Item &written)
+// Assigns the value and tells whether it differed.
+template <typename T>
+bool assignChanged(T &field, const T &value)
 {
-    return now.status != written.status || now.updateDate != written.updateDate
-           || now.resumeData != written.resumeData || now.path != written.path
-           || now.totalBytesWritten != written.totalBytesWritten
-           || now.totalBytesExpectedToWrite != written.totalBytesExpectedToWrite;
+    if (field == value)
+        return false;
+    field = value;
+    return true;
 }
 
 } // namespace
+
+// ---- a record's fields ------------------------------------------------------------------
+
+void KXDownloaderDao::Item::markChanged()
+{
+    if (m_changed)
+        return;
+    const std::shared_ptr<Changes> changes = m_changes.lock();
+    if (!changes)
+        return;
+    m_changed = true;
+    changes->push_back(weak_from_this());
+}
+
+void KXDownloaderDao::Item::setStatus(qint64 status)
+{
+    if (assignChanged(m_status, status))
+        markChanged();
+}
+
+void KXDownloaderDao::Item::setUpdateDate(const QDateTime &date)
+{
+    if (assignChanged(m_updateDate, date))
+        markChanged();
+}
+
+void KXDownloaderDao::Item::setResumeData(const QByteArray &data)
+{
+    if (assignChanged(m_resumeData, data))
+        markChanged();
+}
+
+void KXDownloaderDao::Item::setPath(const QString &path)
+{
+    // A null path is stored as none, an empty one as empty: both count.
+    if (m_path == path && m_path.isNull() == path.isNull())
+        return;
+    m_path = path;
+    markChanged();
+}
+
+void KXDownloaderDao::Item::setTotalBytesWritten(qint64 bytes)
+{
+    if (assignChanged(m_totalBytesWritten, bytes))
+        markChanged();
+}
+
+void KXDownloaderDao::Item::setTotalBytesExpectedToWrite(qint64 bytes)
+{
+    if (assignChanged(m_totalBytesExpectedToWrite, bytes))
+        markChanged();
+}
+
+// ---- the store ----------------------------------------------------------------------------
 
 KXDownloaderDao &KXDownloaderDao::shareInstance()
 {
@@ -124,26 +180,30 @@ bool KXDownloaderDao::save(QString *)
     return true;
 }
 
+KXDownloaderDao::ItemPtr KXDownloaderDao::adopt(ItemPtr item)
+{
+    item->m_changes = m_changes;
+    m_records[std::make_pair(item->m_identifier, item->m_url)] = item;
+    return item;
+}
+
 KXDownloaderDao::ItemPtr KXDownloaderDao::known(const QVariantMap &row)
 {
     const auto key = std::make_pair(row.value("identifier").toString(), row.value("url").toString());
-    Entry &entry = m_records[key];
-    if (entry.item)
-        return entry.item;
-    entry.item = std::make_shared<Item>();
-    const ItemPtr &record = entry.item;
-    record->rowId = row.value("id").toLongLong();
-    record->identifier = key.first;
-    record->url = key.second;
-    record->createDate = dateOf(row.value("createDate"));
-    record->status = row.value("status").toLongLong();
-    record->updateDate = dateOf(row.value("updateDate"));
-    record->resumeData = QByteArray::fromBase64(row.value("resumeData").toString().toLatin1());
-    record->path = row.value("path").toString();
-    record->totalBytesWritten = row.value("totalBytesWritten").toLongLong();
-    record->totalBytesExpectedToWrite = row.value("totalBytesExpectedToWrite").toLongLong();
-    entry.written = *record;
-    return record;
+    if (auto it = m_records.find(key); it != m_records.end())
+        return it->second;
+    auto record = std::make_shared<Item>();
+    record->m_rowId = row.value("id").toLongLong();
+    record->m_identifier = key.first;
+    record->m_url = key.second;
+    record->m_createDate = dateOf(row.value("createDate"));
+    record->m_status = row.value("status").toLongLong();
+    record->m_updateDate = dateOf(row.value("updateDate"));
+    record->m_resumeData = QByteArray::fromBase64(row.value("resumeData").toString().toLatin1());
+    record->m_path = row.value("path").toString();
+    record->m_totalBytesWritten = row.value("totalBytesWritten").toLongLong();
+    record->m_totalBytesExpectedToWrite = row.value("totalBytesExpectedToWrite").toLongLong();
+    return adopt(std::move(record));
 }
 
 std::optional<QList<KXDownloaderDao::ItemPtr>> KXDownloaderDao::itemsWithIdentifier(const QString &identifier)
@@ -168,8 +228,8 @@ KXDownloaderDao::ItemPtr KXDownloaderDao::createOrUpdateItemWithIdentifier(const
     ItemPtr item;
     inSync([&](KXDownloaderDao &) {
         const auto key = std::make_pair(identifier, url);
-        if (auto it = m_records.find(key); it != m_records.end() && !m_deleted.contains(it->second.item)) {
-            item = it->second.item;
+        if (auto it = m_records.find(key); it != m_records.end() && !m_deleted.contains(it->second)) {
+            item = it->second;
             return;
         }
         const auto rows = m_db->executeQuery(kDaoSelectOne, {identifier, url});
@@ -183,12 +243,12 @@ KXDownloaderDao::ItemPtr KXDownloaderDao::createOrUpdateItemWithIdentifier(const
         if (m_db->executeUpdate(kDaoInsert, {identifier, url, dateValue(now)}))
             m_unsynced = true;
         const auto last = m_db->executeQuery(kDaoLastRow);
-        item = std::make_shared<Item>();
-        item->rowId = last && !last->isEmpty() ? last->front().value("id").toLongLong() : 0;
-        item->identifier = identifier;
-        item->url = url;
-        item->createDate = now;
-        m_records[key] = Entry{item, *item};
+        auto made = std::make_shared<Item>();
+        made->m_rowId = last && !last->isEmpty() ? last->front().value("id").toLongLong() : 0;
+        made->m_identifier = identifier;
+        made->m_url = url;
+        made->m_createDate = now;
+        item = adopt(std::move(made));
     });
     return item;
 }
@@ -201,13 +261,7 @@ void KXDownloaderDao::deleteObject(const ItemPtr &item)
 
 bool KXDownloaderDao::hasChanges() const
 {
-    if (!m_deleted.isEmpty())
-        return true;
-    for (const auto &[key, entry] : m_records) {
-        if (changed(*entry.item, entry.written))
-            return true;
-    }
-    return false;
+    return !m_deleted.isEmpty() || !m_changes->empty();
 }
 
 // One batch, one sync: the batch's commit is synced, and with it whatever
@@ -235,24 +289,50 @@ bool KXDownloaderDao::writeBatch()
 {
     bool ok = m_db->executeUpdate(QStringLiteral("BEGIN"));
     for (const ItemPtr &gone : std::as_const(m_deleted)) {
-        ok = m_db->executeUpdate(kDaoDelete, {gone->rowId}) && ok;
-        const auto key = std::make_pair(gone->identifier, gone->url);
-        if (auto it = m_records.find(key); it != m_records.end() && it->second.item == gone)
+        ok = m_db->executeUpdate(kDaoDelete, {gone->m_rowId}) && ok;
+        // Its row is gone: a later change of the record writes nothing.
+        gone->m_changes.reset();
+        gone->m_changed = false;
+        const auto key = std::make_pair(gone->m_identifier, gone->m_url);
+        if (auto it = m_records.find(key); it != m_records.end() && it->second == gone)
             m_records.erase(it);
     }
     m_deleted.clear();
-    for (auto &[key, entry] : m_records) {
-        const Item &item = *entry.item;
-        if (!changed(item, entry.written))
+    return writeUpdates() && ok;
+}
+
+// The changed records' rows, then the commit; whatever did not reach the file
+// stays marked for the next write.
+bool KXDownloaderDao::writeUpdates()
+{
+    Changes pending;
+    pending.swap(*m_changes);
+    QList<ItemPtr> written;
+    bool ok = true;
+    for (const std::weak_ptr<Item> &entry : pending) {
+        const ItemPtr item = entry.lock();
+        if (!item || !item->m_changed)
             continue;
-        const QVariant resume = item.resumeData.isEmpty() ? QVariant() : QVariant(QString::fromLatin1(item.resumeData.toBase64()));
-        const bool written = m_db->executeUpdate(kDaoUpdate, {item.status, dateValue(item.updateDate), resume,
-                                                              item.path.isNull() ? QVariant() : QVariant(item.path),
-                                                              item.totalBytesWritten, item.totalBytesExpectedToWrite,
-                                                              item.rowId});
-        if (written)
-            entry.written = item;
-        ok = written && ok;
+        const QVariant resume =
+            item->m_resumeData.isEmpty() ? QVariant() : QVariant(QString::fromLatin1(item->m_resumeData.toBase64()));
+        const QVariant path = item->m_path.isNull() ? QVariant() : QVariant(item->m_path);
+        const bool updated =
+            m_db->executeUpdate(kDaoUpdate, {item->m_status, dateValue(item->m_updateDate), resume, path,
+                                             item->m_totalBytesWritten, item->m_totalBytesExpectedToWrite,
+                                             item->m_rowId});
+        if (updated)
+            written.append(item);
+        else
+            m_changes->push_back(item);
+        ok = updated && ok;
     }
-    return m_db->executeUpdate(QStringLiteral("COMMIT")) && ok;
+    if (!m_db->executeUpdate(QStringLiteral("COMMIT"))) {
+        qCWarning(lcDownloaderDao) << "write failed:" << m_db->lastErrorMessage();
+        for (const ItemPtr &item : std::as_const(written))
+            m_changes->push_back(item);
+        return false;
+    }
+    for (const ItemPtr &item : std::as_const(written))
+        item->m_changed = false;
+    return ok;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class KXDatabase;
 
@@ -22,21 +23,54 @@ class KXDatabase;
 // work runs on the main thread, the store's working context.
 class KXDownloaderDao {
 public:
-    // One `Item` record; its fields are read and changed only inside
-    // inSync/inAsync blocks (or on the main thread, which those run on).
-    struct Item {
-        qint64 rowId = 0;
-        QString identifier;
-        QString url;
-        QDateTime createDate;
-        qint64 status = 0;
-        QDateTime updateDate;
-        QByteArray resumeData;
-        QString path;
-        qint64 totalBytesWritten = 0;
-        qint64 totalBytesExpectedToWrite = 0;
-    };
+    class Item;
     using ItemPtr = std::shared_ptr<Item>;
+    // The records changed since they were last written, each once, in the
+    // order of their first change: a write visits only these, however many
+    // records the store holds.
+    using Changes = std::vector<std::weak_ptr<Item>>;
+
+    // One `Item` record; its fields are read and changed only inside
+    // inSync/inAsync blocks (or on the main thread, which those run on). A
+    // setter that changes a field marks the record for the next write.
+    class Item : public std::enable_shared_from_this<Item> {
+    public:
+        qint64 rowId() const { return m_rowId; }
+        const QString &identifier() const { return m_identifier; }
+        const QString &url() const { return m_url; }
+        const QDateTime &createDate() const { return m_createDate; }
+        qint64 status() const { return m_status; }
+        void setStatus(qint64 status);
+        const QDateTime &updateDate() const { return m_updateDate; }
+        void setUpdateDate(const QDateTime &date);
+        const QByteArray &resumeData() const { return m_resumeData; }
+        void setResumeData(const QByteArray &data);
+        const QString &path() const { return m_path; }
+        void setPath(const QString &path);
+        qint64 totalBytesWritten() const { return m_totalBytesWritten; }
+        void setTotalBytesWritten(qint64 bytes);
+        qint64 totalBytesExpectedToWrite() const { return m_totalBytesExpectedToWrite; }
+        void setTotalBytesExpectedToWrite(qint64 bytes);
+
+    private:
+        friend class KXDownloaderDao;
+        void markChanged();
+
+        qint64 m_rowId = 0;
+        QString m_identifier;
+        QString m_url;
+        QDateTime m_createDate;
+        qint64 m_status = 0;
+        QDateTime m_updateDate;
+        QByteArray m_resumeData;
+        QString m_path;
+        qint64 m_totalBytesWritten = 0;
+        qint64 m_totalBytesExpectedToWrite = 0;
+        // The store's list this record joins when changed; none once the
+        // store is gone.
+        std::weak_ptr<Changes> m_changes;
+        bool m_changed = false;
+    };
     using Block = std::function<void(KXDownloaderDao &context)>;
 
     // The process's store over the current sandbox.
@@ -77,17 +111,16 @@ private:
     enum class Sync { WhenWriting, Always };
     bool writeChanges(Sync sync);
     bool writeBatch();
+    bool writeUpdates();
     bool hasChanges() const;
+    ItemPtr adopt(ItemPtr item);
 
     QString m_path;
     std::unique_ptr<KXDatabase> m_db;
-    // Every record handed out, by identifier and address, with its fields
-    // as last written, so a write touches only the records that changed.
-    struct Entry {
-        ItemPtr item;
-        Item written;
-    };
-    std::map<std::pair<QString, QString>, Entry> m_records;
+    // Every record handed out, by identifier and address: the same pair
+    // answers the same live record.
+    std::map<std::pair<QString, QString>, ItemPtr> m_records;
+    std::shared_ptr<Changes> m_changes = std::make_shared<Changes>();
     // Delayed work ends with the store.
     std::unique_ptr<QObject> m_context;
     QList<ItemPtr> m_deleted;

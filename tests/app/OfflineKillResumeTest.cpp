@@ -1,7 +1,7 @@
 // The application killed with SIGKILL while it downloads a video, then
 // started again: the item shows as it was stored (downloading) and nothing is
 // fetched until the user resumes it. The user finds it as users do: the guide
-// tab's banner opens a post showing the same video, whose bar
+// tab's banner opens the news item showing the same video, whose bar
 // "视频已下载,点击查看离线视频" leads to the offline videos screen, and its
 // downloading folder to the downloading screen; there the user taps the row
 // twice or pauses and starts all. The transfer then continues from the bytes
@@ -16,8 +16,8 @@
 
 #include "guide/GuideScreens.h"
 #include "guide/VZStrategyRootVC.h"
-#include "post/PostScreens.h"
-#include "post/VZFeedDetailVC.h"
+#include "news/FeedInfomationVC.h"
+#include "news/NewsScreens.h"
 #include "video/KXDownloadList.h"
 #include "video/OfflineManagerViewController.h"
 #include "video/OfflineVideoManager.h"
@@ -58,14 +58,17 @@ const QStringList kSegments = {"/files/video/hls/seg0.ts", "/files/video/hls/seg
 // this server for it).
 const QString kMarkPath = QStringLiteral("/files/video/hero.mp4");
 constexpr qint64 kSegmentBytes = 384 * 1024;
-// The video of post 6001 (and of news 1003), whose pages offer it for
-// download and, once it is kept, lead to the offline screens.
-const QString kPostId = QStringLiteral("6001");
+// The video of news 1003, whose page offers it for download and, once it
+// is kept, leads to the offline screens.
+const QString kNewsId = QStringLiteral("1003");
+// A banner item of this type opens a news item.
+const QString kNewsBannerType = QStringLiteral("3");
 constexpr qint32 kItemId = 3001;
 const QString kItemTitle = QStringLiteral("精彩集锦");
+const QString kDownloadedTitle = QStringLiteral("视频已下载,点击查看离线视频");
 constexpr size_t kGuideTab = 1;
 // The banner's second item, past the carousel's leading copy of the last.
-constexpr int kPostBannerPage = 2;
+constexpr int kNewsBannerPage = 2;
 constexpr int kBannerTaps = 5;
 constexpr int kBannerTapWaitMs = 6000;
 constexpr int kResumeMaxPauseMicroseconds = 300000;
@@ -117,7 +120,7 @@ protected:
         fnd::Sandbox::setRoot(root);
         // The screens on the user's way to the download, made by name.
         GuideScreens::registerAll();
-        PostScreens::registerAll();
+        NewsScreens::registerAll();
         delegate.applicationDidFinishLaunchingWithOptions(application(), {});
         return true;
     }
@@ -142,7 +145,7 @@ protected:
             [&] { return (screen = dynamic_cast<Screen *>(navigation()->topViewController())) != nullptr; }, 30000);
         return screen;
     }
-    // The guide tab's banner, its second item the post (this run's own
+    // The guide tab's banner, its second item the news item (this run's own
     // server answers the screens' requests).
     static VZStrategyRootVC *openGuideBanner()
     {
@@ -150,7 +153,7 @@ protected:
         const QJsonArray list{
             QJsonObject{{"image_url", picture}, {"redirect_type", "2"},
                         {"redirect_data", server().baseUrl() + "/files/web/page.html"}},
-            QJsonObject{{"image_url", picture}, {"redirect_type", "1"}, {"redirect_data", kPostId}},
+            QJsonObject{{"image_url", picture}, {"redirect_type", kNewsBannerType}, {"redirect_data", kNewsId}},
         };
         const QJsonObject data{{"is_closable", "1"}, {"is_closed", "0"}, {"list", list}};
         server().setReply("ad.list", 200,
@@ -279,35 +282,37 @@ TEST_F(OfflineKillResumeChild, DISABLED_StartsAgainAndResumes)
     ui::test::runFor(200);
     ASSERT_NO_FATAL_FAILURE(markServer());
 
-    // The post from the guide tab's banner; its bar says the video is kept
-    // and leads to 离线视频, whose folder row leads on.
+    // The news item from the guide tab's banner; once its detail names the
+    // video its bar says the video is kept and leads to 离线视频, whose folder
+    // row leads on.
     VZStrategyRootVC *guide = openGuideBanner();
     ASSERT_NE(guide, nullptr) << "the guide tab's banner";
     YJBannerView *banner = guide->bannerView();
     ASSERT_TRUE(ui::test::runUntil(
         [&] {
-            const auto shown = banner->itemForPage(kPostBannerPage);
-            return shown && shown->redirect_data == kPostId;
+            const auto shown = banner->itemForPage(kNewsBannerPage);
+            return shown && shown->redirect_data == kNewsId;
         },
         30000))
         << "the served banner";
     // A tap that lands while the pager still places its pages opens
     // nothing: the user taps again.
-    VZFeedDetailVC *post = nullptr;
-    for (int attempt = 0; attempt < kBannerTaps && !post; ++attempt) {
-        banner->scrollBannerToIndex(kPostBannerPage);
+    FeedInfomationVC *news = nullptr;
+    for (int attempt = 0; attempt < kBannerTaps && !news; ++attempt) {
+        banner->scrollBannerToIndex(kNewsBannerPage);
         ui::test::tap(banner);
         ui::test::runUntil(
-            [&] { return (post = dynamic_cast<VZFeedDetailVC *>(navigation()->topViewController())) != nullptr; },
+            [&] { return (news = dynamic_cast<FeedInfomationVC *>(navigation()->topViewController())) != nullptr; },
             kBannerTapWaitMs);
     }
-    ASSERT_NE(post, nullptr) << "the post";
+    ASSERT_NE(news, nullptr) << "the news item";
+    EXPECT_EQ(news->feedId(), kNewsId);
     ui::Button *bar = nullptr;
     ASSERT_TRUE(ui::test::runUntil(
         [&] {
-            bar = post->offlineVideoEntrance();
+            bar = news->enterVideoDownloadBtn();
             return bar && !bar->isHidden() && bar->window()
-                   && ui::test::findViewWithText(bar, VZFeedDetailVC::DownloadedTitle) != nullptr;
+                   && ui::test::findViewWithText(bar, kDownloadedTitle) != nullptr;
         },
         30000))
         << "the bar over a kept video";

@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -367,6 +368,35 @@ TEST_F(FeedInfomationVCVideoTest, DownloadQueuesTheVideoShowsTheBarAndTheBarOpen
     ui::test::tap(screen->enterVideoDownloadBtn());
     ASSERT_TRUE(ui::test::runUntil(
         [this] { return dynamic_cast<KXDownloadList *>(navigation->topViewController()) != nullptr; }));
+}
+
+TEST_F(FeedInfomationVCVideoTest, AVideoKeptBeforeTheScreenOpensShowsTheBarOnceTheDetailArrives)
+{
+    // Kept earlier, from another screen: the page appears before its detail
+    // says which video it carries, and this build loads no web page after.
+    constexpr qint64 keptVideo = 3001;
+    auto item = VideoItem::initWithVideoUrl(QStringLiteral("http://127.0.0.1/clip.mp4"), keptVideo,
+                                            QStringLiteral("测试视频"), QString());
+    item->states = VideoItem::Paused;
+    auto &queued = OfflineVideoManager::shareInstance().mOfflineVideoItems();
+    queued.append(item);
+    // Later cases find the queue as they expect it, whatever fails here.
+    const auto unqueue = qScopeGuard([&queued, item] { queued.removeAll(item); });
+    const struct {
+        QString news;
+        bool barShown;
+        double top;
+    } cases[] = {{kFeedVideoNews, true, 30}, {kPlainNews, false, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.news.toStdString());
+        FeedInfomationVC *screen = openLoaded(c.news);
+        ASSERT_NE(screen->enterVideoDownloadBtn(), nullptr);
+        EXPECT_EQ(screen->isDownloadedVideo(), c.barShown);
+        EXPECT_EQ(!screen->enterVideoDownloadBtn()->isHidden(), c.barShown);
+        EXPECT_DOUBLE_EQ(screen->articleTop(), c.top);
+        navigation->popViewControllerAnimated(false);
+        ASSERT_TRUE(ui::test::runUntil([this] { return navigation->topViewController() == root; }));
+    }
 }
 
 TEST_F(FeedInfomationVCVideoTest, ADeviceResolvedVideoThatFailsIsNotQueued)

@@ -42,20 +42,20 @@ TEST(KXDownloaderDaoKillTest, ARecordSavedBeforeAKillIsFoundWholeAfterTheNextSta
         ASSERT_TRUE(found.has_value()) << "the store file is readable";
         bool saved = false;
         for (const auto &item : *found) {
-            if (item->url == kDaoKillSaved) {
+            if (item->url() == kDaoKillSaved) {
                 saved = true;
-                EXPECT_EQ(item->status, 4);
-                EXPECT_EQ(item->path, "saved.mp4");
-                EXPECT_EQ(item->resumeData, QByteArray("resume"));
-                EXPECT_EQ(item->totalBytesWritten, 8388608);
+                EXPECT_EQ(item->status(), 4);
+                EXPECT_EQ(item->path(), "saved.mp4");
+                EXPECT_EQ(item->resumeData(), QByteArray("resume"));
+                EXPECT_EQ(item->totalBytesWritten(), 8388608);
                 continue;
             }
             // A later record: either only made, or made and then written whole.
-            const int generation = item->url.section('-', 1).section('.', 0, 0).toInt();
-            ASSERT_EQ(item->url, generationUrl(generation));
-            if (item->status != 0) {
-                EXPECT_EQ(item->status, 1 + generation % 4);
-                EXPECT_EQ(item->totalBytesWritten, qint64(generation) * 1000);
+            const int generation = item->url().section('-', 1).section('.', 0, 0).toInt();
+            ASSERT_EQ(item->url(), generationUrl(generation));
+            if (item->status() != 0) {
+                EXPECT_EQ(item->status(), 1 + generation % 4);
+                EXPECT_EQ(item->totalBytesWritten(), qint64(generation) * 1000);
             }
         }
         EXPECT_TRUE(saved) << "the record saved before the kill";
@@ -73,18 +73,18 @@ TEST(KXDownloaderDaoKillChild, DISABLED_WritesUntilKilled)
     KXDownloaderDao store;
     store.inSync([](KXDownloaderDao &context) {
         const auto item = context.createOrUpdateItemWithIdentifier(kDaoKillQueue, kDaoKillSaved);
-        item->status = 4;
-        item->path = QStringLiteral("saved.mp4");
-        item->resumeData = QByteArray("resume");
-        item->totalBytesWritten = 8388608;
+        item->setStatus(4);
+        item->setPath(QStringLiteral("saved.mp4"));
+        item->setResumeData(QByteArray("resume"));
+        item->setTotalBytesWritten(8388608);
     });
     testsupport::KilledChild::announceReady();
     // Bounded, so a parent that never kills does not leave this running.
     for (int generation = 1; generation < 20000; ++generation) {
         store.inSync([generation](KXDownloaderDao &context) {
             const auto item = context.createOrUpdateItemWithIdentifier(kDaoKillQueue, generationUrl(generation));
-            item->status = 1 + generation % 4;
-            item->totalBytesWritten = qint64(generation) * 1000;
+            item->setStatus(1 + generation % 4);
+            item->setTotalBytesWritten(qint64(generation) * 1000);
         });
     }
 }

@@ -92,11 +92,11 @@ protected:
     }
     bool reaches(const KXDownloader::ItemPtr &item, qint64 status)
     {
-        return ui::test::runUntil([&] { return item->status == status; }, kDownloaderWaitMs);
+        return ui::test::runUntil([&] { return item->status() == status; }, kDownloaderWaitMs);
     }
     bool hasBytes(const KXDownloader::ItemPtr &item, qint64 bytes)
     {
-        return ui::test::runUntil([&] { return QFileInfo(queue->temporaryPath(item->url)).size() >= bytes; },
+        return ui::test::runUntil([&] { return QFileInfo(queue->temporaryPath(item->url())).size() >= bytes; },
                                   kDownloaderWaitMs);
     }
 
@@ -109,8 +109,8 @@ TEST_F(KXDownloaderTest, TheStoreKeepsOneRecordPerQueueAndAddressAcrossARestart)
     const QString url = address(kSmallClip);
     const auto first = store->createOrUpdateItemWithIdentifier("a", url);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->status, 0);
-    EXPECT_TRUE(first->createDate.isValid());
+    EXPECT_EQ(first->status(), 0);
+    EXPECT_TRUE(first->createDate().isValid());
     EXPECT_EQ(store->createOrUpdateItemWithIdentifier("a", url), first);
     const auto other = store->createOrUpdateItemWithIdentifier("b", url);
     EXPECT_NE(other, first);
@@ -119,10 +119,10 @@ TEST_F(KXDownloaderTest, TheStoreKeepsOneRecordPerQueueAndAddressAcrossARestart)
     ASSERT_TRUE(store->itemsWithIdentifier("nobody").has_value());
     EXPECT_TRUE(store->itemsWithIdentifier("nobody")->isEmpty());
 
-    first->status = 3;
-    first->resumeData = QByteArray("\x00\x01resume\xff", 9);
-    first->totalBytesWritten = 5000000000LL;
-    first->path = "x.mp4";
+    first->setStatus(3);
+    first->setResumeData(QByteArray("\x00\x01resume\xff", 9));
+    first->setTotalBytesWritten(5000000000LL);
+    first->setPath("x.mp4");
     EXPECT_TRUE(store->save());
     ui::test::runFor(20);
     store = std::make_unique<KXDownloaderDao>();
@@ -130,11 +130,11 @@ TEST_F(KXDownloaderTest, TheStoreKeepsOneRecordPerQueueAndAddressAcrossARestart)
     ASSERT_TRUE(found.has_value());
     ASSERT_EQ(found->size(), 1);
     const auto again = found->front();
-    EXPECT_EQ(again->url, url);
-    EXPECT_EQ(again->status, 3);
-    EXPECT_EQ(again->resumeData, QByteArray("\x00\x01resume\xff", 9));
-    EXPECT_EQ(again->totalBytesWritten, 5000000000LL);
-    EXPECT_EQ(again->path, "x.mp4");
+    EXPECT_EQ(again->url(), url);
+    EXPECT_EQ(again->status(), 3);
+    EXPECT_EQ(again->resumeData(), QByteArray("\x00\x01resume\xff", 9));
+    EXPECT_EQ(again->totalBytesWritten(), 5000000000LL);
+    EXPECT_EQ(again->path(), "x.mp4");
     EXPECT_EQ(store->createOrUpdateItemWithIdentifier("a", url), again);
     EXPECT_TRUE(QFile::exists(m_sandbox.root() + "/Documents/downloader/data.db")) << store->storePath().toStdString();
 }
@@ -153,12 +153,12 @@ TEST_F(KXDownloaderTest, PrepareTwiceGivesOneItemAndAFinishedFileIsHandedOver)
         handed = path;
     });
     queue->start(item);
-    EXPECT_EQ(item->status, KXDownloader::Downloading);
+    EXPECT_EQ(item->status(), KXDownloader::Downloading);
     ASSERT_TRUE(reaches(item, KXDownloader::Delivered));
     EXPECT_EQ(handed, queue->downloadDir() + "/hero.mp4");
-    EXPECT_EQ(item->path, "hero.mp4");
+    EXPECT_EQ(item->path(), "hero.mp4");
     EXPECT_EQ(fileSha(handed), sha(server().get("/files/" + kSmallClip)));
-    EXPECT_EQ(item->totalBytesWritten, QFileInfo(handed).size());
+    EXPECT_EQ(item->totalBytesWritten(), QFileInfo(handed).size());
     EXPECT_FALSE(queue->hasTask(url));
     // Delivered items get no new task.
     queue->start(item);
@@ -173,18 +173,18 @@ TEST_F(KXDownloaderTest, StartRightAfterPauseContinuesTheSameTaskByRange)
     queue->start(item);
     ASSERT_TRUE(hasBytes(item, 65536));
     queue->pause(item);
-    EXPECT_EQ(item->status, KXDownloader::Paused);
-    EXPECT_TRUE(queue->hasTask(item->url));
-    const qint64 kept = QFileInfo(queue->temporaryPath(item->url)).size();
+    EXPECT_EQ(item->status(), KXDownloader::Paused);
+    EXPECT_TRUE(queue->hasTask(item->url()));
+    const qint64 kept = QFileInfo(queue->temporaryPath(item->url())).size();
     EXPECT_EQ(kept, 65536);
     release(kBigClip);
     queue->start(item);
-    EXPECT_EQ(item->status, KXDownloader::Downloading);
+    EXPECT_EQ(item->status(), KXDownloader::Downloading);
     ASSERT_TRUE(reaches(item, KXDownloader::Ended));
     const QList<QJsonObject> asked = requestsFor(kBigClip);
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked.last().value("headers").toObject().value("range").toString(), QString("bytes=%1-").arg(kept));
-    EXPECT_EQ(item->path, "offline.mp4");
+    EXPECT_EQ(item->path(), "offline.mp4");
     EXPECT_EQ(fileSha(queue->downloadDir() + "/offline.mp4"), sha(server().get("/files/" + kBigClip)));
 }
 
@@ -199,21 +199,21 @@ TEST_F(KXDownloaderTest, ThePhoneNetworkSuspendsRunningDownloadsAndAllowingItRes
     ASSERT_TRUE(hasBytes(a, 65536));
     setNetwork(fnd::Reachability::Status::Cellular);
     ASSERT_TRUE(reaches(a, KXDownloader::Paused));
-    EXPECT_EQ(b->status, KXDownloader::Paused);
+    EXPECT_EQ(b->status(), KXDownloader::Paused);
     queue->setAllowCellularNetwork(true);
     setNetwork(fnd::Reachability::Status::WiFi);
     ui::test::runFor(50);
-    EXPECT_EQ(a->status, KXDownloader::Paused);
-    EXPECT_EQ(b->status, KXDownloader::Paused);
+    EXPECT_EQ(a->status(), KXDownloader::Paused);
+    EXPECT_EQ(b->status(), KXDownloader::Paused);
     // Switching the permission off on the phone network applies at once.
     queue->start(a);
     setNetwork(fnd::Reachability::Status::Cellular);
     ui::test::runFor(20);
     queue->setAllowCellularNetwork(true);
     queue->start(a);
-    ASSERT_EQ(a->status, KXDownloader::Downloading);
+    ASSERT_EQ(a->status(), KXDownloader::Downloading);
     queue->setAllowCellularNetwork(false);
-    EXPECT_EQ(a->status, KXDownloader::Paused);
+    EXPECT_EQ(a->status(), KXDownloader::Paused);
 }
 
 TEST_F(KXDownloaderTest, CancellingKeepsResumeDataThatCancelAllNeverDoes)
@@ -226,23 +226,23 @@ TEST_F(KXDownloaderTest, CancellingKeepsResumeDataThatCancelAllNeverDoes)
     queue->start(plain);
     ASSERT_TRUE(hasBytes(kept, 65536));
     queue->cancel(kept);
-    EXPECT_EQ(kept->status, KXDownloader::Cancelled);
-    EXPECT_FALSE(kept->resumeData.isEmpty());
-    EXPECT_FALSE(queue->hasTask(kept->url));
+    EXPECT_EQ(kept->status(), KXDownloader::Cancelled);
+    EXPECT_FALSE(kept->resumeData().isEmpty());
+    EXPECT_FALSE(queue->hasTask(kept->url()));
 
     queue->start(kept);
     ASSERT_TRUE(hasBytes(plain, 65536));
     queue->cancelAll();
-    EXPECT_EQ(kept->status, KXDownloader::Cancelled);
-    EXPECT_EQ(plain->status, KXDownloader::Cancelled);
-    EXPECT_TRUE(kept->resumeData.isEmpty());
-    EXPECT_TRUE(plain->resumeData.isEmpty());
-    EXPECT_FALSE(QFile::exists(queue->temporaryPath(plain->url)));
+    EXPECT_EQ(kept->status(), KXDownloader::Cancelled);
+    EXPECT_EQ(plain->status(), KXDownloader::Cancelled);
+    EXPECT_TRUE(kept->resumeData().isEmpty());
+    EXPECT_TRUE(plain->resumeData().isEmpty());
+    EXPECT_FALSE(QFile::exists(queue->temporaryPath(plain->url())));
 
     queue->setAllowResumeDownload(false);
     queue->start(plain);
     queue->cancel(plain);
-    EXPECT_TRUE(plain->resumeData.isEmpty());
+    EXPECT_TRUE(plain->resumeData().isEmpty());
 }
 
 TEST_F(KXDownloaderTest, SuggestedNamesStayInsideTheFolderAndEqualOnesOverwrite)
@@ -269,7 +269,7 @@ TEST_F(KXDownloaderTest, SuggestedNamesStayInsideTheFolderAndEqualOnesOverwrite)
     const auto climbing = queue->prepare(address(kSmallClip, "filename=../escaped.mp4"));
     queue->start(climbing);
     ASSERT_TRUE(reaches(climbing, KXDownloader::Ended));
-    EXPECT_EQ(climbing->path, "escaped.mp4");
+    EXPECT_EQ(climbing->path(), "escaped.mp4");
     EXPECT_TRUE(QFile::exists(queue->downloadDir() + "/escaped.mp4"));
     EXPECT_FALSE(QFile::exists(queue->downloadDir() + "/../escaped.mp4"));
 
@@ -280,6 +280,67 @@ TEST_F(KXDownloaderTest, SuggestedNamesStayInsideTheFolderAndEqualOnesOverwrite)
     queue->start(later);
     ASSERT_TRUE(reaches(later, KXDownloader::Ended));
     EXPECT_EQ(fileSha(queue->downloadDir() + "/same.bin"), sha(server().get("/files/" + kBigClip)));
+}
+
+TEST_F(KXDownloaderTest, EveryWriteCarriesTheRecordsChangedSinceTheLastOne)
+{
+    QList<KXDownloaderDao::ItemPtr> records;
+    for (int i = 0; i < 3; ++i)
+        records << store->createOrUpdateItemWithIdentifier("w", address(kSmallClip, QString("n=%1").arg(i)));
+    // The statuses of the three rows as the file holds them.
+    const auto storedStatuses = [&] {
+        KXDatabase db(store->storePath());
+        QList<qint64> statuses;
+        if (!db.open())
+            return statuses;
+        for (const auto &record : std::as_const(records)) {
+            const auto rows = db.executeQuery("SELECT status FROM Item WHERE id = ?", {record->rowId()});
+            statuses << (rows && !rows->isEmpty() ? rows->front().value("status").toLongLong() : -1);
+        }
+        return statuses;
+    };
+    const struct {
+        const char *what;
+        QList<std::pair<int, qint64>> changes; // record, status
+        QList<qint64> stored;
+    } steps[] = {
+        {"one record", {{0, 1}}, {1, 0, 0}},
+        {"two in one block", {{1, 2}, {2, 3}}, {1, 2, 3}},
+        {"a record written before, changed again", {{0, 4}}, {4, 2, 3}},
+        {"a field set to what it holds, beside a change", {{2, 3}, {1, 5}}, {4, 5, 3}},
+        {"changed twice before the write: the last value", {{2, 8}, {2, 9}}, {4, 5, 9}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        store->inSync([&](KXDownloaderDao &) {
+            for (const auto &[index, status] : step.changes)
+                records.at(index)->setStatus(status);
+        });
+        EXPECT_EQ(storedStatuses(), step.stored);
+    }
+
+    // Changed outside a block: the next write, whatever its block, takes it.
+    records.at(0)->setTotalBytesWritten(4096);
+    store->inSync([](KXDownloaderDao &) {});
+    store = std::make_unique<KXDownloaderDao>();
+    const auto found = store->itemsWithIdentifier("w");
+    ASSERT_TRUE(found.has_value());
+    ASSERT_EQ(found->size(), 3);
+    EXPECT_EQ(found->at(0)->totalBytesWritten(), 4096);
+    EXPECT_EQ(found->at(2)->status(), 9);
+
+    // A deleted record changed afterwards brings no row back; its pair
+    // makes a new record.
+    const KXDownloaderDao::ItemPtr gone = found->at(1);
+    store->inSync([&](KXDownloaderDao &context) { context.deleteObject(gone); });
+    gone->setStatus(6);
+    store->inSync([](KXDownloaderDao &) {});
+    EXPECT_EQ(storedRows("w", gone->url()), 0);
+    const auto remade = store->createOrUpdateItemWithIdentifier("w", gone->url());
+    ASSERT_NE(remade, nullptr);
+    EXPECT_NE(remade, gone);
+    EXPECT_EQ(remade->status(), 0);
+    EXPECT_EQ(storedRows("w", gone->url()), 1);
 }
 
 TEST_F(KXDownloaderTest, RemovingAnUnfinishedItemDeletesNoFileAndDropsTheRecord)
@@ -295,14 +356,14 @@ TEST_F(KXDownloaderTest, RemovingAnUnfinishedItemDeletesNoFileAndDropsTheRecord)
     queue->remove(unfinished);
     ui::test::runFor(20);
     EXPECT_TRUE(QFile::exists(queue->downloadDir() + "/keep.mp4"));
-    EXPECT_FALSE(QFile::exists(queue->temporaryPath(unfinished->url)));
-    EXPECT_EQ(storedRows("clips", unfinished->url), 0);
-    EXPECT_EQ(queue->itemDic().count(unfinished->url), 0u);
+    EXPECT_FALSE(QFile::exists(queue->temporaryPath(unfinished->url())));
+    EXPECT_EQ(storedRows("clips", unfinished->url()), 0);
+    EXPECT_EQ(queue->itemDic().count(unfinished->url()), 0u);
 
     queue->remove(done);
     ui::test::runFor(20);
     EXPECT_FALSE(QFile::exists(queue->downloadDir() + "/keep.mp4"));
-    EXPECT_EQ(storedRows("clips", done->url), 0);
+    EXPECT_EQ(storedRows("clips", done->url()), 0);
 }
 
 TEST_F(KXDownloaderTest, ARestartFindsTheRecordsAndFinishesBothKindsByteIdentical)
@@ -324,16 +385,16 @@ TEST_F(KXDownloaderTest, ARestartFindsTheRecordsAndFinishesBothKindsByteIdentica
     ASSERT_EQ(items.size(), 2u);
     const auto running2 = items.at(runningUrl);
     const auto cancelled2 = items.at(cancelledUrl);
-    EXPECT_EQ(running2->status, KXDownloader::Downloading);
-    EXPECT_EQ(cancelled2->status, KXDownloader::Cancelled);
-    EXPECT_FALSE(cancelled2->resumeData.isEmpty());
+    EXPECT_EQ(running2->status(), KXDownloader::Downloading);
+    EXPECT_EQ(cancelled2->status(), KXDownloader::Cancelled);
+    EXPECT_FALSE(cancelled2->resumeData().isEmpty());
     EXPECT_FALSE(queue->hasTask(runningUrl));
 
     release(kBigClip);
     server().reset();
     queue->start(running2);
     queue->start(cancelled2);
-    EXPECT_TRUE(cancelled2->resumeData.isEmpty());
+    EXPECT_TRUE(cancelled2->resumeData().isEmpty());
     ASSERT_TRUE(reaches(running2, KXDownloader::Ended));
     ASSERT_TRUE(reaches(cancelled2, KXDownloader::Ended));
     QStringList ranges;
@@ -343,6 +404,6 @@ TEST_F(KXDownloaderTest, ARestartFindsTheRecordsAndFinishesBothKindsByteIdentica
     EXPECT_EQ(ranges, QStringList({"", "bytes=65536-"}));
     const QByteArray served = sha(server().get("/files/" + kBigClip));
     EXPECT_EQ(fileSha(queue->downloadDir() + "/offline.mp4"), served);
-    EXPECT_EQ(running2->path, "offline.mp4");
-    EXPECT_EQ(cancelled2->path, "offline.mp4");
+    EXPECT_EQ(running2->path(), "offline.mp4");
+    EXPECT_EQ(cancelled2->path(), "offline.mp4");
 }
