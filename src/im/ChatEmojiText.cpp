@@ -41,15 +41,19 @@ std::vector<Code> findCodes(const QString &text)
     return codes;
 }
 
-std::shared_ptr<ui::TextAttachment> attachmentFor(const QString &code)
+// Centred on the line: the box's middle at the middle of ascent and descent.
+double attachmentOffset()
+{
+    const QFontMetricsF metrics(ui::Font::systemFont(kEmojiFontSize));
+    return (metrics.ascent() - metrics.descent()) / 2 - chatemoji::AttachmentSide / 2;
+}
+
+std::shared_ptr<ui::TextAttachment> attachmentFor(const QString &code, double offset)
 {
     const ui::Image picture = ui::imageNamed(KXEmoji::emojiDic().value(code));
     if (picture.isNull())
         return nullptr;
-    const QFontMetricsF metrics(ui::Font::systemFont(kEmojiFontSize));
     const double side = chatemoji::AttachmentSide;
-    // Centred on the line: the box's middle at the middle of ascent and descent.
-    const double offset = (metrics.ascent() - metrics.descent()) / 2 - side / 2;
     return std::make_shared<ui::TextAttachment>(picture.qimage(), ui::Size(side, side), offset);
 }
 
@@ -62,11 +66,14 @@ ui::AttributedString convert(const QString &text)
     ui::AttributedString result;
     if (KXCommons::judgeNil(text))
         return result;
+    const std::vector<Code> codes = findCodes(text);
+    // The font's metrics are the same for every picture of the text.
+    const double offset = codes.empty() ? 0 : attachmentOffset();
     int from = 0;
-    for (const Code &code : findCodes(text)) {
+    for (const Code &code : codes) {
         if (code.start > from)
             result.append(text.mid(from, code.start - from));
-        if (const auto attachment = attachmentFor(code.code))
+        if (const auto attachment = attachmentFor(code.code, offset))
             result.append(ui::AttributedString::fromAttachment(attachment));
         from = code.start + code.length;
     }

@@ -17,6 +17,7 @@
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
 
+#include <QCache>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -42,6 +43,7 @@ constexpr double kVoiceFontSize = 13;
 constexpr double kVoiceAnimationSeconds = 1;
 const ui::Size kVoiceIconSize{10, 14};
 const ui::Size kVoiceDotSize{8, 8};
+constexpr int kMeasuredDurationsKept = 256;
 
 QByteArray readAll(const QString &path)
 {
@@ -54,6 +56,19 @@ bool writeAtomically(const QString &path, const QByteArray &data)
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+// The duration label's size by its text: a chat shows the same few
+// durations again and again, in one font and one width.
+ui::Size durationLabelFit(BaseLabel &label)
+{
+    static QCache<QString, ui::Size> measured(kMeasuredDurationsKept);
+    const QString text = label.text();
+    if (const ui::Size *hit = measured.object(text))
+        return *hit;
+    const ui::Size fit = label.sizeThatFits(ui::Size(kVoiceLabelMaxWidth, 0));
+    measured.insert(text, new ui::Size(fit));
+    return fit;
 }
 
 std::vector<ui::Image> frames(const QString &side)
@@ -195,7 +210,7 @@ void MyChatAudioCell::layoutSubviews()
     const double x = inMsg ? avatar.maxX() + BubbleGap : avatar.x() - BubbleGap - w;
     const ui::Rect b(x, avatar.y() + n, w, kVoiceBubbleHeight);
     bubble->setFrame(b);
-    const ui::Size fit = audioLable()->sizeThatFits(ui::Size(kVoiceLabelMaxWidth, 0));
+    const ui::Size fit = durationLabelFit(*audioLable());
     const double lw = std::min(fit.width, kVoiceLabelMaxWidth);
     const double ly = b.midY() - fit.height / 2;
     const double iconY = b.y() + kVoiceIconTop;

@@ -8,6 +8,7 @@
 
 #include "account/KXUser.h"
 #include "core/BaseLabel.h"
+#include "core/KXAppEngine.h"
 #include "core/kxwebimage.h"
 
 #include "foundation/Timer.h"
@@ -37,6 +38,11 @@ const QColor kLightGrey = QColor(0xaa, 0xaa, 0xaa);
 constexpr double kBubbleLeftCap = 15;
 constexpr double kBubbleTopCap = 30;
 
+constexpr int kNoTheme = -1;
+constexpr int kOwnAvatar = 0;
+constexpr int kPeerAvatar = 1;
+constexpr int kFeedbackAvatarKind = 2;
+
 constexpr qint64 kStatusUnset = 0;
 constexpr qint64 kStatusSending = 1;
 constexpr qint64 kStatusSent = 2;
@@ -58,6 +64,12 @@ int currentStatus(const im::Message &message)
             return status;
     }
     return message.status();
+}
+
+int currentThemeType()
+{
+    const auto theme = KXAppEngine::themeManager();
+    return theme ? theme->themeType() : kNoTheme;
 }
 
 } // namespace
@@ -142,17 +154,38 @@ void MyChatBaseCell::setContent(const std::shared_ptr<MyMsgBaseModel> &record)
     setNeedsLayout();
 }
 
+// A reused row given a record of the same sender keeps the avatar it shows:
+// asking again for the same address (or for no address, the placeholder
+// alone) in the same theme would show the same picture. A load that has not
+// brought its picture is asked again, as before.
 void MyChatBaseCell::loadAvatar()
 {
-    if (inMsg) {
-        if (isFeedback)
-            headView->setImage(ui::imageNamed(kFeedbackAvatar));
-        else
-            kxwebimage::kx_setImageWithURL(headView, model->avatar, kAvatarPlaceholderType);
+    const int kind = !inMsg ? kOwnAvatar : isFeedback ? kFeedbackAvatarKind : kPeerAvatar;
+    const auto me = inMsg ? nullptr : KXUser::me();
+    const QString address = kind == kOwnAvatar ? (me ? me->avatar_small : QString())
+                            : kind == kPeerAvatar ? model->avatar
+                                                  : QString();
+    const int theme = currentThemeType();
+    AvatarAsked &asked = m_avatarAsked;
+    if (asked.valid && asked.kind == kind && asked.address == address && asked.theme == theme &&
+        (asked.shown || address.isEmpty()))
+        return;
+    asked = AvatarAsked{true, kind, address, theme, false, asked.generation + 1};
+    if (kind == kFeedbackAvatarKind) {
+        headView->setImage(ui::imageNamed(kFeedbackAvatar));
+        asked.shown = true;
         return;
     }
-    const auto me = KXUser::me();
-    kxwebimage::kx_setImageWithURL(headView, QUrl(me ? me->avatar_small : QString()), ui::imageNamed(kGuestAvatar));
+    QPointer<MyChatBaseCell> cell(this);
+    const quint64 generation = asked.generation;
+    const auto shown = [cell, generation](const img::LoadResult &result) {
+        if (cell && cell->m_avatarAsked.generation == generation && !result.image.isNull())
+            cell->m_avatarAsked.shown = true;
+    };
+    if (kind == kPeerAvatar)
+        kxwebimage::kx_setImageWithURL(headView, address, kAvatarPlaceholderType, shown);
+    else
+        kxwebimage::kx_setImageWithURL(headView, QUrl(address), ui::imageNamed(kGuestAvatar), shown);
 }
 
 void MyChatBaseCell::layoutSubviews()
@@ -172,7 +205,20 @@ void MyChatBaseCell::layoutSubviews()
     } else {
         headView->setFrame(ui::Rect(width - AvatarInset - AvatarSide, AvatarTop, AvatarSide, AvatarSide));
     }
+    placeBubbleImage();
+}
+
+// A reused row keeps its bubble picture while the side and the theme stay
+// the same: looking the picture up again on every layout gives the same one.
+void MyChatBaseCell::placeBubbleImage()
+{
+    const int theme = currentThemeType();
+    if (m_bubbleShown && m_bubbleIncoming == inMsg && m_bubbleTheme == theme)
+        return;
     bubble->setImage(bubbleImage(inMsg).stretchable(kBubbleLeftCap, kBubbleTopCap));
+    m_bubbleShown = true;
+    m_bubbleIncoming = inMsg;
+    m_bubbleTheme = theme;
 }
 
 void MyChatBaseCell::placeStatusView()

@@ -83,7 +83,21 @@ private:
     void showFailedMark();
     void clearStatus();
     void loadAvatar();
+    void placeBubbleImage();
 
     BaseLabel *m_nameLable = nullptr;
     ui::View *m_statusView = nullptr;
+    // The avatar last asked for, and whether its picture arrived.
+    struct AvatarAsked {
+        bool valid = false;
+        int kind = 0;
+        QString address;
+        int theme = 0;
+        bool shown = false;
+        quint64 generation = 0;
+    };
+    AvatarAsked m_avatarAsked;
+    bool m_bubbleShown = false;
+    bool m_bubbleIncoming = false;
+    int m_bubbleTheme = 0;
 };

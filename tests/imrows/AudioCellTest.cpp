@@ -113,6 +113,30 @@ TEST_F(AudioCellTest, TheBubbleGrowsWithTheSecondsAndTheMarksStandBesideIt)
     EXPECT_DOUBLE_EQ(own->statusView()->frame().center().y, ob.midY());
 }
 
+TEST_F(AudioCellTest, AReusedRowSizesTheLabelOfTheDurationItShowsNow)
+{
+    MyChatAudioCell *cell = show(voiceRecord(5, 1, true));
+    for (const quint64 seconds : {60, 1, 5, 60}) {
+        SCOPED_TRACE(seconds);
+        cell->setContent(voiceRecord(seconds, 1, true));
+        cell->layoutIfNeeded();
+        BaseLabel *label = cell->audioLable();
+        ASSERT_EQ(label->text(), QString::number(seconds) + "\"");
+        const ui::Size fit = label->sizeThatFits(ui::Size(120, 0));
+        EXPECT_DOUBLE_EQ(label->frame().width(), std::min(fit.width, 120.0));
+        EXPECT_DOUBLE_EQ(label->frame().height(), fit.height);
+        EXPECT_DOUBLE_EQ(label->frame().x(), cell->bubble->frame().maxX() + 6);
+    }
+    const double oneSecond = [&] {
+        cell->setContent(voiceRecord(1, 1, true));
+        cell->layoutIfNeeded();
+        return cell->audioLable()->frame().width();
+    }();
+    cell->setContent(voiceRecord(60, 1, true));
+    cell->layoutIfNeeded();
+    EXPECT_GT(cell->audioLable()->frame().width(), oneSecond) << "two digits are wider than one";
+}
+
 TEST_F(AudioCellTest, AFetchedVoiceIsCachedMarkedReadAndPlayedFromTheCacheLater)
 {
     auto sound = std::make_shared<im::SoundElem>();

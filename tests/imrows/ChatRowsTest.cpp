@@ -16,6 +16,7 @@
 
 #include "comment/model/KXEmoji.h"
 #include "core/BaseLabel.h"
+#include "core/KXAppEngine.h"
 
 #include "foundation/Timer.h"
 #include "ui/controls/ActivityIndicator.h"
@@ -380,6 +381,55 @@ TEST_P(ChatRowsTest, TheFeedbackChatShowsTheServiceAvatar)
     cell->setContent(record);
     EXPECT_EQ(cell->headView->image().qimage(), ui::imageNamed("客服").qimage());
     delete cell;
+}
+
+TEST_P(ChatRowsTest, AReusedRowShowsTheBubbleAndAvatarOfItsRecordInTheThemeShownNow)
+{
+    const auto pictures = [](MyChatTextCell *cell) {
+        return std::pair(cell->bubble->image().qimage(), cell->headView->image().qimage());
+    };
+    // What a new row shows for the record, in the theme shown now.
+    const auto freshPictures = [&](const std::shared_ptr<MyMsgTextModel> &record, bool feedback) {
+        auto *fresh = new MyChatTextCell("text");
+        fresh->isFeedback = feedback;
+        fresh->setFrame(ui::Rect(0, 0, kRowWidth, MyChatTextCell::heightForModel(*record)));
+        fresh->setContent(record);
+        fresh->layoutIfNeeded();
+        const auto seen = pictures(fresh);
+        delete fresh;
+        return seen;
+    };
+    auto received = textRecord("hi", 1, true, 2);
+    auto own = textRecord("hello", 1, false, 2);
+    MyChatTextCell *cell = showText(received);
+    struct Step {
+        std::shared_ptr<MyMsgTextModel> record;
+        bool feedback;
+    };
+    const Step steps[] = {{own, false}, {received, false}, {received, true}, {received, false}, {own, false}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        cell->isFeedback = steps[i].feedback;
+        cell->setContent(steps[i].record);
+        cell->layoutIfNeeded();
+        const auto wanted = freshPictures(steps[i].record, steps[i].feedback);
+        ASSERT_FALSE(wanted.first.isNull());
+        EXPECT_EQ(pictures(cell).first, wanted.first) << "bubble";
+        EXPECT_EQ(pictures(cell).second, wanted.second) << "avatar";
+    }
+    EXPECT_NE(freshPictures(own, false).first, freshPictures(received, false).first) << "the sides differ";
+    EXPECT_NE(freshPictures(received, true).second, freshPictures(received, false).second) << "service avatar";
+    EXPECT_NE(freshPictures(own, false).second, freshPictures(received, false).second) << "own avatar";
+
+    const auto before = pictures(cell);
+    KXAppEngine::themeManager()->switchToTheme(night() ? KXThemeTypeDay : KXThemeTypeNight);
+    cell->setContent(own);
+    cell->setNeedsLayout();
+    cell->layoutIfNeeded();
+    const auto wanted = freshPictures(own, false);
+    EXPECT_NE(wanted.first, before.first) << "the other theme has its own bubble";
+    EXPECT_EQ(pictures(cell).first, wanted.first);
+    EXPECT_EQ(pictures(cell).second, wanted.second);
 }
 
 TEST_P(ChatRowsTest, TheStatusPollFollowsTheMessage)
