@@ -216,8 +216,11 @@ std::optional<QList<KXDownloaderDao::ItemPtr>> KXDownloaderDao::itemsWithIdentif
             return;
         }
         found.emplace();
-        for (const QVariantMap &row : *rows)
-            found->append(known(row));
+        for (const QVariantMap &row : *rows) {
+            // A record waiting for its deletion to be written is gone already.
+            if (ItemPtr record = known(row); !m_deleted.contains(record))
+                found->append(record);
+        }
     });
     return found;
 }
@@ -228,16 +231,22 @@ KXDownloaderDao::ItemPtr KXDownloaderDao::createOrUpdateItemWithIdentifier(const
     ItemPtr item;
     inSync([&](KXDownloaderDao &) {
         const auto key = std::make_pair(identifier, url);
-        if (auto it = m_records.find(key); it != m_records.end() && !m_deleted.contains(it->second)) {
+        const auto it = m_records.find(key);
+        const bool deleting = it != m_records.end() && m_deleted.contains(it->second);
+        if (it != m_records.end() && !deleting) {
             item = it->second;
             return;
         }
-        const auto rows = m_db->executeQuery(kDaoSelectOne, {identifier, url});
-        if (!rows)
-            qCWarning(lcDownloaderDao) << "fetch failed:" << m_db->lastErrorMessage();
-        if (rows && !rows->isEmpty()) {
-            item = known(rows->front());
-            return;
+        // The row of a record waiting for its deletion is still in the file:
+        // the pair asked for again is a new record, not that one.
+        if (!deleting) {
+            const auto rows = m_db->executeQuery(kDaoSelectOne, {identifier, url});
+            if (!rows)
+                qCWarning(lcDownloaderDao) << "fetch failed:" << m_db->lastErrorMessage();
+            if (rows && !rows->isEmpty()) {
+                item = known(rows->front());
+                return;
+            }
         }
         const QDateTime now = QDateTime::currentDateTime();
         if (m_db->executeUpdate(kDaoInsert, {identifier, url, dateValue(now)}))

@@ -407,3 +407,32 @@ TEST_F(KXDownloaderTest, ARestartFindsTheRecordsAndFinishesBothKindsByteIdentica
     EXPECT_EQ(running2->path(), "offline.mp4");
     EXPECT_EQ(cancelled2->path(), "offline.mp4");
 }
+
+// A download deleted and queued again before the store wrote the deletion
+// is a new record: the deleted one must not be handed back and then go with
+// the write, taking the queued download with it.
+TEST_F(KXDownloaderTest, ARecordDeletedAndAskedForAgainBeforeTheWriteIsMadeAfresh)
+{
+    const QString url = address(kSmallClip, "again=1");
+    const KXDownloaderDao::ItemPtr first = store->createOrUpdateItemWithIdentifier("again", url);
+    store->inSync([&](KXDownloaderDao &) { first->setStatus(4); });
+    KXDownloaderDao::ItemPtr again;
+    std::optional<QList<KXDownloaderDao::ItemPtr>> listed;
+    store->inSync([&](KXDownloaderDao &context) {
+        context.deleteObject(first);
+        listed = context.itemsWithIdentifier("again");
+        again = context.createOrUpdateItemWithIdentifier("again", url);
+    });
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_TRUE(listed->isEmpty()) << "a record waiting to be deleted is not listed";
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->status(), 0);
+    EXPECT_EQ(storedRows("again", url), 1);
+
+    store = std::make_unique<KXDownloaderDao>();
+    const auto found = store->itemsWithIdentifier("again");
+    ASSERT_TRUE(found.has_value());
+    ASSERT_EQ(found->size(), 1);
+    EXPECT_EQ(found->front()->status(), 0);
+}
