@@ -317,6 +317,11 @@ protected:
     // the rounded clip of `bounds`. A view that can hand over its content
     // already cut overrides it: drawing through a rounded clip is slow.
     virtual void drawRoundedContent(QPainter &painter, const Rect &rect, const Rect &bounds, double radius);
+    // Whether drawRect() may draw anything now. A view with nothing to draw
+    // and no background, shadow or border to paint is left out of painting
+    // altogether (a list's rows hold many bare containers). A plain view
+    // draws nothing; any subclass is taken to draw unless it says otherwise.
+    virtual bool drawsContent() const;
 
     virtual void willMoveToSuperview(View *newSuperview) {}
     virtual void didMoveToSuperview() {}
@@ -378,6 +383,7 @@ private:
     void updateBorderOverlay();
     void paintShadow(QPainter &painter);
     void paintBorder(QPainter &painter) const;
+    bool paintsNothing() const;
     bool hasVisibleSubviews() const;
 
     // Model

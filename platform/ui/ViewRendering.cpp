@@ -54,6 +54,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace ui {
 
@@ -331,10 +332,27 @@ void View::paintBorder(QPainter &painter) const
     painter.drawPath(roundedPath(b.insetBy(w / 2, w / 2), std::max(0.0, m_cornerRadius - w / 2)));
 }
 
+bool View::drawsContent() const
+{
+    return typeid(*this) != typeid(View);
+}
+
+bool View::paintsNothing() const
+{
+    if (m_layer || drawsContent())
+        return false;
+    const bool shadow = m_shadowOpacity > 0 && !m_clipsToBounds && m_shadowColor.alpha() != 0;
+    const bool border = !m_borderOverlay && m_borderWidth > 0 && m_borderColor.alpha() != 0;
+    const QColor background = presentationBackgroundColor();
+    return !shadow && !border && !(background.isValid() && background.alpha() > 0);
+}
+
 void View::paintEvent(QPaintEvent *event)
 {
     const double alpha = effectivePresentationAlpha();
     if (!m_layer && alpha < 1.0 / 512)
+        return;
+    if (paintsNothing())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -21,7 +21,7 @@ namespace kxthemeimage {
 
 void installThemeLookup()
 {
-    ui::setImageNamedHook(&sw_theme_imageNamed);
+    ui::setImageNamedHook(&sw_theme_imageNamed, [] { return isNightThemeOn() ? kThemeImageNightTheme : 0; });
 }
 
 ui::Image sw_theme_imageNamed(const QString &name)

@@ -23,8 +23,19 @@ namespace ui {
 
 namespace {
 
+// What imageNamed() answered, by name, for one theme variant and bound.
+struct NamedLookups {
+    int variant = 0;
+    QSize bound;
+    QHash<QString, Image> byName;
+};
+
 struct Library {
     ImageNamedHook hook;
+    ImageNamedVariant variant;
+    // Kept only while the hook names its variant (or there is no hook): an
+    // answer is then a function of the name, the variant and the bound.
+    std::vector<NamedLookups> named;
     QHash<QString, Image> cache; // by file path (and bound), misses included
     // Pictures being read on a worker thread, by the key they will have in
     // the cache (the file path, with the bound for a bounded one), until
@@ -182,15 +193,36 @@ Image plainBundlePicture(const QString &path)
     return image;
 }
 
+QHash<QString, Image> *namedLookups(Library &lib)
+{
+    if (lib.hook && !lib.variant)
+        return nullptr;
+    const int variant = lib.hook ? lib.variant() : 0;
+    for (NamedLookups &lookups : lib.named)
+        if (lookups.variant == variant && lookups.bound == lib.decodeBound)
+            return &lookups.byName;
+    lib.named.push_back({variant, lib.decodeBound, {}});
+    return &lib.named.back().byName;
+}
+
 } // namespace
 
 Image imageNamed(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    if (const ImageNamedHook &hook = library().hook)
-        return hook(name);
-    return bundleImage(name);
+    Library &lib = library();
+    QHash<QString, Image> *known = namedLookups(lib);
+    if (known) {
+        auto it = known->constFind(name);
+        if (it != known->constEnd())
+            return *it;
+    }
+    Image image = lib.hook ? lib.hook(name) : bundleImage(name);
+    // The hook may have cleared the caches meanwhile; look the table up again.
+    if ((known = namedLookups(lib)))
+        known->insert(name, image);
+    return image;
 }
 
 Image bundleImage(const QString &name)
@@ -284,15 +316,18 @@ void prefetchBundleImages(const QStringList &names)
     }));
 }
 
-void setImageNamedHook(ImageNamedHook hook)
+void setImageNamedHook(ImageNamedHook hook, ImageNamedVariant variant)
 {
     library().hook = std::move(hook);
+    library().variant = std::move(variant);
+    library().named.clear();
 }
 
 void clearImageCache()
 {
     library().prefetched.clear();
     library().cache.clear();
+    library().named.clear();
 }
 
 } // namespace ui

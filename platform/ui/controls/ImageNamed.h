@@ -47,8 +47,15 @@ void prefetchScreenImages(const QStringList &names);
 void prefetchBundleImages(const QStringList &names);
 // Replaces the lookup behind imageNamed(); an empty hook restores the plain
 // bundle lookup. The hook usually calls bundleImage().
+//
+// imageNamed() keeps what it answered for a name, so a picture drawn on
+// every paint is not looked up again: without a hook, or while `variant`
+// (given with the hook) names the hook's current choice (the theme), and
+// until clearImageCache(). A hook given without a variant is asked on
+// every call.
 using ImageNamedHook = std::function<Image(const QString &name)>;
-void setImageNamedHook(ImageNamedHook hook);
+using ImageNamedVariant = std::function<int()>;
+void setImageNamedHook(ImageNamedHook hook, ImageNamedVariant variant = {});
 
 // Forgets the pictures read so far (after the bundle path changed).
 void clearImageCache();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace ui {
 
@@ -226,6 +227,12 @@ void ImageView::drawRect(QPainter &painter, const Rect &)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     shown.draw(painter, rectForContentMode(contentMode(), shown.size(), bounds()));
+}
+
+bool ImageView::drawsContent() const
+{
+    // A subclass may draw more than the picture.
+    return typeid(*this) != typeid(ImageView) || !displayedImage().isNull();
 }
 
 void ImageView::drawRoundedContent(QPainter &painter, const Rect &rect, const Rect &clip, double radius)

@@ -66,6 +66,7 @@ protected:
     void drawRect(QPainter &painter, const Rect &rect) override;
     // The picture from a copy already cut to the rounded bounds.
     void drawRoundedContent(QPainter &painter, const Rect &rect, const Rect &bounds, double radius) override;
+    bool drawsContent() const override;
     void didMoveToWindow() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "ui/Screen.h"
 #include "ui/text/Font.h"
+#include "ui/text/LabelFrameCache.h"
 #include "ui/text/TextMeasure.h"
 #include "ui/text/TextPainting.h"
 
@@ -191,8 +192,21 @@ const TextFrame &Label::textFrame() const
 {
     const Size size = bounds().size;
     if (!m_frame || m_frameSize != size) {
-        m_frameScale = fittingScale();
-        m_frame = TextFrame(displayText(m_frameScale), Rect(0, 0, size.width, size.height), frameOptions());
+        const bool fits = m_adjustsFontSize && m_minimumScaleFactor > 0 && m_minimumScaleFactor < 1;
+        const LabelFrameCache::Key key{.text = displayText(),
+                                       .size = size,
+                                       .maximumLines = m_numberOfLines,
+                                       .lineBreakMode = m_lineBreakMode,
+                                       .adjustsFontSize = fits,
+                                       .minimumScaleFactor = fits ? m_minimumScaleFactor : 0,
+                                       .screenScale = Screen::scale()};
+        const LabelFrameCache::Entry entry = LabelFrameCache::lookup(key, [&] {
+            const double scale = fittingScale();
+            const AttributedString shown = scale == 1.0 ? key.text : displayText(scale);
+            return LabelFrameCache::Entry{TextFrame(shown, Rect(0, 0, size.width, size.height), frameOptions()), scale};
+        });
+        m_frame = entry.frame;
+        m_frameScale = entry.scale;
         m_frameSize = size;
     }
     return *m_frame;

@@ -268,3 +268,49 @@ TEST(ImageNamedBundleTest, TheApplicationsPicturesHaveTheirPointSize)
 }
 
 } // namespace
+
+TEST_F(ImageNamedTest, AHookNamingItsVariantIsAskedOncePerNameAndVariant)
+{
+    int variant = 1;
+    QStringList asked;
+    setImageNamedHook(
+        [&](const QString &name) {
+            asked << name;
+            const Image dark = variant == 1 ? bundleImage("night__" + name) : Image();
+            return dark.isNull() ? bundleImage(name) : dark;
+        },
+        [&] { return variant; });
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    struct Step {
+        int variant;
+        const char *name;
+        QColor color;
+        int asks; // how often the hook has been asked after the call
+    };
+    const Step steps[] = {
+        {1, "icon", blue, 1},  {1, "icon", blue, 1}, {1, "missing", QColor(), 2}, {1, "missing", QColor(), 2},
+        {0, "icon", red, 3},   {0, "icon", red, 3},  {1, "icon", blue, 3},
+    };
+    for (const Step &s : steps) {
+        variant = s.variant;
+        const Image image = imageNamed(s.name);
+        EXPECT_EQ(image.isNull() ? QColor() : image.qimage().pixelColor(0, 0), s.color) << s.name << s.variant;
+        EXPECT_EQ(asked.size(), s.asks) << s.name << s.variant;
+    }
+    const QSize bound(4, 2);
+    EXPECT_EQ(imageNamedWithin("icon", bound).qimage().size(), QSize(4, 2)) << "a bound is a lookup of its own";
+    EXPECT_EQ(asked.size(), 4);
+
+    write("icon", QColor(0, 255, 0), QSize(20, 10));
+    clearImageCache();
+    variant = 0;
+    EXPECT_EQ(imageNamed("icon").qimage().pixelColor(0, 0), QColor(0, 255, 0)) << "cleared: asked again";
+    EXPECT_EQ(asked.size(), 5);
+    setImageNamedHook([&](const QString &name) {
+        asked << name;
+        return bundleImage(name);
+    });
+    imageNamed("icon");
+    imageNamed("icon");
+    EXPECT_EQ(asked.size(), 7) << "a new hook without a variant is asked every time";
+}

@@ -4,6 +4,7 @@
 #include "ui/testing/Rendering.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
+#include "ui/text/LabelFrameCache.h"
 #include "ui/text/TextMeasure.h"
 
 #include <gtest/gtest.h>
@@ -334,4 +335,92 @@ TEST(LabelTest, ASingleLineLabelEndsALineBreakWithAnEllipsis)
     label->setFrame({0, 0, 300, 100});
     EXPECT_EQ(label->textFrame().lineCount(), 2);
     EXPECT_FALSE(label->textFrame().isTruncated());
+}
+
+// Labels share laid-out texts; one must never be handed a layout made for
+// other inputs.
+TEST(LabelTest, LabelsOfEqualTextShareALayoutAndDifferentOnesNever)
+{
+    LabelFrameCache::clear();
+    auto first = makeLabel(Rect(0, 0, 200, 40), QStringLiteral("Mid lane"), 20);
+    auto second = makeLabel(Rect(0, 0, 200, 40), QStringLiteral("Mid lane"), 20);
+    first->textFrame();
+    const int kept = LabelFrameCache::size();
+    EXPECT_EQ(second->textFrame().lineCount(), 1);
+    EXPECT_EQ(LabelFrameCache::size(), kept) << "the second label finds the first one's layout";
+
+    const QColor red(220, 0, 0), blue(0, 0, 220);
+    first->setTextColor(red);
+    second->setTextColor(blue);
+    const Rect ink = first->textFrame().usedRect().offsetBy(first->textOrigin());
+    EXPECT_LE(colorDistance(inkColor(test::render(first.get()), ink.toQRectF().toAlignedRect()), red), 40);
+    EXPECT_LE(colorDistance(inkColor(test::render(second.get()), ink.toQRectF().toAlignedRect()), blue), 40);
+
+    struct Case {
+        const char *what;
+        std::function<void(Label &)> change;
+    };
+    const Case cases[] = {
+        {"text", [](Label &l) { l.setText(QStringLiteral("Mid lane!")); }},
+        {"font", [](Label &l) { l.setFont(Font::boldSystemFont(20)); }},
+        {"width", [](Label &l) { l.setFrame(Rect(0, 0, 40, 40)); }},
+        {"lines", [](Label &l) {
+             l.setFrame(Rect(0, 0, 40, 80));
+             l.setNumberOfLines(0);
+         }},
+        {"break mode", [](Label &l) {
+             l.setFrame(Rect(0, 0, 40, 40));
+             l.setLineBreakMode(LineBreakMode::TruncateHead);
+         }},
+    };
+    for (const Case &c : cases) {
+        auto changed = makeLabel(Rect(0, 0, 200, 40), QStringLiteral("Mid lane"), 20);
+        c.change(*changed);
+        auto fresh = std::make_unique<Label>(changed->frame());
+        fresh->setFont(changed->font());
+        fresh->setNumberOfLines(changed->numberOfLines());
+        fresh->setLineBreakMode(changed->lineBreakMode());
+        fresh->setText(changed->text());
+        LabelFrameCache::clear();
+        const TextFrame expected = fresh->textFrame();
+        auto shared = makeLabel(Rect(0, 0, 200, 40), QStringLiteral("Mid lane"), 20);
+        shared->textFrame();
+        c.change(*shared);
+        ASSERT_EQ(shared->textFrame().lineCount(), expected.lineCount()) << c.what;
+        for (int i = 0; i < expected.lineCount(); ++i) {
+            EXPECT_EQ(shared->textFrame().lines()[size_t(i)].text, expected.lines()[size_t(i)].text) << c.what;
+            EXPECT_NEAR(shared->textFrame().lines()[size_t(i)].width, expected.lines()[size_t(i)].width, 1e-6)
+                << c.what;
+        }
+    }
+}
+
+TEST(LabelTest, ASharedLayoutKeepsTheFontFittingOfItsLabel)
+{
+    LabelFrameCache::clear();
+    auto plain = makeLabel(Rect(0, 0, 80, 30), kSentence, 20);
+    EXPECT_TRUE(plain->textFrame().isTruncated());
+    EXPECT_EQ(plain->actualScaleFactor(), 1.0);
+    auto fitting = makeLabel(Rect(0, 0, 80, 30), kSentence, 20);
+    fitting->setAdjustsFontSizeToFitWidth(true);
+    fitting->setMinimumScaleFactor(0.5);
+    EXPECT_EQ(fitting->actualScaleFactor(), 0.5) << "not the unfitted label's layout";
+    auto again = makeLabel(Rect(0, 0, 80, 30), kSentence, 20);
+    again->setAdjustsFontSizeToFitWidth(true);
+    again->setMinimumScaleFactor(0.5);
+    EXPECT_EQ(again->actualScaleFactor(), 0.5) << "a shared layout brings its factor";
+    EXPECT_EQ(again->textFrame().lines().at(0).text, fitting->textFrame().lines().at(0).text);
+}
+
+TEST(LabelTest, TheSharedLayoutsStayWithinTheirBound)
+{
+    LabelFrameCache::clear();
+    auto label = makeLabel(Rect(0, 0, 200, 40), QString());
+    for (int i = 0; i < LabelFrameCache::capacity() + 10; ++i) {
+        label->setText(QString::number(i));
+        EXPECT_EQ(label->textFrame().lines().at(0).text, QString::number(i));
+        ASSERT_LE(LabelFrameCache::size(), LabelFrameCache::capacity());
+    }
+    label->setText(QStringLiteral("0"));
+    EXPECT_EQ(label->textFrame().lines().at(0).text, QStringLiteral("0"));
 }

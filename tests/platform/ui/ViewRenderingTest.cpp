@@ -285,3 +285,40 @@ TEST(ViewRenderingScaleTest, RoundedClippingViewsRenderInPlaceAtEveryScaleAndInA
         }
     }
 }
+
+// Views with nothing of their own to draw are left out of painting; the
+// rest of what a view shows must not go with them.
+TEST_F(ViewRenderingTest, AViewWithNothingOfItsOwnStillShowsItsSubviewsAndDecoration)
+{
+    box(screen.get(), Rect(0, 0, 375, 100), kRenderRed);
+    auto *bare = new View(Rect(0, 0, 375, 100));
+    screen->addSubview(bare);
+    auto *cross = new Cross(Rect(10, 10, 60, 20));
+    bare->addSubview(cross);
+    auto *bordered = new View(Rect(100, 10, 40, 40));
+    bordered->setBorderWidth(4);
+    bordered->setBorderColor(kRenderBlue);
+    bare->addSubview(bordered);
+    auto *shaded = new View(Rect(200, 10, 40, 40));
+    shaded->setShadowColor(kRenderBlack);
+    shaded->setShadowOpacity(1);
+    shaded->setShadowOffset(Size(0, 6));
+    shaded->setShadowRadius(3);
+    bare->addSubview(shaded);
+    auto *later = new View(Rect(300, 10, 40, 40));
+    bare->addSubview(later);
+
+    const QImage image = shoot();
+    EXPECT_TRUE(nearColor(image.pixelColor(5, 60), kRenderRed)) << "the bare view covers nothing";
+    EXPECT_TRUE(nearColor(image.pixelColor(40, 20), kRenderGreen)) << "a drawing subclass draws without a background";
+    EXPECT_TRUE(nearColor(image.pixelColor(101, 30), kRenderBlue)) << "a border alone is painted";
+    EXPECT_TRUE(nearColor(image.pixelColor(120, 30), kRenderRed));
+    EXPECT_LT(image.pixelColor(220, 53).red(), 200) << "a shadow alone is painted";
+    EXPECT_TRUE(nearColor(image.pixelColor(320, 30), kRenderRed));
+
+    later->setBackgroundColor(kRenderGreen);
+    bordered->setBorderWidth(0);
+    const QImage again = shoot();
+    EXPECT_TRUE(nearColor(again.pixelColor(320, 30), kRenderGreen)) << "a background given later shows";
+    EXPECT_TRUE(nearColor(again.pixelColor(101, 30), kRenderRed)) << "a border taken away goes";
+}
