@@ -196,12 +196,11 @@ void printListScrollBudget()
     std::printf("\nFrames against the %.1f ms budget (%d frames of one screen each):\n", kListScrollBudgetMs,
                 kListScrollFrames);
     for (auto &[name, result] : listScrollResults()) {
-        std::vector<double> ms = result.ms;
+        const std::vector<double> &ms = result.ms;
         if (ms.empty())
             continue;
-        std::sort(ms.begin(), ms.end());
-        const double median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-        const double worst = ms.back();
+        const double median = benchMedian(ms);
+        const double worst = *std::max_element(ms.begin(), ms.end());
         std::printf("  %-24s median %6.2f ms (%5.1f%%), worst %6.2f ms (%5.1f%%)\n", name.c_str(), median,
                     100 * median / kListScrollBudgetMs, worst, 100 * worst / kListScrollBudgetMs);
     }
@@ -211,13 +210,5 @@ void printListScrollBudget()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    ThemedBenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    printListScrollBudget();
-    benchmark::Shutdown();
-    return 0;
+    return runScrollBenchmarks(argc, argv, [] {}, printListScrollBudget);
 }

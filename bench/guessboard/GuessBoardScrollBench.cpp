@@ -155,21 +155,17 @@ BENCHMARK(BM_ScrollBareTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-int main(int argc, char **argv)
+void printBoardRatio()
 {
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    ThemedBenchApplication app(argc, argv);
-    warmAvatars();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
     const auto &totals = boardBenchTotals();
     if (totals.count("board") && totals.count("bare") && totals.at("bare").perFrame() > 0) {
         const double board = totals.at("board").perFrame(), bare = totals.at("bare").perFrame();
         std::printf("\nBoard against the bare table, per frame: %.2f ms / %.2f ms = %.2f (at most 2)\n", board,
                     bare, board / bare);
     }
-    benchmark::Shutdown();
-    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    return runScrollBenchmarks(argc, argv, warmAvatars, printBoardRatio);
 }

@@ -143,39 +143,24 @@ void BM_ScrollPlainTable(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollPlainTable)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-double listPageMedian(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-}
-
 void printListPageRatio()
 {
     const auto &frames = listPageFrames();
     std::printf("\nMedian frame of a %.0f-point step, scrolled end to end:\n", kListPageFrameStep);
     for (const auto &[name, ms] : frames) {
         if (!ms.empty())
-            std::printf("  %-30s %7.3f ms over %zu frames\n", name.c_str(), listPageMedian(ms), ms.size());
+            std::printf("  %-30s %7.3f ms over %zu frames\n", name.c_str(), benchMedian(ms), ms.size());
     }
     const auto page = frames.find("StrategyModelVC G1_Adapter02");
     const auto floor = frames.find("bare table");
     if (page != frames.end() && floor != frames.end() && !page->second.empty() && !floor->second.empty())
         std::printf("  list page / bare table: %.2fx (aim: at most 3x)\n",
-                    listPageMedian(page->second) / listPageMedian(floor->second));
+                    benchMedian(page->second) / benchMedian(floor->second));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    ThemedBenchApplication app(argc, argv);
-    ItemViewClasses::registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    printListPageRatio();
-    benchmark::Shutdown();
-    return 0;
+    return runScrollBenchmarks(argc, argv, [] { ItemViewClasses::registerAll(); }, printListPageRatio);
 }

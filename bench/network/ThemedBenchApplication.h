@@ -13,7 +13,11 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 class ThemedBenchApplication {
 public:
@@ -36,3 +40,32 @@ private:
     QApplication m_app;
     QTemporaryDir m_sandbox;
 };
+
+// The middle of a run's times (0 for none).
+inline double benchMedian(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// A scrolling benchmark's whole run: frames painted as soon as they are
+// asked for (no idle wait before a repaint), `prepare` once the application
+// exists, the benchmarks the command line names, then the program's own
+// frame report. Gives main()'s exit code.
+template <class Prepare, class Report>
+int runScrollBenchmarks(int &argc, char **argv, Prepare prepare, Report report)
+{
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    ThemedBenchApplication app(argc, argv);
+    prepare();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    report();
+    benchmark::Shutdown();
+    return 0;
+}

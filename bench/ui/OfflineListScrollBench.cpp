@@ -170,14 +170,6 @@ void BM_PlainTableLoadAndScroll(benchmark::State &state)
 }
 BENCHMARK(BM_PlainTableLoadAndScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-double offlineListMedian(std::vector<double> ms)
-{
-    if (ms.empty())
-        return 0;
-    std::sort(ms.begin(), ms.end());
-    return ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-}
-
 void printOfflineListRatio()
 {
     const auto &times = offlineListTimes();
@@ -185,27 +177,19 @@ void printOfflineListRatio()
                 kOfflineListFrameStep);
     for (const auto &[name, t] : times)
         std::printf("  %-16s load %8.3f ms, frame %7.3f ms over %zu frames\n", name.c_str(),
-                    offlineListMedian(t.loads), offlineListMedian(t.frames), t.frames.size());
+                    benchMedian(t.loads), benchMedian(t.frames), t.frames.size());
     const auto screen = times.find(kOfflineListScreen);
     const auto floor = times.find(kOfflineListFloor);
     if (screen == times.end() || floor == times.end() || floor->second.frames.empty())
         return;
     std::printf("  KXDownloadList / bare table: load %.2fx, frame %.2fx (aim: under 1.5x)\n",
-                offlineListMedian(screen->second.loads) / offlineListMedian(floor->second.loads),
-                offlineListMedian(screen->second.frames) / offlineListMedian(floor->second.frames));
+                benchMedian(screen->second.loads) / benchMedian(floor->second.loads),
+                benchMedian(screen->second.frames) / benchMedian(floor->second.frames));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    ThemedBenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    printOfflineListRatio();
-    benchmark::Shutdown();
-    return 0;
+    return runScrollBenchmarks(argc, argv, [] {}, printOfflineListRatio);
 }

@@ -184,40 +184,24 @@ void BM_BareCellsScroll(benchmark::State &state)
 }
 BENCHMARK(BM_BareCellsScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-double squareScrollMedian(std::vector<double> ms)
-{
-    if (ms.empty())
-        return 0;
-    std::sort(ms.begin(), ms.end());
-    return ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-}
-
 void printSquareScrollRatio()
 {
     const auto &frames = squareScrollFrames();
     std::printf("\n%d square posts scrolled end to end a %.0f-point step a frame:\n", kSquareScrollRows,
                 kSquareScrollFrameStep);
     for (const auto &[name, t] : frames)
-        std::printf("  %-12s frame %7.3f ms over %zu frames\n", name.c_str(), squareScrollMedian(t), t.size());
+        std::printf("  %-12s frame %7.3f ms over %zu frames\n", name.c_str(), benchMedian(t), t.size());
     const auto screen = frames.find(kSquareScrollScreen);
     const auto floor = frames.find(kSquareScrollFloor);
     if (screen == frames.end() || floor == frames.end() || floor->second.empty())
         return;
     std::printf("  square rows / bare cells: frame %.2fx (aim: at most 4x)\n",
-                squareScrollMedian(screen->second) / squareScrollMedian(floor->second));
+                benchMedian(screen->second) / benchMedian(floor->second));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    ThemedBenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    printSquareScrollRatio();
-    benchmark::Shutdown();
-    return 0;
+    return runScrollBenchmarks(argc, argv, [] {}, printSquareScrollRatio);
 }
