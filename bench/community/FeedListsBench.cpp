@@ -39,6 +39,7 @@ constexpr int kFeedListsBenchScrollRows = 200;
 constexpr int kFeedListsBenchPosts = 1000;
 constexpr double kFeedListsBenchStep = 40;
 constexpr double kFeedListsBenchBareHeight = 95;
+constexpr int kFeedListsBenchPictureSide = 48;
 
 std::shared_ptr<VZFeedListData> feedListsBenchPost(int i)
 {
@@ -64,11 +65,14 @@ std::shared_ptr<VZFeedListData> feedListsBenchPost(int i)
     return post;
 }
 
-// Rows shown again in a list have their pictures in the memory cache.
+// Rows shown again in a list have their pictures in the memory cache. The
+// pictures are small so that all of them stay there: larger ones would
+// overflow the cache, and rows taken in turn would each miss and time a
+// failed download instead of a row.
 void feedListsBenchLoadedPictures(const std::vector<std::shared_ptr<VZFeedListData>> &posts)
 {
     img::ImageCache &cache = img::ImageLoader::shared()->cache();
-    QImage picture(94, 94, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(kFeedListsBenchPictureSide, kFeedListsBenchPictureSide, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::darkCyan);
     const img::WebImage loaded{ui::Image(picture)};
     for (const auto &post : posts) {
@@ -76,6 +80,10 @@ void feedListsBenchLoadedPictures(const std::vector<std::shared_ptr<VZFeedListDa
         for (const QString &address : addresses)
             cache.storeInMemory(img::ImageLoader::cacheKey(QUrl(address)), loaded);
     }
+    for (const auto &post : posts)
+        for (const QString &address : post->newimage_urls.texts() + post->recommend_covers.texts())
+            if (cache.imageFromMemory(img::ImageLoader::cacheKey(QUrl(address))).isNull())
+                qFatal("The posts' pictures do not all fit in the memory cache.");
 }
 
 const std::vector<std::shared_ptr<VZFeedListData>> &feedListsBenchPosts()

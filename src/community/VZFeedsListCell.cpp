@@ -28,8 +28,11 @@
 #include "ui/text/Font.h"
 #include "ui/text/TextMeasure.h"
 
+#include <QRawFont>
 #include <QSizeF>
+#include <QStringView>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -70,6 +73,8 @@ constexpr double kFeedsCellTimeFontSize = 11;
 constexpr double kFeedsCellCountFontSize = 12;
 constexpr double kFeedsCellTextFontSize = 15;
 constexpr int kFeedsCellTextLines = 2;
+// How far a line may reach past the box and still count as inside it.
+constexpr double kFeedsCellSlack = 0.01;
 
 const QString kFeedsCellNameKey = QStringLiteral("T1");
 const QString kFeedsCellTimeKey = QStringLiteral("T2");
@@ -108,6 +113,45 @@ ui::Size feedsCellMeasureText(const QString &content, double w)
     options.usesFontLeading = true;
     options.truncatesLastVisibleLine = true;
     return ui::TextMeasure::size(feedsCellTextOf(content), ui::Size(w * kFeedsCellTextWidth, kFeedsCellTextBoxHeight), options);
+}
+
+// Whether the text's own font draws every character of it and the "…" that
+// may end its last line: then every line has that one font's height.
+bool feedsCellOneFontDraws(const QString &content)
+{
+    static const QRawFont font = QRawFont::fromFont(feedsCellSystemFontOf(kFeedsCellTextFontSize));
+    static const bool ellipsis = font.isValid() && font.supportsCharacter(QChar(0x2026));
+    if (!ellipsis)
+        return false;
+    for (const char32_t c : QStringView(content).toUcs4())
+        if (!font.supportsCharacter(uint(c)))
+            return false;
+    return true;
+}
+
+// The text's height as feedsCellMeasureText lays it out. Shortening the
+// last line with "…" changes its width, never its height, when one font
+// draws it all, so the cheaper layout without the shortening gives the same
+// number; text that needs other fonts takes the full measure.
+double feedsCellTextHeight(const QString &content, double w)
+{
+    if (!feedsCellOneFontDraws(content))
+        return feedsCellMeasureText(content, w).height;
+    // A box too short for a second line shows the first alone, one line of
+    // the font tall, whatever its words; a line of blanks or a line break
+    // still takes the layout.
+    static const double line = ui::Font::lineHeight(feedsCellSystemFontOf(kFeedsCellTextFontSize), true);
+    const bool oneLine = 2 * line + kFeedsCellTextLineSpacing > kFeedsCellTextBoxHeight + kFeedsCellSlack;
+    const bool plain = std::any_of(content.begin(), content.end(), [](QChar c) { return !c.isSpace(); })
+                       && std::none_of(content.begin(), content.end(), [](QChar c) {
+                              return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+                          });
+    if (oneLine && plain)
+        return line;
+    ui::TextMeasureOptions options;
+    options.usesLineFragmentOrigin = true;
+    options.usesFontLeading = true;
+    return ui::TextMeasure::size(feedsCellTextOf(content), ui::Size(w * kFeedsCellTextWidth, kFeedsCellTextBoxHeight), options).height;
 }
 
 // The cover's height: the video's shape at the cover's width, 0 for a
@@ -422,7 +466,7 @@ double VZFeedsListCell::cellHeight(VZFeedListData &record)
     const double w = feedsCellScreenW();
     double height = w * kFeedsCellTopGap + kFeedsCellAvatarSide + w * kFeedsCellTopGap + kFeedsCellHeadLineHeight + w * kFeedsCellTitleGap + record.contentSize.height;
     if (!record.content.isEmpty())
-        height += w * kFeedsCellTextGap + feedsCellMeasureText(record.content, w).height;
+        height += w * kFeedsCellTextGap + feedsCellTextHeight(record.content, w);
     bool hasMedia = false;
     const double media = feedsCellMediaHeight(record, w, &hasMedia);
     if (hasMedia)

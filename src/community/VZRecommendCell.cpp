@@ -113,7 +113,8 @@ bool recommendCellIsNews(const VZFeedListData &record) { return recommendCellInt
 } // namespace
 
 VZRecommendCell::VZRecommendCell(ui::TableViewCellStyle style, const QString &reuseIdentifier)
-    : BaseTableViewCell(style, reuseIdentifier), m_width(recommendCellScreenW())
+    : BaseTableViewCell(style, reuseIdentifier), m_width(recommendCellScreenW()),
+      m_contentFont(ui::Font::systemFont(kRecommendCellContentFontSize)), m_buttonFont(ui::Font::systemFont(kRecommendCellButtonFontSize))
 {
     setFrame(ui::Rect(0, 0, m_width, frame().height()));
     contentView()->setFrame(ui::Rect(0, 0, m_width, frame().height()));
@@ -137,11 +138,12 @@ VZRecommendCell::VZRecommendCell(ui::TableViewCellStyle style, const QString &re
 
     m_titleLbl = new RichTextLabel();
     m_titleLbl->setFont(ui::Font::systemFont(kRecommendCellTitleFontSize));
+    m_titleLineHeight = ui::Font::lineHeight(m_titleLbl->font());
     m_titleLbl->setUserInteractionEnabled(false);
     contentView()->addSubview(m_titleLbl);
 
     m_contentLbl = new BaseLabel();
-    m_contentLbl->setFont(ui::Font::systemFont(kRecommendCellContentFontSize));
+    m_contentLbl->setFont(m_contentFont);
     m_contentLbl->setLineBreakMode(ui::LineBreakMode::TruncateTail);
     contentView()->addSubview(m_contentLbl);
 
@@ -151,7 +153,7 @@ VZRecommendCell::VZRecommendCell(ui::TableViewCellStyle style, const QString &re
 
     m_argugmentBtn = new ui::Button();
     m_argugmentBtn->setUserInteractionEnabled(false);
-    m_argugmentBtn->titleLabel()->setFont(ui::Font::systemFont(kRecommendCellButtonFontSize));
+    m_argugmentBtn->titleLabel()->setFont(m_buttonFont);
     m_argugmentBtn->setHidden(true);
     contentView()->addSubview(m_argugmentBtn);
 
@@ -181,7 +183,6 @@ void VZRecommendCell::setData(const Record &record)
         return;
     BaseTableViewCell::setData(std::any(record));
     m_saveData = record;
-    m_titleLbl->setImagesArray({});
     VZFeedListData &r = *record;
 
     r.isRead = KXCommons::checkHaveRead(r.id);
@@ -193,14 +194,15 @@ void VZRecommendCell::setData(const Record &record)
     m_timeLbl->setText(kxdate::formatteStringSince1970(double(recommendCellInteger(time))));
 
     addDataToImages(r);
-    if (!r.sticky_type.isEmpty() && r.sticky_type != kRecommendCellNotPinned)
-        m_titleLbl->setImagesArray({ui::imageNamed(PinPicture)});
+    const bool pinned = !r.sticky_type.isEmpty() && r.sticky_type != kRecommendCellNotPinned;
+    m_titleLbl->setImagesArray(pinned ? std::vector<ui::Image>{ui::imageNamed(PinPicture)} : std::vector<ui::Image>{});
     if (r.title.isNull())
         r.title = QStringLiteral("");
     m_titleLbl->setText(ui::AttributedString(QStringLiteral("%1").arg(r.title)));
     m_contentLbl->setText(r.content);
 
-    layoutFrames(r);
+    const bool card = inset();
+    layoutFrames(r, card);
     layoutComments(r);
     setAdData(r, m_contentLbl->frame());
 
@@ -208,7 +210,6 @@ void VZRecommendCell::setData(const Record &record)
     m_highlightView->setFrame(ui::Rect(0, 0, recommendCellScreenW(), r.cellHeight));
     setFrame(ui::Rect(frame().origin, ui::Size(m_width, r.cellHeight)));
     contentView()->setFrame(ui::Rect(0, 0, m_width, r.cellHeight));
-    const bool card = inset();
     m_backgroundView->setHidden(!card);
     m_hline->setHidden(card);
     if (card) {
@@ -217,11 +218,11 @@ void VZRecommendCell::setData(const Record &record)
     }
 }
 
-void VZRecommendCell::layoutFrames(const VZFeedListData &r)
+void VZRecommendCell::layoutFrames(const VZFeedListData &r, bool card)
 {
     const bool covers = !r.recommend_covers.isEmpty();
     const bool picture = covers || !r.cover_image_url.isEmpty();
-    const double y = inset() ? recommendCellCeilUnits(kRecommendCellPictureYInset) : recommendCellCeilUnits(kRecommendCellPictureY);
+    const double y = card ? recommendCellCeilUnits(kRecommendCellPictureYInset) : recommendCellCeilUnits(kRecommendCellPictureY);
     const ui::Rect image(recommendCellCeilUnits(kRecommendCellPictureX), y, recommendCellUnits(kRecommendCellPictureWidth), recommendCellUnits(kRecommendCellPictureHeight));
     if (picture)
         m_recommendImage->setFrame(image);
@@ -234,7 +235,7 @@ void VZRecommendCell::layoutFrames(const VZFeedListData &r)
     const double x = picture ? image.maxX() + recommendCellUnits(kRecommendCellTitleGap) : image.x();
     const double width = m_width - x - recommendCellUnits(kRecommendCellRightMargin);
     // The title's font draws a line taller than 24 points here; a shorter box would drop it.
-    const double titleHeight = std::max(kRecommendCellTitleHeight, ui::Font::lineHeight(m_titleLbl->font()));
+    const double titleHeight = std::max(kRecommendCellTitleHeight, m_titleLineHeight);
     m_titleLbl->setFrame(ui::Rect(x, image.y(), width, titleHeight));
     m_contentLbl->setFrame(ui::Rect(x, m_titleLbl->frame().maxY() + recommendCellUnits(kRecommendCellContentGap), width, kRecommendCellContentHeight));
     const double timeY = covers ? image.maxY() - recommendCellUnits(kRecommendCellTimeLift) : m_contentLbl->frame().maxY() + recommendCellUnits(kRecommendCellTimeGap);
@@ -253,7 +254,7 @@ void VZRecommendCell::layoutComments(const VZFeedListData &r)
     const QString title = CommentFormat.arg(r.comment_count);
     m_argugmentBtn->setTitle(title, ui::ControlStateNormal);
     const double text = kxstring::boundingRectWithSize(title, QSizeF(kRecommendCellCountMeasure, kRecommendCellCountMeasure),
-                                                       ui::Font::systemFont(kRecommendCellButtonFontSize))
+                                                       m_buttonFont)
                             .width();
     m_argugmentBtn->setFrame(
         ui::Rect(m_width - text - recommendCellUnits(kRecommendCellCountRight), m_timeLbl->frame().y(), text + kRecommendCellCountExtra, kRecommendCellCountHeight));
@@ -273,9 +274,6 @@ QString VZRecommendCell::advertText(const QString &content)
 
 void VZRecommendCell::setAdData(const VZFeedListData &r, const ui::Rect &contentLblFrame)
 {
-    const QFont font = ui::Font::systemFont(kRecommendCellContentFontSize);
-    const double measured =
-        kxstring::boundingRectWithSize(r.content, QSizeF(contentLblFrame.width(), kRecommendCellAdvertMeasureHeight), font).height();
     if (!r.isAd) {
         m_contentLbl->setNumberOfLines(1);
         m_contentLbl->setAttributedText(ui::AttributedString(r.content));
@@ -286,6 +284,9 @@ void VZRecommendCell::setAdData(const VZFeedListData &r, const ui::Rect &content
         m_argugmentBtn->setBorderWidth(0);
         return;
     }
+    const QFont &font = m_contentFont;
+    const double measured =
+        kxstring::boundingRectWithSize(r.content, QSizeF(contentLblFrame.width(), kRecommendCellAdvertMeasureHeight), font).height();
     ui::ParagraphStyle style;
     style.lineSpacing = ui::Screen::bounds().height() == kRecommendCellShortScreenHeight ? recommendCellUnits(kRecommendCellLineSpacingShort) : recommendCellUnits(kRecommendCellLineSpacing);
     style.lineBreakMode = ui::LineBreakMode::WordWrap;

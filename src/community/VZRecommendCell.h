@@ -4,6 +4,8 @@
 
 #include "ui/Geometry.h"
 
+#include <QFont>
+
 #include <memory>
 #include <vector>
 
@@ -71,7 +73,7 @@ public:
     static constexpr int AdvertTextLimit = 25;
 
 private:
-    void layoutFrames(const VZFeedListData &record);
+    void layoutFrames(const VZFeedListData &record, bool card);
     void layoutComments(const VZFeedListData &record);
     bool inset() const;
 
@@ -85,5 +87,8 @@ private:
     ui::View *m_highlightView = nullptr;
     ui::View *m_backgroundView = nullptr;
     double m_width = 0;
+    QFont m_contentFont;
+    QFont m_buttonFont;
+    double m_titleLineHeight = 0;
     Record m_saveData;
 };

@@ -22,6 +22,7 @@
 #include "ui/richtext/RichTextView.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
+#include "ui/text/Font.h"
 #include "widgets/AvatarButton.h"
 
 #include <QTest>
@@ -164,6 +165,44 @@ TEST_P(VZFeedsListCellTest, MediaShapesAndHeights)
             EXPECT_NEAR(cell->backView()->frame().y() - cell->titleLbl()->frame().maxY(), 10, 0.05);
             EXPECT_NEAR(cell->backView()->frame().height(), 1, 0.01);
             EXPECT_NEAR(bare->cellHeight, 64 + bare->contentSize.height, 0.1);
+            cell->removeFromSuperview();
+        }
+    }
+}
+
+// The text's height asked before any row showed the post against the row's
+// own layout, for texts that fit, texts cut with "…", blanks, several
+// paragraphs, and characters the text's font lacks.
+TEST_P(VZFeedsListCellTest, TextHeightAskedBeforeLayoutIsTheRowsHeight)
+{
+    const QString line = QStringLiteral("前期拿龙，后期团战打得太急了，");
+    const struct {
+        const char *desc;
+        QString content;
+        bool fontLine; // one line exactly the font's height
+    } cases[] = {
+        {"one line", line, true},
+        {"shortened", line.repeated(6), true},
+        {"words", QStringLiteral("Late game fights went wrong because we rushed into the river every time"), true},
+        {"blanks", QStringLiteral("   "), false},
+        {"paragraphs", line + "\n" + line + "\n" + line, true},
+        {"line break first", "\n" + line, true},
+        {"emoji in one line", QStringLiteral("赢了 😀"), false},
+        {"emoji shortened", QStringLiteral("😀") + line.repeated(6) + QStringLiteral("😀"), false},
+        {"emoji past the cut", line.repeated(2).left(20) + QStringLiteral("😀😀😀😀😀😀😀😀😀😀😀😀"), false},
+    };
+    for (const double w : kFeedsWidths) {
+        useWidth(w);
+        const double lineHeight = ui::Font::lineHeight(ui::Font::systemFont(15), true);
+        for (const auto &c : cases) {
+            const std::string where = std::to_string(int(w)) + " wide, " + c.desc;
+            const auto record = feedsPost({{"content", c.content}});
+            const double asked = VZFeedsListCell::cellHeight(std::any(record));
+            VZFeedsListCell *cell = showRow(record);
+            EXPECT_NEAR(record->cellHeight, asked, 1e-9) << where;
+            // The box holds one line of this font: the rest is cut with "…".
+            if (c.fontLine)
+                EXPECT_NEAR(cell->contentLbl()->frame().height(), lineHeight, 1e-9) << where;
             cell->removeFromSuperview();
         }
     }
