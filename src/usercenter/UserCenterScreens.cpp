@@ -1,5 +1,6 @@
 #include "usercenter/UserCenterScreens.h"
 
+#include "usercenter/MyFeedsListVC.h"
 #include "usercenter/UserDetailInfoVC.h"
 #include "usercenter/UserRootVC.h"
 
@@ -9,7 +10,8 @@ bool registerAll()
 {
     const bool root = UserRootVC::registerByName();
     const bool detail = UserDetailInfoVC::registerByName();
-    return root && detail;
+    const bool topics = MyFeedsListVC::registerByName();
+    return root && detail && topics;
 }
 
 } // namespace UserCenterScreens

@@ -14,6 +14,7 @@
 #include "core/KXNamedScreen.h"
 #include "core/kxconfig.h"
 #include "core/kxleftbarbuttonitem.h"
+#include "core/kxyjtabbar.h"
 
 #include "analytics/AnalyticsClient.h"
 #include "foundation/ClassRegistry.h"
@@ -72,8 +73,12 @@ void UserRootVC::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(Title);
-    navigationItem()->setRightBarButtonItems(kxleftbarbuttonitem::leftRightBTNsWithImageName(
-        kRootSettingsImage, kRootSettingsPressImage, kRootSettingsWidth, this, [this] { openSettings(); }));
+    const ui::BarButtonItems settings = kxleftbarbuttonitem::leftRightBTNsWithImageName(
+        kRootSettingsImage, kRootSettingsPressImage, kRootSettingsWidth, this, [this] { openSettings(); });
+    navigationItem()->setRightBarButtonItems(settings);
+    // Inside the main tab bar the bar shows the items the tab hands it, not
+    // the tab's own navigation item.
+    kxyjtabbar::setRightBarButtonItems(this, settings);
     m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Plain);
     m_tableView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     m_tableView->setSeparatorStyle(ui::TableViewSeparatorStyle::None);

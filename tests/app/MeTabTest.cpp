@@ -1,0 +1,187 @@
+// The Me tab as the running application shows it: the fifth tab makes it
+// by its registered name; signed out its header asks for a login, signed in
+// it shows the user's counts and opens the follows, the fans and the own
+// lists, and the bar button opens the settings.
+#include "StartupFixture.h"
+
+#include "usercenter/KXSettingVC.h"
+#include "usercenter/MyCollectionVC.h"
+#include "usercenter/UserCenterScreens.h"
+#include "usercenter/UserLoginInfoCell.h"
+#include "usercenter/UserRootVC.h"
+#include "usercenter/VZCommentListVC.h"
+#include "usercenter/VZFansListVC.h"
+
+#include "account/KXAccountRequests.h"
+#include "account/KXLoginVC.h"
+#include "account/KXUser.h"
+#include "core/YJTabBarButton.h"
+#include "network/KXResponse.h"
+
+#include "foundation/Error.h"
+#include "ui/controllers/BarButtonItem.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/NavigationItem.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Control.h"
+#include "ui/table/TableView.h"
+#include "ui/testing/TouchInput.h"
+
+namespace {
+
+constexpr int kMeTab = 4;
+
+class MeTabTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        // A shared window an earlier test made without a host receives no
+        // touch: this launch makes its own on this test's host.
+        if (KXThemeWindow *stale = KXThemeWindow::shareInstance(); stale->host() != &host)
+            delete stale;
+        KXUser::clear();
+        // What AppDelegate::initialize registers for the tab.
+        UserCenterScreens::registerAll();
+    }
+    void TearDown() override
+    {
+        KXUser::clear();
+        StartupFixture::TearDown();
+    }
+
+    static void signInSample()
+    {
+        bool done = false;
+        KXAccountRequests::userLoginWithName(
+            QStringLiteral("sample"), QStringLiteral("kx123456"),
+            [&done](const KXResponse &response, int) {
+                KXUser::setUserInfo(response.map().value("data"));
+                done = true;
+            },
+            [&done](const fnd::Error &, int) { done = true; });
+        ASSERT_TRUE(ui::test::runUntil([&] { return done; }, 15000));
+        ASSERT_TRUE(KXUser::isLogin());
+    }
+
+    // Launches, taps the 我 tab and waits until its screen is up.
+    UserRootVC *openMeTab()
+    {
+        delegate.applicationDidFinishLaunchingWithOptions(application(), {});
+        EXPECT_NE(tabBar(), nullptr);
+        if (!tabBar() || !tabBar()->tableBar())
+            return nullptr;
+        auto *me = dynamic_cast<UserRootVC *>(tabBar()->viewControllers().at(kMeTab));
+        EXPECT_NE(me, nullptr) << "the 我 entry makes the Me tab";
+        YJTabBarButton *tab = tabBar()->tableBar()->tabBarItems().at(kMeTab);
+        EXPECT_TRUE(ui::test::runUntil([this, tab] { return windowRoot() == navigation() && tab->window(); }, 15000));
+        ui::test::tap(tab);
+        EXPECT_TRUE(ui::test::runUntil([] { return tabBar()->selectedIndex() == kMeTab; }, 15000));
+        EXPECT_TRUE(ui::test::runUntil([me] { return me && me->isViewLoaded() && me->headerCell(); }, 15000));
+        if (me)
+            me->tableView()->layoutIfNeeded();
+        return me;
+    }
+    static bool loginAsked()
+    {
+        for (ui::ViewController *holder : {static_cast<ui::ViewController *>(navigation()),
+                                           static_cast<ui::ViewController *>(tabBar())}) {
+            auto *shown = holder ? dynamic_cast<ui::NavigationController *>(holder->presentedViewController()) : nullptr;
+            if (shown && dynamic_cast<KXLoginVC *>(shown->topViewController()))
+                return true;
+        }
+        return false;
+    }
+    template <class Screen>
+    static Screen *waitForTop()
+    {
+        ui::test::runUntil([] { return dynamic_cast<Screen *>(navigation()->topViewController()) != nullptr; }, 15000);
+        return dynamic_cast<Screen *>(navigation()->topViewController());
+    }
+    // Back on the tab, laid out again (the header is made anew on appearing).
+    static void backToTabs(UserRootVC *me)
+    {
+        navigation()->popToRootViewControllerAnimated(false);
+        ui::test::runUntil(
+            [me] {
+                me->tableView()->layoutIfNeeded();
+                return navigation()->viewControllers().size() == 1 &&
+                       tabBar()->appearance() == ui::ViewController::Appearance::Appeared && me->headerCell() &&
+                       me->headerCell()->window();
+            },
+            15000);
+    }
+    static ui::Control *settingsButton()
+    {
+        for (const ui::BarButtonItemPtr &item : tabBar()->navigationItem()->rightBarButtonItems())
+            if (ui::View *holder = item ? item->customView() : nullptr) {
+                if (auto *control = dynamic_cast<ui::Control *>(holder))
+                    return control;
+                for (ui::View *view : holder->subviews())
+                    if (auto *control = dynamic_cast<ui::Control *>(view))
+                        return control;
+            }
+        return nullptr;
+    }
+};
+
+TEST_F(MeTabTest, SignedOutTappingTheHeaderAsksForALogin)
+{
+    UserRootVC *me = openMeTab();
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->title(), "我");
+    ASSERT_FALSE(me->headerCell()->unLoginBgView()->isHidden());
+    EXPECT_FALSE(loginAsked());
+    ui::test::tap(me->headerCell());
+    ASSERT_TRUE(ui::test::runUntil([] { return loginAsked(); }, 15000));
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u) << "nothing opens behind the login";
+}
+
+TEST_F(MeTabTest, SignedInTheHeaderShowsTheCountsAndTheRowsAndTheBarButtonOpenTheirScreens)
+{
+    ASSERT_NO_FATAL_FAILURE(signInSample());
+    UserRootVC *me = openMeTab();
+    ASSERT_NE(me, nullptr);
+    UserLoginInfoCell *header = me->headerCell();
+    ASSERT_FALSE(header->loginBgView()->isHidden());
+    ASSERT_FALSE(KXUser::me()->attentions.isEmpty());
+    EXPECT_EQ(header->attentionsButton()->currentTitle(), "关注  " + KXUser::me()->attentions);
+    EXPECT_EQ(header->fansButton()->currentTitle(), "粉丝  " + KXUser::me()->fans);
+
+    ui::test::tap(header->attentionsButton());
+    auto *follows = waitForTop<VZFansListVC>();
+    ASSERT_NE(follows, nullptr);
+    EXPECT_EQ(follows->fansListType(), VZFansListVC::MyAttentions);
+    backToTabs(me);
+
+    ui::test::tap(me->headerCell()->fansButton());
+    auto *fans = waitForTop<VZFansListVC>();
+    ASSERT_NE(fans, nullptr);
+    EXPECT_EQ(fans->fansListType(), VZFansListVC::MyFans);
+    backToTabs(me);
+
+    me->tableView()->layoutIfNeeded();
+    ui::test::tap(me->tableView()->cellForRow(ui::IndexPath::forRow(0, 2)));
+    auto *comments = waitForTop<VZCommentListVC>();
+    ASSERT_NE(comments, nullptr);
+    EXPECT_EQ(comments->type(), 0);
+    backToTabs(me);
+
+    me->tableView()->layoutIfNeeded();
+    ui::test::tap(me->tableView()->cellForRow(ui::IndexPath::forRow(1, 2)));
+    ASSERT_NE(waitForTop<MyCollectionVC>(), nullptr);
+    backToTabs(me);
+
+    ui::Control *settings = nullptr;
+    ASSERT_TRUE(ui::test::runUntil(
+        [&] {
+            settings = settingsButton();
+            return settings && settings->window() && settings->isEnabled();
+        },
+        15000))
+        << "the tab bar shows the Me tab's settings button";
+    ui::test::tap(settings);
+    EXPECT_NE(waitForTop<KXSettingVC>(), nullptr);
+}
+
+} // namespace
