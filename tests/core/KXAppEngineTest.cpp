@@ -180,7 +180,7 @@ private:
 
 } // namespace
 
-TEST_F(KXAppEngineTest, TheEngineAttachesTheConsoleAndSystemLogsAndStartsTheReachabilityMonitor)
+TEST_F(KXAppEngineTest, TheEngineAttachesTheConsoleAndSystemLogsAndAnswersReachabilityBeforeMonitoring)
 {
     const fnd::log::OutputId console = engine().consoleLogOutput();
     const fnd::log::OutputId system = engine().systemLogOutput();
@@ -190,7 +190,10 @@ TEST_F(KXAppEngineTest, TheEngineAttachesTheConsoleAndSystemLogsAndStartsTheReac
     // Setting a threshold answers whether the output is attached.
     EXPECT_TRUE(fnd::log::setThreshold(console, fnd::log::Level::Verbose));
     EXPECT_TRUE(fnd::log::setThreshold(system, fnd::log::Level::Info));
-    EXPECT_TRUE(fnd::Reachability::shared().isMonitoring());
+    // One probe answers before any request goes out; the monitor itself
+    // starts after the first frame (the application's start-up tests).
+    EXPECT_NE(fnd::Reachability::shared().status(), fnd::Reachability::Status::Unknown);
+    EXPECT_FALSE(fnd::Reachability::shared().isMonitoring());
 
     testing::internal::CaptureStderr();
     fnd::log::verbose("engine console probe");

@@ -253,3 +253,23 @@ TEST_F(MyFeedsListVCTest, AFailureShowsNoToastAndOnlyTheFirstOffersToLoadAgain)
     EXPECT_FALSE(ui::Toast::isVisible());
     EXPECT_TRUE(!kxl3::NoDataButton(screen) || !kxl3::NoDataButton(screen)->superview());
 }
+
+TEST_F(MyFeedsListVCTest, TheListIsDrawnInBothThemesWithEachRowsSeparator)
+{
+    server().setReply(kTopics, 200, topicsPage({topicPost("5020", "10001"), topicPost("5021", "10001")}));
+    MyFeedsListVC *screen = open(0, topicsUser("10001", "1", "2"));
+    VZFeedsListCell *first = row(screen, "5020");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->backView(), nullptr);
+    const double w = first->backView()->frame().width();
+    shotsInBothThemes("my-feeds-list");
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night);
+        theme->switchToTheme(night ? KXThemeTypeNight : KXThemeTypeDay);
+        ui::test::runFor(0);
+        const QImage fine = ui::test::renderHost(host.get(), FineScale);
+        // The half-point line along the top of the gap under the row.
+        EXPECT_TRUE(near(fineColorAt(fine, first->backView(), ui::Point(w / 2, 0.1)), keyOnScreen("L2", night), 6));
+    }
+    theme->switchToTheme(KXThemeTypeDay);
+}
