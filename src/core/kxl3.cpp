@@ -1,6 +1,7 @@
 #include "core/kxl3.h"
 
 #include "core/KXAppEngine.h"
+#include "core/KXModelTableViewController.h"
 #include "core/kxconfig.h"
 #include "core/kxstring.h"
 #include "core/kxyjtabbar.h"
@@ -166,6 +167,15 @@ ui::Button *addNoDataButtonWithSEL(ui::ViewController *controller, std::function
             reload();
     });
     return button;
+}
+
+ui::Button *addListReloadButton(ui::ViewController *controller, KXModelTableViewController *list)
+{
+    const QPointer<KXModelTableViewController> guard(list);
+    return addNoDataButtonWithSEL(controller, [guard] {
+        if (guard)
+            guard->headerBeginRefreshing(false);
+    });
 }
 
 } // namespace kxl3

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class KXModelTableViewController;
+
 namespace ui {
 class Button;
 class OutlineLabel;
@@ -32,6 +34,9 @@ void renewCustomTitle(ui::ViewController *controller);
 // it away and then runs the block of the latest call (nothing for an empty
 // block). Made on the first call and kept with the screen.
 ui::Button *addNoDataButtonWithSEL(ui::ViewController *controller, std::function<void()> reload);
+// The reload button for a list whose first page failed: a tap pulls the
+// list's header down again (nothing once the list is gone).
+ui::Button *addListReloadButton(ui::ViewController *controller, KXModelTableViewController *list);
 ui::Button *NoDataButton(const ui::ViewController *controller);
 void setNoDataButton(ui::ViewController *controller, ui::Button *button);
 

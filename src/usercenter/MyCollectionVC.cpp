@@ -121,11 +121,7 @@ void MyCollectionVC::pageFailed(const QString &message)
         m_tableController->reloadData();
     if (m_dataArray)
         return;
-    const QPointer<MyCollectionVC> self(this);
-    kxl3::addNoDataButtonWithSEL(this, [self] {
-        if (self && self->m_tableController)
-            self->m_tableController->headerBeginRefreshing(false);
-    });
+    kxl3::addListReloadButton(this, m_tableController);
 }
 
 void MyCollectionVC::tableVCDidSelectRowAtIndexPathCellItem(KXModelTableViewController &, const ui::IndexPath &,

@@ -155,11 +155,7 @@ void MyFeedsListVC::pageFailed()
         m_tableController->reloadData();
     if (m_dataArray)
         return;
-    const QPointer<MyFeedsListVC> self(this);
-    kxl3::addNoDataButtonWithSEL(this, [self] {
-        if (self && self->m_tableController)
-            self->m_tableController->headerBeginRefreshing(false);
-    });
+    kxl3::addListReloadButton(this, m_tableController);
 }
 
 void MyFeedsListVC::tableVCSetContentCellIndexPath(KXModelTableViewController &, const std::any &,

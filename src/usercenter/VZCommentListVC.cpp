@@ -153,11 +153,7 @@ void VZCommentListVC::pageFailed(const QString &message)
         m_tableController->reloadData();
     if (m_dataArray)
         return;
-    const QPointer<VZCommentListVC> self(this);
-    kxl3::addNoDataButtonWithSEL(this, [self] {
-        if (self && self->m_tableController)
-            self->m_tableController->headerBeginRefreshing(false);
-    });
+    kxl3::addListReloadButton(this, m_tableController);
 }
 
 void VZCommentListVC::tableVCSetContentCellIndexPath(KXModelTableViewController &, const std::any &,

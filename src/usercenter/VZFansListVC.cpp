@@ -186,11 +186,7 @@ void VZFansListVC::pageFailed(const QString &message)
         m_fansTableView->reloadData();
     if (m_dataArray)
         return;
-    const QPointer<VZFansListVC> self(this);
-    kxl3::addNoDataButtonWithSEL(this, [self] {
-        if (self && self->m_fansTableView)
-            self->m_fansTableView->headerBeginRefreshing(false);
-    });
+    kxl3::addListReloadButton(this, m_fansTableView);
 }
 
 void VZFansListVC::tableVCSetContentCellIndexPath(KXModelTableViewController &, const std::any &,
