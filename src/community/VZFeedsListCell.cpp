@@ -281,10 +281,7 @@ ui::ImageView *VZFeedsListCell::imageView(int index) const
 
 void VZFeedsListCell::setData(std::any record)
 {
-    if (const auto *shown = std::any_cast<Record>(&record))
-        setData(*shown);
-    else if (const auto *base = std::any_cast<std::shared_ptr<KBaseContent>>(&record))
-        setData(std::dynamic_pointer_cast<VZFeedListData>(*base));
+    setData(VZFeedListData::fromItem(record));
 }
 
 void VZFeedsListCell::setData(const Record &record)
@@ -451,12 +448,8 @@ void VZFeedsListCell::showPlayImage(bool show)
 
 double VZFeedsListCell::cellHeight(const std::any &record)
 {
-    if (const auto *shown = std::any_cast<Record>(&record); shown && *shown)
-        return cellHeight(**shown);
-    if (const auto *base = std::any_cast<std::shared_ptr<KBaseContent>>(&record))
-        if (const auto post = std::dynamic_pointer_cast<VZFeedListData>(*base))
-            return cellHeight(*post);
-    return 0;
+    const std::shared_ptr<VZFeedListData> post = VZFeedListData::fromItem(record);
+    return post ? cellHeight(*post) : 0;
 }
 
 double VZFeedsListCell::cellHeight(VZFeedListData &record)

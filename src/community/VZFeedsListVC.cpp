@@ -38,14 +38,7 @@ const QString kFeedsListPostIdProperty = QStringLiteral("feedID");
 const QString kFeedsListWebScreen = QStringLiteral("WebVC");
 const QString kFeedsListProfileScreen = QStringLiteral("UserDetailInfoVC");
 
-VZFeedsListVC::Post feedsListPostOf(const std::any &item)
-{
-    if (const auto *post = std::any_cast<VZFeedsListVC::Post>(&item))
-        return *post;
-    if (const auto *record = std::any_cast<std::shared_ptr<KBaseContent>>(&item))
-        return std::dynamic_pointer_cast<VZFeedListData>(*record);
-    return nullptr;
-}
+VZFeedsListVC::Post feedsListPostOf(const std::any &item) { return VZFeedListData::fromItem(item); }
 
 } // namespace
 

@@ -171,10 +171,7 @@ bool VZRecommendCell::inset() const { return recommendCellFlagText(KXAppEngine::
 
 void VZRecommendCell::setData(std::any record)
 {
-    if (const auto *shown = std::any_cast<Record>(&record))
-        setData(*shown);
-    else if (const auto *base = std::any_cast<std::shared_ptr<KBaseContent>>(&record))
-        setData(std::dynamic_pointer_cast<VZFeedListData>(*base));
+    setData(VZFeedListData::fromItem(record));
 }
 
 void VZRecommendCell::setData(const Record &record)
@@ -348,12 +345,8 @@ void VZRecommendCell::addDataToImages(const VZFeedListData &r)
 
 double VZRecommendCell::cellHeight(const std::any &record)
 {
-    if (const auto *shown = std::any_cast<Record>(&record); shown && *shown)
-        return cellHeight(**shown);
-    if (const auto *base = std::any_cast<std::shared_ptr<KBaseContent>>(&record))
-        if (const auto post = std::dynamic_pointer_cast<VZFeedListData>(*base))
-            return cellHeight(*post);
-    return 0;
+    const std::shared_ptr<VZFeedListData> post = VZFeedListData::fromItem(record);
+    return post ? cellHeight(*post) : 0;
 }
 
 double VZRecommendCell::cellHeight(const VZFeedListData &record)

@@ -68,14 +68,7 @@ constexpr int kRecommendListNewsType = 2;
 constexpr int kRecommendListNightTheme = 1;
 constexpr double kRecommendListAuthorizationVersion = 8.0;
 
-VZRecommendListVC::Post recommendListPostOf(const std::any &item)
-{
-    if (const auto *post = std::any_cast<VZRecommendListVC::Post>(&item))
-        return *post;
-    if (const auto *record = std::any_cast<std::shared_ptr<KBaseContent>>(&item))
-        return std::dynamic_pointer_cast<VZFeedListData>(*record);
-    return nullptr;
-}
+VZRecommendListVC::Post recommendListPostOf(const std::any &item) { return VZFeedListData::fromItem(item); }
 
 double recommendListSystemVersion() { return kxscan::leadingDouble(fnd::Device::current().systemVersion()); }
 

@@ -136,3 +136,12 @@ void VZFeedListData::setFeedTitleText(const ui::RichText &text, ui::Size size)
     attString = text;
     contentSize = size;
 }
+
+std::shared_ptr<VZFeedListData> VZFeedListData::fromItem(const std::any &item)
+{
+    if (const auto *post = std::any_cast<std::shared_ptr<VZFeedListData>>(&item))
+        return *post;
+    if (const auto *record = std::any_cast<std::shared_ptr<KBaseContent>>(&item))
+        return std::dynamic_pointer_cast<VZFeedListData>(*record);
+    return nullptr;
+}

@@ -12,6 +12,7 @@
 #include "ui/Geometry.h"
 #include "ui/richtext/RichText.h"
 
+#include <any>
 #include <memory>
 
 // One row of the community's post lists, and the head of a post's detail.
@@ -67,6 +68,9 @@ public:
     // The row an archive entry holds, with those four alone; null when the
     // entry is no dictionary.
     static std::shared_ptr<VZFeedListData> initWithCoder(const QVariant &coder);
+    // The post a list item holds, as the post itself or as the reply's base
+    // record; null for anything else.
+    static std::shared_ptr<VZFeedListData> fromItem(const std::any &item);
 
     KX_RECORD(VZFeedListData, KBaseContent, is_up, topic_id, post_id, content, status, is_down, title, image_count,
               user_id, create_time, essence_type, recommend_time, is_fav, sticky_type, good_count, publish_time,
