@@ -377,8 +377,10 @@ private:
     void presentationChanged(bool geometry);
     bool recomputeVisualRect();
     Rect visualRectInSuperview() const;
-    void geometryChanged();
-    void syncWidget(bool force);
+    bool geometryChanged();
+    bool syncWidget(bool force);
+    bool scrollWidgetContent(const Point &step);
+    bool fillsWidgetOpaquely() const;
     void updateLayer();
     void updateBorderOverlay();
     void paintShadow(QPainter &painter);

@@ -151,12 +151,14 @@ void View::presentationChanged(bool geometry)
 {
     if (m_presentation && m_presentation->empty())
         m_presentation.reset();
-    if (geometry)
-        geometryChanged();
+    // A scroll by whole pixels has already moved the painted pixels and
+    // asked for the uncovered strip alone.
+    const bool scrolled = geometry && geometryChanged();
     updateLayer();
     if (m_layer)
         m_layer->viewGeometryChanged();
-    update();
+    if (!scrolled || m_layer)
+        update();
 }
 
 // --- Widget placement ----------------------------------------------------------------
@@ -201,7 +203,8 @@ Rect View::visualRectInSuperview() const
     return toSuper.mapRect(m_visualRect);
 }
 
-void View::geometryChanged()
+// Answers whether the view's own pixels were moved by a scroll (see syncWidget).
+bool View::geometryChanged()
 {
     recomputeVisualRect();
     std::vector<View *> chain{this};
@@ -222,11 +225,14 @@ void View::geometryChanged()
         sv->m_visualInSuperview = after;
         chain.push_back(sv);
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (auto it = chain.rbegin(); it + 1 != chain.rend(); ++it)
         (*it)->syncWidget(false);
+    return syncWidget(false);
 }
 
-void View::syncWidget(bool force)
+// Answers whether the widget's pixels were moved to the new origin by a
+// scroll rather than marked for repainting.
+bool View::syncWidget(bool force)
 {
     const Rect frame = presentationUntransformedFrame();
     const Rect b = presentationBounds();
@@ -237,12 +243,18 @@ void View::syncWidget(bool force)
     const bool originChanged = origin != m_widgetOrigin;
     const bool pixelsChanged = pixels != geometry();
     if (!force && !originChanged && !pixelsChanged)
-        return;
+        return false;
+    const Point step = m_widgetOrigin - origin;
     m_widgetOrigin = origin;
     if (pixelsChanged)
         QWidget::setGeometry(pixels);
+    bool scrolled = false;
     if (originChanged) {
-        update();
+        // Scrolling moves the content by whole pixels: the pixels already
+        // painted are moved with it and only the uncovered strip is painted.
+        scrolled = !pixelsChanged && scrollWidgetContent(step);
+        if (!scrolled)
+            update();
         for (View *subview : m_subviews)
             subview->syncWidget(false);
     }
@@ -251,6 +263,40 @@ void View::syncWidget(bool force)
     if (m_layer)
         m_layer->viewGeometryChanged();
     widgetGeometryDidChange();
+    return scrolled && !m_layer;
+}
+
+// Moves the widget's pixels and its subviews' widgets by a whole-pixel step
+// (Qt blits what is already in the backing store and repaints only what was
+// uncovered). Only a view that paints every pixel of its widget itself may
+// have its pixels moved: anything showing through would move with it.
+bool View::scrollWidgetContent(const Point &step)
+{
+    const double dx = std::round(step.x), dy = std::round(step.y);
+    if (std::abs(dx - step.x) > 1e-9 || std::abs(dy - step.y) > 1e-9 || !isVisible())
+        return false;
+    const bool opaque = fillsWidgetOpaquely();
+    const bool wasOpaque = testAttribute(Qt::WA_OpaquePaintEvent);
+    if (opaque != wasOpaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    QWidget::scroll(int(dx), int(dy));
+    if (opaque != wasOpaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, wasOpaque);
+    return true;
+}
+
+bool View::fillsWidgetOpaquely() const
+{
+    if (m_layer || m_cornerRadius > 0 || effectivePresentationAlpha() < 1)
+        return false;
+    const QColor background = presentationBackgroundColor();
+    if (!background.isValid() || background.alpha() < 255)
+        return false;
+    const Rect b = presentationBounds();
+    if (!(m_visualRect == b))
+        return false;
+    const Rect inWidget = b.offsetBy(-m_widgetOrigin);
+    return inWidget.toQRectF() == QRectF(rect());
 }
 
 QRect View::widgetRectForRect(const Rect &rect) const
