@@ -7,6 +7,9 @@
 
 #include "community/VZFeedsListCell.h"
 #include "community/VZFeedsListVC.h"
+#include "account/KXLoginVC.h"
+#include "account/KXUser.h"
+#include "core/BZInteractiveNavigationController.h"
 #include "post/VZFeedDetailVC.h"
 #include "usercenter/UserDetailInfoVC.h"
 #include "widgets/AvatarButton.h"
@@ -230,4 +233,22 @@ TEST_F(VZFeedsListVCTest, FailuresDeletionsAndTaps)
     ASSERT_TRUE(idle(list));
     EXPECT_EQ(ui::Toast::kind(), ui::Toast::Kind::Error);
     EXPECT_EQ(rows->dataArray().size(), count - 1);
+}
+
+TEST_F(VZFeedsListVCTest, ADeleteTapSignedOutAsksForALoginAndDeletesNothing)
+{
+    KXUser::clear();
+    VZFeedsListVC *list = open();
+    KXModelTableViewController *rows = list->tableController();
+    rows->tableView()->layoutIfNeeded();
+    auto *cell = dynamic_cast<VZFeedsListCell *>(rows->tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    QStringList handed;
+    cell->setDeleteBlock([&](const std::shared_ptr<VZFeedListData> &post) { handed << post->id; });
+    cell->garbage()->sendActionsForControlEvents(ui::TouchUpInside);
+    ASSERT_TRUE(ui::test::runUntil([this] {
+        auto *shown = dynamic_cast<BZInteractiveNavigationController *>(navigation->presentedViewController());
+        return shown && dynamic_cast<KXLoginVC *>(shown->topViewController());
+    }, 10000));
+    EXPECT_TRUE(handed.isEmpty()) << "the post goes to the delete callback only once signed in";
 }

@@ -514,3 +514,34 @@ TEST_F(VZRecommendListVCTest, DeletionsLeaveAdvertsAndComingBackReloadsAnExistin
     };
     ASSERT_TRUE(ui::test::runUntil([&] { return shownTitle() == "详情里改过的标题"; }, 5000));
 }
+
+TEST_F(VZRecommendListVCTest, ComingBackAfterTheOpenedRowWentAwayReloadsNothing)
+{
+    VZRecommendListVC *page = open("5");
+    KXModelTableViewController *list = page->tableController();
+    list->tableView()->layoutIfNeeded();
+    const auto shownTitle = [&] {
+        auto *cell = dynamic_cast<VZRecommendCell *>(list->tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+        return cell ? cell->titleLbl()->text().string() : QString();
+    };
+    const QString before = shownTitle();
+    ASSERT_FALSE(before.isEmpty());
+    const size_t count = list->dataArray().size();
+    const int last = int(count) - 1;
+    const auto opened = rowAt(list, size_t(last));
+    page->tableVCDidSelectRowAtIndexPathCellItem(*list, ui::IndexPath::forRow(last, 0), nullptr, std::any(opened));
+    ASSERT_TRUE(ui::test::runUntil([this] { return top() != root; }, 5000));
+    // While the detail shows, a row above goes, so the opened place is past the end.
+    auto deleted = std::make_shared<VZFeedListData>();
+    deleted->id = rowAt(list, 1)->id;
+    fnd::NotificationCenter::defaultCenter().post(VZRecommendListVC::DeletedNotification, QVariant::fromValue(deleted));
+    ASSERT_TRUE(ui::test::runUntil([&] { return list->dataArray().size() == count - 1; }, 5000));
+    list->tableView()->layoutIfNeeded();
+    rowAt(list, 0)->title = "详情里改过的标题";
+    rowAt(list, 0)->cellHeight = 0;
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(ui::test::runUntil([this] { return top() == root && root->appearance() == ui::ViewController::Appearance::Appeared; }));
+    ui::test::runFor(100);
+    list->tableView()->layoutIfNeeded();
+    EXPECT_EQ(shownTitle(), before) << "the rows were not loaded again";
+}
