@@ -5,7 +5,8 @@
 // same run loads and scrolls a bare table of 500 plain rows of the same
 // height showing each row's title and size (the floor under any list); the report ends with each one's median
 // load and frame and the screen's as a multiple of the floor's. Aim: under
-// 1.5x.
+// 1.5x. Three scrolled runs give only three loads each, so the loads alone
+// are also timed many times over, the screen's and the floor's in turn.
 #include "../network/ThemedBenchApplication.h"
 
 #include "video/KXDownloadList.h"
@@ -85,6 +86,7 @@ public:
 struct OfflineListTimes {
     std::vector<double> loads;
     std::vector<double> frames;
+    std::vector<double> loadsAlone;
 };
 
 std::map<std::string, OfflineListTimes> &offlineListTimes()
@@ -99,6 +101,18 @@ struct OfflineListShown {
     std::function<void()> release;
 };
 
+// Times show() in a fresh window up to the first painted frame.
+double offlineListLoad(const std::function<OfflineListShown(ui::Window &)> &show, OfflineListShown &shown,
+                       ui::Window &window)
+{
+    QCoreApplication::processEvents();
+    QElapsedTimer load;
+    load.start();
+    shown = show(window);
+    QCoreApplication::processEvents();
+    return double(load.nsecsElapsed()) / 1e6;
+}
+
 // Loads with show() (timed up to the first painted frame), then scrolls the
 // table from the top to the end of its content a step a frame.
 void offlineListRun(benchmark::State &state, const std::string &name,
@@ -111,12 +125,8 @@ void offlineListRun(benchmark::State &state, const std::string &name,
         host.show();
         ui::Window window(&host);
         window.makeKeyAndVisible();
-        QCoreApplication::processEvents();
-        QElapsedTimer load;
-        load.start();
-        OfflineListShown shown = show(window);
-        QCoreApplication::processEvents();
-        times.loads.push_back(double(load.nsecsElapsed()) / 1e6);
+        OfflineListShown shown;
+        times.loads.push_back(offlineListLoad(show, shown, window));
         ui::TableView *table = shown.table;
         const double end = table->contentSize().height - table->bounds().height();
         if (table->numberOfRows(0) < kOfflineListRows || end < table->bounds().height() * 10)
@@ -139,52 +149,94 @@ void offlineListRun(benchmark::State &state, const std::string &name,
     state.SetItemsProcessed(frameCount);
 }
 
+OfflineListShown showOfflineList(ui::Window &window)
+{
+    auto *list = new KXDownloadList();
+    window.setRootViewController(list);
+    return OfflineListShown{list->mainTable(), [&window] { window.setRootViewController(nullptr); }};
+}
+
+OfflineListShown showPlainTable(ui::Window &window)
+{
+    static OfflineListPlainRows rows;
+    auto *table = new ui::TableView(window.bounds());
+    table->registerCell(kOfflineListPlainCell, [](const QString &id) {
+        return new ui::TableViewCell(ui::TableViewCellStyle::Subtitle, id);
+    });
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    window.addSubview(table);
+    return OfflineListShown{table, [table] {
+                                table->setDataSource(nullptr);
+                                table->setDelegate(nullptr);
+                                table->removeFromSuperview();
+                            }};
+}
+
 void BM_OfflineListLoadAndScroll(benchmark::State &state)
 {
     fillQueue();
-    offlineListRun(state, kOfflineListScreen, [](ui::Window &window) {
-        auto *list = new KXDownloadList();
-        window.setRootViewController(list);
-        return OfflineListShown{list->mainTable(), [&window] { window.setRootViewController(nullptr); }};
-    });
+    offlineListRun(state, kOfflineListScreen, showOfflineList);
 }
 BENCHMARK(BM_OfflineListLoadAndScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PlainTableLoadAndScroll(benchmark::State &state)
 {
-    static OfflineListPlainRows rows;
-    offlineListRun(state, kOfflineListFloor, [](ui::Window &window) {
-        auto *table = new ui::TableView(window.bounds());
-        table->registerCell(kOfflineListPlainCell, [](const QString &id) {
-            return new ui::TableViewCell(ui::TableViewCellStyle::Subtitle, id);
-        });
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
-        window.addSubview(table);
-        return OfflineListShown{table, [table] {
-                                    table->setDataSource(nullptr);
-                                    table->setDelegate(nullptr);
-                                    table->removeFromSuperview();
-                                }};
-    });
+    offlineListRun(state, kOfflineListFloor, showPlainTable);
 }
 BENCHMARK(BM_PlainTableLoadAndScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The loads alone: each iteration loads the screen, then the floor, each in
+// a window of its own, so that both see the same state of the machine.
+void BM_OfflineListLoadsInTurn(benchmark::State &state)
+{
+    fillQueue();
+    const std::pair<std::string, OfflineListShown (*)(ui::Window &)> shows[] = {
+        {kOfflineListScreen, showOfflineList}, {kOfflineListFloor, showPlainTable}};
+    for (auto _ : state) {
+        for (const auto &[name, show] : shows) {
+            ui::HostWindow host;
+            host.show();
+            ui::Window window(&host);
+            window.makeKeyAndVisible();
+            OfflineListShown shown;
+            offlineListTimes()[name].loadsAlone.push_back(offlineListLoad(show, shown, window));
+            if (shown.table->numberOfRows(0) < kOfflineListRows)
+                std::abort(); // the rows are not there
+            shown.release();
+            QCoreApplication::processEvents();
+        }
+    }
+}
+BENCHMARK(BM_OfflineListLoadsInTurn)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+double offlineListFastest(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
 
 void printOfflineListRatio()
 {
     const auto &times = offlineListTimes();
     std::printf("\n%d rows, loaded then scrolled end to end a %.0f-point step a frame:\n", kOfflineListRows,
                 kOfflineListFrameStep);
-    for (const auto &[name, t] : times)
+    for (const auto &[name, t] : times) {
         std::printf("  %-16s load %8.3f ms, frame %7.3f ms over %zu frames\n", name.c_str(),
                     benchMedian(t.loads), benchMedian(t.frames), t.frames.size());
+        std::printf("  %-16s load alone %8.3f ms (fastest %.3f ms) over %zu loads\n", name.c_str(),
+                    benchMedian(t.loadsAlone), offlineListFastest(t.loadsAlone), t.loadsAlone.size());
+    }
     const auto screen = times.find(kOfflineListScreen);
     const auto floor = times.find(kOfflineListFloor);
-    if (screen == times.end() || floor == times.end() || floor->second.frames.empty())
+    if (screen == times.end() || floor == times.end())
         return;
-    std::printf("  KXDownloadList / bare table: load %.2fx, frame %.2fx (aim: under 1.5x)\n",
-                benchMedian(screen->second.loads) / benchMedian(floor->second.loads),
-                benchMedian(screen->second.frames) / benchMedian(floor->second.frames));
+    if (!floor->second.frames.empty())
+        std::printf("  KXDownloadList / bare table: load %.2fx, frame %.2fx (aim: under 1.5x)\n",
+                    benchMedian(screen->second.loads) / benchMedian(floor->second.loads),
+                    benchMedian(screen->second.frames) / benchMedian(floor->second.frames));
+    if (!floor->second.loadsAlone.empty())
+        std::printf("  KXDownloadList / bare table, load alone: %.2fx\n",
+                    benchMedian(screen->second.loadsAlone) / benchMedian(floor->second.loadsAlone));
 }
 
 } // namespace

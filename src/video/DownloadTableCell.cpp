@@ -2,6 +2,7 @@
 
 #include "video/OfflineCellLooks.h"
 
+#include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
 #include "core/kxplaceholder.h"
 #include "core/kxwebimage.h"
@@ -10,6 +11,8 @@
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -85,9 +88,15 @@ void DownloadTableCell::buildViews()
     kxconfig::setConfigText(m_size, kTableCellSizeKey);
     contentView()->addSubview(m_size);
 
-    auto *separator = new ui::View(ui::Rect(0, kTableCellSeparatorY, width, kTableCellSeparatorHeight));
-    kxconfig::setConfigBackground(separator, kTableCellSeparatorKey);
-    contentView()->addSubview(separator);
+    // The separator is painted with the row: a view of its own was one more
+    // widget to make and show for every row a list loads.
+    m_separatorWidth = width;
+    m_separatorColor = KXAppEngine::colorForColorKey(kTableCellSeparatorKey);
+}
+
+void DownloadTableCell::drawRect(QPainter &painter, const ui::Rect &)
+{
+    painter.fillRect(QRectF(0, kTableCellSeparatorY, m_separatorWidth, kTableCellSeparatorHeight), m_separatorColor);
 }
 
 void DownloadTableCell::setData(std::any record)
@@ -115,6 +124,8 @@ void DownloadTableCell::viewSwitchTheme()
 {
     BaseTableViewCell::viewSwitchTheme();
     offlinecell::reapplyKeys(this);
+    m_separatorColor = KXAppEngine::colorForColorKey(kTableCellSeparatorKey);
+    setNeedsDisplay();
     const offlinecell::ItemPtr item = data() ? offlinecell::itemOf(*data()) : offlinecell::ItemPtr();
     offlinecell::setSourceBadge(m_sourceType, item ? item->sourceType : 0);
 }

@@ -4,6 +4,7 @@
 
 #include "core/BaseTableViewCell.h"
 
+#include <QColor>
 #include <QPointer>
 
 namespace ui {
@@ -34,6 +35,9 @@ public:
 
     static constexpr double Height = 87.5;
 
+protected:
+    void drawRect(QPainter &painter, const ui::Rect &rect) override;
+
 private:
     void buildViews();
     static ui::Image preparedPlaceholder();
@@ -42,4 +46,6 @@ private:
     QPointer<ui::Label> m_title;
     QPointer<ui::Label> m_size;
     QPointer<ui::Label> m_sourceType;
+    QColor m_separatorColor;
+    double m_separatorWidth = 0;
 };

@@ -128,7 +128,7 @@ void KXDownloadList::toggleEditingStates(ui::Button *sender)
         return;
     sender->setSelected(!sender->isSelected());
     m_editBTN = sender;
-    m_editBar->setHidden(!sender->isSelected());
+    editBar()->setHidden(!sender->isSelected());
     editingCell(sender);
 }
 
@@ -193,7 +193,7 @@ void KXDownloadList::toggleRow(int row)
 
 void KXDownloadList::allSelct()
 {
-    offlinebars::setTitle(m_selectAllButton, UnselectAllTitle);
+    offlinebars::setTitle(selectAllButton(), UnselectAllTitle);
     m_selectedEntries = m_finished;
     for (const EntryPtr &entry : std::as_const(m_finished))
         entry->select = QStringLiteral("1");
@@ -204,7 +204,7 @@ void KXDownloadList::allSelct()
 
 void KXDownloadList::clearSelect()
 {
-    offlinebars::setTitle(m_selectAllButton, SelectAllTitle);
+    offlinebars::setTitle(selectAllButton(), SelectAllTitle);
     m_selectedEntries.clear();
     for (const EntryPtr &entry : std::as_const(m_finished))
         entry->select = QStringLiteral("0");
@@ -217,10 +217,10 @@ void KXDownloadList::refreshEditBar()
 {
     const int n = selectedCount();
     const int count = m_folderSelected ? refreshWaitingCount() + n - 1 : n;
-    offlinebars::showDeleteCount(m_deleteButton, n == 0 ? DeleteTitle : kListEditDeleteCountFormat.arg(DeleteTitle).arg(count),
+    offlinebars::showDeleteCount(deleteButton(), n == 0 ? DeleteTitle : kListEditDeleteCountFormat.arg(DeleteTitle).arg(count),
                                  n > 0);
     const int rows = int(m_finished.size()) + (m_isdownloading ? 1 : 0);
-    offlinebars::setTitle(m_selectAllButton, n < rows ? SelectAllTitle : UnselectAllTitle);
+    offlinebars::setTitle(selectAllButton(), n < rows ? SelectAllTitle : UnselectAllTitle);
 }
 
 void KXDownloadList::editBarButtonClicked(ui::Button *sender)

@@ -29,6 +29,7 @@ const QString kListEmptyPicture = QStringLiteral("视频_列表下载占位图")
 const QString kListFolderIdentifier = QStringLiteral("folderCell");
 const QString kListEditIdentifier = QStringLiteral("editCell");
 const QString kListCellIdentifier = QStringLiteral("cell");
+const QString kListUnselected = QStringLiteral("0");
 constexpr double kListEditWidth = 60;
 constexpr double kListEmptySide = 115;
 // Bars, picture, gap and label that the empty picture's top is centred by.
@@ -63,10 +64,8 @@ void KXDownloadList::viewDidLoad()
     }
     navigationItem()->setRightBarButtonItems(items);
     buildTable();
-    buildEditBar();
-    refreshDataArray(true);
     buildSizeBar();
-    buildPlaceHolder();
+    refreshDataArray(true);
     showBackdropWhereSeen();
 }
 
@@ -96,26 +95,84 @@ void KXDownloadList::buildTable()
     view()->addSubview(m_mainTable);
 }
 
+// Most visits never enter edit mode: the bar is made when first needed, just
+// above the table as it would have been at load.
 void KXDownloadList::buildEditBar()
 {
+    if (m_editBar || !isViewLoaded())
+        return;
     const offlinebars::EditBar bar = offlinebars::buildEditBar(
         view(), this, [this](ui::Button *button) { editBarButtonClicked(button); },
-        [this](ui::Button *button) { editBarButtonClicked(button); });
+        [this](ui::Button *button) { editBarButtonClicked(button); }, m_mainTable);
     m_editBar = bar.bar;
     m_selectAllButton = bar.selectAll;
     m_deleteButton = bar.remove;
 }
 
-void KXDownloadList::buildSizeBar()
+ui::View *KXDownloadList::editBar()
 {
-    const offlinebars::SizeBar bar = offlinebars::buildSizeBar(view());
-    m_sizeBg = bar.bar;
-    m_sizeLabel = bar.label;
+    buildEditBar();
+    return m_editBar;
 }
 
-void KXDownloadList::refreshSize()
+ui::Button *KXDownloadList::selectAllButton()
 {
-    offlinebars::refreshSize(m_sizeLabel);
+    buildEditBar();
+    return m_selectAllButton;
+}
+
+ui::Button *KXDownloadList::deleteButton()
+{
+    buildEditBar();
+    return m_deleteButton;
+}
+
+void KXDownloadList::buildSizeBar()
+{
+    const offlinebars::SizeBar bar = offlinebars::buildSizeBar(view(), false);
+    m_sizeBg = bar.bar;
+    m_sizeLabel = bar.label;
+    refreshSize();
+}
+
+// Each answer reads the free space off the disk on a worker: the appearance
+// that follows the load at once is answered by the load's request.
+void KXDownloadList::refreshSize(bool queueChanged)
+{
+    if (m_sizeAsked) {
+        m_sizeAskAgain = m_sizeAskAgain || queueChanged;
+        return;
+    }
+    m_sizeAsked = true;
+    QPointer<KXDownloadList> self = this;
+    offlinebars::refreshSize(m_sizeLabel, [self] {
+        if (self)
+            self->sizeAnswered();
+    });
+}
+
+void KXDownloadList::sizeAnswered()
+{
+    m_sizeAsked = false;
+    if (m_sizeAskAgain) {
+        m_sizeAskAgain = false;
+        refreshSize();
+    }
+}
+
+ui::View *KXDownloadList::placeHolderView()
+{
+    if (!m_placeHolderView && m_sizeBg)
+        buildPlaceHolder();
+    return m_placeHolderView;
+}
+
+// A list with rows never shows the empty picture: it is made the first time
+// the rows run out (at the load for an empty queue), on top of the bars.
+void KXDownloadList::showPlaceHolderIfEmpty()
+{
+    if (!m_placeHolderView && m_sizeBg && rowCount() == 0)
+        buildPlaceHolder();
 }
 
 void KXDownloadList::buildPlaceHolder()
@@ -156,13 +213,11 @@ void KXDownloadList::viewWillAppear(bool animated)
 void KXDownloadList::viewDidAppear(bool animated)
 {
     BaseViewController::viewDidAppear(animated);
-    refreshSize();
+    refreshSize(false);
 }
 
 void KXDownloadList::refreshDataArray(bool resetSelection)
 {
-    m_finished.clear();
-    m_folderItem.reset();
     if (resetSelection) {
         m_selectedEntries.clear();
         m_folderSelected = false;
@@ -170,11 +225,20 @@ void KXDownloadList::refreshDataArray(bool resetSelection)
     const ItemPtr folder = getDownloadingItem();
     m_isdownloading = folder != nullptr;
     m_folderItem = folder;
+    if (!reuseFinishedEntries(resetSelection))
+        rebuildFinishedEntries(resetSelection);
+    showPlaceHolderIfEmpty();
+}
+
+void KXDownloadList::rebuildFinishedEntries(bool resetSelection)
+{
+    m_finished.clear();
     const QList<ItemPtr> &items = OfflineVideoManager::shareInstance().mOfflineVideoItems();
+    m_finished.reserve(items.size());
     for (auto it = items.crbegin(); it != items.crend(); ++it) {
         if ((*it)->states != VideoItem::Finished)
             continue;
-        m_finished.append(std::make_shared<FinishedEntry>(FinishedEntry{*it, resetSelection ? "0" : QString()}));
+        m_finished.append(std::make_shared<FinishedEntry>(FinishedEntry{*it, resetSelection ? kListUnselected : QString()}));
     }
     // Rows are built anew: a kept selection follows the items, not the entries.
     if (!resetSelection) {
@@ -189,6 +253,29 @@ void KXDownloadList::refreshDataArray(bool resetSelection)
         }
         m_selectedEntries = kept;
     }
+}
+
+// The rows stand when the queue's finished items are the ones they show, in
+// the same order (the appearance after the load, a return from the
+// downloading screen): no entry is made again, a kept selection stays put.
+bool KXDownloadList::reuseFinishedEntries(bool resetSelection)
+{
+    const QList<ItemPtr> &items = OfflineVideoManager::shareInstance().mOfflineVideoItems();
+    qsizetype shown = 0;
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        if ((*it)->states != VideoItem::Finished)
+            continue;
+        if (shown == m_finished.size() || m_finished.at(shown)->data != *it)
+            return false;
+        ++shown;
+    }
+    if (shown != m_finished.size())
+        return false;
+    if (resetSelection) {
+        for (const EntryPtr &entry : std::as_const(m_finished))
+            entry->select = kListUnselected;
+    }
+    return true;
 }
 
 KXDownloadList::ItemPtr KXDownloadList::getDownloadingItem() const
@@ -221,7 +308,7 @@ KXDownloadList::EntryPtr KXDownloadList::entryAt(int row) const
 
 int KXDownloadList::numberOfRows(ui::TableView &, int)
 {
-    const int rows = int(m_finished.size()) + (m_isdownloading ? 1 : 0);
+    const int rows = rowCount();
     if (m_placeHolderView)
         m_placeHolderView->setHidden(rows > 0);
     return rows;

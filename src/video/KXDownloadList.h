@@ -64,12 +64,15 @@ public:
     // For the screen's own checks and tests.
     ui::TableView *mainTable() const { return m_mainTable; }
     ui::Button *editBTN() const { return m_editBTN; }
-    ui::View *editBar() const { return m_editBar; }
-    ui::Button *selectAllButton() const { return m_selectAllButton; }
-    ui::Button *deleteButton() const { return m_deleteButton; }
+    // The edit bar and its halves, made when first asked for (null before
+    // the view is loaded).
+    ui::View *editBar();
+    ui::Button *selectAllButton();
+    ui::Button *deleteButton();
     ui::View *sizeBg() const { return m_sizeBg; }
     BaseLabel *sizeLabel() const { return m_sizeLabel; }
-    ui::View *placeHolderView() const { return m_placeHolderView; }
+    // Made when the list is first empty, or when asked for.
+    ui::View *placeHolderView();
     KXDownloadFolderCell *downloadCell() const { return m_downloadCell; }
     PlayerController *playerController() const { return m_playerController; }
     bool isEditing() const { return m_isEditing; }
@@ -110,7 +113,15 @@ private:
     void buildEditBar();
     void buildSizeBar();
     void buildPlaceHolder();
-    void refreshSize();
+    void showPlaceHolderIfEmpty();
+    int rowCount() const { return int(m_finished.size()) + (m_isdownloading ? 1 : 0); }
+    // Asks for the storage text; while an answer is awaited, a request after
+    // a change of the queue is made again once it lands, any other is left
+    // to the awaited answer.
+    void refreshSize(bool queueChanged = true);
+    void sizeAnswered();
+    bool reuseFinishedEntries(bool resetSelection);
+    void rebuildFinishedEntries(bool resetSelection);
     void placeBars();
     void showBackdropWhereSeen();
     ItemPtr getDownloadingItem() const;
@@ -146,5 +157,7 @@ private:
     bool m_folderSelected = false;
     bool m_isdownloading = false;
     bool m_isEditing = false;
+    bool m_sizeAsked = false;
+    bool m_sizeAskAgain = false;
     std::recursive_mutex m_lock;
 };

@@ -39,7 +39,7 @@ ui::Button *half(ui::View *bar, const ui::Rect &frame, const QString &title, int
 namespace offlinebars {
 
 EditBar buildEditBar(ui::View *view, QObject *context, std::function<void(ui::Button *)> selectAll,
-                     std::function<void(ui::Button *)> remove)
+                     std::function<void(ui::Button *)> remove, ui::View *above)
 {
     const ui::Rect bounds = view->bounds();
     EditBar made;
@@ -58,7 +58,7 @@ EditBar buildEditBar(ui::View *view, QObject *context, std::function<void(ui::Bu
     ui::Button *right = made.remove;
     left->addTarget(ui::TouchUpInside, context, [left, selectAll] { selectAll(left); });
     right->addTarget(ui::TouchUpInside, context, [right, remove] { remove(right); });
-    view->addSubview(made.bar);
+    view->insertSubviewAboveSubview(made.bar, above);
     return made;
 }
 
@@ -70,7 +70,7 @@ void showDeleteCount(ui::Button *remove, const QString &title, bool anySelected)
     remove->setUserInteractionEnabled(anySelected);
 }
 
-SizeBar buildSizeBar(ui::View *view)
+SizeBar buildSizeBar(ui::View *view, bool ask)
 {
     const ui::Rect bounds = view->bounds();
     SizeBar made;
@@ -82,7 +82,8 @@ SizeBar buildSizeBar(ui::View *view)
     kxconfig::setConfigText(made.label, kSizeTextKey);
     made.bar->addSubview(made.label);
     view->addSubview(made.bar);
-    refreshSize(made.label);
+    if (ask)
+        refreshSize(made.label);
     return made;
 }
 
@@ -94,12 +95,14 @@ void setTitle(ui::Button *button, const QString &title)
         button->setTitle(title, state);
 }
 
-void refreshSize(BaseLabel *label)
+void refreshSize(BaseLabel *label, std::function<void()> answered)
 {
     QPointer<BaseLabel> weak = label;
-    OfflineVideoManager::shareInstance().upDateSizeWork([weak](const QString &text) {
+    OfflineVideoManager::shareInstance().upDateSizeWork([weak, answered = std::move(answered)](const QString &text) {
         if (weak)
             weak->setText(text);
+        if (answered)
+            answered();
     });
 }
 

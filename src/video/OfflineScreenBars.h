@@ -25,9 +25,10 @@ struct EditBar {
 };
 
 // The bottom 44 points of the view, hidden; the halves call their actions
-// on touch-up-inside while `context` lives.
+// on touch-up-inside while `context` lives. Placed just above `above` when
+// that is one of the view's subviews, else on top.
 EditBar buildEditBar(ui::View *view, QObject *context, std::function<void(ui::Button *)> selectAll,
-                     std::function<void(ui::Button *)> remove);
+                     std::function<void(ui::Button *)> remove, ui::View *above = nullptr);
 // The delete half: its title, and live only with something selected.
 void showDeleteCount(ui::Button *remove, const QString &title, bool anySelected);
 
@@ -35,12 +36,14 @@ struct SizeBar {
     ui::View *bar = nullptr;
     BaseLabel *label = nullptr;
 };
-SizeBar buildSizeBar(ui::View *view);
+// With `ask`, the label asks for its text at once.
+SizeBar buildSizeBar(ui::View *view, bool ask = true);
 // The title in every state the button passes through (selected buttons
 // would show their own otherwise).
 void setTitle(ui::Button *button, const QString &title);
-// Asks the queue for its report; it lands in the label if it still exists.
-void refreshSize(BaseLabel *label);
+// Asks the queue for its report; it lands in the label if it still exists,
+// then `answered` is called (whether or not the label does).
+void refreshSize(BaseLabel *label, std::function<void()> answered = {});
 
 constexpr double Height = 44;
 constexpr double DividerWidth = 0.5;

@@ -19,9 +19,13 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <functional>
+
 namespace {
 
 constexpr int kListDownloadWaitMs = 60000;
+// A report goes through a worker and back: generous under a loaded machine.
+constexpr int kListReportWaitMs = 20000;
 
 } // namespace
 
@@ -203,6 +207,84 @@ TEST_F(KXDownloadListTest, SelectAllThenOneTapTurnsTheLeftButtonBack)
     ui::test::tap(list->selectAllButton());
     EXPECT_EQ(list->selectedCount(), 0);
     EXPECT_EQ(list->deleteButton()->title(ui::ControlStateNormal), "删除");
+}
+
+// Rows refreshed while editing, "B" selected in the rows "C", "B", "A": the
+// rows follow the queue's change, the mark stays with "B" while it is listed,
+// and a refresh that resets the selection leaves every row unmarked.
+TEST_F(KXDownloadListTest, RefreshedRowsFollowTheQueueAndTheMarkFollowsItsVideo)
+{
+    const struct {
+        const char *change;
+        std::function<void(QList<Item> &)> apply;
+        QStringList titles;
+        QStringList marked;
+        bool folderRow;
+    } cases[] = {
+        {"nothing", [](QList<Item> &) {}, {"C", "B", "A"}, {"B"}, false},
+        {"another finished", [](QList<Item> &) { placed(7554, VideoItem::Finished, "D"); }, {"D", "C", "B", "A"}, {"B"}, false},
+        {"an unmarked one gone", [](QList<Item> &items) { items.removeAt(0); }, {"C", "B"}, {"B"}, false},
+        {"the marked one gone", [](QList<Item> &items) { items.removeAt(1); }, {"C", "A"}, {}, false},
+        {"the marked one replaced",
+         [](QList<Item> &items) {
+             const Item other = placed(7555, VideoItem::Finished, "D");
+             items.removeLast();
+             items[1] = other;
+         },
+         {"C", "D", "A"},
+         {},
+         false},
+        {"one no longer finished", [](QList<Item> &items) { items[0]->states = VideoItem::Failed; }, {"C", "B"}, {"B"}, true},
+        {"reordered", [](QList<Item> &items) { items.swapItemsAt(0, 2); }, {"A", "B", "C"}, {"B"}, false},
+    };
+    placed(7550, VideoItem::Finished);
+    open();
+    ASSERT_TRUE(tapEdit());
+    ASSERT_TRUE(list->isEditing());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        emptyQueue();
+        placed(7551, VideoItem::Finished, "A");
+        placed(7552, VideoItem::Finished, "B");
+        placed(7553, VideoItem::Finished, "C");
+        list->refreshDataArray(true);
+        list->mainTable()->reloadData();
+        ASSERT_TRUE(tapRow(list->mainTable(), 1));
+        ASSERT_EQ(list->selectedCount(), 1);
+
+        c.apply(queue().mOfflineVideoItems());
+        list->refreshDataArray(false);
+        EXPECT_EQ(finishedTitles(), c.titles);
+        EXPECT_EQ(list->isdownloading(), c.folderRow);
+        QStringList marked;
+        for (const auto &entry : list->finishedEntries())
+            if (entry->select == "1")
+                marked << entry->data->title;
+        EXPECT_EQ(marked, c.marked);
+        EXPECT_EQ(list->selectedCount(), c.marked.size());
+
+        list->refreshDataArray(true);
+        EXPECT_EQ(list->selectedCount(), 0);
+        for (const auto &entry : list->finishedEntries())
+            EXPECT_EQ(entry->select, "0") << entry->data->title.toStdString();
+    }
+}
+
+// Two reports asked for in one turn of the event loop: the second, after a
+// video finished, comes while the first is awaited and must still be told.
+TEST_F(KXDownloadListTest, AVideoFinishingWhileTheStorageTextIsAwaitedIsCountedInIt)
+{
+    const Item first = placed(7571, VideoItem::Finished);
+    open();
+    const Item next = placed(7572, VideoItem::Waiting);
+    next->mFileSize = 300LL * 1048576;
+    list->updateProgress(first);
+    next->states = VideoItem::Finished;
+    next->totalBytesRead = next->mFileSize;
+    list->updateProgress(next);
+    EXPECT_TRUE(ui::test::runUntil([&] { return list->sizeLabel()->text().startsWith("已下载301.00MB,"); },
+                                    kListReportWaitMs))
+        << list->sizeLabel()->text().toStdString();
 }
 
 TEST_F(KXDownloadListTest, DeletingTheFolderRowTakesEveryUnfinishedVideoWithTheSelectedFinishedOnes)

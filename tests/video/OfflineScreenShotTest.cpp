@@ -142,6 +142,48 @@ TEST_P(OfflineScreenShotTest, EditModeSplitsTheBarIntoHalvesWithAHairline)
     checkSizeBar(shot, list->sizeBg(), list->sizeLabel());
 }
 
+// Loaded in the other theme, then switched: the rows' separators, the edit
+// bar made on entering edit mode and the empty picture made when the last
+// row goes all take the theme shown.
+TEST_P(OfflineScreenShotTest, AThemeSwitchedAfterTheLoadReachesTheSeparatorsAndTheBarsMadeLater)
+{
+    theme->switchToTheme(night() ? KXThemeTypeDay : KXThemeTypeNight);
+    placed(9251, VideoItem::Finished, "一");
+    placed(9252, VideoItem::Finished, "二");
+    auto *list = showInNavigation(new KXDownloadList());
+    ASSERT_TRUE(ui::test::runUntil([&] { return list->mainTable()->cellForRow(ui::IndexPath::forRow(1, 0)) != nullptr; }));
+    theme->switchToTheme(GetParam());
+    const QImage rows = keep("offline-list-switched");
+    const ui::Rect table = inWindow(list->mainTable());
+    for (double separator : {87.25, 87.5 + 87.25})
+        EXPECT_TRUE(widgetshots::drawnAs(at(rows, 200, table.y() + separator), key("L3"), 20)) << separator;
+    EXPECT_TRUE(widgetshots::drawnAs(at(rows, 300, table.y() + 60), key("B2")));
+
+    ui::Button *edit = dynamic_cast<ui::Button *>(ui::test::findViewWithText(navigation->view(), "编辑"));
+    ASSERT_NE(edit, nullptr);
+    ui::test::tap(edit);
+    ASSERT_TRUE(list->isEditing());
+    const QImage editing = keep("offline-list-switched-edit");
+    const ui::Rect bar = inWindow(list->editBar());
+    EXPECT_EQ(bar.y() + 44, 667);
+    const double half = (375 - 1) / 2.0;
+    EXPECT_TRUE(widgetshots::drawnAs(at(editing, 20, bar.y() + 22), key("B13")));
+    EXPECT_TRUE(widgetshots::drawnAs(at(editing, 355, bar.y() + 22), key("B13")));
+    EXPECT_GT(countIn(editing, ui::Rect(half, bar.y() + 2, 1, 40), key("L2"), 24), 40);
+    EXPECT_EQ(inWindow(list->sizeBg()).y() + 44, bar.y());
+
+    ui::test::tap(list->selectAllButton());
+    ui::test::tap(list->deleteButton());
+    ASSERT_TRUE(answerAlert("继续删除"));
+    // Drawn before anything asks the screen for its empty picture.
+    const QImage empty = keep("offline-list-switched-empty");
+    const double top = inWindow(list->view()).y() + (667 - 64 - 44 - 115 - 30 - 16) / 2.0;
+    const ui::Rect p((375 - 115) / 2.0, top, 115, 115);
+    EXPECT_GT(pictureDrawn(empty, p, key("B2")), 2000);
+    EXPECT_GT(countIn(empty, ui::Rect(0, p.y() + 120, 375, 16), key("T2"), 40), 10);
+    checkSizeBar(empty, list->sizeBg(), list->sizeLabel());
+}
+
 TEST_P(OfflineScreenShotTest, TheDownloadingScreenHasItsHeaderButtonsAndRowsOfSeventySevenAndAHalf)
 {
     placed(9301, VideoItem::Paused, "暂停的");
