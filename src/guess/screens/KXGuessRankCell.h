@@ -14,6 +14,7 @@ class GuessRank;
 
 namespace ui {
 class Button;
+class Image;
 class Label;
 class View;
 }
@@ -52,6 +53,7 @@ public:
     void configShouYiWithGuessCurrentRank(const GuessCurrentRank &rank);
 
     void layoutSubviews() override;
+    bool drawsContent() const override;
 
     static inline const QString FirstRowIdentifier = QStringLiteral("KXGuessRankCell0");
     static inline const QString RowIdentifier = QStringLiteral("KXGuessRankCell1");
@@ -59,6 +61,7 @@ public:
     static constexpr double MedalNumberLift = 7;
 
 private:
+    void showRank(const ui::Image &number, const ui::Image &medal, double lift);
     void fillCommon(const QString &avatar, const QString &nickname, qint64 rank, qint64 value);
     bool isFirstRow() const;
 
