@@ -43,6 +43,19 @@ constexpr double kRankFirstNameFont = 16;
 constexpr double kRankScoreFont = 14;
 constexpr double kRankLineHeight = 0.5;
 
+// A button draws nothing of its own but its background picture (its image
+// and title are subviews); without one, a row's two buttons would each open
+// a painter on every frame for nothing.
+class RankIconButton : public ui::Button {
+protected:
+    bool drawsContent() const override { return !displayedBackgroundImage().isNull(); }
+};
+
+class RankAvatarButton : public AvatarButton {
+protected:
+    bool drawsContent() const override { return !displayedBackgroundImage().isNull(); }
+};
+
 // The same pixels at the same density: what the icon shows already.
 bool samePicture(const ui::Image &a, const ui::Image &b)
 {
@@ -55,9 +68,9 @@ KXGuessRankCell::KXGuessRankCell(ui::TableViewCellStyle style, const QString &re
     : ui::TableViewCell(style, reuseIdentifier)
 {
     setBackgroundColor(Qt::transparent);
-    m_iconButton = new ui::Button();
+    m_iconButton = new RankIconButton();
     m_iconButton->setUserInteractionEnabled(false);
-    m_avatarButton = new AvatarButton();
+    m_avatarButton = new RankAvatarButton();
     m_nameLabel = new ui::Label();
     m_teamLabel = new ui::Label();
     m_scoreLabel = new ui::Label();

@@ -53,12 +53,14 @@ public:
     void configShouYiWithGuessCurrentRank(const GuessCurrentRank &rank);
 
     void layoutSubviews() override;
-    bool drawsContent() const override;
 
     static inline const QString FirstRowIdentifier = QStringLiteral("KXGuessRankCell0");
     static inline const QString RowIdentifier = QStringLiteral("KXGuessRankCell1");
     static inline const QString StakeRowIdentifier = QStringLiteral("KXGuessRankCell2");
     static constexpr double MedalNumberLift = 7;
+
+protected:
+    bool drawsContent() const override;
 
 private:
     void showRank(const ui::Image &number, const ui::Image &medal, double lift);
