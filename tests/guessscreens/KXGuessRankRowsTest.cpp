@@ -19,6 +19,7 @@
 
 #include "../core/QStringPrinter.h"
 
+#include "ui/HostWindow.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/text/Label.h"
@@ -93,6 +94,46 @@ TEST_F(KXGuessRankRowsTest, TheRankShowsOnItsMedalBareOrNotAtAll)
     }
     // The minus glyph comes first: "-5" is one picture wider than "5".
     EXPECT_GT(kximage::imageWithNumberString("-5").size().width, kximage::imageWithNumberString("5").size().width);
+}
+
+TEST_F(KXGuessRankRowsTest, ARowTakenBackForAnotherRankPaintsAsAFreshRowOfThatRank)
+{
+    constexpr qint64 none = std::numeric_limits<qint64>::max();
+    const std::vector<qint64> sequences[] = {
+        {2, 7}, {7, 2}, {1, 3}, {3, 3}, {12, 13}, {2, none}, {none, 1}, {1, 8, 2}, {5, 1, 9},
+    };
+    const auto fill = [](KXGuessRankCell &cell, qint64 rank) {
+        GuessRank row;
+        row.rank = rank;
+        row.user_nickname = QStringLiteral("玩家%1").arg(rank);
+        row.win_score_total = 1000 + rank % 1000;
+        cell.configYinLiWithGuessRank(row);
+    };
+    const auto shot = [](KXGuessRankCell &cell) {
+        cell.setFrame(ui::Rect(0, 0, ui::HostWindow::defaultSize().width, KXGuessRankBoard::UpperRowHeight));
+        cell.layoutIfNeeded();
+        return cell.snapshot(2);
+    };
+    for (const auto &ranks : sequences) {
+        SCOPED_TRACE(testing::Message() << "ranks " << ranks.front() << " .. " << ranks.back());
+        KXGuessRankCell reused(ui::TableViewCellStyle::Default, KXGuessRankCell::RowIdentifier);
+        for (const qint64 rank : ranks) {
+            fill(reused, rank);
+            shot(reused);
+        }
+        KXGuessRankCell fresh(ui::TableViewCellStyle::Default, KXGuessRankCell::RowIdentifier);
+        fill(fresh, ranks.back());
+        const QImage wanted = shot(fresh);
+        ASSERT_FALSE(wanted.isNull());
+        EXPECT_TRUE(shot(reused) == wanted) << "the rows paint alike";
+    }
+    // The comparison sees the rank icon: a medal row and a bare row differ.
+    KXGuessRankCell medal(ui::TableViewCellStyle::Default, KXGuessRankCell::RowIdentifier);
+    KXGuessRankCell bare(ui::TableViewCellStyle::Default, KXGuessRankCell::RowIdentifier);
+    fill(medal, 2);
+    fill(bare, 2);
+    bare.configWithRank(4);
+    EXPECT_FALSE(shot(medal) == shot(bare));
 }
 
 TEST_F(KXGuessRankRowsTest, EachFillShowsItsBoardsValueAndTheStakeRowItsOption)

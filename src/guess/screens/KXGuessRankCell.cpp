@@ -43,15 +43,34 @@ constexpr double kRankFirstNameFont = 16;
 constexpr double kRankScoreFont = 14;
 constexpr double kRankLineHeight = 0.5;
 
+// A button draws nothing of its own but its background picture (its image
+// and title are subviews); without one, a row's two buttons would each open
+// a painter on every frame for nothing.
+class RankIconButton : public ui::Button {
+protected:
+    bool drawsContent() const override { return !displayedBackgroundImage().isNull(); }
+};
+
+class RankAvatarButton : public AvatarButton {
+protected:
+    bool drawsContent() const override { return !displayedBackgroundImage().isNull(); }
+};
+
+// The same pixels at the same density: what the icon shows already.
+bool samePicture(const ui::Image &a, const ui::Image &b)
+{
+    return a.qimage().cacheKey() == b.qimage().cacheKey() && a.scale() == b.scale();
+}
+
 } // namespace
 
 KXGuessRankCell::KXGuessRankCell(ui::TableViewCellStyle style, const QString &reuseIdentifier)
     : ui::TableViewCell(style, reuseIdentifier)
 {
     setBackgroundColor(Qt::transparent);
-    m_iconButton = new ui::Button();
+    m_iconButton = new RankIconButton();
     m_iconButton->setUserInteractionEnabled(false);
-    m_avatarButton = new AvatarButton();
+    m_avatarButton = new RankAvatarButton();
     m_nameLabel = new ui::Label();
     m_teamLabel = new ui::Label();
     m_scoreLabel = new ui::Label();
@@ -80,6 +99,10 @@ KXGuessRankCell::KXGuessRankCell(ui::TableViewCellStyle style, const QString &re
 KXGuessRankCell::~KXGuessRankCell() = default;
 
 bool KXGuessRankCell::isFirstRow() const { return reuseIdentifier() == FirstRowIdentifier; }
+
+// Everything the row shows is in its subviews; its own surface would only be
+// a painter opened on every frame for nothing.
+bool KXGuessRankCell::drawsContent() const { return false; }
 
 void KXGuessRankCell::layoutSubviews()
 {
@@ -118,19 +141,25 @@ void KXGuessRankCell::layoutSubviews()
 void KXGuessRankCell::configWithRank(qint64 rank)
 {
     if (rank == kNoRank) {
-        m_iconButton->setImage(ui::Image(), ui::ControlStateNormal);
-        m_iconButton->setContentEdgeInsets(ui::EdgeInsets());
-        m_iconButton->setBackgroundImage(ui::Image(), ui::ControlStateNormal);
+        showRank(ui::Image(), ui::Image(), 0);
         return;
     }
-    m_iconButton->setImage(kximage::imageWithNumberString(QString::number(rank)), ui::ControlStateNormal);
-    if (rank >= 1 && rank <= 3) {
-        m_iconButton->setBackgroundImage(ui::imageNamed(kRankMedalPicture.arg(rank)), ui::ControlStateNormal);
-        m_iconButton->setContentEdgeInsets(ui::EdgeInsets(0, 0, MedalNumberLift, 0));
-    } else {
-        m_iconButton->setContentEdgeInsets(ui::EdgeInsets());
-        m_iconButton->setBackgroundImage(ui::Image(), ui::ControlStateNormal);
-    }
+    const bool medal = rank >= 1 && rank <= 3;
+    showRank(kximage::imageWithNumberString(QString::number(rank)),
+             medal ? ui::imageNamed(kRankMedalPicture.arg(rank)) : ui::Image(), medal ? MedalNumberLift : 0);
+}
+
+void KXGuessRankCell::showRank(const ui::Image &number, const ui::Image &medal, double lift)
+{
+    // Each of the button's setters lays its content out again, and a row
+    // taken back for another rank mostly keeps its medal (none) and lift.
+    if (!samePicture(m_iconButton->image(ui::ControlStateNormal), number))
+        m_iconButton->setImage(number, ui::ControlStateNormal);
+    if (!samePicture(m_iconButton->backgroundImage(ui::ControlStateNormal), medal))
+        m_iconButton->setBackgroundImage(medal, ui::ControlStateNormal);
+    const ui::EdgeInsets insets(0, 0, lift, 0);
+    if (!(m_iconButton->contentEdgeInsets() == insets))
+        m_iconButton->setContentEdgeInsets(insets);
 }
 
 void KXGuessRankCell::fillCommon(const QString &avatar, const QString &nickname, qint64 rank, qint64 value)

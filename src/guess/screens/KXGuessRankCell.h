@@ -14,6 +14,7 @@ class GuessRank;
 
 namespace ui {
 class Button;
+class Image;
 class Label;
 class View;
 }
@@ -58,7 +59,11 @@ public:
     static inline const QString StakeRowIdentifier = QStringLiteral("KXGuessRankCell2");
     static constexpr double MedalNumberLift = 7;
 
+protected:
+    bool drawsContent() const override;
+
 private:
+    void showRank(const ui::Image &number, const ui::Image &medal, double lift);
     void fillCommon(const QString &avatar, const QString &nickname, qint64 rank, qint64 value);
     bool isFirstRow() const;
 
