@@ -1,8 +1,12 @@
 // What the tag lists pay per row. 200 recommended rows scrolled from top to
-// bottom in a table, against the same table of bare rows with one label
-// (aim: at most 3 times); and +cellHeight: of the feed-list row over 1,000
-// posts no row has shown, against setData of one reused row per post (aim:
-// the height at most 1/20 of the fill). The report ends with both ratios.
+// bottom in a shown window, a finger's step a frame, each frame laid out and
+// painted into the window's backing store as a user sees it, against the
+// same table of bare rows with one label (aim: at most 3 times the frame);
+// the same scroll of a table in no window, where a step only lays out and
+// nothing is painted (what the row fills alone cost), is reported beside it.
+// And +cellHeight: of the feed-list row over 1,000 posts no row has shown,
+// against setData of one reused row per post (aim: the height at most 1/20
+// of the fill). The report ends with the ratios.
 #include "../network/FloorRatioReporter.h"
 #include "../network/ThemedBenchApplication.h"
 
@@ -14,7 +18,9 @@
 #include "image/ImageLoader.h"
 #include "image/WebImage.h"
 
+#include "ui/HostWindow.h"
 #include "ui/Screen.h"
+#include "ui/Window.h"
 #include "ui/table/TableView.h"
 #include "ui/table/TableViewCell.h"
 #include "ui/table/TableViewDataSource.h"
@@ -22,6 +28,7 @@
 #include "ui/text/Label.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QUrl>
 #include <QVariantList>
@@ -29,8 +36,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <any>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,6 +52,10 @@ constexpr int kFeedListsBenchPosts = 1000;
 constexpr double kFeedListsBenchStep = 40;
 constexpr double kFeedListsBenchBareHeight = 95;
 constexpr int kFeedListsBenchPictureSide = 48;
+const QString kFeedListsBenchCell = QStringLiteral("cell");
+const QString kFeedListsBenchBareCell = QStringLiteral("bare");
+const std::string kFeedListsBenchScreen = "recommended rows";
+const std::string kFeedListsBenchFloor = "bare rows";
 
 std::shared_ptr<VZFeedListData> feedListsBenchPost(int i)
 {
@@ -98,46 +114,59 @@ const std::vector<std::shared_ptr<VZFeedListData>> &feedListsBenchPosts()
     return posts;
 }
 
-// A table of the recommended rows, or of bare rows of one label.
-class FeedListsBenchTable : public ui::TableViewDataSource, public ui::TableViewDelegate {
+// The recommended rows, or bare rows of one label, for any table.
+class FeedListsBenchRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
-    explicit FeedListsBenchTable(bool bare) : m_bare(bare)
+    explicit FeedListsBenchRows(bool bare) : m_bare(bare)
     {
         const auto &posts = feedListsBenchPosts();
         m_rows.assign(posts.begin(), posts.begin() + kFeedListsBenchScrollRows);
         for (auto &row : m_rows)
             row->cellHeight = 0;
-        m_table = std::make_unique<ui::TableView>(ui::Rect(0, 0, ui::Screen::bounds().width(), 667));
-        m_table->setDataSource(this);
-        m_table->setDelegate(this);
-        m_table->reloadData();
-        m_table->layoutIfNeeded();
-    }
-    ~FeedListsBenchTable() override
-    {
-        m_table->setDataSource(nullptr);
-        m_table->setDelegate(nullptr);
     }
     int numberOfRows(ui::TableView &, int) override { return int(m_rows.size()); }
     ui::TableViewCell *cellForRow(ui::TableView &table, const ui::IndexPath &indexPath) override
     {
         const auto &post = m_rows[size_t(indexPath.row)];
         if (m_bare) {
-            ui::TableViewCell *cell = table.dequeueReusableCell(QStringLiteral("bare"));
+            ui::TableViewCell *cell = table.dequeueReusableCell(kFeedListsBenchBareCell);
             if (!cell)
-                cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, QStringLiteral("bare"));
+                cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, kFeedListsBenchBareCell);
             cell->textLabel()->setText(post->title);
             return cell;
         }
-        auto *cell = dynamic_cast<VZRecommendCell *>(table.dequeueReusableCell(QStringLiteral("cell")));
+        auto *cell = dynamic_cast<VZRecommendCell *>(table.dequeueReusableCell(kFeedListsBenchCell));
         if (!cell)
-            cell = new VZRecommendCell(ui::TableViewCellStyle::Default, QStringLiteral("cell"));
+            cell = new VZRecommendCell(ui::TableViewCellStyle::Default, kFeedListsBenchCell);
         cell->setData(std::any(post));
         return cell;
     }
     std::optional<double> heightForRow(ui::TableView &, const ui::IndexPath &indexPath) override
     {
         return m_bare ? kFeedListsBenchBareHeight : VZRecommendCell::cellHeight(std::any(m_rows[size_t(indexPath.row)]));
+    }
+
+private:
+    bool m_bare;
+    std::vector<std::shared_ptr<VZFeedListData>> m_rows;
+};
+
+// The rows in a table of no window: a step lays the rows out and paints
+// nothing, so it times the row fills alone.
+class FeedListsBenchTable {
+public:
+    explicit FeedListsBenchTable(bool bare) : m_rows(bare)
+    {
+        m_table = std::make_unique<ui::TableView>(ui::Rect(0, 0, ui::Screen::bounds().width(), 667));
+        m_table->setDataSource(&m_rows);
+        m_table->setDelegate(&m_rows);
+        m_table->reloadData();
+        m_table->layoutIfNeeded();
+    }
+    ~FeedListsBenchTable()
+    {
+        m_table->setDataSource(nullptr);
+        m_table->setDelegate(nullptr);
     }
     // Top to bottom in finger-sized steps, each step laid out as a frame is.
     void scrollThrough()
@@ -153,28 +182,101 @@ public:
     }
 
 private:
-    bool m_bare;
-    std::vector<std::shared_ptr<VZFeedListData>> m_rows;
+    FeedListsBenchRows m_rows;
     std::unique_ptr<ui::TableView> m_table;
 };
 
-void BM_RecommendRowsScroll(benchmark::State &state)
+void BM_RecommendRowsLayoutOnly(benchmark::State &state)
 {
     FeedListsBenchTable table(false);
     for (auto _ : state)
         table.scrollThrough();
     state.SetItemsProcessed(state.iterations() * kFeedListsBenchScrollRows);
 }
-BENCHMARK(BM_RecommendRowsScroll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecommendRowsLayoutOnly)->Unit(benchmark::kMillisecond);
 
-void BM_BareRowsScroll(benchmark::State &state)
+void BM_BareRowsLayoutOnly(benchmark::State &state)
 {
     FeedListsBenchTable table(true);
     for (auto _ : state)
         table.scrollThrough();
     state.SetItemsProcessed(state.iterations() * kFeedListsBenchScrollRows);
 }
-BENCHMARK(BM_BareRowsScroll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRowsLayoutOnly)->Unit(benchmark::kMillisecond);
+
+std::map<std::string, std::vector<double>> &feedListsBenchFrames()
+{
+    static std::map<std::string, std::vector<double>> frames;
+    return frames;
+}
+
+// The rows in a table of a shown window, scrolled from the top to the end a
+// step a frame; each frame is the offset set and one pass of the event loop
+// (layout and paint into the backing store, the update timer firing at once).
+void feedListsBenchFrameRun(benchmark::State &state, const std::string &name, bool bare)
+{
+    FeedListsBenchRows rows(bare);
+    std::vector<double> &frames = feedListsBenchFrames()[name];
+    int frameCount = 0;
+    for (auto _ : state) {
+        ui::HostWindow host;
+        host.show();
+        ui::Window window(&host);
+        window.makeKeyAndVisible();
+        auto *table = new ui::TableView(window.bounds());
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        window.addSubview(table);
+        QCoreApplication::processEvents();
+        const double end = table->contentSize().height - table->bounds().height();
+        if (table->numberOfRows(0) < kFeedListsBenchScrollRows || end < table->bounds().height() * 10)
+            std::abort(); // the rows are not there
+        for (double offset = 0; offset <= end; offset += kFeedListsBenchStep) {
+            QElapsedTimer frame;
+            frame.start();
+            table->setContentOffset({0, offset});
+            QCoreApplication::processEvents();
+            frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+            ++frameCount;
+        }
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+        table->removeFromSuperview();
+        QCoreApplication::processEvents();
+    }
+    state.counters["frames"] =
+        double(frameCount) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.SetItemsProcessed(frameCount);
+}
+
+void BM_RecommendRowsFrames(benchmark::State &state)
+{
+    feedListsBenchPosts();
+    feedListsBenchFrameRun(state, kFeedListsBenchScreen, false);
+}
+BENCHMARK(BM_RecommendRowsFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareRowsFrames(benchmark::State &state)
+{
+    feedListsBenchPosts();
+    feedListsBenchFrameRun(state, kFeedListsBenchFloor, true);
+}
+BENCHMARK(BM_BareRowsFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void printFeedListsBenchFrames()
+{
+    const auto &frames = feedListsBenchFrames();
+    std::printf("\n%d recommended rows scrolled end to end a %.0f-point step a frame, in a shown window:\n",
+                kFeedListsBenchScrollRows, kFeedListsBenchStep);
+    for (const auto &[name, t] : frames)
+        std::printf("  %-16s frame %7.3f ms over %zu frames\n", name.c_str(), benchMedian(t), t.size());
+    const auto screen = frames.find(kFeedListsBenchScreen);
+    const auto floor = frames.find(kFeedListsBenchFloor);
+    if (screen == frames.end() || floor == frames.end() || floor->second.empty())
+        return;
+    std::printf("  recommended rows / bare rows: frame %.2fx (aim: at most 3x)\n",
+                benchMedian(screen->second) / benchMedian(floor->second));
+}
 
 void BM_FeedsCellHeightBeforeLayout(benchmark::State &state)
 {
@@ -211,11 +313,10 @@ BENCHMARK(BM_FeedsCellSetData)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    ThemedBenchApplication app(argc, argv);
-    return FloorRatioReporter::runAll(
-        argc, argv,
-        {{"BM_RecommendRowsScroll", "BM_BareRowsScroll",
-          "200 recommended rows scrolled, against the same table of bare rows (aim: at most 3)"},
+    FloorRatioReporter reporter(
+        {{"BM_RecommendRowsLayoutOnly", "BM_BareRowsLayoutOnly",
+          "layout only, no window: 200 recommended rows against bare rows (aim: at most 3)"},
          {"BM_FeedsCellSetData", "BM_FeedsCellHeightBeforeLayout",
           "a feed-list row filled, against its height asked before layout (aim: at least 20)"}});
+    return runScrollBenchmarks(argc, argv, [] {}, printFeedListsBenchFrames, &reporter);
 }

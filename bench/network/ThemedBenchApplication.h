@@ -53,10 +53,12 @@ inline double benchMedian(std::vector<double> values)
 
 // A scrolling benchmark's whole run: frames painted as soon as they are
 // asked for (no idle wait before a repaint), `prepare` once the application
-// exists, the benchmarks the command line names, then the program's own
-// frame report. Gives main()'s exit code.
+// exists, the benchmarks the command line names (shown by `reporter` when
+// one is given), then the program's own frame report. Gives main()'s exit
+// code.
 template <class Prepare, class Report>
-int runScrollBenchmarks(int &argc, char **argv, Prepare prepare, Report report)
+int runScrollBenchmarks(int &argc, char **argv, Prepare prepare, Report report,
+                        benchmark::BenchmarkReporter *reporter = nullptr)
 {
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     ThemedBenchApplication app(argc, argv);
@@ -64,7 +66,10 @@ int runScrollBenchmarks(int &argc, char **argv, Prepare prepare, Report report)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    if (reporter)
+        benchmark::RunSpecifiedBenchmarks(reporter);
+    else
+        benchmark::RunSpecifiedBenchmarks();
     report();
     benchmark::Shutdown();
     return 0;

@@ -23,6 +23,7 @@
 #include "ui/text/Font.h"
 #include "ui/text/TextMeasure.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSizeF>
 
@@ -68,6 +69,8 @@ constexpr double kRecommendCellTitleFontSize = 17;
 constexpr double kRecommendCellButtonFontSize = 12;
 constexpr double kRecommendCellContentFontSize = 14;
 constexpr double kRecommendCellTimeFontSize = 11;
+// Count titles whose width is remembered; past that the list starts over.
+constexpr int kRecommendCellCountWidthsKept = 256;
 const QString kRecommendCellEllipsis = QStringLiteral("...");
 const QString kRecommendCellNewsType = QStringLiteral("2");
 const QString kRecommendCellVideoMedia = QStringLiteral("2");
@@ -109,6 +112,25 @@ QString recommendCellFirstCover(const VZFeedListData &record)
 }
 
 bool recommendCellIsNews(const VZFeedListData &record) { return recommendCellInteger(record.type) == 2; }
+
+// The count titles repeat from row to row ("评论  3" on every row with three
+// comments): each is measured once for the font the rows use.
+double recommendCellCountWidth(const QString &title, const QFont &font)
+{
+    thread_local QFont measuredFont;
+    thread_local QHash<QString, double> widths;
+    if (!(font == measuredFont) || widths.size() >= kRecommendCellCountWidthsKept) {
+        widths.clear();
+        measuredFont = font;
+    }
+    const auto known = widths.constFind(title);
+    if (known != widths.constEnd())
+        return *known;
+    const double width =
+        kxstring::boundingRectWithSize(title, QSizeF(kRecommendCellCountMeasure, kRecommendCellCountMeasure), font).width();
+    widths.insert(title, width);
+    return width;
+}
 
 } // namespace
 
@@ -250,9 +272,7 @@ void VZRecommendCell::layoutComments(const VZFeedListData &r)
     }
     const QString title = CommentFormat.arg(r.comment_count);
     m_argugmentBtn->setTitle(title, ui::ControlStateNormal);
-    const double text = kxstring::boundingRectWithSize(title, QSizeF(kRecommendCellCountMeasure, kRecommendCellCountMeasure),
-                                                       m_buttonFont)
-                            .width();
+    const double text = recommendCellCountWidth(title, m_buttonFont);
     m_argugmentBtn->setFrame(
         ui::Rect(m_width - text - recommendCellUnits(kRecommendCellCountRight), m_timeLbl->frame().y(), text + kRecommendCellCountExtra, kRecommendCellCountHeight));
     m_argugmentBtn->setHidden(false);

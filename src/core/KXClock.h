@@ -10,6 +10,9 @@ class KXClock {
 public:
     // The current local time (the pinned one while a provider is set).
     static QDateTime now();
+    // The same instant in milliseconds since 1970, without the local-time
+    // conversion now() pays for.
+    static qint64 nowMSecsSinceEpoch();
     // Replaces the system clock; an empty function brings it back.
     static void setNowProvider(std::function<QDateTime()> provider);
 };

@@ -4,13 +4,21 @@
 
 #include <QLocale>
 
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace kxdate {
 namespace {
 
 // Below 2^63, so the conversion to a 64-bit count is defined.
 constexpr double kLargestMilliseconds = 9.2e18;
+// Local days remembered for the short dates of a list's rows, and how long
+// they are trusted: the zone set in TZ is checked on every use, a change of
+// the system's own zone is seen once they expire.
+constexpr size_t kShortDateDays = 8;
+constexpr auto kShortDateLifetime = std::chrono::seconds(1);
 
 // 1 = Sunday .. 7 = Saturday, from Qt's 1 = Monday .. 7 = Sunday.
 int sundayBased(int qtDayOfWeek) { return qtDayOfWeek % 7 + 1; }
@@ -69,12 +77,73 @@ QString weekdayName(int weekday)
 
 // Times come from server records: one that is no number or lies beyond any
 // calendar (its milliseconds would not fit 64 bits) is no date.
-QDateTime fromSeconds(double secondsSince1970)
+std::optional<qint64> millisecondsOf(double secondsSince1970)
 {
     const double milliseconds = std::floor(secondsSince1970 * 1000.0);
     if (!std::isfinite(milliseconds) || std::fabs(milliseconds) >= kLargestMilliseconds)
-        return {};
-    return QDateTime::fromMSecsSinceEpoch(qint64(milliseconds));
+        return std::nullopt;
+    return qint64(milliseconds);
+}
+
+QDateTime fromSeconds(double secondsSince1970)
+{
+    const std::optional<qint64> milliseconds = millisecondsOf(secondsSince1970);
+    return milliseconds ? QDateTime::fromMSecsSinceEpoch(*milliseconds) : QDateTime();
+}
+
+// One local calendar day: the instants [start, end) and their date text.
+struct ShortDateDay {
+    qint64 start = 0, end = 0;
+    QString text;
+};
+
+// Rows of a list show times of a few days; finding an instant's local day
+// costs time-zone lookups, the day's text does not change within it.
+struct ShortDateCache {
+    QByteArray zone;
+    std::chrono::steady_clock::time_point expires;
+    std::array<ShortDateDay, kShortDateDays> days;
+    size_t next = 0;
+
+    void resetUnlessCurrent(const QByteArray &currentZone, std::chrono::steady_clock::time_point now)
+    {
+        if (now < expires && currentZone == zone && currentZone.isNull() == zone.isNull())
+            return;
+        zone = currentZone;
+        expires = now + kShortDateLifetime;
+        days.fill({});
+        next = 0;
+    }
+    const QString *find(qint64 ms) const
+    {
+        for (const ShortDateDay &day : days)
+            if (ms >= day.start && ms < day.end)
+                return &day.text;
+        return nullptr;
+    }
+    void remember(ShortDateDay day)
+    {
+        days[next] = std::move(day);
+        next = (next + 1) % days.size();
+    }
+};
+
+// The "yyyy-MM-dd" of a valid instant in the local zone.
+QString shortDateOfMilliseconds(qint64 ms)
+{
+    thread_local ShortDateCache cache;
+    cache.resetUnlessCurrent(qgetenv("TZ"), std::chrono::steady_clock::now());
+    if (const QString *text = cache.find(ms))
+        return *text;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+    const QString text = local.toString(shortFormatter());
+    const QDate date = local.date();
+    const QDateTime start = date.startOfDay();
+    const QDateTime end = date.addDays(1).startOfDay();
+    // A day the calendar cannot bound (at its very ends) is not remembered.
+    if (start.isValid() && end.isValid() && start.toMSecsSinceEpoch() <= ms && ms < end.toMSecsSinceEpoch())
+        cache.remember({start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch(), text});
+    return text;
 }
 
 } // namespace
@@ -137,7 +206,7 @@ QString formatterYearDateStrSince1970(double secondsSince1970)
 
 QString formatteStringSince1970(double secondsSince1970)
 {
-    const double s = std::fabs(KXClock::now().toMSecsSinceEpoch() / 1000.0 - secondsSince1970);
+    const double s = std::fabs(KXClock::nowMSecsSinceEpoch() / 1000.0 - secondsSince1970);
     if (s < 60)
         return QStringLiteral("%1秒前").arg(s == 0.0 ? 1 : int(s));
     if (s < 3600)
@@ -146,7 +215,8 @@ QString formatteStringSince1970(double secondsSince1970)
         return QStringLiteral("%1小时前").arg(int(s / 3600));
     if (s < 259200)
         return QStringLiteral("%1天前").arg(int(s / 86400));
-    return shortTimeFormatteString(fromSeconds(secondsSince1970));
+    const std::optional<qint64> milliseconds = millisecondsOf(secondsSince1970);
+    return milliseconds ? shortDateOfMilliseconds(*milliseconds) : QString();
 }
 
 QString formatteStringByDays(const QDateTime &date, bool haveTime)

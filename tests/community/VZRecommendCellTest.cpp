@@ -17,6 +17,7 @@
 #include "core/LineView.h"
 #include "core/kxdate.h"
 #include "core/kxplaceholder.h"
+#include "core/kxstring.h"
 #include "support/DevServer.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageView.h"
@@ -188,6 +189,33 @@ TEST_P(VZRecommendCellTest, AdvertTextCountAndMark)
     EXPECT_FALSE(cell->timeLbl()->isHidden());
     EXPECT_EQ(cell->argugmentBtn()->borderWidth(), 0);
     EXPECT_EQ(cell->titleLbl()->textColor(), KXAppEngine::colorForColorKey("T3"));
+}
+
+// One row reused for counts in turn: the count's width is that of its own
+// title each time, whatever the row showed before.
+TEST_P(VZRecommendCellTest, TheCountFitsItsOwnTitleOnAReusedRow)
+{
+    useWidth(375);
+    const QFont font = ui::Font::systemFont(12);
+    const auto measured = [&](const QString &title) {
+        return kxstring::boundingRectWithSize(title, QSizeF(200, 200), font).width();
+    };
+    VZRecommendCell *cell = showRow(recommendItem({}));
+    double shortWidth = 0;
+    const char *const counts[] = {"3", "1234567", "3", "88", "1234567"};
+    for (const char *count : counts) {
+        cell->setData(recommendItem({{"comment_count", count}}));
+        window->layoutIfNeeded();
+        const QString title = VZRecommendCell::CommentFormat.arg(count);
+        const ui::Rect button = cell->argugmentBtn()->frame();
+        EXPECT_EQ(button.width(), measured(title) + 2) << count;
+        EXPECT_NEAR(button.maxX(), 375 - 18 + 2, 1e-9) << count;
+        EXPECT_EQ(cell->argugmentBtn()->titleLabel()->text(), title) << count;
+        if (QString(count) == "3")
+            shortWidth = button.width();
+        else
+            EXPECT_GT(button.width(), shortWidth) << count << " is wider than 3";
+    }
 }
 
 TEST_P(VZRecommendCellTest, ReadColoursTimesAndPinMark)

@@ -79,6 +79,51 @@ TEST_F(kxdateTest, TimesBeyondAnyCalendarGiveTheEmptyText)
     }
 }
 
+// Rows asked one after the other: each date must be the instant's own local
+// day, whatever day and zone the row before showed.
+TEST_F(kxdateTest, OlderTimesShowTheirOwnLocalDayInTheZoneOfTheMoment)
+{
+    const auto utc = [](const char *text) {
+        return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toMSecsSinceEpoch() / 1000.0;
+    };
+    const struct {
+        std::string desc;
+        const char *zone;
+        double seconds;
+        QString want;
+    } cases[] = {
+        {"a second before midnight in Beijing", "Asia/Shanghai", utc("2024-05-11T15:59:59Z"), "2024-05-11"},
+        {"midnight in Beijing starts the next day", "Asia/Shanghai", utc("2024-05-11T16:00:00Z"), "2024-05-12"},
+        {"the same instant in UTC is the day before", "UTC", utc("2024-05-11T16:00:00Z"), "2024-05-11"},
+        {"and back in Beijing", "Asia/Shanghai", utc("2024-05-11T16:00:00Z"), "2024-05-12"},
+        {"the first instant of a day of 23 hours", "Europe/Berlin", utc("2024-03-30T23:00:00Z"), "2024-03-31"},
+        {"its last second, after the clocks went forward", "Europe/Berlin", utc("2024-03-31T21:59:59Z"), "2024-03-31"},
+        {"the next day after 23 hours", "Europe/Berlin", utc("2024-03-31T22:00:00Z"), "2024-04-01"},
+        {"the first instant of a day of 25 hours", "Europe/Berlin", utc("2024-10-26T22:00:00Z"), "2024-10-27"},
+        {"its last second, after the clocks went back", "Europe/Berlin", utc("2024-10-27T22:59:59Z"), "2024-10-27"},
+        {"the next day after 25 hours", "Europe/Berlin", utc("2024-10-27T23:00:00Z"), "2024-10-28"},
+        {"a day before the Beijing one remembered", "Asia/Shanghai", utc("2024-05-10T15:59:59Z"), "2024-05-10"},
+    };
+    for (const auto &c : cases) {
+        qputenv("TZ", c.zone);
+        ::tzset();
+        // Asked twice: the second answer is the remembered one.
+        EXPECT_EQ(kxdate::formatteStringSince1970(c.seconds), c.want) << c.desc;
+        EXPECT_EQ(kxdate::formatteStringSince1970(c.seconds), c.want) << c.desc << ", asked again";
+    }
+}
+
+TEST_F(kxdateTest, RelativeTimesFollowTheClockAcrossMidnight)
+{
+    m_now = at(2024, 5, 15, 23, 59, 30);
+    const double time = nowSeconds() - 259199;
+    EXPECT_EQ(kxdate::formatteStringSince1970(time), "2天前");
+    m_now = m_now.addSecs(60);
+    ASSERT_EQ(m_now.date(), QDate(2024, 5, 16));
+    EXPECT_EQ(kxdate::formatteStringSince1970(time), "2024-05-12");
+    EXPECT_EQ(kxdate::formatteStringSince1970(nowSeconds() - 30), "30秒前");
+}
+
 TEST_F(kxdateTest, DayRelativeTimesNameYesterdayAndTheWeekday)
 {
     const struct {

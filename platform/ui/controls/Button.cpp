@@ -5,9 +5,11 @@
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -16,6 +18,56 @@ constexpr double kButtonTitleFontSize = 15;
 // How much of a system button's content shows while it is pressed.
 constexpr double kSystemHighlightAlpha = 0.2;
 constexpr double kUnbounded = 1e6;
+// One-line titles whose size is remembered; past that the list starts over.
+constexpr int kTitleSizesKept = 256;
+
+// The sizes of one-line titles measured so far. A one-line label measures
+// its whole line whatever width it is offered, so its size follows from
+// what it shows and how (text and attributes, font, alignment, break mode),
+// and the same titles come back on every button and every row that shows
+// them ("评论  3" on each row with three comments): each is laid out once.
+class TitleSizes {
+public:
+    static TitleSizes &shared()
+    {
+        thread_local TitleSizes sizes;
+        return sizes;
+    }
+
+    Size sizeOf(const Label &title)
+    {
+        std::vector<Entry> &entries = m_entries[title.attributedText().string()];
+        for (const Entry &entry : entries)
+            if (entry.matches(title))
+                return entry.size;
+        const Size size = title.sizeThatFits({kUnbounded, kUnbounded});
+        if (m_count >= kTitleSizesKept) {
+            m_entries.clear();
+            m_count = 0;
+            return size;
+        }
+        entries.push_back({title.attributedText(), title.font(), title.textAlignment(), title.lineBreakMode(), size});
+        ++m_count;
+        return size;
+    }
+
+private:
+    struct Entry {
+        AttributedString text;
+        QFont font;
+        TextAlignment alignment;
+        LineBreakMode lineBreakMode;
+        Size size;
+
+        bool matches(const Label &title) const
+        {
+            return alignment == title.textAlignment() && lineBreakMode == title.lineBreakMode()
+                && font == title.font() && text == title.attributedText();
+        }
+    };
+    QHash<QString, std::vector<Entry>> m_entries;
+    int m_count = 0;
+};
 } // namespace
 
 Button::Button(Type type, const Rect &frame) : Control(frame), m_type(type)
@@ -264,8 +316,17 @@ Size Button::titleSizeIn(const Rect &area, double imageWidth) const
     if (m_titleLabel->text().isEmpty())
         return {};
     const double room = std::max(0.0, area.width() - imageWidth);
-    const Size fits = m_titleLabel->sizeThatFits({room, std::max(0.0, area.height())});
+    const Size fits = titleFittingSize({room, std::max(0.0, area.height())});
     return {std::min(fits.width, room), std::min(fits.height, std::max(0.0, area.height()))};
+}
+
+Size Button::titleFittingSize(const Size &size) const
+{
+    if (m_titleLabel->text().isEmpty())
+        return {};
+    if (m_titleLabel->numberOfLines() != 1)
+        return m_titleLabel->sizeThatFits(size);
+    return TitleSizes::shared().sizeOf(*m_titleLabel);
 }
 
 namespace {
@@ -336,7 +397,7 @@ void Button::layoutSubviews()
 Size Button::sizeThatFits(const Size &) const
 {
     const Size image = currentImage().size();
-    const Size title = m_titleLabel->text().isEmpty() ? Size() : m_titleLabel->sizeThatFits({kUnbounded, kUnbounded});
+    const Size title = titleFittingSize({kUnbounded, kUnbounded});
     Size fit(image.width + title.width + m_contentInsets.left + m_contentInsets.right,
              std::max(image.height, title.height) + m_contentInsets.top + m_contentInsets.bottom);
     const Size background = currentBackgroundImage().size();

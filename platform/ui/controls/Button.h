@@ -121,6 +121,7 @@ private:
     bool hasOwnImage(Image StateValues::*field) const;
     Size imageSizeIn(const Rect &area) const;
     Size titleSizeIn(const Rect &area, double imageWidth) const;
+    Size titleFittingSize(const Size &size) const;
     void updateContent();
 
     Type m_type;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ui;
 
 namespace {
@@ -141,6 +143,67 @@ TEST_F(ButtonTest, ItsFittingSizeHoldsImageTitleAndContentInsets)
     EXPECT_DOUBLE_EQ(fit.width, 20 + title.width + 8);
     EXPECT_DOUBLE_EQ(fit.height, std::max(20.0, title.height) + 6);
     EXPECT_EQ(button->intrinsicContentSize(), fit);
+}
+
+// The title as a label of its own, measured without the button.
+Size freshTitleSize(const Label &title, const Size &offered)
+{
+    Label fresh;
+    fresh.setFont(title.font());
+    fresh.setAttributedText(title.attributedText());
+    fresh.setTextAlignment(title.textAlignment());
+    fresh.setLineBreakMode(title.lineBreakMode());
+    fresh.setNumberOfLines(title.numberOfLines());
+    return fresh.sizeThatFits(offered);
+}
+
+TEST_F(ButtonTest, TheTitleIsMeasuredAgainWheneverWhatItShowsChanges)
+{
+    button->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
+    QFont bold = button->titleLabel()->font();
+    bold.setBold(true);
+    QFont large = bold;
+    large.setPointSizeF(24);
+    const struct {
+        const char *desc;
+        std::function<void(Button &)> change;
+    } steps[] = {
+        {"a title", [](Button &b) { b.setTitle(QStringLiteral("评论  3"), ControlStateNormal); }},
+        {"a longer title", [](Button &b) { b.setTitle(QStringLiteral("评论  12"), ControlStateNormal); }},
+        {"the label's font", [&](Button &b) { b.titleLabel()->setFont(bold); }},
+        {"the first title again in that font", [](Button &b) { b.setTitle(QStringLiteral("评论  3"), ControlStateNormal); }},
+        {"the same text attributed larger",
+         [&](Button &b) { b.setAttributedTitle(AttributedString(QStringLiteral("评论  3"), {.font = large}), ControlStateNormal); }},
+        {"the attributed title removed", [](Button &b) { b.setAttributedTitle(std::nullopt, ControlStateNormal); }},
+        {"the label's font set back", [](Button &b) { b.titleLabel()->setFont(Button().titleLabel()->font()); }},
+    };
+    for (const auto &step : steps) {
+        step.change(*button);
+        button->layoutIfNeeded();
+        const Size want = freshTitleSize(*button->titleLabel(), {1000, 1000});
+        EXPECT_EQ(button->sizeThatFits({}), want) << step.desc;
+        EXPECT_EQ(button->titleLabel()->frame().size, want) << step.desc;
+
+        // Another button showing the same gets the same size.
+        Button other(Rect(0, 0, 200, 60));
+        other.titleLabel()->setFont(button->titleLabel()->font());
+        other.setTitle(button->currentTitle(), ControlStateNormal);
+        other.setAttributedTitle(button->currentAttributedTitle(), ControlStateNormal);
+        EXPECT_EQ(other.sizeThatFits({}), want) << step.desc << ", on another button";
+    }
+}
+
+TEST_F(ButtonTest, AMultiLineTitleWrapsInTheWidthItHas)
+{
+    Button narrow(Rect(0, 0, 60, 200));
+    narrow.titleLabel()->setNumberOfLines(0);
+    narrow.titleLabel()->setLineBreakMode(LineBreakMode::CharWrap);
+    narrow.setTitle(QStringLiteral("一二三四五六七八九十"), ControlStateNormal);
+    narrow.layoutIfNeeded();
+    const Size oneLine = freshTitleSize(*narrow.titleLabel(), {1000, 1000});
+    const Size wrapped = freshTitleSize(*narrow.titleLabel(), {60, 200});
+    ASSERT_GT(wrapped.height, oneLine.height);
+    EXPECT_EQ(narrow.titleLabel()->frame().size, wrapped);
 }
 
 TEST_F(ButtonTest, AStretchableBackgroundKeepsItsCornersUnscaled)
