@@ -23,6 +23,8 @@ constexpr char16_t kShortPostObjectCharacter = 0xFFFC;
 const QString kShortPostSampleText = QStringLiteral("字");
 const QString kShortPostSampleTitle = QStringLiteral("题");
 const QString kShortPostSampleId = QStringLiteral("1");
+const QString kShortPostTextColourKey = QStringLiteral("T3");
+const QString kShortPostLinkColourKey = QStringLiteral("T18");
 
 // What the markup reader collapses.
 bool shortPostBlank(QChar c)
@@ -125,8 +127,8 @@ ShortPostLooks &shortPostLooks(const ui::Size &largest)
 {
     // Per thread, as the reader keeps its faces.
     thread_local ShortPostLooks looks;
-    const QString text = KXAppEngine::stringForColorKey("T3");
-    const QString link = KXAppEngine::stringForColorKey("T18");
+    const QString text = KXAppEngine::stringForColorKey(kShortPostTextColourKey);
+    const QString link = KXAppEngine::stringForColorKey(kShortPostLinkColourKey);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 0;
     if (!looks.matches(text, link, largest, dpi)) {
@@ -236,6 +238,8 @@ std::vector<ShortPostCode> shortPostCodes(const std::vector<ShortPostPiece> &pie
 // in that one's looks, none at the start, none before the paragraph's end.
 class ShortPostWriter {
 public:
+    ShortPostWriter(qsizetype characters, size_t pieces) { m_out.reserve(characters + 1, 2 * pieces + 1); }
+
     void text(QStringView text, const ui::TextAttributes &looks, int link)
     {
         qsizetype wordStart = -1;
@@ -305,7 +309,7 @@ private:
     void append(QStringView text, const ui::TextAttributes &looks, int link)
     {
         const int at = m_out.length();
-        m_out.append(text.toString(), looks);
+        m_out.append(text, looks);
         if (link >= 0) {
             ui::TextRange &range = m_links[size_t(link)].range;
             range = range.length == 0 ? ui::TextRange(at, int(text.size()))
@@ -367,7 +371,8 @@ std::optional<ui::RichText> ShortPostRichText::build(const VZShortPostRecord &re
 
     const std::vector<ShortPostPiece> pieces = shortPostPieces(content, topics);
     const std::vector<ShortPostCode> codes = shortPostCodes(pieces);
-    ShortPostWriter writer;
+    // Each piece and picture a run or two: a blank and a line end more.
+    ShortPostWriter writer(content.size(), pieces.size() + codes.size());
     qsizetype at = 0;
     for (const ShortPostPiece &piece : pieces) {
         if (piece.topic >= 0) {
