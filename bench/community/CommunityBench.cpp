@@ -6,12 +6,13 @@
 // height at most 1/50 of the layout). The report ends with both ratios.
 //
 // The floor lays each text out as one run of plain characters, its emoji
-// codes as text. The page also reads the records, writes and reads each
-// post's markup, and lays out the topic link, each picture and the text
-// between them as runs of their own (six a post here against one), between
-// which the text engine resolves fonts and shapes anew; with that much more
-// code running per post its caches stay colder than the floor's loop over
-// the same twenty texts.
+// codes as text. The page also reads the records, makes each post's rich
+// text (straight from its text, topics and codes: these posts hold no
+// markup), and lays out the topic link, each picture and the text between
+// them as runs of their own (six a post here against one), between which
+// the text engine resolves fonts and shapes anew; with that much more code
+// running per post its caches stay colder than the floor's loop over the
+// same twenty texts.
 #include "../network/FloorRatioReporter.h"
 #include "../network/ThemedBenchApplication.h"
 

@@ -89,14 +89,6 @@ bool fontFamilyInstalled(const QString &family)
     return installed;
 }
 
-// Unique within the process, which is all a link's identifier promises: a
-// random one drew on the system's entropy for every link of every text read.
-QString htmlReaderLinkIdentifier()
-{
-    static std::atomic<quint64> last{0};
-    return QStringLiteral("link-") + QString::number(++last);
-}
-
 std::optional<double> htmlReaderDimension(const QString &value, double percentOf)
 {
     // The application's markup sizes its pictures in whole points: those
@@ -619,7 +611,7 @@ private:
         if (!decorationSet)
             e.style.underline = true;
         e.style.link = int(m_links.size());
-        m_links.push_back({{}, attributeOf(token, QStringLiteral("href")), htmlReaderLinkIdentifier()});
+        m_links.push_back({{}, attributeOf(token, QStringLiteral("href")), HtmlRichTextReader::newLinkIdentifier()});
     }
 
     void attachment(const HtmlToken &token, const HtmlReaderElement &e)
@@ -674,6 +666,14 @@ private:
 };
 
 } // namespace
+
+// Unique within the process, which is all a link's identifier promises: a
+// random one drew on the system's entropy for every link of every text read.
+QString HtmlRichTextReader::newLinkIdentifier()
+{
+    static std::atomic<quint64> last{0};
+    return QStringLiteral("link-") + QString::number(++last);
+}
 
 RichText HtmlRichTextReader::read(const QByteArray &utf8, const HtmlRichTextOptions &options)
 {

@@ -40,6 +40,8 @@ class HtmlRichTextReader {
 public:
     static RichText read(const QByteArray &utf8, const HtmlRichTextOptions &options = {});
     static RichText read(const QString &html, const HtmlRichTextOptions &options = {});
+    // An identifier no other link of this process has, read or built.
+    static QString newLinkIdentifier();
 };
 
 } // namespace ui

@@ -135,12 +135,28 @@ void AttributedString::append(const AttributedString &other)
     }
 }
 
+// A whole text is taken as it is (its characters shared, not copied); a
+// view's characters are copied straight in, without a text made for them.
 void AttributedString::append(const QString &text, const TextAttributes &attributes)
 {
     if (text.isEmpty())
         return;
     const TextRange range(length(), int(text.size()));
     m_string += text;
+    appendRun(range, attributes);
+}
+
+void AttributedString::append(QStringView text, const TextAttributes &attributes)
+{
+    if (text.isEmpty())
+        return;
+    const TextRange range(length(), int(text.size()));
+    m_string += text;
+    appendRun(range, attributes);
+}
+
+void AttributedString::appendRun(TextRange range, const TextAttributes &attributes)
+{
     if (!m_runs.empty() && m_runs.back().range.end() == range.location && m_runs.back().attributes == attributes)
         m_runs.back().range.length += range.length;
     else

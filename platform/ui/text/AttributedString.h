@@ -48,9 +48,16 @@ public:
 
     // Room for this many runs, for a text built by appending piece by piece.
     void reserveRuns(size_t runs) { m_runs.reserve(runs); }
+    // Room for this many characters and runs.
+    void reserve(qsizetype characters, size_t runs)
+    {
+        m_string.reserve(characters);
+        m_runs.reserve(runs);
+    }
 
     void append(const AttributedString &other);
     void append(const QString &text, const TextAttributes &attributes = {});
+    void append(QStringView text, const TextAttributes &attributes = {});
     void insert(int index, const AttributedString &other);
     // The new characters take the attributes of the first replaced one, or,
     // for an empty range, of the character before it (or after it, at 0).
@@ -70,6 +77,8 @@ public:
 
 private:
     std::vector<Run> slice(TextRange range) const;
+    // The characters just added at the end take the attributes.
+    void appendRun(TextRange range, const TextAttributes &attributes);
     void rebuild(std::vector<Run> before, std::vector<Run> middle, std::vector<Run> after);
     void modifyTail(int from, const std::function<void(TextAttributes &)> &change);
     void normalize();

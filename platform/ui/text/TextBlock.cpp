@@ -96,6 +96,9 @@ public:
         format.setFontStrikeOut(false);
         format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         format.setFontLetterSpacing(width - advance);
+        // Nothing of it is seen: its one glyph needs no shaping, only its
+        // advance, which is the one measured above.
+        format.setFontStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
         return m_standIns.emplace_back(StandIn{font, layoutFont, width, runFormat, format}).format;
     }
 

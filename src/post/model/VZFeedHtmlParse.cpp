@@ -1,5 +1,6 @@
 #include "post/model/VZFeedHtmlParse.h"
 
+#include "post/model/ShortPostRichText.h"
 #include "post/model/VZFeedDetailData.h"
 #include "post/model/VZFeedDetailDataComments.h"
 #include "post/model/VZHotCommentRecord.h"
@@ -24,6 +25,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -224,12 +226,10 @@ ui::RichTextView &feedSharedView(const ui::Rect &frame)
 // The common end of every builder: the text with pictures capped at
 // `largest`, measured in the shared view under `lines` (0: no limit), never
 // wider than `width`.
-FeedRendered feedMeasure(const QString &html, ui::Size largest, double width, int lines)
+FeedRendered feedMeasureText(ui::RichText text, double width, int lines)
 {
-    ui::HtmlRichTextOptions options;
-    options.maximumImageSize = largest;
     FeedRendered out;
-    out.text = ui::HtmlRichTextReader::read(html, options);
+    out.text = std::move(text);
     ui::RichTextView &view = *feedMeasuringView();
     if (view.numberOfLines() != lines) {
         // The previous builder's text is dropped first, so that the new
@@ -241,6 +241,13 @@ FeedRendered feedMeasure(const QString &html, ui::Size largest, double width, in
     out.size = view.suggestedSizeForWidth(width);
     out.size.width = std::min(out.size.width, width);
     return out;
+}
+
+FeedRendered feedMeasure(const QString &html, ui::Size largest, double width, int lines)
+{
+    ui::HtmlRichTextOptions options;
+    options.maximumImageSize = largest;
+    return feedMeasureText(ui::HtmlRichTextReader::read(html, options), width, lines);
 }
 
 // The text just measured laid out at `width` for the cell that shows it:
@@ -458,6 +465,11 @@ void VZFeedHtmlParse::NewFeedListData(VZShortPostRecord &record)
     ui::RichTextView &view = feedSharedView(frame);
     if (view.frame() != frame)
         view.setFrame(frame);
-    const auto rendered = feedMeasure(shortPostHtml(record), {w - 24, 100}, w - 24, 4);
+    // Nearly every post is plain text, emoji and topic tags: its rich text
+    // is made as reading its markup would make it, without the markup.
+    const ui::Size largest(w - 24, 100);
+    std::optional<ui::RichText> direct = ShortPostRichText::build(record, largest);
+    const auto rendered = direct ? feedMeasureText(std::move(*direct), w - 24, 4)
+                                 : feedMeasure(shortPostHtml(record), largest, w - 24, 4);
     record.setShortPostText(rendered.text, rendered.size);
 }

@@ -300,4 +300,12 @@ TEST(AttributedStringTest, AppendingJoinsAtTheSeamAsAnInsertAtTheEndDoes)
         pieces.append(piece, red);
     pieces.append("d", blue);
     EXPECT_EQ(describe(pieces), "0+3:red 3+1:blue") << "text appended piece by piece";
+    // Parts of one text appended as views: the same characters and runs.
+    const QString source = QStringLiteral("abcd");
+    AttributedString viewed;
+    viewed.append(QStringView(source).mid(0, 1), red);
+    viewed.append(QStringView(source).mid(1, 0), blue);
+    viewed.append(QStringView(source).mid(1, 2), red);
+    viewed.append(QStringView(source).mid(3), blue);
+    EXPECT_EQ(viewed, pieces) << describe(viewed);
 }
