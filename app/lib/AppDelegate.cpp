@@ -1,5 +1,7 @@
 #include "app/lib/AppDelegate.h"
 
+#include "app/lib/AfterFirstFrame.h"
+
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
 #include "comment/ChatPicViewer.h"
@@ -32,6 +34,7 @@
 
 #include "core/BaseViewController.h"
 #include "core/KXThemeManager.h"
+#include "core/KXThemeWindow.h"
 #include "core/kxgif.h"
 #include "core/kxthemeimage.h"
 #include "network/KXRequestObject.h"
@@ -45,6 +48,9 @@
 #ifdef KX_WITH_WEB
 #include "web/WebView.h"
 #endif
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <mutex>
 
@@ -113,7 +119,34 @@ void prefetchMainScreenBarPictures()
     kxthemeimage::prefetchImages(names);
 }
 
+// The held managers' launch comes once the loop is idle after the first
+// screen's first paint; a window that stays unpainted (hidden, or never
+// flushed) holds them no longer than this.
+constexpr int kHeldLaunchLatestMs = 2000;
+
+void launchHeldManagersAfterFirstFrame(ui::Application *application, const QVariantMap &launchOptions)
+{
+    const QPointer<ui::Application> alive(application);
+    // Whichever comes first launches them; the second finds none held.
+    const auto launchHeld = [alive, hadApplication = application != nullptr, launchOptions] {
+        if (hadApplication && !alive)
+            return;
+        engine().launchHeldManagers(alive.data(), launchOptions);
+    };
+    AfterFirstFrame::run(KXThemeWindow::shareInstance(), launchHeld);
+    QTimer::singleShot(kHeldLaunchLatestMs, QCoreApplication::instance(), launchHeld);
+}
+
 } // namespace
+
+bool AppDelegate::launchesAfterFirstFrame(const ui::ApplicationEventTarget *manager)
+{
+    // The first screen shows nothing of these: the activation report of a
+    // first launch, the chat client (started by the first login that comes
+    // before, as well) and the video parser's scripts (first used by a video).
+    return dynamic_cast<const KXWAPSManager *>(manager) || dynamic_cast<const KXIMManager *>(manager) ||
+           dynamic_cast<const KXVideoParserManager *>(manager);
+}
 
 const std::vector<AppDelegate::ManagerFactory> &AppDelegate::managerOrder()
 {
@@ -194,8 +227,13 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application *appl
 {
     if (application)
         application->setStatusBarHidden(false);
+    for (const KXAppEngine::Manager &manager : engine().managerArray()) {
+        if (launchesAfterFirstFrame(manager.get()))
+            KXAppEngine::holdLaunch(manager);
+    }
     engine().applicationDidFinishLaunchingWithOptions(application, launchOptions);
     engine().initView();
+    launchHeldManagersAfterFirstFrame(application, launchOptions);
     return true;
 }
 

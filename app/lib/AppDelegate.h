@@ -28,6 +28,10 @@ public:
     // The twelve slots of that order; a slot whose manager is not part of
     // the application yet holds no factory.
     static const std::vector<ManagerFactory> &managerOrder();
+    // Managers whose launch the first screen does not wait for: the engine
+    // holds them at launch and hands them the launch (and the activation
+    // they missed) once that screen's first frame is out.
+    static bool launchesAfterFirstFrame(const ui::ApplicationEventTarget *manager);
 
     // The phone's application loop as main() runs it: the managers are
     // registered before the first event, then this delegate is told launch
@@ -39,7 +43,8 @@ public:
     void setWindow(ui::Window *window) override { m_window = window; }
 
     // Shows the status bar, hands launch to the engine, then has it build the
-    // first screen; answers true, whatever the managers answered.
+    // first screen; answers true, whatever the managers answered. The managers
+    // launchesAfterFirstFrame() names are launched after that screen's first frame.
     bool applicationDidFinishLaunchingWithOptions(ui::Application *application,
                                                   const QVariantMap &launchOptions) override;
     void applicationDidBecomeActive(ui::Application *application) override;

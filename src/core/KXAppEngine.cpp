@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/Reachability.h"
 #include "foundation/UserDefaults.h"
+#include "ui/controllers/Application.h"
 
 #include <algorithm>
 
@@ -53,6 +54,44 @@ void KXAppEngine::unregisterManager(const Manager &manager)
 {
     auto &managers = shareEngine().m_managerArray;
     managers.erase(std::remove(managers.begin(), managers.end(), manager), managers.end());
+    auto &held = shareEngine().m_heldManagers;
+    held.erase(std::remove(held.begin(), held.end(), manager), held.end());
+}
+
+void KXAppEngine::holdLaunch(const Manager &manager)
+{
+    const auto &managers = shareEngine().m_managerArray;
+    if (!manager || isHeld(manager) || std::find(managers.begin(), managers.end(), manager) == managers.end())
+        return;
+    shareEngine().m_heldManagers.push_back(manager);
+}
+
+bool KXAppEngine::isHeld(const Manager &manager)
+{
+    const auto &held = shareEngine().m_heldManagers;
+    return manager && std::find(held.begin(), held.end(), manager) != held.end();
+}
+
+void KXAppEngine::launchHeldManagers(ui::Application *application, const QVariantMap &launchOptions)
+{
+    // Released before the first call, so a manager that reaches the engine
+    // while launching already hears everything.
+    std::vector<Manager> launching;
+    for (const Manager &manager : m_managerArray) {
+        if (isHeld(manager))
+            launching.push_back(manager);
+    }
+    m_heldManagers.clear();
+    for (const Manager &manager : launching) {
+        if (auto *receiver = dynamic_cast<ui::AppDidFinishLaunching *>(manager.get()))
+            receiver->applicationDidFinishLaunchingWithOptions(application, launchOptions);
+    }
+    if (!application || application->applicationState() != ui::Application::State::Active)
+        return;
+    for (const Manager &manager : launching) {
+        if (auto *receiver = dynamic_cast<ui::AppDidBecomeActive *>(manager.get()))
+            receiver->applicationDidBecomeActive(application);
+    }
 }
 
 std::shared_ptr<KXGeTuiManagerProtocol> KXAppEngine::geTuiManager()
@@ -84,11 +123,14 @@ QString KXAppEngine::deviceToken()
 
 // Works on a copy of the list, so a manager that registers or unregisters
 // another while handling an event changes only the next event's audience.
+// A held manager is left out until it is launched.
 template <class Event, class Deliver>
 void KXAppEngine::fanOut(Deliver deliver) const
 {
     const std::vector<Manager> managers = m_managerArray;
     for (const Manager &manager : managers) {
+        if (isHeld(manager))
+            continue;
         if (auto *receiver = dynamic_cast<Event *>(manager.get()))
             deliver(*receiver);
     }

@@ -81,6 +81,15 @@ public:
     // The first registered manager, in registration order, that is a T (or derives from T).
     template <class T>
     static std::shared_ptr<T> managerWithClass();
+    // A held manager hears no event until launchHeldManagers(), so the launch
+    // of what the first screen shows nothing of can wait until that screen
+    // is out. Only a registered manager is held; unregistering releases it.
+    static void holdLaunch(const Manager &manager);
+    static bool isHeld(const Manager &manager);
+    // Hands every held manager, in registration order, the launch, then the
+    // activation it missed if the application is active by now; from then
+    // on each hears every event. Nothing when none is held.
+    void launchHeldManagers(ui::Application *application, const QVariantMap &launchOptions);
 
     // The managers other code calls directly, found by the interface each one
     // alone adopts; null while it is not registered.
@@ -282,6 +291,7 @@ private:
     bool fanOutCombined(Deliver deliver) const;
 
     std::vector<Manager> m_managerArray;
+    std::vector<Manager> m_heldManagers;
     // Start-up state of L3: the splash screen's delegate, the push routes and
     // the remote-configuration observer of the main screen.
     std::shared_ptr<SplashViewControllerDelegate> m_splashDelegate;

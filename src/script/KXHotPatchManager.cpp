@@ -130,10 +130,12 @@ bool KXHotPatchManager::applicationDidFinishLaunchingWithOptions(ui::Application
     defaults.setObject(build, kHotPatchVersionKey);
     defaults.synchronize();
 
+    // Taken as stored (nothing stored reads as empty): writing it straight
+    // back would only put two synchronous file writes before the first screen.
     auto storedSuper = KXHotPatchConfiger::unarchiveFromFile(patchSetPath(kSuperFolder) + u'/' + kSuperArchive);
-    setPatchConfigerSuper(storedSuper ? storedSuper : std::make_shared<KXHotPatchConfiger>());
+    m_patchConfigerSuper = storedSuper ? storedSuper : std::make_shared<KXHotPatchConfiger>();
     auto storedUser = KXHotPatchConfiger::unarchiveFromFile(patchSetPath(kUserFolder) + u'/' + kUserArchive);
-    setPatchConfiger(storedUser ? storedUser : std::make_shared<KXHotPatchConfiger>());
+    m_patchConfiger = storedUser ? storedUser : std::make_shared<KXHotPatchConfiger>();
 
     loadHotPatchTryUpdate(false);
     return true;

@@ -56,29 +56,32 @@ bool is(Target *target)
 }
 
 // One slot of the registration order: the manager's class (none for a slot
-// whose manager comes later) and the events it answers.
+// whose manager comes later), the events it answers and whether it is
+// launched only after the first screen's first frame.
 struct Slot {
     int position;
     const char *name;
     std::function<bool(Target *)> isManager;
     QStringList events;
+    bool afterFirstFrame;
 };
 
 const std::vector<Slot> &orderSlots()
 {
     static const std::vector<Slot> table = {
-        {1, "KXHotPatchManager", is<KXHotPatchManager>, {"launch"}},
-        {2, "KXThemeManager", is<KXThemeManager>, {"launch"}},
-        {3, "KXUMengManager", is<KXUMengManager>, {"launch"}},
-        {4, "KXGeTuiManager", is<KXGeTuiManager>, {"launch", "terminate", "settings", "token", "remote", "fetch"}},
-        {5, "KXShareManager", is<KXShareManager>, {"launch", "terminate"}},
-        {6, "KXWAPSManager", is<KXWAPSManager>, {"launch"}},
-        {7, "KXIMManager", is<KXIMManager>, {"launch", "active", "resign", "background"}},
-        {8, "KXUCMManager", is<KXUCMManager>, {"active"}},
-        {9, "KXVideoParserManager", is<KXVideoParserManager>, {"launch", "active"}},
-        {10, "KXStrategyManager", is<KXStrategyManager>, {"launch", "active"}},
-        {11, "KXUserRootManager", is<KXUserRootManager>, {"active"}},
-        {12, "KXWebSupportManager", is<KXWebSupportManager>, {"launch"}},
+        {1, "KXHotPatchManager", is<KXHotPatchManager>, {"launch"}, false},
+        {2, "KXThemeManager", is<KXThemeManager>, {"launch"}, false},
+        {3, "KXUMengManager", is<KXUMengManager>, {"launch"}, false},
+        {4, "KXGeTuiManager", is<KXGeTuiManager>, {"launch", "terminate", "settings", "token", "remote", "fetch"},
+         false},
+        {5, "KXShareManager", is<KXShareManager>, {"launch", "terminate"}, false},
+        {6, "KXWAPSManager", is<KXWAPSManager>, {"launch"}, true},
+        {7, "KXIMManager", is<KXIMManager>, {"launch", "active", "resign", "background"}, true},
+        {8, "KXUCMManager", is<KXUCMManager>, {"active"}, false},
+        {9, "KXVideoParserManager", is<KXVideoParserManager>, {"launch", "active"}, true},
+        {10, "KXStrategyManager", is<KXStrategyManager>, {"launch", "active"}, false},
+        {11, "KXUserRootManager", is<KXUserRootManager>, {"active"}, false},
+        {12, "KXWebSupportManager", is<KXWebSupportManager>, {"launch"}, false},
     };
     return table;
 }
@@ -105,6 +108,7 @@ TEST(AppDelegateTest, InitializeRegistersTheManagersOnceInTheirFixedOrder)
         Target *manager = registered[next++].get();
         EXPECT_TRUE(slot.isManager(manager)) << "slot " << slot.position << " holds " << slot.name;
         EXPECT_EQ(answeredEvents(manager), slot.events) << slot.name;
+        EXPECT_EQ(AppDelegate::launchesAfterFirstFrame(manager), slot.afterFirstFrame) << slot.name;
     }
     EXPECT_EQ(next, registered.size()) << "nothing else, nothing twice";
 

@@ -4,6 +4,7 @@
 #include "guide/VZStrategyRootVC.h"
 #include "community/NewDynamicRootVC.h"
 
+#include "advert/KXWAPSManager.h"
 #include "advert/SplashViewController.h"
 #include "core/KXAppDelegateWindow.h"
 #include "core/KXClock.h"
@@ -34,6 +35,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 const QString kUserAgentSuffix = QStringLiteral("mirevato/supportMirevatoSdk/%1 com.mirevato.ios%2/%3");
@@ -56,6 +59,22 @@ QStringList tabTitles(const YJTabBarViewController *tabs)
         titles << (known ? screen->title() : QStringLiteral("?"));
     }
     return titles;
+}
+
+// A loop that sleeps when idle, as the application's, until the condition
+// holds or 30 s have passed.
+bool idleLoopUntil(const std::function<bool()> &condition)
+{
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    look.start(20);
+    loop.exec();
+    return condition();
 }
 
 class KXAppEngineStartupTest : public StartupFixture {
@@ -139,6 +158,25 @@ TEST_F(KXAppEngineStartupTest, NetworkMonitoringStartsAfterTheFirstFrameWithTheA
     loop.exec(); // a loop that sleeps when idle, as the application's
     EXPECT_TRUE(network.isMonitoring());
     EXPECT_TRUE(network.isReachable());
+}
+
+// The activation report of a first launch is nothing the first screen
+// shows: its manager hears the launch once that screen is out, and the
+// report still goes out once.
+TEST_F(KXAppEngineStartupTest, TheFirstLaunchsActivationReportGoesOutAfterTheFirstFrame)
+{
+    auto report = std::make_shared<KXWAPSManager>();
+    KXAppEngine::registerManager(report);
+    launch();
+    EXPECT_TRUE(KXAppEngine::isHeld(report)) << "not launched before the first frame";
+    EXPECT_FALSE(fnd::UserDefaults::standard().boolForKey(KXWAPSManager::FirstLaunchKey));
+
+    KXThemeWindow::shareInstance()->grab();
+    EXPECT_TRUE(idleLoopUntil([&] { return !KXAppEngine::isHeld(report); }));
+    EXPECT_TRUE(waitForRequests("report.add"));
+    EXPECT_TRUE(fnd::UserDefaults::standard().boolForKey(KXWAPSManager::FirstLaunchKey));
+    ui::test::runFor(200);
+    EXPECT_EQ(requestsOf("report.add"), 1) << "once";
 }
 
 #ifdef KX_WITH_WEB

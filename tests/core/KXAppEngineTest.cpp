@@ -3,10 +3,13 @@
 #include "foundation/Reachability.h"
 #include "foundation/UserDefaults.h"
 #include "support/TempSandbox.h"
+#include "ui/controllers/Application.h"
 
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -330,6 +333,81 @@ TEST_F(KXAppEngineTest, RegisteringTwiceKeepsOneEntryAndUnregisteringAStrangerCh
     KXAppEngine::unregisterManager(first);
     ASSERT_EQ(engine().managerArray().size(), 1u);
     EXPECT_EQ(engine().managerArray()[0], second);
+}
+
+// A held manager misses every event until its launch, which comes in
+// registration order among the held ones, followed by the activation it
+// missed only while the application is active.
+TEST_F(KXAppEngineTest, AHeldManagerHearsNothingUntilItsLaunchThenTheActivationItMissed)
+{
+    const struct {
+        std::string desc;
+        std::function<void(ui::Application &)> before;
+        bool withApplication;
+        QStringList atLaunch;
+    } cases[] = {
+        {"still active", [](ui::Application &) {}, true, {"late:launch", "later:launch", "late:active", "later:active"}},
+        {"resigned since", [](ui::Application &app) { app.resignActive(); }, true, {"late:launch", "later:launch"}},
+        {"in the background", [](ui::Application &app) { app.enterBackground(); }, true,
+         {"late:launch", "later:launch"}},
+        {"no application", [](ui::Application &) {}, false, {"late:launch", "later:launch"}},
+    };
+    for (const auto &c : cases) {
+        for (const auto &m : std::vector<KXAppEngine::Manager>(engine().managerArray()))
+            KXAppEngine::unregisterManager(m);
+        auto early = add<FullRecorder>("early", journal);
+        auto late = add<FullRecorder>("late", journal);
+        auto later = add<Launcher>("later", journal);
+        add<Launcher>("after", journal);
+        KXAppEngine::holdLaunch(later);
+        KXAppEngine::holdLaunch(late);
+        EXPECT_TRUE(KXAppEngine::isHeld(late) && KXAppEngine::isHeld(later)) << c.desc;
+        EXPECT_FALSE(KXAppEngine::isHeld(early)) << c.desc;
+
+        journal.clear();
+        ui::Application application;
+        application.setDelegate(&engine());
+        application.finishLaunching();
+        engine().applicationDidReceiveRemoteNotification(&application, {});
+        c.before(application);
+        EXPECT_EQ(journal.filter(QRegularExpression("^late")), QStringList()) << c.desc;
+        EXPECT_EQ(journal.mid(0, 4), (QStringList{"early:launch", "after:launch", "early:active", "after:active"}))
+            << c.desc;
+
+        journal.clear();
+        const QVariantMap options{{"launchedBy", 3}};
+        engine().launchHeldManagers(c.withApplication ? &application : nullptr, options);
+        EXPECT_EQ(journal, c.atLaunch) << c.desc;
+        EXPECT_EQ(late->launchOptions, options) << c.desc;
+        EXPECT_FALSE(KXAppEngine::isHeld(late) || KXAppEngine::isHeld(later)) << c.desc;
+
+        journal.clear();
+        engine().launchHeldManagers(&application, options);
+        EXPECT_EQ(journal, QStringList()) << c.desc << ": launched once";
+        engine().applicationWillTerminate(&application);
+        EXPECT_EQ(journal, (QStringList{"early:terminate", "late:terminate"})) << c.desc << ": then every event";
+    }
+}
+
+TEST_F(KXAppEngineTest, OnlyARegisteredManagerIsHeldAndUnregisteringReleasesIt)
+{
+    auto stranger = std::make_shared<Launcher>("stranger", journal);
+    KXAppEngine::holdLaunch(stranger);
+    KXAppEngine::holdLaunch(nullptr);
+    EXPECT_FALSE(KXAppEngine::isHeld(stranger));
+    KXAppEngine::registerManager(stranger);
+    engine().applicationDidBecomeActive(nullptr);
+    EXPECT_EQ(journal, QStringList{"stranger:active"}) << "held before it was registered: not held";
+
+    KXAppEngine::holdLaunch(stranger);
+    KXAppEngine::holdLaunch(stranger);
+    KXAppEngine::unregisterManager(stranger);
+    KXAppEngine::registerManager(stranger);
+    EXPECT_FALSE(KXAppEngine::isHeld(stranger));
+    journal.clear();
+    engine().applicationDidBecomeActive(nullptr);
+    engine().launchHeldManagers(nullptr, {});
+    EXPECT_EQ(journal, QStringList{"stranger:active"}) << "registered again, it hears events and is not launched";
 }
 
 namespace {
