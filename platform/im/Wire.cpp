@@ -314,6 +314,11 @@ xmpp_stanza_t *messageStanza(xmpp_ctx_t *ctx, const QString &to, const QString &
     xmpp_stanza_set_attribute(origin, "id", msgId.toUtf8().constData());
     xmpp_stanza_add_child(message, origin);
     xmpp_stanza_release(origin);
+    // A lone text is its body (readElems reads a body without elements as
+    // one text): the server archives and routes a smaller stanza, and does
+    // so for most messages.
+    if (elems.size() == 1 && elems.first()->type() == ElemType::Text && !body.isEmpty())
+        return message;
     xmpp_stanza_t *list = elemsStanza(ctx, elems);
     xmpp_stanza_add_child(message, list);
     xmpp_stanza_release(list);
