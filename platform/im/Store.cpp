@@ -159,12 +159,13 @@ bool Store::addMessage(const Row &row)
     if (!exec("BEGIN IMMEDIATE"))
         return false;
     const bool added = insertMessage(row, std::nullopt);
-    bool ok = noteArchiveId(row);
+    // A row just written has its archive id already.
+    bool ok = added || noteArchiveId(row);
     if (ok && !row.archiveId.isEmpty()) {
         // A group's ids are its room archive's, apart from the account's own.
         const QString key = row.type == kStoreGroupType ? QStringLiteral("room_archive_id:") + row.receiver
                                                         : QStringLiteral("last_archive_id");
-        Statement last(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)");
+        Statement last(prepared("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
         ok = last.bind(1, key).bind(2, row.archiveId).done();
     }
     if (ok && added) {
