@@ -168,11 +168,16 @@ private:
             if (key.isEmpty() || m_at + 1 >= m_end || m_at[0] != '=' || m_at[1] != '"')
                 return false;
             m_at += 2;
+            const bool kept = key != "xmlns" && !key.startsWith("xmlns:");
+            if (!kept && skipPlain('"')) {
+                ++m_at; // a namespace is not kept: passed over unless it needs decoding
+                continue;
+            }
             QString value;
             if (!decoded('"', true, value))
                 return false;
             ++m_at; // the closing quote
-            if (key != "xmlns" && !key.startsWith("xmlns:"))
+            if (kept)
                 attributes.insert(QString::fromUtf8(key), value);
         }
     }
@@ -189,17 +194,30 @@ private:
         ++m_at;
         return true;
     }
+    // Where text with nothing to decode ends, if it ends at the stop character.
+    const char *plainEnd(char stop, bool attribute) const
+    {
+        const char *end = m_at;
+        while (end < m_end && *end != stop && *end != '&' && *end != '<' && *end != '\r' && *end != '>'
+               && !(attribute && (*end == '\n' || *end == '\t')))
+            ++end;
+        return end < m_end && *end == stop ? end : nullptr;
+    }
+    // Up to the stop character (left unread), when nothing before it needs decoding.
+    bool skipPlain(char stop)
+    {
+        const char *end = plainEnd(stop, true);
+        if (end)
+            m_at = end;
+        return end != nullptr;
+    }
     // Text up to the stop character (left unread).
     bool decoded(char stop, bool attribute, QString &out)
     {
         // Most text has nothing to decode: taken as it stands.
-        const char *plainEnd = m_at;
-        while (plainEnd < m_end && *plainEnd != stop && *plainEnd != '&' && *plainEnd != '<' && *plainEnd != '\r'
-               && *plainEnd != '>' && !(attribute && (*plainEnd == '\n' || *plainEnd == '\t')))
-            ++plainEnd;
-        if (plainEnd < m_end && *plainEnd == stop) {
-            out = QString::fromUtf8(m_at, plainEnd - m_at);
-            m_at = plainEnd;
+        if (const char *end = plainEnd(stop, attribute)) {
+            out = QString::fromUtf8(m_at, end - m_at);
+            m_at = end;
             return true;
         }
         QByteArray bytes;
