@@ -92,6 +92,18 @@ class RowReader {
 public:
     explicit RowReader(const QByteArray &xml) : m_at(xml.constData()), m_end(xml.constData() + xml.size()) {}
 
+    // The whole row as one text after `head` and before `tail`, when nothing
+    // else is in it.
+    bool readLoneText(QByteArrayView head, QByteArrayView tail, QString &text)
+    {
+        const QByteArrayView row(m_at, m_end - m_at);
+        if (!row.startsWith(head) || !row.endsWith(tail))
+            return false;
+        const char *tailAt = m_end - tail.size();
+        m_at += head.size();
+        return m_at <= tailAt && decoded('<', false, text) && m_at == tailAt;
+    }
+
     bool read(QList<ElemPtr> &elems)
     {
         QByteArrayView name;
@@ -388,6 +400,16 @@ QByteArray elemsXml(xmpp_ctx_t *ctx, const QList<ElemPtr> &elems)
 // the XML reader; a row that does not read whole gives no elements.
 QList<ElemPtr> elemsFromXml(xmpp_ctx_t *, const QByteArray &xml)
 {
+    // Most rows are a single text in the form elemsXml writes: read without
+    // walking its tags.
+    static constexpr QByteArrayView kLoneTextHead = "<elems xmlns=\"urn:kx:im:1\"><text>";
+    static constexpr QByteArrayView kLoneTextTail = "</text></elems>";
+    QString lone;
+    if (RowReader(xml).readLoneText(kLoneTextHead, kLoneTextTail, lone)) {
+        auto text = std::make_shared<TextElem>();
+        text->text = std::move(lone);
+        return {text};
+    }
     QList<ElemPtr> fast;
     if (RowReader(xml).read(fast))
         return fast;

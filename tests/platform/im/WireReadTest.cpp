@@ -224,6 +224,10 @@ TEST(WireReadTest, StoredRowsReadBackAsWritten)
          "<elems xmlns='urn:kx:im:1'><!-- kept --><custom desc='a&#10;b\tc' ext='x y'>ZGF0YQ==</custom></elems>"},
         {"<elems xmlns=\"urn:kx:im:1\"><text>one\r\ntwo\rthree</text><script>x</script></elems>",
          "<elems xmlns='urn:kx:im:1'><text>one\ntwo\nthree</text></elems>"},
+        {"<elems xmlns=\"urn:kx:im:1\"><text>first</text><text>second</text></elems>",
+         "<elems xmlns='urn:kx:im:1'><text>first</text> <text>second</text></elems>"},
+        {"<elems xmlns=\"urn:kx:im:1\"><text>a</text><face index=\"2\"/><text>b</text></elems>",
+         "<elems xmlns='urn:kx:im:1'><text>a</text><face index='2'></face><text>b</text></elems>"},
     };
     for (const auto &[fast, other] : same) {
         SCOPED_TRACE(fast.toStdString());
@@ -231,9 +235,11 @@ TEST(WireReadTest, StoredRowsReadBackAsWritten)
         EXPECT_FALSE(read.isEmpty());
         EXPECT_EQ(read, described(im::wire::elemsFromXml(ctx, other)));
     }
-    for (const QByteArray damaged : {QByteArray("<elems><text>unclosed</elems>"), QByteArray(),
+    for (const QByteArray &damaged : {QByteArray("<elems><text>unclosed</elems>"), QByteArray(),
                                      QByteArray("<other><text>x</text></other>"), QByteArray("<elems><text>&bogus;</text></elems>"),
-                                     QByteArray("<elems><text>x</text></elems><elems/>")}) {
+                                     QByteArray("<elems><text>x</text></elems><elems/>"),
+                                     QByteArray("<elems xmlns=\"urn:kx:im:1\"><text>&bogus;</text></elems>"),
+                                     QByteArray("<elems xmlns=\"urn:kx:im:1\"><text>x</text></elems></text></elems>")}) {
         SCOPED_TRACE(damaged.toStdString());
         EXPECT_TRUE(im::wire::elemsFromXml(ctx, damaged).isEmpty());
     }
