@@ -260,8 +260,13 @@ void BM_BareSqlitePage20(benchmark::State &state)
     sqlite3_close(db);
 }
 
-BENCHMARK(BM_ImTextRoundTrip)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTextRoundTrip)->Unit(benchmark::kMillisecond);
+// Iterations are counted by the clock on the wall, not by this thread's
+// processor time: the bare pair's thread does little while it waits, and
+// counted by processor time it ran so many round trips that its accounts'
+// server archives reached their quota, when every further message makes
+// the server cut the archive down and write it again.
+BENCHMARK(BM_ImTextRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareTextRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImHistoryPage20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSqlitePage20)->Unit(benchmark::kMicrosecond);
 
@@ -276,7 +281,7 @@ int main(int argc, char **argv)
     if (!testsupport::Prosody::shared().isRunning())
         return 1;
     return FloorRatioReporter::runAll(argc, argv, {
-        {"BM_ImTextRoundTrip", "BM_BareTextRoundTrip", "text round trip A -> B -> A"},
+        {"BM_ImTextRoundTrip/real_time", "BM_BareTextRoundTrip/real_time", "text round trip A -> B -> A"},
         {"BM_ImHistoryPage20", "BM_BareSqlitePage20", "history page of 20 from 10,000 messages"},
     });
 }

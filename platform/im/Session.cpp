@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kSessionMaxBackoffMs = 4000;
 constexpr int kSessionAckTimeoutMs = 30000;
+// While the link is down the time left does not run: looked at again this often.
+constexpr int kSessionAckRecheckMs = 100;
 constexpr const char *kSessionResource = "kx";
 constexpr int kSessionArchivePage = 100;
 constexpr int kSessionPollMs = 20;
@@ -899,7 +901,7 @@ void Session::dispatch(const QString &destination, const QString &msgId, const Q
     m_pending.insert(msgId, {std::move(ok), std::move(fail), destination, elems});
     m_outbox.append(msgId);
     m_pending[msgId].onlineAtSend = onlineMs();
-    watchAcknowledgement(msgId, kSessionAckTimeoutMs);
+    watchAcknowledgements();
     post([this, destination, msgId, elems] { sendOnThread(destination, msgId, elems); });
 }
 
@@ -920,22 +922,35 @@ void Session::setOnline(bool online)
     }
 }
 
-void Session::watchAcknowledgement(const QString &msgId, qint64 waitMs)
+// One timer for the whole outbox, set for its oldest message: the outbox
+// is in the order sent, so none times out before its head. A timer per
+// message would keep thousands waiting their 30 s in a busy chat, and
+// every new one costs its insertion among them.
+void Session::watchAcknowledgements()
 {
-    fnd::Dispatch::after(int(waitMs), [this, msgId] {
-        if (!m_pending.contains(msgId))
+    if (m_ackWatching || m_outbox.isEmpty())
+        return;
+    const qint64 left = kSessionAckTimeoutMs - (onlineMs() - m_pending[m_outbox.first()].onlineAtSend);
+    m_ackWatching = true;
+    fnd::Dispatch::after(int(std::max<qint64>(left, kSessionAckRecheckMs)), [this] {
+        m_ackWatching = false;
+        failUnacknowledged();
+        watchAcknowledgements();
+    }, m_context.get());
+}
+
+void Session::failUnacknowledged()
+{
+    while (!m_outbox.isEmpty()) {
+        const QString msgId = m_outbox.first();
+        if (onlineMs() - m_pending[msgId].onlineAtSend < kSessionAckTimeoutMs)
             return;
-        const qint64 left = kSessionAckTimeoutMs - (onlineMs() - m_pending[msgId].onlineAtSend);
-        if (left > 0) {
-            watchAcknowledgement(msgId, left);
-            return;
-        }
-        m_outbox.removeOne(msgId);
+        m_outbox.removeFirst();
         const Pending pending = m_pending.take(msgId);
         m_store.setStatus(msgId, Message::Failed);
         if (pending.fail)
             pending.fail(SendTimeout, errorText(SendTimeout));
-    }, m_context.get());
+    }
 }
 
 void Session::reconnected()

@@ -108,7 +108,8 @@ private:
     void acknowledged(const QString &msgId);
     qint64 onlineMs() const;
     void setOnline(bool online);
-    void watchAcknowledgement(const QString &msgId, qint64 waitMs);
+    void watchAcknowledgements();
+    void failUnacknowledged();
     void reconnected();
     void stored(const Message &message, const QString &archiveId = {});
     std::optional<Message> messageOf(xmpp_stanza_t *stanza, xmpp_stanza_t *delay) const;
@@ -201,6 +202,7 @@ private:
     qint64 m_onlineMs = 0; // online time before the current link
     QElapsedTimer m_onlineSince;
     QList<QString> m_outbox; // ids of m_pending, oldest first
+    bool m_ackWatching = false; // a timer waits for the oldest one's time-out
     // Per destination, messages not handed to the outbox yet, in the order
     // written: one still uploading holds back those after it.
     struct Waiting {

@@ -132,6 +132,17 @@ bool Store::exec(const char *sql) const
     return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// Every message write begins and ends a transaction: its statements are
+// prepared once, not compiled again for each message.
+bool Store::transaction(const char *sql) const
+{
+    sqlite3_stmt *stmt = prepared(sql);
+    const bool done = stmt && sqlite3_step(stmt) == SQLITE_DONE;
+    if (stmt)
+        sqlite3_reset(stmt);
+    return done;
+}
+
 bool Store::insertMessage(const Row &row, std::optional<qint64> seq)
 {
     Statement insert(prepared("INSERT OR IGNORE INTO messages (seq, msg_id, type, receiver, self, sender, ts, status,"
@@ -156,15 +167,16 @@ bool Store::noteArchiveId(const Row &row)
 
 bool Store::addMessage(const Row &row)
 {
-    if (!exec("BEGIN IMMEDIATE"))
+    if (!transaction("BEGIN IMMEDIATE"))
         return false;
     const bool added = insertMessage(row, std::nullopt);
-    bool ok = noteArchiveId(row);
+    // A row just written has its archive id already.
+    bool ok = added || noteArchiveId(row);
     if (ok && !row.archiveId.isEmpty()) {
         // A group's ids are its room archive's, apart from the account's own.
         const QString key = row.type == kStoreGroupType ? QStringLiteral("room_archive_id:") + row.receiver
                                                         : QStringLiteral("last_archive_id");
-        Statement last(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)");
+        Statement last(prepared("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
         ok = last.bind(1, key).bind(2, row.archiveId).done();
     }
     if (ok && added) {
@@ -175,16 +187,16 @@ bool Store::addMessage(const Row &row)
         ok = conversation.bind(4, sqlite3_last_insert_rowid(m_db)).done();
     }
     if (!ok) {
-        exec("ROLLBACK");
+        transaction("ROLLBACK");
         return false;
     }
-    return exec("COMMIT") && added;
+    return transaction("COMMIT") && added;
 }
 
 QList<Store::Row> Store::addHistory(int type, const QString &receiver, const QList<Row> &rows)
 {
     QList<Row> added;
-    if (!exec("BEGIN IMMEDIATE"))
+    if (!transaction("BEGIN IMMEDIATE"))
         return added;
     Statement lowest(m_db, "SELECT coalesce(min(seq), 1) FROM messages");
     qint64 seq = lowest.step() ? lowest.integer(0) : 1;
@@ -204,10 +216,10 @@ QList<Store::Row> Store::addHistory(int type, const QString &receiver, const QLi
                                  " (SELECT max(seq) FROM messages WHERE type = ?1 AND receiver = ?2))"
                                  " ON CONFLICT (type, receiver) DO NOTHING");
     if (!ok || !conversation.bind(1, type).bind(2, receiver).done()) {
-        exec("ROLLBACK");
+        transaction("ROLLBACK");
         return {};
     }
-    return exec("COMMIT") ? added : QList<Row>();
+    return transaction("COMMIT") ? added : QList<Row>();
 }
 
 QString Store::oldestArchiveId(int type, const QString &receiver) const
@@ -321,15 +333,15 @@ bool Store::setRead(int type, const QString &receiver)
 
 bool Store::deleteConversation(int type, const QString &receiver)
 {
-    if (!exec("BEGIN IMMEDIATE"))
+    if (!transaction("BEGIN IMMEDIATE"))
         return false;
     Statement messages(m_db, "DELETE FROM messages WHERE type = ? AND receiver = ?");
     Statement conversation(m_db, "DELETE FROM conversations WHERE type = ? AND receiver = ?");
     if (!messages.bind(1, type).bind(2, receiver).done() || !conversation.bind(1, type).bind(2, receiver).done()) {
-        exec("ROLLBACK");
+        transaction("ROLLBACK");
         return false;
     }
-    return exec("COMMIT");
+    return transaction("COMMIT");
 }
 
 QString Store::meta(const QString &key) const

@@ -126,6 +126,7 @@ private:
     static bool nextPageRow(sqlite3_stmt *stmt, PageRow &row);
     static void endPage(sqlite3_stmt *stmt);
     bool exec(const char *sql) const;
+    bool transaction(const char *sql) const; // "BEGIN IMMEDIATE", "COMMIT" or "ROLLBACK"
     bool insertMessage(const Row &row, std::optional<qint64> seq);
     bool noteArchiveId(const Row &row);
     sqlite3_stmt *prepared(const char *sql) const; // kept for the store's life, by the text's address

@@ -92,6 +92,18 @@ class RowReader {
 public:
     explicit RowReader(const QByteArray &xml) : m_at(xml.constData()), m_end(xml.constData() + xml.size()) {}
 
+    // The whole row as one text after `head` and before `tail`, when nothing
+    // else is in it.
+    bool readLoneText(QByteArrayView head, QByteArrayView tail, QString &text)
+    {
+        const QByteArrayView row(m_at, m_end - m_at);
+        if (!row.startsWith(head) || !row.endsWith(tail))
+            return false;
+        const char *tailAt = m_end - tail.size();
+        m_at += head.size();
+        return m_at <= tailAt && decoded('<', false, text) && m_at == tailAt;
+    }
+
     bool read(QList<ElemPtr> &elems)
     {
         QByteArrayView name;
@@ -168,11 +180,16 @@ private:
             if (key.isEmpty() || m_at + 1 >= m_end || m_at[0] != '=' || m_at[1] != '"')
                 return false;
             m_at += 2;
+            const bool kept = key != "xmlns" && !key.startsWith("xmlns:");
+            if (!kept && skipPlain('"')) {
+                ++m_at; // a namespace is not kept: passed over unless it needs decoding
+                continue;
+            }
             QString value;
             if (!decoded('"', true, value))
                 return false;
             ++m_at; // the closing quote
-            if (key != "xmlns" && !key.startsWith("xmlns:"))
+            if (kept)
                 attributes.insert(QString::fromUtf8(key), value);
         }
     }
@@ -189,17 +206,30 @@ private:
         ++m_at;
         return true;
     }
+    // Where text with nothing to decode ends, if it ends at the stop character.
+    const char *plainEnd(char stop, bool attribute) const
+    {
+        const char *end = m_at;
+        while (end < m_end && *end != stop && *end != '&' && *end != '<' && *end != '\r' && *end != '>'
+               && !(attribute && (*end == '\n' || *end == '\t')))
+            ++end;
+        return end < m_end && *end == stop ? end : nullptr;
+    }
+    // Up to the stop character (left unread), when nothing before it needs decoding.
+    bool skipPlain(char stop)
+    {
+        const char *end = plainEnd(stop, true);
+        if (end)
+            m_at = end;
+        return end != nullptr;
+    }
     // Text up to the stop character (left unread).
     bool decoded(char stop, bool attribute, QString &out)
     {
         // Most text has nothing to decode: taken as it stands.
-        const char *plainEnd = m_at;
-        while (plainEnd < m_end && *plainEnd != stop && *plainEnd != '&' && *plainEnd != '<' && *plainEnd != '\r'
-               && *plainEnd != '>' && !(attribute && (*plainEnd == '\n' || *plainEnd == '\t')))
-            ++plainEnd;
-        if (plainEnd < m_end && *plainEnd == stop) {
-            out = QString::fromUtf8(m_at, plainEnd - m_at);
-            m_at = plainEnd;
+        if (const char *end = plainEnd(stop, attribute)) {
+            out = QString::fromUtf8(m_at, end - m_at);
+            m_at = end;
             return true;
         }
         QByteArray bytes;
@@ -314,6 +344,11 @@ xmpp_stanza_t *messageStanza(xmpp_ctx_t *ctx, const QString &to, const QString &
     xmpp_stanza_set_attribute(origin, "id", msgId.toUtf8().constData());
     xmpp_stanza_add_child(message, origin);
     xmpp_stanza_release(origin);
+    // A lone text is its body (readElems reads a body without elements as
+    // one text): the server archives and routes a smaller stanza, and does
+    // so for most messages.
+    if (elems.size() == 1 && elems.first()->type() == ElemType::Text && !body.isEmpty())
+        return message;
     xmpp_stanza_t *list = elemsStanza(ctx, elems);
     xmpp_stanza_add_child(message, list);
     xmpp_stanza_release(list);
@@ -365,6 +400,16 @@ QByteArray elemsXml(xmpp_ctx_t *ctx, const QList<ElemPtr> &elems)
 // the XML reader; a row that does not read whole gives no elements.
 QList<ElemPtr> elemsFromXml(xmpp_ctx_t *, const QByteArray &xml)
 {
+    // Most rows are a single text in the form elemsXml writes: read without
+    // walking its tags.
+    static constexpr QByteArrayView kLoneTextHead = "<elems xmlns=\"urn:kx:im:1\"><text>";
+    static constexpr QByteArrayView kLoneTextTail = "</text></elems>";
+    QString lone;
+    if (RowReader(xml).readLoneText(kLoneTextHead, kLoneTextTail, lone)) {
+        auto text = std::make_shared<TextElem>();
+        text->text = std::move(lone);
+        return {text};
+    }
     QList<ElemPtr> fast;
     if (RowReader(xml).read(fast))
         return fast;

@@ -224,6 +224,10 @@ TEST(WireReadTest, StoredRowsReadBackAsWritten)
          "<elems xmlns='urn:kx:im:1'><!-- kept --><custom desc='a&#10;b\tc' ext='x y'>ZGF0YQ==</custom></elems>"},
         {"<elems xmlns=\"urn:kx:im:1\"><text>one\r\ntwo\rthree</text><script>x</script></elems>",
          "<elems xmlns='urn:kx:im:1'><text>one\ntwo\nthree</text></elems>"},
+        {"<elems xmlns=\"urn:kx:im:1\"><text>first</text><text>second</text></elems>",
+         "<elems xmlns='urn:kx:im:1'><text>first</text> <text>second</text></elems>"},
+        {"<elems xmlns=\"urn:kx:im:1\"><text>a</text><face index=\"2\"/><text>b</text></elems>",
+         "<elems xmlns='urn:kx:im:1'><text>a</text><face index='2'></face><text>b</text></elems>"},
     };
     for (const auto &[fast, other] : same) {
         SCOPED_TRACE(fast.toStdString());
@@ -231,11 +235,59 @@ TEST(WireReadTest, StoredRowsReadBackAsWritten)
         EXPECT_FALSE(read.isEmpty());
         EXPECT_EQ(read, described(im::wire::elemsFromXml(ctx, other)));
     }
-    for (const QByteArray damaged : {QByteArray("<elems><text>unclosed</elems>"), QByteArray(),
+    for (const QByteArray &damaged : {QByteArray("<elems><text>unclosed</elems>"), QByteArray(),
                                      QByteArray("<other><text>x</text></other>"), QByteArray("<elems><text>&bogus;</text></elems>"),
-                                     QByteArray("<elems><text>x</text></elems><elems/>")}) {
+                                     QByteArray("<elems><text>x</text></elems><elems/>"),
+                                     QByteArray("<elems xmlns=\"urn:kx:im:1\"><text>&bogus;</text></elems>"),
+                                     QByteArray("<elems xmlns=\"urn:kx:im:1\"><text>x</text></elems></text></elems>")}) {
         SCOPED_TRACE(damaged.toStdString());
         EXPECT_TRUE(im::wire::elemsFromXml(ctx, damaged).isEmpty());
+    }
+    xmpp_ctx_free(ctx);
+}
+
+TEST(WireReadTest, SentMessagesReadBackAsWrittenWithALoneTextAsItsBodyAlone)
+{
+    xmpp_ctx_t *ctx = xmpp_ctx_new(nullptr, nullptr);
+    const auto text = [](const QString &words) {
+        auto elem = std::make_shared<im::TextElem>();
+        elem->text = words;
+        return elem;
+    };
+    auto custom = std::make_shared<im::CustomElem>();
+    custom->data = "{\"k\":1}";
+    custom->desc = "card";
+    auto face = std::make_shared<im::FaceElem>();
+    face->index = 3;
+    face->data = "smile";
+    const struct {
+        const char *name;
+        QList<im::ElemPtr> elems;
+        bool listOnWire;
+    } cases[] = {
+        {"a text", {text("plain")}, false},
+        {"a text needing references", {text(QStringLiteral("a < b & c > d \"q\" 'a' 中文 😀"))}, false},
+        {"a text with line ends and spaces", {text("  one\ntwo\tthree  ")}, false},
+        {"two texts", {text("first"), text("second")}, true},
+        {"a text and a card", {text("see"), custom}, true},
+        {"a face before a text", {face, text("after")}, true},
+        {"a card alone", {custom}, true},
+        {"an empty text", {text("")}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        xmpp_stanza_t *sent = im::wire::messageStanza(ctx, "bob@kx.test", "chat", "id-1", c.elems);
+        char *buffer = nullptr;
+        size_t length = 0;
+        ASSERT_EQ(xmpp_stanza_to_text(sent, &buffer, &length), XMPP_EOK);
+        xmpp_stanza_release(sent);
+        xmpp_stanza_t *received = xmpp_stanza_new_from_string(ctx, buffer);
+        xmpp_free(ctx, buffer);
+        ASSERT_NE(received, nullptr);
+        EXPECT_EQ(xmpp_stanza_get_child_by_ns(received, im::wire::kElemsNs) != nullptr, c.listOnWire);
+        EXPECT_EQ(im::wire::originId(received), "id-1");
+        EXPECT_EQ(described(im::wire::readElems(received, kWireBase)), described(c.elems));
+        xmpp_stanza_release(received);
     }
     xmpp_ctx_free(ctx);
 }
