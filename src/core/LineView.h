@@ -4,6 +4,8 @@
 #include "core/kxconfig.h"
 #include "ui/View.h"
 
+#include <optional>
+
 // The hairline separator of lists, settings and headers: a 0.6-point line in
 // its colour key's colour, along the top edge, or down the left edge when the
 // view is more than 1 point high. Follows the theme while it lives.
@@ -31,4 +33,8 @@ private:
     // Without a key the line takes the background colour once, then keeps it
     // while the background shows clear.
     QColor m_backgroundLineColor;
+    // The key's colour as last looked up; kept only while the theme tells
+    // this line of a switch, since only a switch changes it.
+    std::optional<QColor> m_keyedColor;
+    bool m_followsTheme = false;
 };

@@ -1,5 +1,7 @@
 #include "core/kximage.h"
 
+#include "core/KXAppEngine.h"
+
 #include "foundation/Log.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
@@ -23,8 +25,16 @@ const QString kMinusPicture = QStringLiteral("横线");
 const QString kDigitPicture = QStringLiteral("排行榜-%1");
 // Rank numbers composed lately, as rows showing them are filled again and again.
 constexpr int kKeptRankNumbers = 256;
+constexpr int kNoTheme = -1;
 
 double deviceScale() { return ui::Screen::scale(); }
+
+// The theme the digit pictures are looked up in: each theme has digits of its own.
+int digitTheme()
+{
+    const auto theme = KXAppEngine::themeManager();
+    return theme ? theme->themeType() : kNoTheme;
+}
 
 // A transparent canvas of `size` points at `scale`; null for an empty size.
 QImage canvas(const ui::Size &size, double scale)
@@ -284,6 +294,14 @@ ui::Image changeImageToGray(const ui::Image &image)
 
 ui::Image imageWithNumberString(const QString &text)
 {
+    // Kept by the text and the theme, so that a row filled again finds its
+    // number without looking up each digit, and the other theme's digits
+    // make a picture of their own.
+    using NumberKey = std::pair<int, QString>;
+    static QCache<NumberKey, ui::Image> composed(kKeptRankNumbers);
+    const NumberKey key{digitTheme(), text};
+    if (const ui::Image *kept = composed.object(key))
+        return *kept;
     std::vector<ui::Image> digits;
     for (const QChar c : text) {
         const ui::Image digit = ui::imageNamed(c == QLatin1Char('-') ? kMinusPicture : kDigitPicture.arg(c));
@@ -291,14 +309,6 @@ ui::Image imageWithNumberString(const QString &text)
         if (!digit.isNull())
             digits.push_back(digit);
     }
-    // Kept by the text and the digit pictures it is made of, so the other
-    // theme's digits make a picture of their own.
-    static QCache<QString, ui::Image> composed(kKeptRankNumbers);
-    QString key = text;
-    for (const ui::Image &digit : digits)
-        key += QLatin1Char(':') + QString::number(digit.qimage().cacheKey());
-    if (const ui::Image *kept = composed.object(key))
-        return *kept;
     ui::Size size{0, 0};
     for (const ui::Image &digit : digits) {
         size.width += digit.size().width;

@@ -5,10 +5,12 @@
 
 #include "foundation/Log.h"
 #include "image/ButtonLoading.h"
+#include "image/ImageLoader.h"
 #include "image/ImageViewLoading.h"
 #include "net/JSONSerialization.h"
 #include "ui/controls/ImageView.h"
 
+#include <QCache>
 #include <QPointer>
 #include <QUrl>
 
@@ -21,6 +23,8 @@ const QString kParseFailed = QStringLiteral("解析Json出错：%1");
 const QString kWrongShape = QStringLiteral("头像道具数据错误");
 // The ring is drawn this much wider than borderWidth.
 constexpr double kRingExtraWidth = 1;
+// Addresses parsed lately: a list shows the same few hundred avatars again and again.
+constexpr int kKeptAddresses = 512;
 
 // Parsed once per process; empty until a readable value was found.
 std::optional<QVariant> &coverConfiguration()
@@ -40,14 +44,61 @@ std::optional<QVariant> parseFragment(const QString &text)
     return value;
 }
 
+// An avatar address as the loader takes it, parsed once: its cache key, and
+// whether the loader fetches it at all (web addresses only).
+struct AvatarAddress {
+    QUrl url;
+    QString cacheKey;
+    bool fetched = false;
+};
+
+AvatarAddress avatarAddress(const QString &text)
+{
+    static QCache<QString, AvatarAddress> parsed(kKeptAddresses);
+    if (const AvatarAddress *kept = parsed.object(text))
+        return *kept;
+    AvatarAddress address;
+    address.url = QUrl(text);
+    address.cacheKey = img::ImageLoader::cacheKey(address.url);
+    const QString scheme = address.url.scheme().toLower();
+    address.fetched = address.url.isValid() && !address.url.host().isEmpty()
+                      && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    parsed.insert(text, new AvatarAddress(address));
+    return address;
+}
+
+// The picture the loader keeps in memory for the address; null when it has none.
+ui::Image rememberedPicture(const AvatarAddress &address)
+{
+    if (!address.fetched)
+        return {};
+    return img::ImageLoader::shared()->imageFromMemory(address.cacheKey);
+}
+
+// The same pixels (not merely equal ones, which take a comparison of every pixel) shown alike.
+bool samePicture(const ui::Image &a, const ui::Image &b)
+{
+    return a.qimage().cacheKey() == b.qimage().cacheKey() && a == b;
+}
+
 // The remote-image loader's calls, in one place so another loader can take over.
-void loadButtonImage(ui::Button *button, const QString &url, const ui::Image &placeholder,
+void loadButtonImage(ui::Button *button, const QUrl &url, const ui::Image &placeholder,
                      std::function<void(bool gotImage)> done)
 {
-    img::ButtonLoading::setImageWithURL(button, QUrl(url), ui::ControlStateNormal, placeholder, img::LoadDefault,
+    img::ButtonLoading::setImageWithURL(button, url, ui::ControlStateNormal, placeholder, img::LoadDefault,
                                         [done = std::move(done)](const img::LoadResult &result) {
                                             done(!result.image.isNull() && result.error.isNull());
                                         });
+}
+
+// A picture shown without loading: a load still running into the button
+// must not replace it when it answers late.
+void showButtonImage(ui::Button *button, const ui::Image &picture)
+{
+    img::ButtonLoading::cancelImageLoad(button, ui::ControlStateNormal);
+    // Setting the picture shown already would only lay the button out again.
+    if (!samePicture(button->image(ui::ControlStateNormal), picture))
+        button->setImage(picture, ui::ControlStateNormal);
 }
 
 void loadViewImage(ui::ImageView *view, const QString &url)
@@ -149,8 +200,16 @@ ui::Rect AvatarButton::imageRectForContentRect(const ui::Rect &) const
 
 void AvatarButton::setAvatarUrl(const QString &url, const ui::Image &placeholderImage)
 {
+    // A picture in memory shows at once: the placeholder would only be laid
+    // out to be replaced within the same call.
+    const AvatarAddress address = avatarAddress(url);
+    if (const ui::Image remembered = rememberedPicture(address); !remembered.isNull()) {
+        showButtonImage(this, remembered);
+        m_borderImageView->setHidden(false);
+        return;
+    }
     const QPointer<AvatarButton> self(this);
-    loadButtonImage(this, url, placeholderImage, [self](bool gotImage) {
+    loadButtonImage(this, address.url, placeholderImage, [self](bool gotImage) {
         if (self)
             self->m_borderImageView->setHidden(!gotImage);
     });

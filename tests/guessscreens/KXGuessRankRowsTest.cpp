@@ -17,6 +17,7 @@
 #include "core/kxconfig.h"
 #include "core/kximage.h"
 
+#include "../core/BundleColorTable.h"
 #include "../core/QStringPrinter.h"
 
 #include "ui/HostWindow.h"
@@ -195,6 +196,37 @@ TEST_F(KXGuessRankRowsTest, OverallRowsStartTallAndOnlyTheFirstNameIsHighlighted
         EXPECT_EQ(kxconfig::configText(cell->nameLabel()), row == 0 ? "T4" : "T3");
         EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("玩家%1").arg(row + 1));
         EXPECT_EQ(cell->frame().height(), heights[row]);
+    }
+}
+
+TEST_F(KXGuessRankRowsTest, RowsOnAShownBoardTakeTheOtherThemesColoursAndDigitsOnASwitch)
+{
+    for (const char *key : {"T1", "T3", "T4"})
+        ASSERT_NE(testcolors::bundleTableColor(false, key), testcolors::bundleTableColor(true, key)) << key;
+    auto *screen = new KXGuessRank4ProfitVC();
+    push(screen);
+    KXGuessRankBoard *board = screen->board();
+    ASSERT_TRUE(waitIdle(board));
+    ui::TableView *table = board->tableView();
+    const auto row = [&](int r) { return dynamic_cast<KXGuessRankCell *>(table->cellForRow(ui::IndexPath::forRow(r, 0))); };
+    const auto digits = [&](int r) { return row(r)->iconButton()->image(ui::ControlStateNormal).qimage(); };
+    const QImage dayDigits = digits(3);
+    ASSERT_FALSE(dayDigits.isNull());
+
+    for (const bool night : {true, false}) {
+        SCOPED_TRACE(night ? "to night" : "back to day");
+        theme->switchToTheme(night ? KXThemeTypeNight : KXThemeTypeDay);
+        for (int r = 0; r < 5; ++r) {
+            SCOPED_TRACE(r);
+            KXGuessRankCell *cell = row(r);
+            ASSERT_NE(cell, nullptr) << "the row is on screen";
+            EXPECT_EQ(cell->scoreLabel()->textColor(), testcolors::bundleTableColor(night, "T1"));
+            EXPECT_EQ(cell->nameLabel()->textColor(), testcolors::bundleTableColor(night, r == 0 ? "T4" : "T3"))
+                << "the first row keeps its own name colour";
+            EXPECT_EQ(cell->teamLabel()->textColor(), testcolors::bundleTableColor(night, "T3"));
+        }
+        EXPECT_EQ(digits(3), kximage::imageWithNumberString("4").qimage()) << "the theme's digits";
+        EXPECT_EQ(digits(3) == dayDigits, !night);
     }
 }
 

@@ -181,3 +181,57 @@ TEST_F(AvatarButtonTest, ATableOfTheWrongShapeIsReportedAtEveryCall)
     EXPECT_EQ(log.texts(fnd::log::Level::Error), QStringList({"头像道具数据错误", "头像道具数据错误"}));
     EXPECT_EQ(cover(), placeholder) << "the decoration stays";
 }
+
+TEST_F(AvatarButtonTest, APictureTheLoaderKeepsInMemoryShowsAtOnceAndOnlyForAWebAddress)
+{
+    const ui::Image face = ui::Image::filled(Qt::green, {20, 20}, 2);
+    const QString kept = picture("kept face.png");
+    const QString elsewhere = "ftp://127.0.0.1/kept.png";
+    for (const QString &address : {kept, elsewhere})
+        loader->cache().storeInMemory(img::ImageLoader::cacheKey(QUrl(address)), img::WebImage(face));
+    const struct {
+        const char *desc;
+        QString address;
+        bool shown;
+    } cases[] = {
+        {"the address as kept", kept, true},
+        {"the same address with its space escaped", picture("kept%20face.png"), true},
+        {"an address the loader does not fetch", elsewhere, false},
+        {"no address", "", false},
+        {"the kept address again", kept, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desc);
+        avatar->setAvatarUrl(c.address, placeholder);
+        if (c.shown) {
+            EXPECT_TRUE(avatar->image(ui::ControlStateNormal) == face) << "before the call returns";
+            EXPECT_FALSE(avatar->borderImageView()->isHidden());
+        } else {
+            EXPECT_TRUE(avatar->image(ui::ControlStateNormal) == placeholder);
+            EXPECT_TRUE(ui::test::runUntil([&] { return avatar->borderImageView()->isHidden(); }, 5000))
+                << "the failure hides the ring";
+            EXPECT_TRUE(avatar->image(ui::ControlStateNormal) == placeholder) << "and keeps the placeholder";
+        }
+    }
+}
+
+TEST_F(AvatarButtonTest, AnEarlierAddressAnsweringLateDoesNotReplaceAPictureFromMemory)
+{
+    const ui::Image face = ui::Image::filled(Qt::green, {20, 20}, 2);
+    const QString kept = picture("kept.png");
+    loader->cache().storeInMemory(img::ImageLoader::cacheKey(QUrl(kept)), img::WebImage(face));
+    const QString slow = picture("halves.png");
+    avatar->setAvatarUrl(slow, placeholder);
+    ASSERT_TRUE(avatar->image(ui::ControlStateNormal) == placeholder) << "the first address is on its way";
+    avatar->setAvatarUrl(kept, placeholder);
+    ASSERT_TRUE(avatar->image(ui::ControlStateNormal) == face);
+
+    // Another load of the first address joins its download, so it ends when
+    // the button's own load would have answered.
+    bool answered = false;
+    loader->load(QUrl(slow), img::LoadDefault, {}, [&](const img::LoadResult &) { answered = true; });
+    ASSERT_TRUE(ui::test::runUntil([&] { return answered; }, 5000));
+    ui::test::runFor(0);
+    EXPECT_TRUE(avatar->image(ui::ControlStateNormal) == face) << "the late answer is dropped";
+    EXPECT_FALSE(avatar->borderImageView()->isHidden());
+}

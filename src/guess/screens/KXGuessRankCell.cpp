@@ -6,6 +6,7 @@
 
 #include "widgets/AvatarButton.h"
 
+#include "core/KXAppEngine.h"
 #include "core/LineView.h"
 #include "core/kxconfig.h"
 #include "core/kximage.h"
@@ -94,9 +95,24 @@ KXGuessRankCell::KXGuessRankCell(ui::TableViewCellStyle style, const QString &re
                            static_cast<ui::View *>(m_nameLabel), static_cast<ui::View *>(m_teamLabel),
                            static_cast<ui::View *>(m_scoreLabel), m_line})
         contentView()->addSubview(view);
+    if (const auto theme = KXAppEngine::themeManager())
+        theme->addThemeObserver(this);
 }
 
-KXGuessRankCell::~KXGuessRankCell() = default;
+KXGuessRankCell::~KXGuessRankCell()
+{
+    if (const auto theme = KXAppEngine::themeManager())
+        theme->removeThemeObserver(this);
+}
+
+void KXGuessRankCell::viewSwitchTheme()
+{
+    // The keys stay as the row or its board set them (the first row's name has its own).
+    for (ui::Label *label : {m_nameLabel, m_teamLabel, m_scoreLabel})
+        kxconfig::setConfigText(label, kxconfig::configText(label));
+    if (m_rank)
+        configWithRank(*m_rank);
+}
 
 bool KXGuessRankCell::isFirstRow() const { return reuseIdentifier() == FirstRowIdentifier; }
 
@@ -140,6 +156,7 @@ void KXGuessRankCell::layoutSubviews()
 
 void KXGuessRankCell::configWithRank(qint64 rank)
 {
+    m_rank = rank;
     if (rank == kNoRank) {
         showRank(ui::Image(), ui::Image(), 0);
         return;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/KXThemeProtocol.h"
 #include "ui/table/TableViewCell.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AvatarButton;
@@ -22,8 +24,8 @@ class View;
 // One row of the TOP100 boards in one of three variants, named by its reuse
 // identifier: "KXGuessRankCell0" the tall first row of the overall boards,
 // "KXGuessRankCell1" the plain row, "KXGuessRankCell2" the stake row with
-// its option column.
-class KXGuessRankCell : public ui::TableViewCell {
+// its option column. Follows the theme while it lives.
+class KXGuessRankCell : public ui::TableViewCell, public KXThemeProtocol {
     Q_OBJECT
 
 public:
@@ -53,6 +55,9 @@ public:
     void configShouYiWithGuessCurrentRank(const GuessCurrentRank &rank);
 
     void layoutSubviews() override;
+    // The labels take their keys' colours in the theme now shown, the rank
+    // its digits and medal.
+    void viewSwitchTheme() override;
 
     static inline const QString FirstRowIdentifier = QStringLiteral("KXGuessRankCell0");
     static inline const QString RowIdentifier = QStringLiteral("KXGuessRankCell1");
@@ -73,4 +78,6 @@ private:
     ui::Label *m_teamLabel = nullptr;
     ui::Label *m_scoreLabel = nullptr;
     ui::View *m_line = nullptr;
+    // The rank shown, drawn again in the other theme's digits after a switch.
+    std::optional<qint64> m_rank;
 };
