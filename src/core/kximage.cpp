@@ -299,6 +299,12 @@ ui::Image imageWithNumberString(const QString &text)
     // make a picture of their own.
     using NumberKey = std::pair<int, QString>;
     static QCache<NumberKey, ui::Image> composed(kKeptRankNumbers);
+    // Digits read again from a changed bundle make every number anew.
+    static unsigned generation = ui::imageCacheGeneration();
+    if (generation != ui::imageCacheGeneration()) {
+        composed.clear();
+        generation = ui::imageCacheGeneration();
+    }
     const NumberKey key{digitTheme(), text};
     if (const ui::Image *kept = composed.object(key))
         return *kept;

@@ -188,6 +188,9 @@ TEST_F(kximageTest, ARankNumberIsComposedOnceAndAgainFromTheOtherThemesDigits)
     manager->switchToTheme(KXThemeTypeDay);
     EXPECT_EQ(kximage::imageWithNumberString("47").qimage().cacheKey(), day.qimage().cacheKey())
         << "back in the day theme the day picture is used again";
+    ui::clearImageCache();
+    EXPECT_NE(kximage::imageWithNumberString("47").qimage().cacheKey(), day.qimage().cacheKey())
+        << "digits read again from the bundle make the number anew";
 }
 
 TEST_F(kximageTest, SnapshotsOfViewsAndScrollViews)

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -323,8 +324,15 @@ void setImageNamedHook(ImageNamedHook hook, ImageNamedVariant variant)
     library().named.clear();
 }
 
+namespace {
+std::atomic<unsigned> g_imageCacheGeneration{0};
+} // namespace
+
+unsigned imageCacheGeneration() { return g_imageCacheGeneration.load(); }
+
 void clearImageCache()
 {
+    ++g_imageCacheGeneration;
     library().prefetched.clear();
     library().cache.clear();
     library().named.clear();

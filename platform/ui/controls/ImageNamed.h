@@ -59,6 +59,9 @@ void setImageNamedHook(ImageNamedHook hook, ImageNamedVariant variant = {});
 
 // Forgets the pictures read so far (after the bundle path changed).
 void clearImageCache();
+// Counts clearImageCache() calls, so pictures composed from bundle pictures
+// and kept elsewhere know when to be made again.
+unsigned imageCacheGeneration();
 
 // Pixels per point of bundle pictures.
 constexpr double kBundleImageScale = 2.0;
