@@ -139,7 +139,9 @@ ui::AttributedString RichTextLabel::styledText() const
     return text;
 }
 
-ui::TextFrame RichTextLabel::drawnTextFrame() const
+ui::TextFrame RichTextLabel::drawnTextFrame() const { return laidOutText(); }
+
+const ui::TextFrame &RichTextLabel::laidOutText() const
 {
     const ui::Size size = frame().size;
     if (!m_frame || m_frameSize != size) {
@@ -164,12 +166,14 @@ ui::Rect RichTextLabel::imageRect(int index) const
 
 void RichTextLabel::drawRect(QPainter &painter, const ui::Rect &)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int i = 0; i < int(m_imagesArray.size()); ++i)
-        m_imagesArray[size_t(i)].draw(painter, imageRect(i));
-    painter.restore();
-    drawnTextFrame().draw(painter);
+    if (!m_imagesArray.empty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int i = 0; i < int(m_imagesArray.size()); ++i)
+            m_imagesArray[size_t(i)].draw(painter, imageRect(i));
+        painter.restore();
+    }
+    laidOutText().draw(painter);
 }
 
 double RichTextLabel::labelHeightWithText(const QVariant &text, const QFont &font, qint64 width, qint64 imageCount)

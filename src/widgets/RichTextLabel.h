@@ -63,6 +63,7 @@ protected:
 
 private:
     ui::AttributedString styledText() const;
+    const ui::TextFrame &laidOutText() const;
 
     ui::AttributedString m_text;
     QFont m_font;
