@@ -132,6 +132,14 @@ double recommendCellCountWidth(const QString &title, const QFont &font)
     return width;
 }
 
+// A reused row mostly shows the title it showed before (most counts are
+// small); setting it again would measure and lay it out again on every fill.
+void recommendCellShowTitle(ui::Button &button, const QString &title)
+{
+    if (button.title(ui::ControlStateNormal) != title)
+        button.setTitle(title, ui::ControlStateNormal);
+}
+
 } // namespace
 
 VZRecommendCell::VZRecommendCell(ui::TableViewCellStyle style, const QString &reuseIdentifier)
@@ -271,7 +279,7 @@ void VZRecommendCell::layoutComments(const VZFeedListData &r)
         return;
     }
     const QString title = CommentFormat.arg(r.comment_count);
-    m_argugmentBtn->setTitle(title, ui::ControlStateNormal);
+    recommendCellShowTitle(*m_argugmentBtn, title);
     const double text = recommendCellCountWidth(title, m_buttonFont);
     m_argugmentBtn->setFrame(
         ui::Rect(m_width - text - recommendCellUnits(kRecommendCellCountRight), m_timeLbl->frame().y(), text + kRecommendCellCountExtra, kRecommendCellCountHeight));
@@ -316,7 +324,7 @@ void VZRecommendCell::setAdData(const VZFeedListData &r, const ui::Rect &content
 
     const double w = recommendCellScreenW();
     m_argugmentBtn->setHidden(false);
-    m_argugmentBtn->setTitle(AdvertMark, ui::ControlStateNormal);
+    recommendCellShowTitle(*m_argugmentBtn, AdvertMark);
     m_argugmentBtn->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Center);
     m_argugmentBtn->setCornerRadius(kRecommendCellMarkCorner);
     m_argugmentBtn->setBorderWidth(kRecommendCellMarkBorder);

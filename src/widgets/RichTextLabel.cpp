@@ -48,45 +48,68 @@ RichTextLabel::RichTextLabel(const ui::Rect &frame)
     setBackgroundColor(Qt::white);
 }
 
+// Every setter asks for a paint; only a value that changed lays the text out again.
 void RichTextLabel::setText(const ui::AttributedString &text)
 {
-    m_text = text;
+    if (m_text != text) {
+        m_text = text;
+        m_frame.reset();
+    }
     setNeedsDisplay();
 }
 
 void RichTextLabel::setFont(const QFont &font)
 {
-    m_font = font;
+    if (m_font != font) {
+        m_font = font;
+        m_frame.reset();
+    }
     setNeedsDisplay();
 }
 
 void RichTextLabel::setLinkBreakMode(quint8 mode)
 {
-    m_linkBreakMode = mode;
+    if (m_linkBreakMode != mode) {
+        m_linkBreakMode = mode;
+        m_frame.reset();
+    }
     setNeedsDisplay();
 }
 
+// The text flows around the pictures' strip, which only their count sizes.
 void RichTextLabel::setImagesArray(std::vector<ui::Image> images)
 {
+    if (images.size() != m_imagesArray.size())
+        m_frame.reset();
     m_imagesArray = std::move(images);
     setNeedsDisplay();
 }
 
 void RichTextLabel::setHighlightString(const QString &text)
 {
-    m_highlightString = text;
+    if (m_highlightString != text) {
+        m_highlightString = text;
+        m_frame.reset();
+    }
     setNeedsDisplay();
 }
 
 void RichTextLabel::setTextColor(const QColor &color)
 {
-    m_textColor = color.isValid() ? color : QColor(Qt::black);
+    const QColor shown = color.isValid() ? color : QColor(Qt::black);
+    if (m_textColor != shown) {
+        m_textColor = shown;
+        m_frame.reset();
+    }
     setNeedsDisplay();
 }
 
 void RichTextLabel::setHighlightStringColor(const QColor &color)
 {
-    m_highlightStringColor = color;
+    if (m_highlightStringColor != color) {
+        m_highlightStringColor = color;
+        m_frame.reset();
+    }
     setNeedsDisplay();
 }
 
@@ -116,11 +139,17 @@ ui::AttributedString RichTextLabel::styledText() const
     return text;
 }
 
-ui::TextFrame RichTextLabel::drawnTextFrame() const
+ui::TextFrame RichTextLabel::drawnTextFrame() const { return laidOutText(); }
+
+const ui::TextFrame &RichTextLabel::laidOutText() const
 {
-    const double side = ui::Font::pointSize(m_font);
-    const ui::Rect f = frame();
-    return ui::TextFrame(styledText(), textArea(f.width(), f.height(), qint64(m_imagesArray.size()), side));
+    const ui::Size size = frame().size;
+    if (!m_frame || m_frameSize != size) {
+        const double side = ui::Font::pointSize(m_font);
+        m_frame = ui::TextFrame(styledText(), textArea(size.width, size.height, qint64(m_imagesArray.size()), side));
+        m_frameSize = size;
+    }
+    return *m_frame;
 }
 
 ui::Rect RichTextLabel::imageRect(int index) const
@@ -137,12 +166,14 @@ ui::Rect RichTextLabel::imageRect(int index) const
 
 void RichTextLabel::drawRect(QPainter &painter, const ui::Rect &)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int i = 0; i < int(m_imagesArray.size()); ++i)
-        m_imagesArray[size_t(i)].draw(painter, imageRect(i));
-    painter.restore();
-    drawnTextFrame().draw(painter);
+    if (!m_imagesArray.empty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int i = 0; i < int(m_imagesArray.size()); ++i)
+            m_imagesArray[size_t(i)].draw(painter, imageRect(i));
+        painter.restore();
+    }
+    laidOutText().draw(painter);
 }
 
 double RichTextLabel::labelHeightWithText(const QVariant &text, const QFont &font, qint64 width, qint64 imageCount)

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 // A block of text for list cells: small mark pictures (pinned, featured,
@@ -48,7 +49,8 @@ public:
     static double labelHeightWithText(const QVariant &text, const QFont &font, qint64 width, qint64 imageCount = 0);
 
     // The text as it is drawn now: laid out in the bounds around the
-    // pictures' strip, coloured and highlighted.
+    // pictures' strip, coloured and highlighted. Laid out once and kept
+    // while nothing it is made from changes.
     ui::TextFrame drawnTextFrame() const;
     // Where picture i is drawn, in own coordinates.
     ui::Rect imageRect(int index) const;
@@ -61,6 +63,7 @@ protected:
 
 private:
     ui::AttributedString styledText() const;
+    const ui::TextFrame &laidOutText() const;
 
     ui::AttributedString m_text;
     QFont m_font;
@@ -69,4 +72,8 @@ private:
     QString m_highlightString;
     QColor m_textColor = Qt::black;
     QColor m_highlightStringColor = Qt::yellow;
+    // A row repaints its title on every scrolled frame; laying it out each
+    // time cost more than drawing it.
+    mutable std::optional<ui::TextFrame> m_frame;
+    mutable ui::Size m_frameSize;
 };

@@ -218,6 +218,48 @@ TEST_P(VZRecommendCellTest, TheCountFitsItsOwnTitleOnAReusedRow)
     }
 }
 
+// A row reused from one record to another draws what a new row of the second
+// record draws, pixel for pixel: nothing the first one laid out or titled
+// stays behind.
+TEST_P(VZRecommendCellTest, AReusedRowDrawsWhatANewRowOfItsRecordDraws)
+{
+    useWidth(375);
+    KXCommons::setHaveRead("8311");
+    const auto advert = [](const QString &content) {
+        auto record = recommendItem({{"id", "8320"}, {"content", content}});
+        record->isAd = true;
+        record->selfAdvert = std::make_shared<SelfAdvert>();
+        return record;
+    };
+    const struct {
+        const char *desc;
+        std::shared_ptr<VZFeedListData> from;
+        std::shared_ptr<VZFeedListData> to;
+    } cases[] = {
+        {"another title, the same count", recommendItem({{"id", "8301"}}),
+         recommendItem({{"id", "8302"}, {"title", "另一条标题：打野的新路线"}})},
+        {"a longer count", recommendItem({{"id", "8303"}}), recommendItem({{"id", "8304"}, {"comment_count", "128"}})},
+        {"no count", recommendItem({{"id", "8305"}}), recommendItem({{"id", "8306"}, {"comment_count", "0"}})},
+        {"a count again", recommendItem({{"id", "8307"}, {"comment_count", "0"}}), recommendItem({{"id", "8308"}})},
+        {"pin mark removed", recommendItem({{"id", "8309"}, {"sticky_type", "1"}}), recommendItem({{"id", "8310"}})},
+        {"read, pinned", recommendItem({{"id", "8312"}}), recommendItem({{"id", "8311"}, {"sticky_type", "1"}})},
+        {"advert to post", advert(QString(30, u'广')), recommendItem({{"id", "8313"}})},
+        {"post to advert", recommendItem({{"id", "8314"}}), advert(QString(12, u'告'))},
+    };
+    for (const auto &c : cases) {
+        VZRecommendCell *reused = showRow(c.from);
+        const QImage before = ui::test::render(reused, kRecommendShotScale);
+        reused->setData(c.to);
+        window->layoutIfNeeded();
+        const QImage after = ui::test::render(reused, kRecommendShotScale);
+        VZRecommendCell *fresh = showRow(c.to);
+        EXPECT_FALSE(after == before) << c.desc << ": the row changed";
+        EXPECT_TRUE(after == ui::test::render(fresh, kRecommendShotScale)) << c.desc;
+        reused->removeFromSuperview();
+        fresh->removeFromSuperview();
+    }
+}
+
 TEST_P(VZRecommendCellTest, ReadColoursTimesAndPinMark)
 {
     useWidth(375);

@@ -7,6 +7,8 @@
 
 #include <QVariantList>
 
+#include <functional>
+
 namespace {
 
 const QColor kText(20, 20, 20);
@@ -156,4 +158,104 @@ TEST(RichTextLabelTest, TheMeasureWrapsByWordsWithFourPointsBetweenLines)
     EXPECT_DOUBLE_EQ(RichTextLabel::labelHeightWithText(fits, font, qint64(width) + 1), one);
     EXPECT_GT(RichTextLabel::labelHeightWithText(fits, font, qint64(width) + 1, 2), one);
     EXPECT_GT(RichTextLabel::labelHeightWithText(42, font, 200), 20) << "any value measures as its text";
+}
+
+namespace {
+
+const QString kKeptText = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa");
+
+// Two lines of words after one picture, "beta" highlighted.
+void keptLabelSetUp(RichTextLabel &label)
+{
+    label.setFrame(ui::Rect(0, 0, 160, 44));
+    label.setLinkBreakMode(quint8(ui::LineBreakMode::WordWrap));
+    label.setText(ui::AttributedString(kKeptText));
+    label.setTextColor(kText);
+    label.setHighlightString("beta");
+    label.setHighlightStringColor(kHighlight);
+    label.setImagesArray({squareImage(Qt::red, 14)});
+}
+
+// Copies of one laid-out frame share its lines; a copy held keeps them from
+// being freed and their place taken by a new layout's.
+bool sameLayout(const ui::TextFrame &a, const ui::TextFrame &b)
+{
+    return &a.lines() == &b.lines();
+}
+
+} // namespace
+
+TEST(RichTextLabelTest, AfterEachChangeALabelDrawnBeforeDrawsWhatAFreshLabelDraws)
+{
+    struct Case {
+        const char *desc;
+        std::function<void(RichTextLabel &)> change;
+    } const cases[] = {
+        {"other text", [](RichTextLabel &l) { l.setText(ui::AttributedString("omega psi chi phi upsilon tau")); }},
+        {"same words, underlined",
+         [](RichTextLabel &l) {
+             l.setText(ui::AttributedString(kKeptText, {.underline = ui::UnderlineStyle::Single}));
+         }},
+        {"larger font", [](RichTextLabel &l) { l.setFont(ui::Font::systemFont(18)); }},
+        {"narrower", [](RichTextLabel &l) { l.setFrame(ui::Rect(0, 0, 110, 44)); }},
+        {"room for one line only", [](RichTextLabel &l) { l.setFrame(ui::Rect(0, 0, 160, 22)); }},
+        {"room for a third line", [](RichTextLabel &l) { l.setFrame(ui::Rect(0, 0, 160, 66)); }},
+        {"truncating break mode", [](RichTextLabel &l) { l.setLinkBreakMode(quint8(ui::LineBreakMode::TruncateTail)); }},
+        {"a second picture", [](RichTextLabel &l) { l.setImagesArray({squareImage(Qt::red, 14), squareImage(Qt::green, 14)}); }},
+        {"no pictures", [](RichTextLabel &l) { l.setImagesArray({}); }},
+        {"another picture in the same place", [](RichTextLabel &l) { l.setImagesArray({squareImage(Qt::green, 14)}); }},
+        {"other highlight", [](RichTextLabel &l) { l.setHighlightString("gamma"); }},
+        {"highlight removed", [](RichTextLabel &l) { l.setHighlightString(QString()); }},
+        {"text colour", [](RichTextLabel &l) { l.setTextColor(QColor(200, 0, 0)); }},
+        {"highlight colour", [](RichTextLabel &l) { l.setHighlightStringColor(QColor(0, 160, 0)); }},
+    };
+    for (const Case &c : cases) {
+        RichTextLabel drawn;
+        keptLabelSetUp(drawn);
+        const QImage before = ui::test::render(&drawn, 2);
+        ASSERT_TRUE(ui::test::render(&drawn, 2) == before) << c.desc << ": a second paint draws the same";
+        c.change(drawn);
+        const QImage after = ui::test::render(&drawn, 2);
+
+        RichTextLabel fresh;
+        keptLabelSetUp(fresh);
+        c.change(fresh);
+        EXPECT_FALSE(after == before) << c.desc << ": the change shows";
+        EXPECT_TRUE(after == ui::test::render(&fresh, 2)) << c.desc << ": drawn as by a fresh label";
+    }
+}
+
+TEST(RichTextLabelTest, TheLaidOutTextIsKeptWhileNothingItIsMadeFromChanges)
+{
+    struct Case {
+        const char *desc;
+        std::function<void(RichTextLabel &)> change;
+        bool laidOutAgain;
+    } const cases[] = {
+        {"nothing", [](RichTextLabel &) {}, false},
+        {"the same text again", [](RichTextLabel &l) { l.setText(ui::AttributedString(kKeptText)); }, false},
+        {"the same font again", [](RichTextLabel &l) { l.setFont(l.font()); }, false},
+        {"the same colours again",
+         [](RichTextLabel &l) {
+             l.setTextColor(kText);
+             l.setHighlightStringColor(kHighlight);
+             l.setHighlightString("beta");
+         },
+         false},
+        {"other pictures, as many", [](RichTextLabel &l) { l.setImagesArray({squareImage(Qt::blue, 14)}); }, false},
+        {"moved, same size", [](RichTextLabel &l) { l.setFrame(ui::Rect(30, 50, 160, 44)); }, false},
+        {"other text", [](RichTextLabel &l) { l.setText(ui::AttributedString("omega")); }, true},
+        {"taller", [](RichTextLabel &l) { l.setFrame(ui::Rect(0, 0, 160, 45)); }, true},
+        {"one more picture",
+         [](RichTextLabel &l) { l.setImagesArray({squareImage(Qt::blue, 14), squareImage(Qt::blue, 14)}); }, true},
+    };
+    for (const Case &c : cases) {
+        RichTextLabel label;
+        keptLabelSetUp(label);
+        ui::test::render(&label, 2);
+        const ui::TextFrame first = label.drawnTextFrame();
+        c.change(label);
+        ui::test::render(&label, 2);
+        EXPECT_EQ(!sameLayout(label.drawnTextFrame(), first), c.laidOutAgain) << c.desc;
+    }
 }
