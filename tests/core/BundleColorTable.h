@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <map>
+
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -86,17 +88,31 @@ inline QColor bundleTableColor(bool night, const QString &key)
         bool checked = false; // size and time looked at since the folders last changed
         QVariantMap colors;
         QHash<QString, QColor> parsed;
+        QString lastKey; // the key asked last, as a pixel counter asks it again and again
+        QColor lastColor;
     };
-    static QHash<QString, Table> tables;
+    // A map keeps its entries in place, so the table used last is held by address.
+    static std::map<QString, Table> tables;
     static TableFolders folders;
+    struct Last {
+        QString bundle;
+        Table *table = nullptr;
+    };
+    static Last last[2];
     if (folders.changed()) {
-        for (Table &table : tables)
-            table.checked = false;
+        for (auto &entry : tables)
+            entry.second.checked = false;
         folders.forget();
     }
-    const QString path = fnd::Bundle::resource(night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist");
-    Table &table = tables[path];
+    const QString bundle = fnd::Bundle::path();
+    Last &mine = last[night ? 1 : 0];
+    if (!mine.table || mine.bundle != bundle) {
+        const QString path = fnd::Bundle::resource(night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist");
+        mine = Last{bundle, &tables[path]};
+    }
+    Table &table = *mine.table;
     if (!table.checked) {
+        const QString path = fnd::Bundle::resource(night ? "night__KXColorConfiger.plist" : "KXColorConfiger.plist");
         // Watched before the look, so a change made after it is noticed.
         const bool watched = folders.watch(path);
         const QFileInfo info(path);
@@ -113,12 +129,16 @@ inline QColor bundleTableColor(bool night, const QString &key)
     }
     if (!table.read)
         return {};
-    const auto known = table.parsed.constFind(key);
-    if (known != table.parsed.constEnd())
-        return *known;
-    const QColor color = kxcolor::kx_colorWithHexString(table.colors.value(key).toString().section('-', 0, 0));
-    table.parsed.insert(key, color);
-    return color;
+    if (!table.lastKey.isNull() && table.lastKey == key)
+        return table.lastColor;
+    auto known = table.parsed.constFind(key);
+    if (known == table.parsed.constEnd()) {
+        const QColor color = kxcolor::kx_colorWithHexString(table.colors.value(key).toString().section('-', 0, 0));
+        known = table.parsed.insert(key, color);
+    }
+    table.lastKey = key;
+    table.lastColor = *known;
+    return *known;
 }
 
 } // namespace testcolors
