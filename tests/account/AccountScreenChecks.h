@@ -142,11 +142,18 @@ struct AccountScreenChecks {
                                 float(color.blueF() * (1 - t)));
     }
 
-    static ::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 8)
+    // Within `tolerance` on every channel. The plain answer, for the pixel
+    // counters: near() builds a message for every pixel that misses.
+    static bool isNear(const QColor &actual, const QColor &expected, int tolerance = 8)
     {
         const int d = std::max({std::abs(actual.red() - expected.red()), std::abs(actual.green() - expected.green()),
                                 std::abs(actual.blue() - expected.blue())});
-        if (d <= tolerance)
+        return d <= tolerance;
+    }
+
+    static ::testing::AssertionResult near(const QColor &actual, const QColor &expected, int tolerance = 8)
+    {
+        if (isNear(actual, expected, tolerance))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "got " << actual.name().toStdString() << ", expected "
                                              << expected.name().toStdString();

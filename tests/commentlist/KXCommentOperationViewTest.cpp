@@ -412,7 +412,7 @@ TEST_F(KXCommentOperationViewTest, TheSheetInDayAndNight)
         const ui::Rect first = sheet->buttons().first()->frame();
         for (double x = first.x(); x < first.maxX(); ++x) {
             for (double y = 0; y < first.height(); ++y) {
-                if (near(colorAt(image, sheet->bgView(), {x, y}), title, 40))
+                if (isNear(colorAt(image, sheet->bgView(), {x, y}), title, 40))
                     ++hits;
             }
         }

@@ -49,7 +49,7 @@ protected:
         int n = 0;
         for (int y = std::max(0, int(std::floor(r.minY()))); y < std::min(shot.height(), int(std::ceil(r.maxY()))); ++y)
             for (int x = std::max(0, int(std::floor(r.minX()))); x < std::min(shot.width(), int(std::ceil(r.maxX()))); ++x)
-                if (near(shot.pixelColor(x, y), colour, tolerance))
+                if (isNear(shot.pixelColor(x, y), colour, tolerance))
                     ++n;
         return n;
     }

@@ -43,7 +43,7 @@ protected:
         int n = 0;
         for (int y = std::max(0, int(std::floor(r.minY()))); y < std::min(shot.height(), int(std::ceil(r.maxY()))); ++y)
             for (int x = std::max(0, int(std::floor(r.minX()))); x < std::min(shot.width(), int(std::ceil(r.maxX()))); ++x)
-                if (near(shot.pixelColor(x, y), colour, 24))
+                if (isNear(shot.pixelColor(x, y), colour, 24))
                     ++n;
         return n;
     }

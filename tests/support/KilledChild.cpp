@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -16,8 +17,13 @@ KilledChild::Outcome KilledChild::run(const QString &childTest, const QMap<QStri
                                       int maxPauseMicroseconds, quint32 seed)
 {
     Outcome outcome;
+    // The child's temporary files (its test's sandbox among them) go into a
+    // folder of the parent's: killed, the child removes nothing itself.
+    QTemporaryDir childTemp;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (childTemp.isValid())
+        env.insert("TMPDIR", childTemp.path());
     for (auto it = environment.cbegin(); it != environment.cend(); ++it)
         env.insert(it.key(), it.value());
     child.setProcessEnvironment(env);

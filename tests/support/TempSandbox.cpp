@@ -5,8 +5,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QStringList>
 
 namespace testsupport {
+namespace {
+
+QMutex g_rootsMutex;
+
+// Every root a sandbox of this process had, once it is gone.
+QStringList &goneRoots()
+{
+    static QStringList roots;
+    return roots;
+}
+
+} // namespace
 
 TempSandbox::TempSandbox()
     : m_previous(fnd::Sandbox::root())
@@ -17,6 +31,21 @@ TempSandbox::TempSandbox()
 TempSandbox::~TempSandbox()
 {
     fnd::Sandbox::setRoot(m_previous);
+    if (!m_dir.isValid())
+        return;
+    QMutexLocker lock(&g_rootsMutex);
+    goneRoots().append(m_dir.path());
+}
+
+void TempSandbox::removeRecreatedRoots()
+{
+    QMutexLocker lock(&g_rootsMutex);
+    for (const QString &root : std::as_const(goneRoots())) {
+        // Random names this process made: whatever is there now came late.
+        if (QFileInfo(root).isDir())
+            QDir(root).removeRecursively();
+    }
+    goneRoots().clear();
 }
 
 QString TempSandbox::writeFile(const QString &relativePath, const QByteArray &content) const

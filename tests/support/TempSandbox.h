@@ -17,6 +17,11 @@ public:
     // Writes a file (creating its folders) under the sandbox root.
     QString writeFile(const QString &relativePath, const QByteArray &content) const;
 
+    // Removes again the roots of this process's sandboxes that came back
+    // after they went: a cache thread that finishes a write after its test
+    // made the folders anew. The test main calls it once everything is done.
+    static void removeRecreatedRoots();
+
 private:
     QTemporaryDir m_dir;
     QString m_previous;

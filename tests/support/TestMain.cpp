@@ -1,6 +1,7 @@
 // Test entry point shared by every test executable: the application object
 // lives on the offscreen platform, so widget tests run with no display.
 #include "foundation/Sandbox.h"
+#include "support/TempSandbox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,8 +31,14 @@ int main(int argc, char **argv)
     fnd::Sandbox::setRoot(qEnvironmentVariable(TestHomeVariable));
     // The web engine requires it before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("companion-tests");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName("companion-tests");
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    // After the application object, whose going ends the cache threads.
+    testsupport::TempSandbox::removeRecreatedRoots();
+    return result;
 }

@@ -149,7 +149,10 @@ void HttpConnection::waitForAllowance()
 
 void HttpConnection::pumpStream()
 {
-    constexpr qint64 kChunk = 256 * 1024;
+    // Pieces small enough for the memory allocator's pools: a larger block
+    // is mapped afresh and given back each time, and a stream of gigabytes
+    // spent most of its time on the system's page faults.
+    constexpr qint64 kChunk = 64 * 1024;
     constexpr qint64 kBuffered = 2 * 1024 * 1024;
     if (!m_stream)
         return;

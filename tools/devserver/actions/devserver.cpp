@@ -46,14 +46,16 @@ Reply bytes(const Request &request, State &)
     reply.contentType = type.isEmpty() ? QByteArray("application/octet-stream") : type.toUtf8();
     reply.streamLength = size;
     reply.stream = [](qint64 offset, qint64 max) {
-        // Pieces are at most a quarter MiB: cut them from one longer run.
+        // Pieces are at most a quarter MiB: cut them from one longer run,
+        // without a copy (the socket copies what it is given anyway).
         static const QByteArray alphabet = [] {
             QByteArray run;
             while (run.size() < 300 * 1024)
                 run += "abcdefghijklmnopqrstuvwxyz";
             return run;
         }();
-        return alphabet.mid(offset % 26, std::min<qint64>(max, alphabet.size() - 26));
+        return QByteArray::fromRawData(alphabet.constData() + offset % 26,
+                                       std::min<qint64>(max, alphabet.size() - 26));
     };
     return reply;
 }
