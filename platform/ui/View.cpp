@@ -110,6 +110,14 @@ View::~View()
     // they detach from a live object.
     while (!m_subviews.empty())
         delete m_subviews.back();
+    // The layer and the border overlay read the view back: they go while it
+    // is still one (the leaving subviews no longer update them).
+    if (m_layer) {
+        m_layer = nullptr;
+        setGraphicsEffect(nullptr);
+    }
+    delete m_borderOverlay;
+    m_borderOverlay = nullptr;
     while (!m_recognizers.empty()) {
         GestureRecognizer *r = m_recognizers.back();
         m_recognizers.pop_back();
@@ -418,8 +426,8 @@ void View::insertSubviewAt(View *view, size_t index)
     // the move.
     view->reparentWidget(this, false);
     view->geometryChanged();
-    if (!view->m_hidden)
-        view->QWidget::setVisible(true);
+    // Hidden explicitly too, or Qt would show it along with its parent.
+    view->QWidget::setVisible(!view->m_hidden);
     applyStacking(view);
     updateLayer();
     updateBorderOverlay();

@@ -98,8 +98,11 @@ TEST(ViewWidgetTest, TheScreenAfterEachChangeOfTheTreeIsWhatAFreshPaintShows)
          [](ShownScreen &s) { delete s.holder->subviews().front(); }},
         {"a view brought to the front",
          [](ShownScreen &s) { s.holder->bringSubviewToFront(s.holder->subviews().front()); }},
-        {"the holder deleted with its subviews",
+        {"the holder, faded and bordered (a layer and an overlay), deleted with its subviews",
          [](ShownScreen &s) {
+             s.holder->setAlpha(0.5);
+             s.holder->setBorderWidth(2);
+             ShownScreen::settle();
              delete s.holder;
              s.holder = colourBox(&s.window, Rect(30, 10, 60, 60), Qt::cyan);
          }},
@@ -160,6 +163,44 @@ TEST(ViewWidgetTest, AViewAddedToAShownSuperviewIsPlacedBeforeItIsShown)
         EXPECT_EQ(view->events.back(), QEvent::Show) << c.desc << ": nothing moves it once shown";
         EXPECT_EQ(view->geometryAtShow, view->geometry()) << c.desc;
         EXPECT_EQ(view->geometry().topLeft(), c.widgetAt) << c.desc;
+    }
+}
+
+TEST(ViewWidgetTest, AHiddenSubviewStaysHiddenWhenItsSuperviewIsShown)
+{
+    struct Case {
+        const char *desc;
+        std::function<void(ShownScreen &, View *superview)> show;
+    };
+    const Case cases[] = {
+        {"a detached superview added to the shown window",
+         [](ShownScreen &s, View *superview) { s.window.addSubview(superview); }},
+        {"a hidden superview shown",
+         [](ShownScreen &s, View *superview) {
+             superview->setHidden(true);
+             s.window.addSubview(superview);
+             ShownScreen::settle();
+             superview->setHidden(false);
+         }},
+        {"a superview moved from a hidden one",
+         [](ShownScreen &s, View *superview) {
+             s.other->setHidden(true);
+             s.other->addSubview(superview);
+             ShownScreen::settle();
+             s.holder->addSubview(superview);
+         }},
+    };
+    for (const Case &c : cases) {
+        ShownScreen screen;
+        auto *superview = new View(Rect(0, 0, 50, 50));
+        View *hidden = colourBox(superview, Rect(0, 0, 10, 10), Qt::red);
+        hidden->setHidden(true);
+        View *shown = colourBox(superview, Rect(10, 0, 10, 10), Qt::blue);
+        c.show(screen, superview);
+        ShownScreen::settle();
+        EXPECT_TRUE(hidden->isHidden()) << c.desc;
+        EXPECT_FALSE(hidden->QWidget::isVisible()) << c.desc;
+        EXPECT_TRUE(shown->QWidget::isVisible()) << c.desc;
     }
 }
 
