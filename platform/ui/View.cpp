@@ -8,6 +8,8 @@
 #include "ui/ViewPresentation.h"
 #include "ui/Window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -61,15 +63,37 @@ Rect finiteRect(const Rect &r)
             finiteOr0(r.size.height, "height")};
 }
 
+// Qt asks for a widget's accessible interface each time it is shown, the
+// bridge active or not, and finds it by comparing every class name up the
+// view's class chain with each of its own widget classes and plugins before
+// it settles on the plain widget's interface: a view is given that one at
+// once. (A widget being destroyed is a QWidget again and left to Qt.)
+QAccessibleInterface *viewAccessibleInterface(const QString &, QObject *object)
+{
+    if (auto *view = qobject_cast<View *>(object))
+        return new QAccessibleWidget(view);
+    return nullptr;
+}
+
+void installViewAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(viewAccessibleInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 View::View(const Rect &frame)
     : QWidget(nullptr)
 {
+    installViewAccessibility();
+    // A plain widget neither fills its background nor takes the focus; the
+    // host hands touches to views itself.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    setAutoFillBackground(false);
-    setFocusPolicy(Qt::NoFocus);
     m_frame = finiteRect(frame);
     recomputeVisualRect();
     syncWidget(true);
@@ -81,10 +105,19 @@ View::~View()
         Responder::resignFirstResponder();
     if (s_layoutEngine)
         s_layoutEngine->viewDestroyed(this);
+    m_destroying = true;
     // Subviews and recognisers go first, while this is still a View, so that
     // they detach from a live object.
     while (!m_subviews.empty())
         delete m_subviews.back();
+    // The layer and the border overlay read the view back: they go while it
+    // is still one (the leaving subviews no longer update them).
+    if (m_layer) {
+        m_layer = nullptr;
+        setGraphicsEffect(nullptr);
+    }
+    delete m_borderOverlay;
+    m_borderOverlay = nullptr;
     while (!m_recognizers.empty()) {
         GestureRecognizer *r = m_recognizers.back();
         m_recognizers.pop_back();
@@ -94,9 +127,15 @@ View::~View()
         View *sv = m_superview;
         std::erase(sv->m_subviews, this);
         m_superview = nullptr;
-        sv->geometryChanged();
-        sv->updateLayer();
-        sv->updateBorderOverlay();
+        // A superview deleting its subviews goes itself: its geometry and
+        // painting are of no use any more, and going over the remaining
+        // subviews for each one would make its end quadratic.
+        if (!sv->m_destroying) {
+            if (sv->leavingSubviewChangesVisualRect(m_visualInSuperview))
+                sv->geometryChanged();
+            sv->updateLayer();
+            sv->updateBorderOverlay();
+        }
     }
     m_attached.clear();
 }
@@ -382,9 +421,14 @@ void View::insertSubviewAt(View *view, size_t index)
     m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
     view->m_superview = this;
     view->m_unclaimed = false;
-    view->reparentWidget(this);
-    applyStacking(view);
+    // Placed while still hidden, then shown where it belongs: a widget
+    // moved after it was shown is marked for painting twice and told of
+    // the move.
+    view->reparentWidget(this, false);
     view->geometryChanged();
+    // Hidden explicitly too, or Qt would show it along with its parent.
+    view->QWidget::setVisible(!view->m_hidden);
+    applyStacking(view);
     updateLayer();
     updateBorderOverlay();
 
@@ -411,12 +455,13 @@ void View::detachFromSuperview(bool forMove)
         s_layoutEngine->viewWillMoveFromSuperview(this, sv);
     std::erase(sv->m_subviews, this);
     m_superview = nullptr;
-    sv->geometryChanged();
+    if (sv->leavingSubviewChangesVisualRect(m_visualInSuperview))
+        sv->geometryChanged();
     sv->updateLayer();
     sv->updateBorderOverlay();
     sv->setNeedsLayout();
     if (!forMove) {
-        reparentWidget(nullptr);
+        reparentWidget(nullptr, false);
         // Placed as a root now, for snapshots of detached views.
         syncWidget(true);
     }
@@ -447,9 +492,13 @@ void View::applyStacking(View *moved)
     const auto it = std::find(m_subviews.begin(), m_subviews.end(), moved);
     if (it == m_subviews.end())
         return;
-    if (it + 1 == m_subviews.end())
-        moved->raise();
-    else
+    if (it + 1 == m_subviews.end()) {
+        // A widget given a parent is already its last child: raising it
+        // would only look it up among all its siblings.
+        const QObjectList &siblings = QWidget::children();
+        if (siblings.isEmpty() || siblings.last() != moved || !moved->testAttribute(Qt::WA_WState_Created))
+            moved->raise();
+    } else
         moved->stackUnder(*(it + 1));
     if (m_borderOverlay)
         m_borderOverlay->raise();
@@ -551,12 +600,12 @@ void View::setHidden(bool hidden)
     hiddenDidChange();
 }
 
-void View::reparentWidget(QWidget *parent)
+void View::reparentWidget(QWidget *parent, bool show)
 {
     m_reparenting = true;
     QWidget::setParent(parent);
     m_reparenting = false;
-    if (parent)
+    if (parent && show)
         QWidget::setVisible(!m_hidden);
 }
 
@@ -944,6 +993,13 @@ void View::removeAllAnimations()
 
 bool View::event(QEvent *event)
 {
+    if (event->type() == QEvent::Polish) {
+        // Views paint themselves: no style polishes them, and no font or
+        // palette is set for their classes. What the Qt widgets inside a
+        // view need is polished on their own.
+        setAttribute(Qt::WA_WState_Polished);
+        return true;
+    }
     return QWidget::event(event);
 }
 

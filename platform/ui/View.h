@@ -354,7 +354,7 @@ private:
     void notifyWillMoveToWindow(Window *newWindow);
     void notifyDidMoveToWindow();
     void applyStacking(View *moved);
-    void reparentWidget(QWidget *parent);
+    void reparentWidget(QWidget *parent, bool show = true);
     void setFrameInternal(const Rect &frame, bool notifyEngine);
     void boundsSizeChanged(const Size &oldSize);
     void autoresizeSubview(View *subview, const Size &oldSize, const Size &newSize);
@@ -376,6 +376,7 @@ private:
     double effectivePresentationAlpha() const;
     void presentationChanged(bool geometry);
     bool recomputeVisualRect();
+    bool leavingSubviewChangesVisualRect(const Rect &subviewVisual) const;
     Rect visualRectInSuperview() const;
     bool geometryChanged();
     bool syncWidget(bool force);
@@ -441,6 +442,7 @@ private:
     Rect m_visualInSuperview; // m_visualRect as the superview sees it (empty when hidden)
     bool m_unclaimed = false;
     bool m_reparenting = false; // Qt hides a widget it reparents: not the view's own hiding
+    bool m_destroying = false;  // in the destructor: subviews leaving need not update it
 };
 
 } // namespace ui

@@ -188,6 +188,14 @@ bool View::recomputeVisualRect()
     return true;
 }
 
+// A subview that painted only inside the bounds (or nothing) leaves what
+// the view covers as it was: going over the remaining subviews would find
+// the same rect, once for each of them when a list empties.
+bool View::leavingSubviewChangesVisualRect(const Rect &subviewVisual) const
+{
+    return !m_clipsToBounds && !insideOrEmpty(subviewVisual, presentationBounds());
+}
+
 Rect View::visualRectInSuperview() const
 {
     if (m_hidden)
