@@ -8,6 +8,7 @@
 // against setData of one reused row per post (aim: the height at most 1/20
 // of the fill). The report ends with the ratios.
 #include "../network/FloorRatioReporter.h"
+#include "../network/ShownTableScroll.h"
 #include "../network/ThemedBenchApplication.h"
 
 #include "community/VZFeedsListCell.h"
@@ -218,32 +219,15 @@ void feedListsBenchFrameRun(benchmark::State &state, const std::string &name, bo
     FeedListsBenchRows rows(bare);
     std::vector<double> &frames = feedListsBenchFrames()[name];
     int frameCount = 0;
-    for (auto _ : state) {
-        ui::HostWindow host;
-        host.show();
-        ui::Window window(&host);
-        window.makeKeyAndVisible();
-        auto *table = new ui::TableView(window.bounds());
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
-        window.addSubview(table);
-        QCoreApplication::processEvents();
-        const double end = table->contentSize().height - table->bounds().height();
-        if (table->numberOfRows(0) < kFeedListsBenchScrollRows || end < table->bounds().height() * 10)
-            std::abort(); // the rows are not there
-        for (double offset = 0; offset <= end; offset += kFeedListsBenchStep) {
-            QElapsedTimer frame;
-            frame.start();
-            table->setContentOffset({0, offset});
-            QCoreApplication::processEvents();
-            frames.push_back(double(frame.nsecsElapsed()) / 1e6);
-            ++frameCount;
-        }
-        table->setDataSource(nullptr);
-        table->setDelegate(nullptr);
-        table->removeFromSuperview();
-        QCoreApplication::processEvents();
-    }
+    for (auto _ : state)
+        frameCount += scrollShownTableFrames(
+            [&](const ui::Rect &bounds) {
+                auto *table = new ui::TableView(bounds);
+                table->setDataSource(&rows);
+                table->setDelegate(&rows);
+                return table;
+            },
+            kFeedListsBenchScrollRows, kFeedListsBenchStep, frames);
     state.counters["frames"] =
         double(frameCount) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetItemsProcessed(frameCount);

@@ -6,6 +6,7 @@
 // bare cells of the same heights showing each post's author (the floor under
 // any list); the report ends with the median frame of each and the square's
 // as a multiple of the floor's. Aim: at most 4x.
+#include "../network/ShownTableScroll.h"
 #include "../network/ThemedBenchApplication.h"
 
 #include "community/NewFeedListCell.h"
@@ -133,38 +134,21 @@ void squareScrollRun(benchmark::State &state, const std::string &name, bool bare
     SquareScrollRows rows(bare);
     std::vector<double> &frames = squareScrollFrames()[name];
     int frameCount = 0;
-    for (auto _ : state) {
-        ui::HostWindow host;
-        host.show();
-        ui::Window window(&host);
-        window.makeKeyAndVisible();
-        auto *table = new ui::TableView(window.bounds());
-        if (bare)
-            table->registerCell(kSquareScrollPlainCell, [](const QString &id) {
-                return new ui::TableViewCell(ui::TableViewCellStyle::Default, id);
-            });
-        else
-            table->registerCellClass<NewFeedListCell>(kSquareScrollCell);
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
-        window.addSubview(table);
-        QCoreApplication::processEvents();
-        const double end = table->contentSize().height - table->bounds().height();
-        if (table->numberOfRows(0) < kSquareScrollRows || end < table->bounds().height() * 10)
-            std::abort(); // the rows are not there
-        for (double offset = 0; offset <= end; offset += kSquareScrollFrameStep) {
-            QElapsedTimer frame;
-            frame.start();
-            table->setContentOffset({0, offset});
-            QCoreApplication::processEvents();
-            frames.push_back(double(frame.nsecsElapsed()) / 1e6);
-            ++frameCount;
-        }
-        table->setDataSource(nullptr);
-        table->setDelegate(nullptr);
-        table->removeFromSuperview();
-        QCoreApplication::processEvents();
-    }
+    for (auto _ : state)
+        frameCount += scrollShownTableFrames(
+            [&](const ui::Rect &bounds) {
+                auto *table = new ui::TableView(bounds);
+                if (bare)
+                    table->registerCell(kSquareScrollPlainCell, [](const QString &id) {
+                        return new ui::TableViewCell(ui::TableViewCellStyle::Default, id);
+                    });
+                else
+                    table->registerCellClass<NewFeedListCell>(kSquareScrollCell);
+                table->setDataSource(&rows);
+                table->setDelegate(&rows);
+                return table;
+            },
+            kSquareScrollRows, kSquareScrollFrameStep, frames);
     state.counters["frames"] =
         double(frameCount) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetItemsProcessed(frameCount);
