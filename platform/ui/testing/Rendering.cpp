@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 
 namespace ui::test {
 
@@ -17,6 +20,13 @@ QImage renderHost(HostWindow *host, double scale)
 {
     return host ? host->renderImage(scale) : QImage();
 }
+
+QImage hostBackingStore(const HostWindow &host)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage hostFreshPaint(HostWindow &host) { return host.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 bool savePng(const QImage &image, const QString &path)
 {

@@ -14,6 +14,11 @@ namespace ui::test {
 QImage render(View *view, double scale = 1.0);
 // Every window of the host, as the screen shows them.
 QImage renderHost(HostWindow *host, double scale = 1.0);
+// What the host's backing store holds now (the pixels painted so far, moved
+// by scrolls), and a fresh paint of the whole host to compare it with; both
+// in RGB32.
+QImage hostBackingStore(const HostWindow &host);
+QImage hostFreshPaint(HostWindow &host);
 bool savePng(const QImage &image, const QString &path);
 
 } // namespace ui::test

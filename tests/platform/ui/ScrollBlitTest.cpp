@@ -5,16 +5,15 @@
 #include "ui/HostWindow.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "ui/testing/Rendering.h"
 #include "ui/scroll/ScrollView.h"
 #include "ui/text/Label.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QScreen>
 
 #include <functional>
 
@@ -67,11 +66,8 @@ struct BlitScreen {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    QImage onScreen() const
-    {
-        return QGuiApplication::primaryScreen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-    QImage freshPaint() { return host.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage onScreen() const { return test::hostBackingStore(host); }
+    QImage freshPaint() { return test::hostFreshPaint(host); }
 };
 
 ::testing::AssertionResult samePixels(const QImage &shown, const QImage &fresh)

@@ -6,15 +6,14 @@
 #include "ui/HostWindow.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "ui/testing/Rendering.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
-#include <QScreen>
 
 #include <functional>
 #include <vector>
@@ -53,11 +52,8 @@ struct ShownScreen {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    QImage onScreen() const
-    {
-        return QGuiApplication::primaryScreen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-    QImage freshPaint() { return host.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage onScreen() const { return test::hostBackingStore(host); }
+    QImage freshPaint() { return test::hostFreshPaint(host); }
 };
 
 struct TreeChange {
