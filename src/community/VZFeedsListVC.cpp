@@ -66,7 +66,7 @@ void VZFeedsListVC::viewDidLoad()
     m_tableController->setMoreCellTextColor(KXAppEngine::colorForColorKey(kFeedsListMoreKey));
 
     const QPointer<VZFeedsListVC> self(this);
-    m_carousel = std::make_unique<VZBannerCarousel>(
+    m_banners.attach(std::make_unique<VZBannerCarousel>(
         VZBannerCarousel::Style::FeedList, m_tableController->tableView(), view(),
         VZBannerCarousel::Hooks{
             [self](int page) {
@@ -84,10 +84,7 @@ void VZFeedsListVC::viewDidLoad()
             [self](const Banner &banner, int) {
                 if (self)
                     self->openBanner(banner);
-            }});
-    if (!m_pendingBanners.empty())
-        m_carousel->setBannerArray(std::move(m_pendingBanners));
-    m_pendingBanners.clear();
+            }}));
 
     m_tableController->headerBeginRefreshing(true);
     fnd::NotificationCenter::defaultCenter().addObserver(this, DeletedNotification, {}, fnd::Dispatch::mainQueue(),
@@ -224,44 +221,37 @@ void VZFeedsListVC::deleteListItem(const QVariant &object)
 
 const std::vector<VZFeedsListVC::Banner> &VZFeedsListVC::bannerArray() const
 {
-    return m_carousel ? m_carousel->bannerArray() : m_pendingBanners;
+    return m_banners.bannerArray();
 }
 
 void VZFeedsListVC::setBannerArray(std::vector<Banner> banners)
 {
-    if (m_carousel)
-        m_carousel->setBannerArray(std::move(banners));
-    else
-        m_pendingBanners = std::move(banners);
+    m_banners.setBannerArray(std::move(banners));
 }
 
 void VZFeedsListVC::reloadBanner()
 {
-    if (m_carousel)
-        m_carousel->reloadBanner();
+    m_banners.reloadBanner();
 }
 
 void VZFeedsListVC::scrollBannerToNext()
 {
-    if (m_carousel)
-        m_carousel->scrollBannerToNext();
+    m_banners.scrollBannerToNext();
 }
 
 void VZFeedsListVC::pagechange()
 {
-    if (m_carousel)
-        m_carousel->pagechange();
+    m_banners.pagechange();
 }
 
 void VZFeedsListVC::scrollBannerToIndex(int page)
 {
-    if (m_carousel)
-        m_carousel->scrollBannerToIndex(page);
+    m_banners.scrollBannerToIndex(page);
 }
 
-FantasyView *VZFeedsListVC::fantasyView() const { return m_carousel ? m_carousel->fantasyView() : nullptr; }
+FantasyView *VZFeedsListVC::fantasyView() const { return m_banners.fantasyView(); }
 
-ui::PageControl *VZFeedsListVC::pageControl() const { return m_carousel ? m_carousel->pageControl() : nullptr; }
+ui::PageControl *VZFeedsListVC::pageControl() const { return m_banners.pageControl(); }
 
 void VZFeedsListVC::openBanner(const Banner &banner)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/VZFeedsListVCDelegate.h"
+#include "community/VZBannerCarouselHolder.h"
 
 #include "core/BaseViewController.h"
 #include "core/KXModelTableViewControllerDelegate.h"
@@ -16,7 +17,6 @@
 class FantasyView;
 class KXModelTableViewController;
 class VZAdListDataData;
-class VZBannerCarousel;
 class VZFeedListData;
 
 namespace ui {
@@ -90,6 +90,5 @@ private:
     fnd::WeakDelegate<VZFeedsListVCDelegate> m_delegate;
     int m_getDataHandl = -1;
     QPointer<KXModelTableViewController> m_tableController;
-    std::unique_ptr<VZBannerCarousel> m_carousel;
-    std::vector<Banner> m_pendingBanners;
+    VZBannerCarouselHolder m_banners;
 };

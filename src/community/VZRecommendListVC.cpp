@@ -122,7 +122,7 @@ void VZRecommendListVC::viewDidLoad()
     m_tableController->setMoreCellTextColor(KXAppEngine::colorForColorKey(kRecommendListMoreKey));
 
     const QPointer<VZRecommendListVC> self(this);
-    m_carousel = std::make_unique<VZBannerCarousel>(
+    m_banners.attach(std::make_unique<VZBannerCarousel>(
         VZBannerCarousel::Style::Recommend, m_tableController->tableView(), view(),
         VZBannerCarousel::Hooks{
             [self](int page) {
@@ -140,10 +140,7 @@ void VZRecommendListVC::viewDidLoad()
             [self](const Banner &banner, int page) {
                 if (self)
                     self->openBanner(banner, page);
-            }});
-    if (!m_pendingBanners.empty())
-        m_carousel->setBannerArray(std::move(m_pendingBanners));
-    m_pendingBanners.clear();
+            }}));
 
     m_tableController->headerBeginRefreshing(true);
     fnd::NotificationCenter::defaultCenter().addObserver(this, DeletedNotification, {}, fnd::Dispatch::mainQueue(),
@@ -537,32 +534,27 @@ void VZRecommendListVC::reloadRows()
 
 const std::vector<VZRecommendListVC::Banner> &VZRecommendListVC::bannerArray() const
 {
-    return m_carousel ? m_carousel->bannerArray() : m_pendingBanners;
+    return m_banners.bannerArray();
 }
 
 void VZRecommendListVC::setBannerArray(std::vector<Banner> banners)
 {
-    if (m_carousel)
-        m_carousel->setBannerArray(std::move(banners));
-    else
-        m_pendingBanners = std::move(banners);
+    m_banners.setBannerArray(std::move(banners));
 }
 
 void VZRecommendListVC::scrollBannerToNext()
 {
-    if (m_carousel)
-        m_carousel->scrollBannerToNext();
+    m_banners.scrollBannerToNext();
 }
 
 void VZRecommendListVC::scrollBannerToIndex(unsigned index)
 {
-    if (m_carousel)
-        m_carousel->scrollBannerToIndex(int(index));
+    m_banners.scrollBannerToIndex(int(index));
 }
 
-FantasyView *VZRecommendListVC::fantasyView() const { return m_carousel ? m_carousel->fantasyView() : nullptr; }
+FantasyView *VZRecommendListVC::fantasyView() const { return m_banners.fantasyView(); }
 
-ui::PageControl *VZRecommendListVC::pageControl() const { return m_carousel ? m_carousel->pageControl() : nullptr; }
+ui::PageControl *VZRecommendListVC::pageControl() const { return m_banners.pageControl(); }
 
 void VZRecommendListVC::openBanner(const Banner &banner, int page)
 {

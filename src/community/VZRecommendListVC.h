@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/VZRecommendListVCDelegate.h"
+#include "community/VZBannerCarouselHolder.h"
 
 #include "core/BaseViewController.h"
 #include "core/KXModelTableViewControllerDelegate.h"
@@ -18,7 +19,6 @@
 class FantasyView;
 class KXModelTableViewController;
 class VZAdListDataData;
-class VZBannerCarousel;
 class VZFeedListData;
 
 namespace loc {
@@ -155,8 +155,7 @@ private:
     qint32 m_loadAdCount = 0;
     std::optional<int> m_preIndex;
     QPointer<KXModelTableViewController> m_tableController;
-    std::unique_ptr<VZBannerCarousel> m_carousel;
-    std::vector<Banner> m_pendingBanners;
+    VZBannerCarouselHolder m_banners;
     loc::LocationManager *m_locationManager = nullptr;
     loc::LocationManager *m_location = nullptr;
     QPointer<ui::StoreProductSheet> m_storeSheet;
