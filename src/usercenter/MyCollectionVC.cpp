@@ -1,4 +1,5 @@
 #include "usercenter/MyCollectionVC.h"
+#include "usercenter/ListPageRows.h"
 
 #include "usercenter/MyCollectionCell.h"
 #include "usercenter/model/KXRequestManager+UserCenter.h"
@@ -86,14 +87,8 @@ void MyCollectionVC::tableVCGetDataWithLastItemPageDesc(KXModelTableViewControll
         [self](const KXResponse &response, int) {
             if (!self)
                 return;
-            std::vector<std::any> rows;
-            QString listSize;
-            if (const auto reply = response.as<VZFeedList>()) {
-                for (const auto &feed : reply->data.records())
-                    rows.emplace_back(feed);
-                listSize = reply->list_size;
-            }
-            self->pageArrived(rows, listSize);
+            const ListPageRows page = listPageRows<VZFeedList>(response);
+            self->pageArrived(page.rows, page.listSize);
         },
         [self](const fnd::Error &error, int) {
             if (self)

@@ -1,4 +1,5 @@
 #include "usercenter/MyFeedsListVC.h"
+#include "usercenter/ListPageRows.h"
 
 #include "usercenter/UserDetailInfoVC.h"
 #include "usercenter/model/KXRequestManager+UserCenter.h"
@@ -115,16 +116,9 @@ void MyFeedsListVC::tableVCGetDataWithLastItemPageDesc(KXModelTableViewControlle
         [self](const KXResponse &response, int) {
             if (!self)
                 return;
-            std::vector<std::any> rows;
-            QString listSize;
-            if (const auto reply = response.as<VZFeedList>()) {
-                for (const auto &feed : reply->data.records()) {
-                    VZFeedHtmlParse::VZFeedListDataParse(*feed);
-                    rows.emplace_back(feed);
-                }
-                listSize = reply->list_size;
-            }
-            self->pageArrived(rows, listSize);
+            const ListPageRows page =
+                listPageRows<VZFeedList>(response, [](VZFeedListData &feed) { VZFeedHtmlParse::VZFeedListDataParse(feed); });
+            self->pageArrived(page.rows, page.listSize);
         },
         [self](const fnd::Error &, int) {
             if (self)

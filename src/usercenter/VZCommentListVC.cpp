@@ -1,4 +1,5 @@
 #include "usercenter/VZCommentListVC.h"
+#include "usercenter/ListPageRows.h"
 
 #include "usercenter/MyCommentListCell.h"
 #include "usercenter/UserDetailInfoVC.h"
@@ -119,14 +120,8 @@ void VZCommentListVC::tableVCGetDataWithLastItemPageDesc(KXModelTableViewControl
         [self](const KXResponse &response, int) {
             if (!self)
                 return;
-            std::vector<std::any> rows;
-            QString listSize;
-            if (const auto reply = response.as<VZPostList>()) {
-                for (const auto &record : reply->data.records())
-                    rows.emplace_back(record);
-                listSize = reply->list_size;
-            }
-            self->pageArrived(rows, listSize);
+            const ListPageRows page = listPageRows<VZPostList>(response);
+            self->pageArrived(page.rows, page.listSize);
         },
         [self](const fnd::Error &error, int) {
             if (self)

@@ -1,4 +1,5 @@
 #include "usercenter/VZFansListVC.h"
+#include "usercenter/ListPageRows.h"
 
 #include "usercenter/FansTableViewCell.h"
 #include "usercenter/UserDetailInfoVC.h"
@@ -145,14 +146,8 @@ void VZFansListVC::tableVCGetDataWithLastItemPageDesc(KXModelTableViewController
     auto success = [self, page](const KXResponse &response, int) {
         if (!self)
             return;
-        std::vector<std::any> rows;
-        QString listSize;
-        if (const auto reply = response.as<KXPersonUserList>()) {
-            for (const auto &user : reply->data.records())
-                rows.emplace_back(user);
-            listSize = reply->list_size;
-        }
-        self->pageArrived(page, rows, listSize);
+        const ListPageRows rows = listPageRows<KXPersonUserList>(response);
+        self->pageArrived(page, rows.rows, rows.listSize);
     };
     auto failure = [self](const fnd::Error &error, int) {
         if (self)
