@@ -167,12 +167,9 @@ void MyFeedsListVC::tableVCSetContentCellIndexPath(KXModelTableViewController &,
 
 void MyFeedsListVC::openAuthor(const TopicFeed &record)
 {
-    if (!record || record->user_id == KXUser::me()->user_id)
+    UserDetailInfoVC *profile = record ? UserDetailInfoVC::forOtherUser(record->user_id) : nullptr;
+    if (!profile)
         return;
-    auto user = std::make_shared<KXUser>();
-    user->user_id = record->user_id;
-    auto *profile = new UserDetailInfoVC();
-    profile->setUser(user);
     if (ui::NavigationController *navigation = navigationController())
         navigation->pushViewController(profile, true);
     else

@@ -47,6 +47,17 @@ bool UserDetailInfoVC::registerByName()
     return registered;
 }
 
+UserDetailInfoVC *UserDetailInfoVC::forOtherUser(const QString &userId)
+{
+    if (userId == KXUser::me()->user_id)
+        return nullptr;
+    auto user = std::make_shared<KXUser>();
+    user->user_id = userId;
+    auto *profile = new UserDetailInfoVC();
+    profile->setUser(std::move(user));
+    return profile;
+}
+
 void UserDetailInfoVC::setUser(std::shared_ptr<KXUser> user)
 {
     m_user = std::move(user);

@@ -39,6 +39,9 @@ public:
 
     // Registers the class under its name; harmless to repeat.
     static bool registerByName();
+    // The page of the user with this id, as a tap on an author opens it;
+    // null for the signed-in user's own id (their page is the Me tab).
+    static UserDetailInfoVC *forOtherUser(const QString &userId);
 
     static inline const QString Title = QStringLiteral("个人主页");
     static inline const QString FansTitle = QStringLiteral("粉丝");

@@ -168,13 +168,8 @@ void VZCommentListVC::tableVCSetContentCellIndexPath(KXModelTableViewController 
 
 void VZCommentListVC::openUser(const Record &record)
 {
-    if (!record || record->user_id == KXUser::me()->user_id)
-        return;
-    auto user = std::make_shared<KXUser>();
-    user->user_id = record->user_id;
-    auto *profile = new UserDetailInfoVC();
-    profile->setUser(user);
-    pushScreen(profile);
+    if (UserDetailInfoVC *profile = record ? UserDetailInfoVC::forOtherUser(record->user_id) : nullptr)
+        pushScreen(profile);
 }
 
 void VZCommentListVC::tableVCDidSelectRowAtIndexPathCellItem(KXModelTableViewController &, const ui::IndexPath &,
