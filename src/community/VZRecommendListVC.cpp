@@ -91,6 +91,23 @@ void recommendListEvent(const QString &name, const QString &label = QString())
     analytics::AnalyticsClient::shared().event(name, label);
 }
 
+// What follows the store mark in an advert's address; nothing when the
+// address has no mark.
+std::optional<QString> recommendListStoreTail(const QString &address)
+{
+    const qsizetype mark = address.indexOf(kRecommendListStoreMark);
+    if (mark < 0)
+        return std::nullopt;
+    return address.mid(mark + kRecommendListStoreMark.size());
+}
+
+// A store id is digits alone; anything else after the mark is an outside address.
+bool recommendListIsStoreId(const QString &tail)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(tail).hasMatch();
+}
+
 } // namespace
 
 VZRecommendListVC::VZRecommendListVC(QString tagID) : m_tagID(std::move(tagID)) {}
@@ -436,17 +453,14 @@ void VZRecommendListVC::openSelfAdvert(const Post &post)
     const QString address = advert->target_content;
     ui::ViewController *parent = parentViewController() ? parentViewController() : this;
     if (advert->target_type == kRecommendListDownload) {
-        const qsizetype mark = address.indexOf(kRecommendListStoreMark);
-        if (mark >= 0) {
-            const QString after = address.mid(mark + kRecommendListStoreMark.size());
-            if (after.isEmpty())
+        if (const std::optional<QString> after = recommendListStoreTail(address)) {
+            if (after->isEmpty())
                 return;
-            static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-            if (!digits.match(after).hasMatch()) {
+            if (!recommendListIsStoreId(*after)) {
                 ui::UrlOpener::openUrl(QUrl(address));
                 return;
             }
-            presentStore(after, true);
+            presentStore(*after, true);
             reloadRows();
             return;
         }
@@ -474,17 +488,14 @@ void VZRecommendListVC::openNetworkAdvert(const Post &post)
         advert->isPosted8 = true;
     }
     const QString address = advert->landingPage;
-    const qsizetype mark = address.indexOf(kRecommendListStoreMark);
-    if (mark >= 0) {
-        const QString after = address.mid(mark + kRecommendListStoreMark.size());
-        if (after.isEmpty())
+    if (const std::optional<QString> after = recommendListStoreTail(address)) {
+        if (after->isEmpty())
             return;
-        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-        if (!digits.match(after).hasMatch()) {
+        if (!recommendListIsStoreId(*after)) {
             ui::UrlOpener::openUrl(QUrl(address));
             return;
         }
-        presentStore(after, false);
+        presentStore(*after, false);
         reloadRows();
         if (recommendListNight())
             KXThemeWindow::shareInstance()->showNight(false, true);
