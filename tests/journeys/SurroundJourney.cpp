@@ -33,25 +33,28 @@ protected:
     {
         if (!openTab(kSurroundJourneyTab))
             return false;
-        // Below the fold: found in the grid, shown or not.
+        // Below the fold: found in the grid, shown or not, and scrolled into
+        // view; again if the grid was built anew (its data arrived) meanwhile.
         ui::View *entry = nullptr;
         waitUntil(
             [&] {
                 ui::ViewController *guide = tabs()->viewControllers().at(kSurroundJourneyTab);
                 entry = guide->isViewLoaded() ? ui::test::findViewWithText(guide->view(), caption) : nullptr;
-                return entry != nullptr;
+                if (!entry)
+                    return false;
+                for (ui::View *v = entry->superview(); v; v = v->superview()) {
+                    if (auto *scroll = dynamic_cast<ui::ScrollView *>(v)) {
+                        scroll->scrollRectToVisible(entry->convertRectToView(entry->bounds(), scroll), false);
+                        break;
+                    }
+                }
+                settle(100);
+                return find(caption) != nullptr;
             },
             10000);
         EXPECT_NE(entry, nullptr) << caption.toStdString();
         if (!entry)
             return false;
-        for (ui::View *v = entry->superview(); v; v = v->superview()) {
-            if (auto *scroll = dynamic_cast<ui::ScrollView *>(v)) {
-                scroll->scrollRectToVisible(entry->convertRectToView(entry->bounds(), scroll), false);
-                break;
-            }
-        }
-        settle(100);
         return tapText(caption);
     }
     static KXTitleSegmentVC *segmentOf(ui::ViewController *screen)
