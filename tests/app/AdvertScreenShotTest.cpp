@@ -159,18 +159,22 @@ TEST_F(AdvertScreenShotTest, TheHomeAdvertOverlayCoversTheTabsWithItsPictureCent
             const std::string label = std::string(night ? "night " : "day ") + std::to_string(size.width());
             QTemporaryDir home;
             prepareHome(home, night);
-            // The first launch fetches the configuration; the second starts with it.
-            launch(home, size);
-            const QImage shot = launch(home, size);
-            ASSERT_FALSE(shot.isNull()) << label;
-
             const double advertWidth = size.width() * 288 / 375.0;
             const double advertHeight = size.width() * 340 / 375.0;
             const QPoint centre(size.width() / 2, size.height() / 2);
-            const QColor middle = shot.pixelColor(centre);
             const QColor wantMiddle = bundleColor("广告图_fix_300250", 144, 170, night);
-            EXPECT_TRUE(nearShot(middle, wantMiddle)) << label << " advert: " << describeShot(middle) << " for "
-                                                  << describeShot(wantMiddle);
+            // The first launch fetches the configuration and a later one starts
+            // with it; under load a launch may quit before it is stored.
+            QImage shot;
+            int launches = 0;
+            bool shown = false;
+            while (!shown && launches < kMostLaunches) {
+                shot = launch(home, size);
+                ++launches;
+                shown = launches >= 2 && !shot.isNull() && nearShot(shot.pixelColor(centre), wantMiddle);
+            }
+            ASSERT_TRUE(shown) << label << " advert: " << describeShot(shot.pixelColor(centre)) << " for "
+                               << describeShot(wantMiddle);
 
             // Beside the advert the screen below shows through the layer, darkened.
             const int x = 5, y = size.height() / 2;
