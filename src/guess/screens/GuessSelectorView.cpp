@@ -31,6 +31,7 @@ const QString kSelectorBackground = QStringLiteral("竞猜-图片背景");
 const QString kSelectorMainKey = QStringLiteral("T3");
 const QString kSelectorMinorKey = QStringLiteral("T2");
 const QString kSelectorLineKey = QStringLiteral("L1");
+const QString kSelectorFieldKey = QStringLiteral("B11");
 const QString kSelectorStyle = QStringLiteral("BT2");
 const QString kSelectorConfirmKey = QStringLiteral("T5");
 const QString kSelectorCancelKey = QStringLiteral("T3");
@@ -162,6 +163,8 @@ void GuessSelectorView::awakeFromNib()
     m_blackView->setImage(ui::imageNamed(kSelectorBackground)
                               .stretchable(ui::EdgeInsets(kSelectorCap, kSelectorCap, kSelectorCap, kSelectorCap)));
     kxconfig::setConfigText(m_cumulativeTextField, kSelectorMainKey);
+    kxconfig::setConfigBackground(m_cumulativeTextField, kSelectorFieldKey);
+    m_cumulativeTextField->setCornerRadius(kSelectorRadius);
     m_cumulativeTextField->setShouldChangeCharacters(this, [this](ui::TextRange range, const QString &replacement) {
         return textFieldShouldChangeCharacters(m_cumulativeTextField, range, replacement);
     });

@@ -17,6 +17,7 @@
 #include "core/kxconfig.h"
 #include "core/kxdate.h"
 #include "core/kxl3.h"
+#include "core/kxplaceholder.h"
 #include "core/kxscan.h"
 #include "core/kxviewlayout.h"
 
@@ -67,13 +68,14 @@ const QString kTopicStakeFormat = QStringLiteral("投注星豆：%1");
 const QString kTopicRateFormat = QStringLiteral("投注赔率：%1");
 const QString kTopicTimeFormat = QStringLiteral("投注时间：%1");
 const QString kTopicNoWinner = QStringLiteral("-");
+constexpr int kTopicAvatarPlaceholder = 2; // the small default avatar
 const QString kTopicNewsScreen = QStringLiteral("FeedInfomationVC");
 
 const QString kTopicCaptionKey = QStringLiteral("T1");
 const QString kTopicValueKey = QStringLiteral("T3");
 const QString kTopicNameKey = QStringLiteral("T3");
 const QString kTopicHeadlineKey = QStringLiteral("T1");
-const QString kTopicAmountKey = QStringLiteral("T4");
+const QString kTopicAmountKey = QStringLiteral("T11");
 const QString kTopicEqualKey = QStringLiteral("T2");
 const QString kTopicBoxKey = QStringLiteral("B2");
 const QString kTopicRankTitleKey = QStringLiteral("T1");
@@ -283,7 +285,8 @@ void KXTopicGuessVC::changeResultState()
     const GuessDetail &guess = *m_guessDetail;
     const auto me = KXUser::me();
     img::ButtonLoading::setBackgroundImageWithURL(m_headButton, QUrl(me ? me->avatar : QString()),
-                                                  ui::ControlStateNormal);
+                                                  ui::ControlStateNormal,
+                                                  kxplaceholder::imageWithType(kTopicAvatarPlaceholder));
     setTitle(guess.title);
     m_userNameLbl->setText(guess.user ? guess.user->nickname : QString());
 
