@@ -7,6 +7,7 @@
 #include "guess/screens/LastRewardListCell.h"
 #include "guess/screens/LastRewardVC.h"
 
+#include "core/KXNamedScreen.h"
 #include "core/UCGetMoreCell.h"
 #include "core/kxconfig.h"
 
@@ -26,10 +27,13 @@ const QString kAction = QStringLiteral("bet.myrewardrecords");
 
 class LastRewardVCTest : public GuessScreenFixture {
 protected:
+    // Made by its registered name, as the profit board's entry opens it.
     LastRewardVC *open()
     {
-        auto *screen = new LastRewardVC();
-        push(screen);
+        auto *screen = dynamic_cast<LastRewardVC *>(KXNamedScreen::make("LastRewardVC").release());
+        EXPECT_NE(screen, nullptr);
+        if (screen)
+            push(screen);
         return screen;
     }
     static bool waitIdle(LastRewardVC *screen)
@@ -111,7 +115,18 @@ TEST_F(LastRewardVCTest, OfflineAtStartShowsThePlaceholderWhoseTapLoadsTheFirstR
     EXPECT_EQ(ui::Toast::kind(), ui::Toast::Kind::Error);
     EXPECT_EQ(ui::Toast::status(), LastRewardVC::OfflineMessage);
     EXPECT_TRUE(server().requestsFor(kAction).isEmpty()) << "nothing is sent while offline";
-    EXPECT_TRUE(ui::test::findViewWithText(screen->nodataView1(), LastRewardVC::PlaceholderText));
+    // The picture 136 by 220, its centre 10 above the placeholder's, the text under it.
+    const ui::Rect cover = screen->nodataView1()->frame();
+    EXPECT_EQ(cover, screen->view()->bounds());
+    auto *picture = ui::test::findViewOfType<ui::ImageView>(screen->nodataView1());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->frame().size, ui::Size(136, 220));
+    EXPECT_DOUBLE_EQ(picture->center().x, cover.width() / 2);
+    EXPECT_DOUBLE_EQ(picture->center().y, cover.height() / 2 - 10);
+    ui::View *text = ui::test::findViewWithText(screen->nodataView1(), LastRewardVC::PlaceholderText);
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(text->frame().y(), picture->frame().y() + picture->frame().height());
+    EXPECT_NEAR(text->center().x, cover.width() / 2, 0.5);
 
     fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
     ui::test::tap(screen->nodataView1());

@@ -7,6 +7,8 @@
 
 #include "news/NewsScreens.h"
 
+#include "core/KXNamedScreen.h"
+
 #include "ui/scroll/ScrollView.h"
 
 #include <QJsonArray>
@@ -58,11 +60,15 @@ protected:
         option->create_time = "1462071600";
         return option;
     }
-    // Pushed with record 90412 and its option; back once it appeared.
+    // Made by its registered name with record 90412, given its option and
+    // pushed; back once it appeared.
     KXTopicGuessVC *open()
     {
-        auto *screen = new KXTopicGuessVC();
-        screen->setRecordId("90412");
+        auto *screen = dynamic_cast<KXTopicGuessVC *>(
+            KXNamedScreen::make("KXTopicGuessVC", {{"recordId", "90412"}}).release());
+        EXPECT_NE(screen, nullptr);
+        if (!screen)
+            return nullptr;
         screen->setModel(betOption());
         push(screen);
         return screen;
