@@ -42,7 +42,7 @@ bool shows(const ui::ImageView *view, const QString &picture)
 TEST_F(KXTopicGuessVCTest, LoadsOnceWithItsEventAndShowsTheContentOnlyOnceTheGuessArrived)
 {
     answer(topicGuess(0, 180));
-    server().setDelay(Action, 1500);
+    server().setDelay(Action, 3000);
     KXTopicGuessVC *screen = open();
     ASSERT_TRUE(waitRequests(Action, 1));
     EXPECT_TRUE(screen->bgScroll()->isHidden()) << "nothing shows while the guess is on its way";

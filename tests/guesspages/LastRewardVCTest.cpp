@@ -155,7 +155,7 @@ TEST_F(LastRewardVCTest, AFullPageAddsTheLoadMoreRowWhichAppendsTheNextPageAsked
 
 TEST_F(LastRewardVCTest, TheLoadMoreRowShownAgainWhileItsPageIsOnTheWayAsksOnce)
 {
-    server().setDelay(kAction, 1500);
+    server().setDelay(kAction, 3000);
     LastRewardVC *screen = open();
     ASSERT_TRUE(waitRequests(kAction, 2)) << "the load-more row showed after the first page";
     ASSERT_NE(screen->handle(), -1);
