@@ -104,7 +104,7 @@ TEST_F(GuessSelectorViewTest, TheAmountTakesDigitsOnlyAndAlwaysADeletion)
         {"a sign", "-5", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(shown->textFieldShouldChangeCharacters(shown->cumulativeTextField(), {0, 0}, c.replacement),
+        EXPECT_EQ(shown->textField(shown->cumulativeTextField(), {0, 0}, c.replacement),
                   c.allowed)
             << c.desc;
 

@@ -166,7 +166,7 @@ void GuessSelectorView::awakeFromNib()
     kxconfig::setConfigBackground(m_cumulativeTextField, kSelectorFieldKey);
     m_cumulativeTextField->setCornerRadius(kSelectorRadius);
     m_cumulativeTextField->setShouldChangeCharacters(this, [this](ui::TextRange range, const QString &replacement) {
-        return textFieldShouldChangeCharacters(m_cumulativeTextField, range, replacement);
+        return textField(m_cumulativeTextField, range, replacement);
     });
     m_cumulativeTextField->setShouldReturn(this, [this] { return textFieldShouldReturn(m_cumulativeTextField); });
     for (ui::View *line : {m_midLine, m_downLine}) {
@@ -231,7 +231,7 @@ bool GuessSelectorView::textFieldShouldReturn(ui::TextField *textField)
     return true;
 }
 
-bool GuessSelectorView::textFieldShouldChangeCharacters(ui::TextField *, ui::TextRange, const QString &replacement)
+bool GuessSelectorView::textField(ui::TextField *, ui::TextRange, const QString &replacement)
 {
     return std::all_of(replacement.cbegin(), replacement.cend(),
                        [](QChar c) { return AllowedCharacters.contains(c); });

@@ -53,7 +53,7 @@ public:
 
     bool textFieldShouldReturn(ui::TextField *textField);
     // Digits and the line feed only; a deletion (empty replacement) passes.
-    bool textFieldShouldChangeCharacters(ui::TextField *textField, ui::TextRange range, const QString &replacement);
+    bool textField(ui::TextField *textField, ui::TextRange range, const QString &replacement);
 
     bool isShow() const { return m_isShow; }
     void setIsShow(bool shown) { m_isShow = shown; }
