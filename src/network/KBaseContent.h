@@ -353,6 +353,15 @@ Field field(const char *memberName, M C::*member)
     return f;
 }
 
+// The same for a member read from and written to `key` rather than its name.
+template <class C, class M>
+Field field(const char *memberName, M C::*member, const char *key)
+{
+    Field f = field(memberName, member);
+    f.key = QString::fromUtf8(key);
+    return f;
+}
+
 // Registers a record class by its name when the program starts (any linked
 // file that includes the class's header does it), so server data and scripts
 // can create it by name.
@@ -369,13 +378,25 @@ struct Registration {
 
 // Declares a record class's fields, in the order the server's keys are read:
 // KX_RECORD(Class, Base, member...). Each member's key is its name (one
-// trailing underscore dropped). Adds fields(), create(), createWithDictionary(),
+// trailing underscore dropped), or the key given with it: (member, "key"). Adds fields(), create(), createWithDictionary(),
 // createWithJSON() and createWithPath() typed for the class, and registers it by name.
 #define KX_RECORD(Class, Base, ...) KX_RECORD_DEFINE_(Class, Base, false, __VA_ARGS__)
 // The same for a record that keeps the keys it does not map in extrInfo.
 #define KX_RECORD_KEEPING_EXTRINFO(Class, Base, ...) KX_RECORD_DEFINE_(Class, Base, true, __VA_ARGS__)
 
-#define KX_RECORD_FIELD_(member) kxrecord::field(#member, &KxSelf::member),
+// A member written as (member, "key") reads and writes that key in place of
+// its name, for the few server keys that are no fit C++ name or differ from
+// it in case (`ID` for "id"); a plain member keeps its name as its key.
+#define KX_RECORD_FIELD_(member) KX_RECORD_CAT_(KX_RECORD_FIELD_, KX_RECORD_IS_KEYED_(member))(member)
+#define KX_RECORD_FIELD_0(member) kxrecord::field(#member, &KxSelf::member),
+#define KX_RECORD_FIELD_1(keyed) KX_RECORD_KEYED_FIELD_ keyed
+#define KX_RECORD_KEYED_FIELD_(member, key) kxrecord::field(#member, &KxSelf::member, key),
+#define KX_RECORD_CAT_(a, b) KX_RECORD_CAT2_(a, b)
+#define KX_RECORD_CAT2_(a, b) a##b
+#define KX_RECORD_IS_KEYED_(x) KX_RECORD_SECOND_(KX_RECORD_PROBE_ x, 0, )
+#define KX_RECORD_PROBE_(...) ~, 1
+#define KX_RECORD_SECOND_(...) KX_RECORD_SECOND2_(__VA_ARGS__)
+#define KX_RECORD_SECOND2_(a, b, ...) b
 #define KX_RECORD_DEFINE_(Class, Base, keeps, ...)                                                \
 public:                                                                                          \
     using KxRecordBase = Base;                                                                   \

@@ -13,12 +13,14 @@
 //                      wrong currency; else charges and records the bet. An
 //                      envelope seen before (userId, deviceId, time, params)
 //                      gets its first reply and charges nothing.
-//   bet.betrecordnew   betRecordId: the guess with that bet of the user's
+//   bet.betrecordnew   betRecordId: the guess with that bet of the user's (the
+//                      bets of the past guesses below included)
 //   bet.checkcorrency  the currency bets use ("a")
 //   bet.rank4score, bet.rank4win (130 players), bet.rank4betscore,
 //   bet.rank4winscore  pageSize, page
 //   bet.betrecord      betRecordId: the user's record itself
-//   bet.myrewardrecords  sort: 14 past periods, 10 a page
+//   bet.myrewardrecords  sort: 14 past weekly periods (2016-02-01 to 2016-05-08),
+//                      10 a page
 //   bet.mybetrecords   sort ("0" the first page): the user's guesses, newest
 //                      first, 10 a page after the row whose sort is given:
 //                      the real bets of the book (one row a guess, sort the
@@ -43,6 +45,7 @@
 #include "State.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -463,10 +466,16 @@ Reply rewardRecords(const Request &request, State &)
         if (after > 0 && sort >= after)
             continue;
         const int place = (sort * 7) % 40 + 1;
-        rows.append(QJsonObject{{"start_date", QStringLiteral("第%1期").arg(sort)},
-                                {"end_date", QStringLiteral("第%1期末").arg(sort)},
-                                {"start_time", QString::number(1462118400 - (kPeriods - sort) * 604800)},
-                                {"end_time", QString::number(1462723199 - (kPeriods - sort) * 604800)},
+        const qint64 start = 1462118400 - qint64(kPeriods - sort) * 604800;
+        const qint64 end = 1462723199 - qint64(kPeriods - sort) * 604800;
+        // The period's first and last day in the game's time zone (UTC+8).
+        const auto day = [](qint64 seconds) {
+            return QDateTime::fromSecsSinceEpoch(seconds + 8 * 3600, QTimeZone::utc()).toString("yyyy-MM-dd");
+        };
+        rows.append(QJsonObject{{"start_date", day(start)},
+                                {"end_date", day(end)},
+                                {"start_time", QString::number(start)},
+                                {"end_time", QString::number(end)},
                                 {"rank", QString::number(place)},
                                 {"rank_read", QStringLiteral("第%1名").arg(place)},
                                 {"profit", QString::number(3000 - place * 60)},
@@ -671,6 +680,64 @@ QJsonObject rowObject(const Row &row)
                        {"content", row.content}};
 }
 
+// A bet of one of the past guesses (they predate the book) as
+// bet.betrecordnew answers it: that guess, its winner by the row's state
+// (the bet's own side when won, refunded included), the bet as the user's
+// record; nothing for another record id.
+std::optional<QJsonObject> pastGuessOfRecord(const QString &recordId, const State &state, const QString &userId)
+{
+    const qint64 thisWeek = weekStart();
+    for (int k = 0; k < kPastGuesses; ++k) {
+        const Row row = pastRow(k, thisWeek);
+        for (const Bet &bet : row.bets) {
+            if (bet.recordId != recordId)
+                continue;
+            const int side = bet.optionId.endsWith('1') ? 0 : 1;
+            const int winner = row.status == 0 || row.status == 4 ? side : row.status == 1 ? 1 - side : -1;
+            const QString matchTitle = row.title.section(QStringLiteral("："), 0, 0);
+            const QStringList names = row.relateType ? QStringList{QStringLiteral("是"), QStringLiteral("否")}
+                                                     : QStringList{matchTitle.section(" vs ", 0, 0),
+                                                                   matchTitle.section(" vs ", 1, 1)};
+            QJsonArray options;
+            for (int i = 0; i < 2; ++i)
+                options.append(QJsonObject{{"id", row.guessId + QString::number(i + 1)},
+                                           {"name", names.at(i)},
+                                           {"rate", i == side ? bet.rate : 1.8},
+                                           {"sort_order", QString::number(i)},
+                                           {"bet_score", i == side ? bet.stake : 0},
+                                           {"is_win", winner == i ? "1" : "0"}});
+            const qint64 result = row.status == 0 ? bet.stake + bet.winScore : row.status == 1 ? -bet.stake : 0;
+            const QJsonObject record{{"id", bet.recordId},
+                                     {"bet_score", bet.stake},
+                                     {"result_status", row.status},
+                                     {"result_score", result},
+                                     {"sort_order", QString::number(side)},
+                                     {"share_url", QStringLiteral("/share/bet/%1").arg(bet.recordId)}};
+            return QJsonObject{{"id", row.guessId},
+                               {"title", row.title},
+                               {"content", row.content},
+                               {"related_id", row.relateId},
+                               {"related_type", row.relateType},
+                               {"currency_type", row.currency},
+                               {"status", 1},
+                               {"bet_status", row.canBet ? 1 : 0},
+                               {"options", options},
+                               {"bet_record", record},
+                               {"user", QJsonObject{{"usable_score", userId.isEmpty() ? 0
+                                                                     : guessbook::balance(state, userId, row.currency)}}}};
+        }
+    }
+    return std::nullopt;
+}
+
+Reply betRecordNewOrPast(const ActionRegistry &registry, const Request &request, State &state)
+{
+    const QString userId = guessbook::user(registry, state, request);
+    if (const auto past = pastGuessOfRecord(paramText(request, "betRecordId"), state, userId))
+        return guessReply(request, *past);
+    return betRecordNew(registry, request, state);
+}
+
 // bet.mybetrecords: 10 rows a page after the row whose sort is given.
 Reply myBetRecords(const ActionRegistry &registry, const Request &request, State &state)
 {
@@ -829,7 +896,8 @@ KX_DEVSERVER_ACTIONS(guess)
     const ActionRegistry *server = &registry;
     registry.add("bet.infov2", [server](const Request &r, State &s) { return betInfo(*server, r, s); });
     registry.add("bet.bet", [server](const Request &r, State &s) { return bet(*server, r, s); });
-    registry.add("bet.betrecordnew", [server](const Request &r, State &s) { return betRecordNew(*server, r, s); });
+    registry.add("bet.betrecordnew",
+                 [server](const Request &r, State &s) { return betRecordNewOrPast(*server, r, s); });
     registry.add("bet.checkcorrency", &checkCurrency);
     registry.add("bet.rank4score", &allTimeBoard);
     registry.add("bet.rank4win", &allTimeBoard);
