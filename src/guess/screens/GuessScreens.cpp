@@ -3,6 +3,7 @@
 #include "guess/screens/KXGuessRank4CurrentBetVC.h"
 #include "guess/screens/KXGuessRank4CurrentProfitVC.h"
 #include "guess/screens/KXGuessRankVC.h"
+#include "guess/screens/KXGuessDetailVC.h"
 
 // Each screen's registerByName keeps its own once-only flag, so this list may
 // run again (tests) without registering twice.
@@ -13,5 +14,6 @@ bool GuessScreens::registerAll()
     registered &= KXGuessRank4CurrentProfitVC::registerByName();
     registered &= KXGuessRankVC::registerByName();
     // guess screens registered by name: add below
+    registered &= KXGuessDetailVC::registerByName();
     return registered;
 }
