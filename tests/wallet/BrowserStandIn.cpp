@@ -1,0 +1,8 @@
+#include "BrowserStandIn.h"
+
+namespace wallettest {
+
+BrowserStandIn::BrowserStandIn() = default;
+BrowserStandIn::~BrowserStandIn() = default;
+
+} // namespace wallettest
