@@ -15,6 +15,8 @@
 #include "guess/CompetitionTeam.h"
 #include "guess/GuessDetail.h"
 #include "match/GameEventDetailVC.h"
+#include "wallet/screens/KXMyTaskList.h"
+#include "wallet/screens/WalletScreens.h"
 
 #include "widgets/kxview.h"
 
@@ -369,9 +371,24 @@ TEST_F(KXGuessDetailVCTest, ThePanelsLeadToTheBoardsTheMatchAndNowhereUnknown)
     navigation->popViewControllerAnimated(false);
     ui::test::runFor(0);
 
+    // Help and earn: the task screen, made by its name.
+    ASSERT_TRUE(WalletScreens::registerAll());
+    screen->guessDetailResultDidHelp(current);
+    EXPECT_NE(dynamic_cast<KXMyTaskList *>(navigation->topViewController()), nullptr);
+    navigation->popViewControllerAnimated(false);
+    ui::test::runFor(0);
+    screen->guessDetailResultDidGoEarn(current);
+    EXPECT_NE(dynamic_cast<KXMyTaskList *>(navigation->topViewController()), nullptr);
+    navigation->popViewControllerAnimated(false);
+    ui::test::runFor(0);
+
     // The match list is not built in this program: the tap is inert.
     screen->guessDetailResultDidGoGuess(current);
     EXPECT_EQ(navigation->topViewController(), screen);
+
+    // A variant without a panel clears the place.
+    screen->switchResultByType(9);
+    EXPECT_EQ(screen->tableView()->tableFooterView(), nullptr);
 }
 
 TEST_F(KXGuessDetailVCTest, LeavingWithRequestsInFlightTouchesNothingFreed)

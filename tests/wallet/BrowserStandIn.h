@@ -23,4 +23,17 @@ private:
     QUrl m_url;
 };
 
+// A screen of another part, opened by name (the personal profile, the
+// community square); absent names stay absent.
+class NamedStandIn : public BaseViewController {
+    Q_OBJECT
+
+public:
+    NamedStandIn();
+    ~NamedStandIn() override;
+};
+// One type a name: the registry keeps a type under one name.
+class ProfileStandIn : public NamedStandIn {};
+class SquareStandIn : public NamedStandIn {};
+
 } // namespace wallettest

@@ -101,7 +101,7 @@ protected:
 
 TEST_F(KXMyTaskListTest, TheListLoadsAtEveryAppearanceWithTheOverlayOnlyFirst)
 {
-    server().setDelay("taskcenter.list", 200);
+    server().setDelay("taskcenter.list", 1500);
     auto *screen = push(new KXMyTaskList());
     EXPECT_EQ(screen->title(), KXMyTaskList::Title);
     EXPECT_TRUE(screen->firstEnter());
@@ -112,6 +112,7 @@ TEST_F(KXMyTaskListTest, TheListLoadsAtEveryAppearanceWithTheOverlayOnlyFirst)
     EXPECT_TRUE(screen->placeView()->isHidden());
     EXPECT_EQ(screen->dataArray().size(), 6u);
 
+    server().setDelay("taskcenter.list", 0);
     push(new BaseViewController());
     popTo(screen);
     EXPECT_NE(ui::Toast::kind(), ui::Toast::Kind::Progress) << "only the first load shows the overlay";
@@ -217,11 +218,20 @@ TEST_F(KXMyTaskListTest, TheGoButtonOpensTheTasksPlace)
     screen->dismissViewControllerAnimated(false);
     ui::test::runFor(0);
 
-    // Screens of other parts, by name: absent here, so the taps are inert.
-    for (const QString jump : {"page_personal_profile", "page_user_bet", "page_square"}) {
-        screen->jump(*taskWith(jump));
-        EXPECT_EQ(navigation->topViewController(), screen) << jump.toStdString();
-    }
+    // Screens of other parts, by name: pushed when registered, else the tap
+    // is inert (the older record screen is not built here).
+    static const bool named =
+        fnd::ClassRegistry::registerClass<wallettest::ProfileStandIn, ui::ViewController>(QStringLiteral("KXPersonTableVC"))
+        && fnd::ClassRegistry::registerClass<wallettest::SquareStandIn, ui::ViewController>(QStringLiteral("NewDynamicRootVC"));
+    ASSERT_TRUE(named);
+    screen->jump(*taskWith("page_personal_profile"));
+    EXPECT_NE(dynamic_cast<wallettest::ProfileStandIn *>(navigation->topViewController()), nullptr);
+    popTo(screen);
+    screen->jump(*taskWith("page_square"));
+    EXPECT_NE(dynamic_cast<wallettest::SquareStandIn *>(navigation->topViewController()), nullptr);
+    popTo(screen);
+    screen->jump(*taskWith("page_user_bet"));
+    EXPECT_EQ(navigation->topViewController(), screen);
     EXPECT_EQ(recorded("event"), QStringList({"missionWay_invite", "missionWay_binding", "missionWay_complete",
                                               "missionWay_publish_dynamic"}));
 

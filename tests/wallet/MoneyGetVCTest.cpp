@@ -113,6 +113,20 @@ TEST_F(MoneyGetVCTest, AClaimDisablesItsButtonAndARefusalToastsTheServersText)
     EXPECT_TRUE(toastShows(ui::Toast::Kind::Error, QStringLiteral("今日已领完")));
     EXPECT_TRUE(loose.getNow()->isEnabled());
     EXPECT_EQ(loose.getNow()->title(ui::ControlStateNormal), MoneyGetTableCell::Claim);
+
+    // No readable reply carries no message: the toast shows without text.
+    ui::Toast::dismiss();
+    server().setReply("freegains.get", 502, "<html>bad gateway</html>", "text/html");
+    bool called = false;
+    QString shown = QStringLiteral("unset");
+    loose.setShowError([&](const QString &text) {
+        called = true;
+        shown = text;
+    });
+    loose.getMoneyNow();
+    ASSERT_TRUE(ui::test::runUntil([&] { return called; }, 10000));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(loose.getNow()->isEnabled());
 }
 
 TEST_F(MoneyGetVCTest, AFailedListShowsTheFailureViewsAndAnEmptyOneDoesNot)
