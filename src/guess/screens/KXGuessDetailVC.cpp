@@ -352,10 +352,8 @@ void KXGuessDetailVC::switchResultByType(int variant)
         frame.size.width = view()->bounds().width();
         panel->setFrame(frame);
     }
-    ui::View *old = m_tableView->tableFooterView();
+    // The panel let go is detached, and so deleted at the next turn.
     m_tableView->setTableFooterView(panel);
-    if (old && old != panel)
-        old->deleteLater();
 }
 
 int KXGuessDetailVC::numberOfRows(ui::TableView &, int)
