@@ -21,7 +21,7 @@ set(KX_LAYERS
   "kx_advert_model kx_script kx_guess kx_comment_model"
   "kx_widgets"
   "kx_account kx_video kx_match kx_wallet"
-  "kx_im kx_push kx_inscription_model kx_guess_screens"
+  "kx_im kx_push kx_inscription_model kx_guess_screens kx_wallet_screens"
   "kx_post_model kx_herodb_model"
   "kx_community_model kx_inscription"
   "kx_news_model kx_usercenter_model kx_advert"

@@ -8,6 +8,7 @@
 #include "community/CommunityScreens.h"
 #include "community/TopicSelectConditionView.h"
 #include "guess/screens/GuessScreens.h"
+#include "wallet/screens/WalletScreens.h"
 #include "guide/GuideScreens.h"
 #include "guide/KXViewTempleteProtocol.h"
 #include "herodb/HeroScreens.h"
@@ -184,6 +185,7 @@ void AppDelegate::initialize()
         TopicSelectConditionView::setServerPickerMaker(
             [](const ui::Rect &frame, double regionWidth) { return new ServiceSelectView(frame, regionWidth); });
         GuessScreens::registerAll();
+        WalletScreens::registerAll();
         PostHeaderScreens::registerAll();
         registerFeedDetailTemplate();
         ChatPicViewer::install();

@@ -3,6 +3,7 @@
 #include "guess/screens/KXGuessRank4CurrentBetVC.h"
 #include "guess/screens/KXGuessRank4CurrentProfitVC.h"
 #include "guess/screens/KXGuessRankVC.h"
+#include "guess/screens/KXGuessDetailVC.h"
 #include "guess/screens/KXTopicGuessVC.h"
 #include "guess/screens/LastRewardVC.h"
 
@@ -17,5 +18,6 @@ bool GuessScreens::registerAll()
     // guess screens registered by name: add below
     registered &= KXTopicGuessVC::registerByName();
     registered &= LastRewardVC::registerByName();
+    registered &= KXGuessDetailVC::registerByName();
     return registered;
 }

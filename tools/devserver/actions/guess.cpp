@@ -33,7 +33,8 @@
 //                      profit of the rows settled this week (UTC+8)
 //   competition.match  match_id 3101 finished (a replay), 3102 running
 //                      (live), 3103 not started (its source hidden), 3104
-//                      running, its source without an address
+//                      running, its source without an address; 5601..5608,
+//                      the guesses' matches, not started
 //   devserver.settleguess  id, winner (option id): pays floor(stake x odds),
 //                      below 1 returns the stake
 //   devserver.ledger   every move of currency
@@ -403,9 +404,12 @@ Reply competitionMatch(const Request &request, State &state)
 {
     const QString id = paramText(request, "match_id");
     const int number = id.toInt();
-    if (number < 3101 || number > 3104)
+    // The matches of the match guesses (related ids 5601..5608) have not
+    // started yet.
+    const bool guessMatch = number >= 5601 && number <= 5608;
+    if ((number < 3101 || number > 3104) && !guessMatch)
         return Reply::businessError(404, QStringLiteral("比赛不存在"));
-    const int status = number == 3101 ? 2 : number == 3103 ? 0 : 1;
+    const int status = guessMatch ? 0 : number == 3101 ? 2 : number == 3103 ? 0 : 1;
     QJsonObject source{{"type", number == 3101 ? "replay" : "live"},
                        {"title", number == 3101 ? QStringLiteral("全场回放") : QStringLiteral("直播")},
                        {"show_status", number == 3103 ? 0 : 1},

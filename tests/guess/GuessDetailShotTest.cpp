@@ -1,0 +1,90 @@
+// Pictures of the guess detail screen in the day and the night theme, saved
+// as PNG (under the sandbox, copied to $WIDGET_SHOTS when set) and read back
+// for their colours: the bet panel under the header, then the placed bet.
+#include "GuessDetailFixture.h"
+
+#include "guess/screens/KXGuessDetailMatch.h"
+#include "guess/screens/KXGuessDetailResult2.h"
+
+#include "../widgets/ThemeShotFixture.h"
+
+#include "core/KXThemeManager.h"
+
+#include "ui/testing/Rendering.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+using widgetshots::countPixels;
+using widgetshots::isDrawnAs;
+
+constexpr double kScale = 2;
+
+class GuessDetailShotTest : public GuessDetailFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GuessDetailFixture::SetUp());
+        theme->switchToTheme(GetParam());
+        folder = QDir::tempPath() + "/guess-detail-shots-" + QString::number(QCoreApplication::applicationPid());
+    }
+    void TearDown() override
+    {
+        theme->switchToTheme(KXThemeTypeDay);
+        QDir(folder).removeRecursively();
+        GuessDetailFixture::TearDown();
+    }
+    bool night() const { return GetParam() == KXThemeTypeNight; }
+    QColor color(const QString &key) const { return testcolors::bundleTableColor(night(), key); }
+    QImage shoot(ui::View *view, const QString &name)
+    {
+        view->layoutIfNeeded();
+        return widgetshots::keepShot(ui::test::render(view, kScale), folder, name, night());
+    }
+    QColor at(const QImage &shot, double x, double y) const
+    {
+        return shot.pixelColor(int(x * kScale), int(y * kScale));
+    }
+    int inArea(const QImage &shot, const ui::Rect &area, const QColor &wanted) const
+    {
+        return countPixels(shot, area, kScale, [&](const QColor &c) { return isDrawnAs(c, wanted, 12); });
+    }
+
+    QString folder;
+};
+
+} // namespace
+
+TEST_P(GuessDetailShotTest, TheBetPanelSitsUnderTheHeaderAndThePlacedBetNamesTheOptionInRed)
+{
+    KXGuessDetailVC *screen = openBet("5601", "40011");
+    ui::TableView *table = screen->tableView();
+    const QImage betShot = shoot(table, "guess-detail-bet");
+    ASSERT_FALSE(betShot.isNull());
+    ui::View *footer = table->tableFooterView();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->frame().y(), KXGuessDetailMatch::GuessHeight) << "the placeholder row takes no room";
+    EXPECT_EQ(footer->frame().width(), table->bounds().width());
+    EXPECT_TRUE(isDrawnAs(at(betShot, 2, 2), color("B2"))) << "the header";
+    EXPECT_TRUE(isDrawnAs(at(betShot, 2, footer->frame().maxY() - 2), color("B2"))) << "the bet panel";
+    EXPECT_EQ(inArea(betShot, panel(screen)->infoLabel1()->frame().offsetBy(0, footer->frame().y()),
+                     KXGuessDetailResult::ChosenNameColor),
+              0)
+        << "nothing bet yet";
+
+    ASSERT_NO_FATAL_FAILURE(bet(screen, "300"));
+    ASSERT_TRUE(waitPanel<KXGuessDetailResult2>(screen));
+    const QImage placed = shoot(table, "guess-detail-placed");
+    ASSERT_FALSE(placed.isNull());
+    ui::View *placedPanel = table->tableFooterView();
+    EXPECT_TRUE(isDrawnAs(at(placed, 2, placedPanel->frame().maxY() - 2), color("B2")));
+    EXPECT_GT(inArea(placed, panel(screen)->infoLabel1()->frame().offsetBy(0, placedPanel->frame().y()),
+                     KXGuessDetailResult::ChosenNameColor),
+              20)
+        << "the option bet on, in red";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, GuessDetailShotTest, ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
+                         widgetshots::themeName);
