@@ -86,6 +86,16 @@ TEST(ViewWidgetTest, TheScreenAfterEachChangeOfTheTreeIsWhatAFreshPaintShows)
              ShownScreen::settle();
              v->setHidden(false);
          }},
+        {"the view overhanging its superview hidden, then a sibling hidden and shown again",
+         [](ShownScreen &s) {
+             View *row = s.holder->subviews().back();
+             row->subviews().back()->setHidden(true);
+             ShownScreen::settle();
+             row->subviews().front()->setHidden(true);
+             ShownScreen::settle();
+             row->subviews().front()->setHidden(false);
+             row->subviews().back()->setHidden(false);
+         }},
         {"a view moved to another superview",
          [](ShownScreen &s) { s.other->addSubview(s.holder->subviews().front()); }},
         {"the overhanging row removed",
@@ -101,6 +111,17 @@ TEST(ViewWidgetTest, TheScreenAfterEachChangeOfTheTreeIsWhatAFreshPaintShows)
              ShownScreen::settle();
              delete s.holder;
              s.holder = colourBox(&s.window, Rect(30, 10, 60, 60), Qt::cyan);
+         }},
+        {"views hidden and shown inside a faded holder (a layer)",
+         [](ShownScreen &s) {
+             s.holder->setAlpha(0.5);
+             View *first = colourBox(s.holder, Rect(5.5, 5, 20, 20), Qt::red);
+             View *second = colourBox(s.holder, Rect(30, 30.25, 20, 20), Qt::blue);
+             ShownScreen::settle();
+             first->setHidden(true);
+             ShownScreen::settle();
+             second->setHidden(true);
+             first->setHidden(false);
          }},
     };
     ShownScreen screen;
