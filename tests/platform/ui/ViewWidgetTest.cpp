@@ -123,6 +123,10 @@ TEST(ViewWidgetTest, TheScreenAfterEachChangeOfTheTreeIsWhatAFreshPaintShows)
              second->setHidden(true);
              first->setHidden(false);
          }},
+        {"the faded holder's last shown view hidden (its layer goes)",
+         [](ShownScreen &s) { s.holder->subviews().front()->setHidden(true); }},
+        {"a view of the faded holder shown again (its layer comes back)",
+         [](ShownScreen &s) { s.holder->subviews().back()->setHidden(false); }},
     };
     ShownScreen screen;
     for (const TreeChange &c : changes) {
