@@ -589,14 +589,14 @@ void View::setHidden(bool hidden)
     if (hidden == m_hidden)
         return;
     m_hidden = hidden;
+    const QRect placed = geometry();
     // A detached view has no Qt parent; showing it would open a desktop window.
     if (QWidget::parentWidget())
         QWidget::setVisible(!hidden);
     geometryChanged();
-    if (m_superview) {
+    if (m_superview)
         m_superview->updateLayer();
-        m_superview->update();
-    }
+    updateSuperviewWhereShown(placed);
     hiddenDidChange();
 }
 

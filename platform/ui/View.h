@@ -382,6 +382,7 @@ private:
     bool syncWidget(bool force);
     bool scrollWidgetContent(const Point &step);
     bool fillsWidgetOpaquely() const;
+    void updateSuperviewWhereShown(const QRect &placedBefore);
     void updateLayer();
     void updateBorderOverlay();
     void paintShadow(QPainter &painter);

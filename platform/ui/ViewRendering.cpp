@@ -307,6 +307,26 @@ bool View::fillsWidgetOpaquely() const
     return inWidget.toQRectF() == QRectF(rect());
 }
 
+// A view shown or hidden changes the pixels it covers and no others:
+// repainting the whole superview would also throw away what a scroll of it
+// moves on screen in the same frame (a list showing a row from its pool as
+// it scrolls). A view composed as one image (whose painted area may pass its
+// widget), or inside one, has its whole superview composed anew.
+void View::updateSuperviewWhereShown(const QRect &placedBefore)
+{
+    if (!m_superview)
+        return;
+    for (const View *v = this; v; v = v->m_superview) {
+        if (v->m_layer) {
+            m_superview->update();
+            return;
+        }
+    }
+    const QRect area = placedBefore.united(geometry());
+    if (!area.isEmpty())
+        m_superview->update(area);
+}
+
 QRect View::widgetRectForRect(const Rect &rect) const
 {
     const double x0 = std::round(rect.minX() - m_widgetOrigin.x), y0 = std::round(rect.minY() - m_widgetOrigin.y);

@@ -1,12 +1,17 @@
 // A scroll by whole pixels moves the pixels already on the screen and paints
 // only what was uncovered. What the screen shows after each step must be what
 // a fresh paint of the whole window gives, pixel for pixel, whatever lies over
-// or under the scrolled view and whatever changed in the same frame.
+// or under the scrolled view and whatever changed in the same frame. Rows
+// shown or hidden as the view scrolls (a table taking cells from its pool and
+// putting them back) repaint where they are and nothing else.
 #include "ui/HostWindow.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 #include "ui/testing/Rendering.h"
 #include "ui/scroll/ScrollView.h"
+#include "ui/table/TableView.h"
+#include "ui/table/TableViewDataSource.h"
+#include "ui/table/TableViewDelegate.h"
 #include "ui/text/Label.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +21,8 @@
 #include <QPainter>
 
 #include <functional>
+#include <map>
+#include <set>
 
 using namespace ui;
 
@@ -177,6 +184,138 @@ TEST(ScrollBlitTest, RowsThatStayInViewAreNotPaintedAgainUnlessTheStepIsAFractio
     EXPECT_EQ(paintsAfter(12), std::vector<int>({6}));
     EXPECT_EQ(paintsAfter(0), std::vector<int>({0})) << "only row 0, whose top comes back into view";
     EXPECT_EQ(paintsAfter(0.5), std::vector<int>({0, 1, 2, 3, 4, 5, 6})) << "a fraction of a pixel paints all again";
+}
+
+TEST(ScrollBlitTest, ARowHiddenOrShownAsTheViewScrollsRepaintsOnlyWhereItIs)
+{
+    HostWindow host(Size(200, 300));
+    host.show();
+    Window window(&host);
+    auto *scroll = new ScrollView(Rect(0, 0, 200, 300));
+    scroll->setBackgroundColor(Qt::white);
+    scroll->setContentSize(Size(200, 3000));
+    std::vector<PaintCounter *> rows;
+    for (int i = 0; i < 60; ++i) {
+        rows.push_back(new PaintCounter(Rect(0, i * 50, 200, 40)));
+        scroll->addSubview(rows.back());
+    }
+    window.addSubview(scroll);
+    window.makeKeyAndVisible();
+    BlitScreen::settle();
+    const auto paintsAfter = [&](double offset, bool rowThreeHidden) {
+        for (PaintCounter *row : rows)
+            row->paints = 0;
+        // After the step, as a table lays out its rows.
+        scroll->setContentOffset(Point(0, offset));
+        rows[3]->setHidden(rowThreeHidden);
+        BlitScreen::settle();
+        std::vector<int> painted;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i]->paints)
+                painted.push_back(int(i));
+        EXPECT_TRUE(samePixels(test::hostBackingStore(host), test::hostFreshPaint(host))) << "offset " << offset;
+        return painted;
+    };
+    EXPECT_EQ(paintsAfter(12, true), std::vector<int>({6})) << "row 3 goes: the white under it needs no row";
+    EXPECT_EQ(paintsAfter(24, false), std::vector<int>({3, 6})) << "row 3 back, row 6 in the uncovered strip";
+}
+
+// A row of a table that counts its paints in the row it shows.
+class CountedCell : public TableViewCell {
+public:
+    CountedCell() : TableViewCell(TableViewCellStyle::Default, QStringLiteral("counted")) {}
+    int row = -1;
+    std::map<int, int> *painted = nullptr;
+
+protected:
+    void drawRect(QPainter &painter, const Rect &) override
+    {
+        ++(*painted)[row];
+        painter.fillRect(bounds().insetBy(4, 2).toQRectF(), QColor::fromHsv(row * 37 % 360, 160, 230));
+    }
+};
+
+// Rows of many heights, so that a step may take a cell from the table's
+// pool without giving one back, or put one back without taking one.
+class CountedRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    static constexpr int Rows = 60;
+    std::map<int, int> painted;
+
+    static double height(int row) { return 30 + row * 23 % 60; }
+    static double top(int row)
+    {
+        double y = 0;
+        for (int r = 0; r < row; ++r)
+            y += height(r);
+        return y;
+    }
+    // The rows that cross [from, to).
+    static std::set<int> rowsCrossing(double from, double to)
+    {
+        std::set<int> rows;
+        for (int r = 0; r < Rows; ++r)
+            if (top(r) < to && top(r) + height(r) > from)
+                rows.insert(r);
+        return rows;
+    }
+    int numberOfRows(TableView &, int) override { return Rows; }
+    TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override
+    {
+        auto *cell = static_cast<CountedCell *>(table.dequeueReusableCell(QStringLiteral("counted")));
+        if (!cell)
+            cell = new CountedCell();
+        cell->row = indexPath.row;
+        cell->painted = &painted;
+        cell->setNeedsDisplay();
+        return cell;
+    }
+    std::optional<double> heightForRow(TableView &, const IndexPath &indexPath) override
+    {
+        return height(indexPath.row);
+    }
+};
+
+TEST(ScrollBlitTest, ATableTakingCellsFromItsPoolAsItScrollsPaintsOnlyTheUncoveredStrip)
+{
+    constexpr double screenHeight = 300;
+    HostWindow host(Size(200, screenHeight));
+    host.show();
+    Window window(&host);
+    CountedRows rows;
+    auto *table = new TableView(window.bounds());
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    window.addSubview(table);
+    window.makeKeyAndVisible();
+    BlitScreen::settle();
+    std::vector<double> steps;
+    for (double y = 40; y <= 1200; y += 40)
+        steps.push_back(y);
+    for (double y : {1150.0, 1090.0, 1030.0, 980.0})
+        steps.push_back(y);
+    double before = 0;
+    size_t visibleCountChanges = 0, previousVisible = table->visibleCells().size();
+    for (double offset : steps) {
+        rows.painted.clear();
+        table->setContentOffset(Point(0, offset));
+        BlitScreen::settle();
+        std::set<int> painted;
+        for (const auto &[row, count] : rows.painted)
+            painted.insert(row);
+        const std::set<int> uncovered = offset > before
+                                            ? CountedRows::rowsCrossing(before + screenHeight, offset + screenHeight)
+                                            : CountedRows::rowsCrossing(offset, before);
+        EXPECT_EQ(painted, uncovered) << "step from " << before << " to " << offset;
+        ASSERT_TRUE(samePixels(test::hostBackingStore(host), test::hostFreshPaint(host))) << "offset " << offset;
+        visibleCountChanges += table->visibleCells().size() != previousVisible;
+        previousVisible = table->visibleCells().size();
+        before = offset;
+    }
+    // Otherwise no cell went to the pool hidden or came back from it.
+    EXPECT_GT(visibleCountChanges, 5u);
+    table->setDataSource(nullptr);
+    table->setDelegate(nullptr);
 }
 
 } // namespace

@@ -86,6 +86,16 @@ TEST(ViewWidgetTest, TheScreenAfterEachChangeOfTheTreeIsWhatAFreshPaintShows)
              ShownScreen::settle();
              v->setHidden(false);
          }},
+        {"the view overhanging its superview hidden, then a sibling hidden and shown again",
+         [](ShownScreen &s) {
+             View *row = s.holder->subviews().back();
+             row->subviews().back()->setHidden(true);
+             ShownScreen::settle();
+             row->subviews().front()->setHidden(true);
+             ShownScreen::settle();
+             row->subviews().front()->setHidden(false);
+             row->subviews().back()->setHidden(false);
+         }},
         {"a view moved to another superview",
          [](ShownScreen &s) { s.other->addSubview(s.holder->subviews().front()); }},
         {"the overhanging row removed",
@@ -102,6 +112,21 @@ TEST(ViewWidgetTest, TheScreenAfterEachChangeOfTheTreeIsWhatAFreshPaintShows)
              delete s.holder;
              s.holder = colourBox(&s.window, Rect(30, 10, 60, 60), Qt::cyan);
          }},
+        {"views hidden and shown inside a faded holder (a layer)",
+         [](ShownScreen &s) {
+             s.holder->setAlpha(0.5);
+             View *first = colourBox(s.holder, Rect(5.5, 5, 20, 20), Qt::red);
+             View *second = colourBox(s.holder, Rect(30, 30.25, 20, 20), Qt::blue);
+             ShownScreen::settle();
+             first->setHidden(true);
+             ShownScreen::settle();
+             second->setHidden(true);
+             first->setHidden(false);
+         }},
+        {"the faded holder's last shown view hidden (its layer goes)",
+         [](ShownScreen &s) { s.holder->subviews().front()->setHidden(true); }},
+        {"a view of the faded holder shown again (its layer comes back)",
+         [](ShownScreen &s) { s.holder->subviews().back()->setHidden(false); }},
     };
     ShownScreen screen;
     for (const TreeChange &c : changes) {
