@@ -299,7 +299,7 @@ int main(int argc, char **argv)
 {
     FloorRatioReporter reporter(
         {{"BM_RecommendRowsLayoutOnly", "BM_BareRowsLayoutOnly",
-          "layout only, no window: 200 recommended rows against bare rows (aim: at most 3)"},
+          "layout only, no window: 200 recommended rows against bare rows (beside the frame: the fills alone, nothing painted)"},
          {"BM_FeedsCellSetData", "BM_FeedsCellHeightBeforeLayout",
           "a feed-list row filled, against its height asked before layout (aim: at least 20)"}});
     return runScrollBenchmarks(argc, argv, [] {}, printFeedListsBenchFrames, &reporter);
