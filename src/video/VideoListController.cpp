@@ -7,6 +7,7 @@
 
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXAppEngine.h"
+#include "core/KXFadeColorButton.h"
 #include "core/kxconfig.h"
 #include "core/kxl3.h"
 #include "core/kxrefresh.h"
@@ -62,8 +63,6 @@ constexpr double kSubjectOpacityFloor = 0.15;
 constexpr double kSubjectBlurRadius = 5;
 const QColor kSubjectBlurTint(0, 0, 0, 102);
 constexpr double kSubjectBlurSaturation = 1.8;
-const QColor kSubjectPlaceTitleShadow(0, 0, 0, 77);
-constexpr double kSubjectPlaceTitleShadowDrop = 1.5;
 constexpr double kSubjectBarTop = 64;
 
 double subjectScaled(double designPoints)
@@ -185,17 +184,13 @@ void VideoListController::createPlaceNavigationBar()
 
 void VideoListController::applyTitleColor(ui::OutlineLabel *label)
 {
+    // The fade button's rule: the second colour at the top to the first, on
+    // white with a soft shadow, or one plain colour.
     const QList<QColor> colors = KXAppEngine::arrayForColorKey(kSubjectPlaceTitleKey);
-    if (colors.size() >= 2) {
-        label->setGradientColors(colors.at(1), colors.at(0));
-        label->setTextColor(Qt::white);
-        label->setTextShadowColor(kSubjectPlaceTitleShadow);
-        label->setTextShadowOffset(ui::Size(0, kSubjectPlaceTitleShadowDrop));
-        return;
-    }
-    label->clearGradient();
-    label->setTextShadowColor(QColor());
-    label->setTextColor(KXAppEngine::colorForColorKey(kSubjectPlaceTitleKey));
+    if (colors.size() >= 2)
+        KXFadeColorButton::applyTitleColor(label, colors);
+    else
+        KXFadeColorButton::applyTitleColor(label, KXAppEngine::colorForColorKey(kSubjectPlaceTitleKey));
 }
 
 double VideoListController::placeholderOpacity(double offsetY, double headerHeight, double barHeight)
