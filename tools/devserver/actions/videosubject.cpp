@@ -13,7 +13,7 @@
 //                      videos, post 3 is a news item (type "2"; id 1003 in 501),
 //                      post 4 has 12345 comments. Any other subject: no posts
 //   supersubject.search           alias "subject_video", keyword, lastId: the
-//                      posts of 501 and 503 whose title holds the keyword
+//                      posts of 501 and 503 whose title holds the keyword, in any case
 //   supersubject.info             subId: {name, exinfo {desc, pic}}; an unknown
 //                      id gives empty texts
 //   video.hotsearch               the hot word "绝杀 集锦"
@@ -171,7 +171,7 @@ std::optional<Reply> videoSubjectReply(const Request &request)
         QJsonArray hits;
         for (const QString &subId : {QStringLiteral("501"), QStringLiteral("503")})
             for (const QJsonValue &post : videoSubjectPosts(subId))
-                if (post.toObject().value("title").toString().contains(keyword))
+                if (post.toObject().value("title").toString().contains(keyword, Qt::CaseInsensitive))
                     hits.append(post);
         return videoSubjectPage(hits, videoSubjectParam(request, "lastId"));
     }
