@@ -6,6 +6,7 @@
 #include "video/VideoListController.h"
 #include "video/VideoPostOpener.h"
 
+#include "core/kxconfig.h"
 #include "network/KXResponse.h"
 
 #include "ui/controllers/NavigationController.h"
@@ -13,6 +14,8 @@
 #include <memory>
 
 namespace {
+
+const QString kPageBackgroundKey = QStringLiteral("B3");
 
 using RecommendRow = KXVideoListRecommendCell::Row;
 using GridRow = KXVideoListItemCell::Row;
@@ -45,6 +48,9 @@ void KXVideoListTableViewVC::viewDidLoad()
     m_tableVC = new KXModelTableViewController(this, registCell());
     m_tableVC->setDelegate(this);
     m_tableVC->setNeedHeaderRefreshing(true);
+    // The page's own colour under the rows: an opaque table scrolls by
+    // moving what is painted, not by painting every row again.
+    kxconfig::setConfigBackground(m_tableVC->tableView(), kPageBackgroundKey);
     if (!m_isRecommendTable)
         m_tableVC->setHideMoreCell(true);
     m_tableVC->headerBeginRefreshing(false);

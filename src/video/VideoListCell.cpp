@@ -15,6 +15,8 @@
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kCellRowKey = QStringLiteral("B2");
@@ -132,8 +134,16 @@ void VideoListCell::buildOutlets()
     m_commentCountLabel = cellLabel(m_rightContent, kCellQuietKey, kCellFootFontSize);
     m_commentCountLabel->setTextAlignment(ui::TextAlignment::Right);
     applyPictures();
+    takeTitleColors();
     placeTextColumn(true);
     placeTitle(false);
+}
+
+void VideoListCell::takeTitleColors()
+{
+    // Asked once per theme rather than for every bound title.
+    m_titleColor = KXAppEngine::colorForColorKey(kCellTitleKey);
+    m_markColor = KXAppEngine::colorForColorKey(kCellMarkKey);
 }
 
 void VideoListCell::applyPictures()
@@ -201,14 +211,21 @@ void VideoListCell::showTitle(const QString &title)
 {
     ui::TextAttributes plain;
     plain.font = m_titleLabel->font();
-    plain.foregroundColor = KXAppEngine::colorForColorKey(kCellTitleKey);
-    ui::AttributedString text(title, plain);
+    plain.foregroundColor = m_titleColor;
     const int start = highlightStart(title, m_searchString);
-    if (start >= 0) {
-        ui::TextAttributes marked;
-        marked.foregroundColor = KXAppEngine::colorForColorKey(kCellMarkKey);
-        text.addAttributes(marked, ui::TextRange{start, int(m_searchString.size())});
+    if (start < 0) {
+        m_titleLabel->setAttributedText(ui::AttributedString(title, plain));
+        return;
     }
+    // Three runs laid down at once rather than one run recoloured.
+    ui::TextAttributes marked = plain;
+    marked.foregroundColor = m_markColor;
+    const int end = std::min(int(title.size()), start + int(m_searchString.size()));
+    ui::AttributedString text;
+    text.reserve(title.size(), 3);
+    text.append(QStringView(title).left(start), plain);
+    text.append(QStringView(title).mid(start, end - start), marked);
+    text.append(QStringView(title).mid(end), plain);
     m_titleLabel->setAttributedText(text);
 }
 
@@ -229,7 +246,7 @@ QString VideoListCell::commentCountText(const QString &commentCount)
         return QString();
     if (count < kCellTenThousand)
         return commentCount;
-    return QString::asprintf("%.2f", double(count) / kCellTenThousand) + QStringLiteral("万");
+    return QString::number(double(count) / kCellTenThousand, 'f', 2) + QStringLiteral("万");
 }
 
 void VideoListCell::setSearchString(const QString &searchString)
@@ -247,6 +264,7 @@ void VideoListCell::viewSwitchTheme()
 {
     BaseTableViewCell::viewSwitchTheme();
     applyPictures();
+    takeTitleColors();
     kxconfig::setConfigText(m_titleLabel, kCellTitleKey);
     kxconfig::setConfigText(m_detailContentLabel, kCellDetailKey);
     kxconfig::setConfigText(m_timeLabel, kCellQuietKey);

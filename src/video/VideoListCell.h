@@ -2,6 +2,7 @@
 
 #include "core/BaseTableViewCell.h"
 
+#include <QColor>
 #include <QString>
 
 #include <any>
@@ -61,8 +62,11 @@ private:
     void placeTitle(bool besideTag);
     void showTitle(const QString &title);
     void applyPictures();
+    void takeTitleColors();
 
     QString m_searchString;
+    QColor m_titleColor;
+    QColor m_markColor;
     ui::View *m_contentBgView = nullptr;
     ui::View *m_highlightView = nullptr;
     ui::ImageView *m_avaImageView = nullptr;
