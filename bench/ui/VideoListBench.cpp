@@ -4,7 +4,7 @@
 // each row's first title (the floor under any list); aim: under 1.5x. And
 // 500 video post rows bound one after the other into a reused row, with a
 // search text marked in each title, beside the same 500 titles set on a plain
-// label; aim: under 2x. The report ends with the medians, the fastest runs and
+// label; aim: under 2x; and that pair again with each title laid out. The report ends with the medians, the fastest runs and
 // the ratios.
 #include "../network/ThemedBenchApplication.h"
 
@@ -41,6 +41,8 @@ const std::string kVideoBenchPage = "recommend page";
 const std::string kVideoBenchFloor = "bare table";
 const std::string kVideoBenchRowBinding = "VideoListCell";
 const std::string kVideoBenchLabelFloor = "plain label";
+const std::string kVideoBenchRowLaidOut = "VideoListCell, title laid out";
+const std::string kVideoBenchLabelLaidOut = "plain label, laid out";
 
 QString videoBenchTitle(int i) { return QStringLiteral("第%1期 绝杀集锦 团战时刻").arg(i); }
 
@@ -201,6 +203,34 @@ void BM_VideoRowBindingsInTurn(benchmark::State &state)
 }
 BENCHMARK(BM_VideoRowBindingsInTurn)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// The same with each title laid out as painting it needs: the plain label's
+// setText only stores the text, so the pair above compares a whole binding
+// with almost nothing.
+void BM_VideoRowBindingsLaidOutInTurn(benchmark::State &state)
+{
+    const auto posts = videoBenchPosts(kVideoBenchBound);
+    VideoListCell cell;
+    ui::Label label(cell.titleLabel()->frame());
+    label.setFont(cell.titleLabel()->font());
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const auto &post : posts) {
+            cell.setSearchString(kVideoBenchSearch);
+            cell.setData(post);
+            benchmark::DoNotOptimize(cell.titleLabel()->textFrame());
+        }
+        videoBenchTimes()[kVideoBenchRowLaidOut].binds.push_back(videoBenchMs(timer));
+        timer.restart();
+        for (const auto &post : posts) {
+            label.setText(post->title);
+            benchmark::DoNotOptimize(label.textFrame());
+        }
+        videoBenchTimes()[kVideoBenchLabelLaidOut].binds.push_back(videoBenchMs(timer));
+    }
+}
+BENCHMARK(BM_VideoRowBindingsLaidOutInTurn)->Unit(benchmark::kMillisecond)->Iterations(200);
+
 double videoBenchFastest(const std::vector<double> &values)
 {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
@@ -224,15 +254,20 @@ void printVideoBenchRatios()
                     benchMedian(page.frames) / benchMedian(floor.frames));
     std::printf("\n%d rows bound with the search text \"%s\" marked:\n", kVideoBenchBound,
                 kVideoBenchSearch.toUtf8().constData());
-    for (const std::string &name : {kVideoBenchRowBinding, kVideoBenchLabelFloor}) {
+    for (const std::string &name :
+         {kVideoBenchRowBinding, kVideoBenchLabelFloor, kVideoBenchRowLaidOut, kVideoBenchLabelLaidOut}) {
         const VideoBenchTimes &t = times[name];
-        std::printf("  %-16s %8.3f ms (fastest %.3f) for %d over %zu runs\n", name.c_str(), benchMedian(t.binds),
+        std::printf("  %-30s %8.3f ms (fastest %.3f) for %d over %zu runs\n", name.c_str(), benchMedian(t.binds),
                     videoBenchFastest(t.binds), kVideoBenchBound, t.binds.size());
     }
     const VideoBenchTimes &rows = times[kVideoBenchRowBinding], &label = times[kVideoBenchLabelFloor];
     if (!label.binds.empty())
         std::printf("  VideoListCell / plain label: %.2fx (aim: under 2x)\n",
                     benchMedian(rows.binds) / benchMedian(label.binds));
+    const VideoBenchTimes &rowsOut = times[kVideoBenchRowLaidOut], &labelOut = times[kVideoBenchLabelLaidOut];
+    if (!labelOut.binds.empty())
+        std::printf("  the same with the titles laid out: %.2fx\n",
+                    benchMedian(rowsOut.binds) / benchMedian(labelOut.binds));
 }
 
 } // namespace
