@@ -2,11 +2,13 @@
 
 #include "video/KXDownloadList.h"
 #include "video/KXVideoSearchVC.h"
+#include "video/VideoListCell.h"
 
 #include "core/kxl3.h"
 #include "ui/controllers/BarButtonItem.h"
 #include "ui/controllers/NavigationItem.h"
 #include "ui/table/TableView.h"
+#include "ui/text/AttributedString.h"
 
 #include "foundation/ClassRegistry.h"
 
@@ -207,6 +209,30 @@ TEST_F(KXVideoListTest, TheHomeIsMadeByItsRegisteredName)
 {
     std::unique_ptr<ui::ViewController> made = fnd::ClassRegistry::create<ui::ViewController>("KXVideoList");
     EXPECT_TRUE(dynamic_cast<KXVideoList *>(made.get()));
+}
+
+} // namespace
+} // namespace videoliststest
+
+namespace videoliststest {
+namespace {
+
+TEST_F(KXVideoListTest, AThemeSwitchRecoloursTheStripAndThePostRows)
+{
+    openHome();
+    VideoListCell row;
+    row.setData(KXVideoListModelData::createWithDictionary(QVariantMap{{"title", "绝杀"}}));
+    const QColor dayTitle = KXAppEngine::colorForColorKey("T3");
+    theme->switchToTheme(KXThemeTypeNight);
+    row.viewSwitchTheme();
+    home->viewSwitchTheme();
+    const QColor nightStrip = KXAppEngine::colorForColorKey("B10");
+    EXPECT_EQ(home->bgImageView()->backgroundColor(), nightStrip);
+    EXPECT_EQ(home->segmentView()->backgroundColor(), KXAppEngine::colorForColorKey("B2"));
+    const QColor nightTitle = KXAppEngine::colorForColorKey("T3");
+    ASSERT_NE(nightTitle, dayTitle) << "the night table has its own title colour";
+    EXPECT_EQ(row.titleLabel()->attributedText().attributesAt(0).foregroundColor, nightTitle);
+    theme->switchToTheme(KXThemeTypeDay);
 }
 
 } // namespace
