@@ -49,7 +49,7 @@
 #include "guide/model/PaperSub.h"
 #include "guide/model/PaperSubData.h"
 #include "guide/model/StrategyStatusInfo.h"
-#include "guide/model/Sub.h"
+#include "video/Sub.h"
 #include "guide/model/VXComicList.h"
 #include "guide/model/VXComicSubList.h"
 #include "guide/model/VZHeroPlayDataList.h"

@@ -17,6 +17,8 @@
 #include "guide/emulator/LevelEmulatorView.h"
 #include "guide/WallPaperViewController.h"
 
+#include "video/KXVideoList.h"
+
 // Each screen's registerByName keeps its own once-only flag, so this list may
 // run again (tests) without registering twice.
 bool GuideScreens::registerAll()
@@ -39,5 +41,7 @@ bool GuideScreens::registerAll()
     registered &= VZEquipsListVC::registerByName();
     registered &= LevelEmulatorView::registerByName();
     registered &= ThreeDimensionSkinController::registerByName();
+    // The video home, which grid entries reach by their native-view name.
+    registered &= KXVideoList::registerByName();
     return registered;
 }

@@ -2,6 +2,9 @@
 
 #include "video/KXVideoParserManager.h"
 #include "video/KXVideoReparse.h"
+#include "video/KXVideoListModel.h"
+#include "video/SearchKeyWord.h"
+#include "video/Sub.h"
 
 #include "core/KXAppEngine.h"
 #include "network/KXObjectClass.h"
@@ -65,8 +68,6 @@ int videoGetheaderByalias(KXSuccess success, KXFailure failure)
     return postToGame(params, QStringLiteral("supersubject.getheaderbyalias"), std::move(success), std::move(failure));
 }
 
-// The list and search records belong to the video screens and the guide's
-// subjects, libraries above this one: they are named, not linked.
 int videoList(QString subId, QString lastId, KXSuccess success, KXFailure failure)
 {
     QString end = KXRequestManager::parmEndSymbol();
@@ -75,7 +76,7 @@ int videoList(QString subId, QString lastId, KXSuccess success, KXFailure failur
     KXParamProtocol::setString(params, subId, "subId");
     KXParamProtocol::setString(params, lastId, "lastId");
     return postToGame(params, QStringLiteral("supersubject.list"), std::move(success), std::move(failure),
-                      KXObjectClass::named(QStringLiteral("KXVideoListModel")));
+                      KXObjectClass::of<KXVideoListModel>());
 }
 
 int videoInfo(QString subId, KXSuccess success, KXFailure failure)
@@ -94,7 +95,7 @@ int videoGetSub(QString parentId, KXSuccess success, KXFailure failure)
     QVariantMap params;
     KXParamProtocol::setString(params, parentId, "parentId");
     return postToGame(params, QStringLiteral("supersubject.getsub"), std::move(success), std::move(failure),
-                      KXObjectClass::named(QStringLiteral("Sub")));
+                      KXObjectClass::of<Sub>());
 }
 
 int videoDetail(QString objId, KXSuccess success, KXFailure failure)
@@ -121,7 +122,7 @@ int videoSearch(QString keyword, QString lastId, KXSuccess success, KXFailure fa
     KXParamProtocol::setString(params, keyword, "keyword");
     KXParamProtocol::setString(params, lastId, "lastId");
     return postToGame(params, QStringLiteral("supersubject.search"), std::move(success), std::move(failure),
-                      KXObjectClass::named(QStringLiteral("SearchKeyWord")));
+                      KXObjectClass::of<SearchKeyWord>());
 }
 
 int videoReparse(QString videoId, QString videoType, QString parseTime, KXSuccess success, KXFailure failure)

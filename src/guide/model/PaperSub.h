@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guide/model/SubData.h"
+#include "video/SubData.h"
 
 #include "network/KBaseContent.h"
 

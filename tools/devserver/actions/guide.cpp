@@ -30,6 +30,7 @@
 //   guide.normallist              last_id: 10 template items a page of 30
 #include "ActionRegistry.h"
 #include "State.h"
+#include "VideoSubjects.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -357,10 +358,10 @@ ActionHandler guideOnThisServer(Reply (*handler)(const Request &, State &))
 
 KX_DEVSERVER_ACTIONS(guide)
 {
-    registry.add("supersubject.getheaderbyalias", guideOnThisServer(&guideHeaderByAlias));
-    registry.add("supersubject.getsub", guideOnThisServer(&guideSub));
-    registry.add("supersubject.list", guideOnThisServer(&guideList));
-    registry.add("supersubject.search", guideOnThisServer(&guideSearch));
+    registry.add("supersubject.getheaderbyalias", videoSubjectsFirst(guideOnThisServer(&guideHeaderByAlias)));
+    registry.add("supersubject.getsub", videoSubjectsFirst(guideOnThisServer(&guideSub)));
+    registry.add("supersubject.list", videoSubjectsFirst(guideOnThisServer(&guideList)));
+    registry.add("supersubject.search", videoSubjectsFirst(guideOnThisServer(&guideSearch)));
     registry.add("supersubject.searchtopicbysubid", guideOnThisServer(&guideSearchBySubject));
     registry.add("topic.playlist", guideOnThisServer(&guidePlayList));
     registry.add("topic.playblock", guideOnThisServer(&guidePlayBlock));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guide/model/SubDataExinfo.h"
+#include "video/SubDataExinfo.h"
 
 #include "network/KBaseContent.h"
 

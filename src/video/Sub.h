@@ -1,11 +1,11 @@
 #pragma once
 
-#include "guide/model/SubData.h"
+#include "video/SubData.h"
 
 #include "network/KBaseContent.h"
 
 // A subject list under a second name, read exactly as KXSuperSubjecAliastList;
-// the wallpaper albums list its members.
+// the wallpaper albums and the video grid pages list its members.
 class Sub : public KBaseContent {
 public:
     QString code;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/BaseTableViewCell.h"
+
+#include <QColor>
+#include <QString>
+
+#include <any>
+
+namespace ui {
+class ImageView;
+class Label;
+}
+
+// The row of a video post, on the subject page and among the search's hits
+// (either record; they share the keys shown): the first video's thumbnail
+// with a play badge, the title with the search text marked, the
+// description, the publish time and the comment count; a top tag for
+// sticky posts. Every row is 96 high.
+class VideoListCell : public BaseTableViewCell {
+    Q_OBJECT
+
+public:
+    static constexpr double Height = 96;
+
+    explicit VideoListCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                           const QString &reuseIdentifier = QString());
+    ~VideoListCell() override;
+
+    static ui::TableView::CellBuilder nib();
+    static double cellHeight(const std::any &record);
+
+    // A KXVideoListModelData or a SearchKeyWordData.
+    void setData(std::any record) override;
+    void recoverCell();
+    // Kept in lower case; the first match in a title, whatever its case, is coloured.
+    const QString &searchString() const { return m_searchString; }
+    void setSearchString(const QString &searchString);
+    void setHighlighted(bool highlighted, bool animated = false) override;
+    void viewSwitchTheme() override;
+
+    // Where the search text first stands in the title, ignoring case; -1 when it does not.
+    static int highlightStart(const QString &title, const QString &searchString);
+    // The count as shown: "" below 1, as it came up to 9999, else "%.2f万".
+    static QString commentCountText(const QString &commentCount);
+
+    ui::View *contentBgView() const { return m_contentBgView; }
+    ui::View *highlightView() const { return m_highlightView; }
+    ui::ImageView *avaImageView() const { return m_avaImageView; }
+    ui::ImageView *videoImageView() const { return m_videoImageView; }
+    ui::ImageView *tagImageView() const { return m_tagImageView; }
+    ui::Label *titleLabel() const { return m_titleLabel; }
+    ui::Label *detailContentLabel() const { return m_detailContentLabel; }
+    ui::Label *timeLabel() const { return m_timeLabel; }
+    ui::Label *commentLabel() const { return m_commentLabel; }
+    ui::Label *commentCountLabel() const { return m_commentCountLabel; }
+    ui::View *rightContent() const { return m_rightContent; }
+
+private:
+    void buildOutlets();
+    void placeTextColumn(bool besideThumbnail);
+    void placeTitle(bool besideTag);
+    void showTitle(const QString &title);
+    void applyPictures();
+    void takeTitleColors();
+
+    QString m_searchString;
+    QColor m_titleColor;
+    QColor m_markColor;
+    ui::View *m_contentBgView = nullptr;
+    ui::View *m_highlightView = nullptr;
+    ui::ImageView *m_avaImageView = nullptr;
+    ui::ImageView *m_videoImageView = nullptr;
+    ui::ImageView *m_tagImageView = nullptr;
+    ui::Label *m_titleLabel = nullptr;
+    ui::Label *m_detailContentLabel = nullptr;
+    ui::Label *m_timeLabel = nullptr;
+    ui::Label *m_commentLabel = nullptr;
+    ui::Label *m_commentCountLabel = nullptr;
+    ui::View *m_rightContent = nullptr;
+};

@@ -1,0 +1,88 @@
+#include "video/KXVidioListRecommentItemView.h"
+
+#include "core/KXClock.h"
+
+#include "ui/controls/Button.h"
+#include "ui/controls/ImageView.h"
+#include "ui/testing/EventLoop.h"
+#include "ui/testing/TouchInput.h"
+#include "ui/text/Label.h"
+
+#include <QJsonDocument>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KXVidioListRecommentItemViewTest : public ::testing::Test {
+protected:
+    void TearDown() override { KXClock::setNowProvider({}); }
+    // "Now" pinned to a local date and time.
+    static QDateTime pinNow(QDate date, QTime time)
+    {
+        const QDateTime now(date, time);
+        KXClock::setNowProvider([now] { return now; });
+        return now;
+    }
+    static KXVidioListRecommentItemView::Record post(const char *json)
+    {
+        return KXVideoListModelData::createWithDictionary(QJsonDocument::fromJson(QByteArray(json)).toVariant());
+    }
+};
+
+TEST_F(KXVidioListRecommentItemViewTest, RelativeTimeTexts)
+{
+    struct Case {
+        const char *desc;
+        QDate today;
+        QTime now;
+        std::function<double(const QDateTime &)> at;
+        const char *expected;
+    };
+    const std::vector<Case> cases = {
+        {"30.7 s ago is cut to 30", {2026, 6, 15}, {12, 0}, [](const QDateTime &n) { return n.toMSecsSinceEpoch() / 1000.0 - 30.7; }, "30秒前"},
+        {"now reads 1 s ago", {2026, 6, 15}, {12, 0}, [](const QDateTime &n) { return n.toMSecsSinceEpoch() / 1000.0; }, "1秒前"},
+        {"59 s ahead reads as 59 s ago", {2026, 6, 15}, {12, 0}, [](const QDateTime &n) { return n.toSecsSinceEpoch() + 59.0; }, "59秒前"},
+        {"earlier today", {2026, 6, 15}, {12, 0}, [](const QDateTime &n) { return double(QDateTime(n.date(), QTime(8, 5)).toSecsSinceEpoch()); }, "今天8点5分"},
+        {"23:50 yesterday on the 1st", {2026, 7, 1}, {0, 30}, [](const QDateTime &) { return double(QDateTime(QDate(2026, 6, 30), QTime(23, 50)).toSecsSinceEpoch()); }, "昨天23点50分"},
+        {"the same day a month ago", {2026, 6, 15}, {12, 0}, [](const QDateTime &) { return double(QDateTime(QDate(2026, 5, 15), QTime(12, 0)).toSecsSinceEpoch()); }, "5月15日"},
+    };
+    for (const Case &c : cases) {
+        const QDateTime now = pinNow(c.today, c.now);
+        EXPECT_EQ(KXVidioListRecommentItemView::formatteStringSince1970(c.at(now)).toStdString(), c.expected) << c.desc;
+    }
+    EXPECT_EQ(KXVidioListRecommentItemView::shortFormatter(), "yyyy-MM-dd");
+}
+
+TEST_F(KXVidioListRecommentItemViewTest, ShowsTheRecordAndAPostWithoutVideosKeepsThePlaceholderCentred)
+{
+    pinNow({2026, 6, 15}, {12, 0});
+    std::unique_ptr<KXVidioListRecommentItemView> tile(KXVidioListRecommentItemView::loadFromNib());
+    tile->setItemFrame(ui::Rect(15, 10, 167.5, 155.5));
+    tile->setData(post(R"({"title": "绝杀", "good_count": "42", "videos": [], "update_time": "0"})"));
+    ui::test::runFor(20);
+    EXPECT_EQ(tile->frame(), ui::Rect(15, 10, 167.5, 155.5));
+    EXPECT_EQ(tile->titleLabel()->text(), "绝杀");
+    EXPECT_EQ(tile->likeButton()->title(ui::ControlStateNormal), "42");
+    const QDate epoch = QDateTime::fromSecsSinceEpoch(0).toLocalTime().date();
+    EXPECT_EQ(tile->timeLabel()->text(), QStringLiteral("%1月%2日").arg(epoch.month()).arg(epoch.day()));
+    EXPECT_EQ(tile->coverImageView()->contentMode(), ui::ContentMode::Center);
+    EXPECT_FALSE(tile->coverImageView()->image().isNull()) << "the placeholder shows";
+}
+
+TEST_F(KXVidioListRecommentItemViewTest, ATapReportsTheRecordOnlyWhenABlockIsSet)
+{
+    std::unique_ptr<KXVidioListRecommentItemView> tile(KXVidioListRecommentItemView::loadFromNib());
+    tile->setItemFrame(ui::Rect(0, 0, 160, 150));
+    const auto record = post(R"({"id": "7"})");
+    tile->setData(record);
+    // Nothing is set: the tap goes nowhere, and nothing breaks.
+    tile->backgroundButton()->sendActionsForControlEvents(ui::TouchUpInside);
+    KXVidioListRecommentItemView::Record tapped;
+    tile->setItemClicked([&](const KXVidioListRecommentItemView::Record &r) { tapped = r; });
+    tile->backgroundButton()->sendActionsForControlEvents(ui::TouchUpInside);
+    EXPECT_EQ(tapped, record);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "video/KXVideoListModelData.h"
+#include "video/SearchKeyWordData.h"
+#include "video/VideoListCell.h"
+
+#include "core/KXAppEngine.h"
+#include "core/kxconfig.h"
+
+#include "ui/controls/ImageView.h"
+#include "ui/text/AttributedString.h"
+#include "ui/text/Label.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<KXVideoListModelData> post(const QString &json)
+{
+    return KXVideoListModelData::createWithDictionary(QJsonDocument::fromJson(json.toUtf8()).toVariant());
+}
+
+class VideoListCellTest : public ::testing::Test {
+protected:
+    void SetUp() override { KXAppEngine::loadColorConfigDic(); }
+    // The characters of the title drawn in the mark colour.
+    static QString marked(const VideoListCell &cell)
+    {
+        const ui::AttributedString &text = cell.titleLabel()->attributedText();
+        const QColor mark = KXAppEngine::colorForColorKey("T7");
+        QString out;
+        for (int i = 0; i < text.length(); ++i)
+            if (text.attributesAt(i).foregroundColor == mark)
+                out += text.string().at(i);
+        return out;
+    }
+    VideoListCell cell;
+};
+
+TEST_F(VideoListCellTest, CommentCountsShowAsTheyCameUpTo9999ThenInTenThousands)
+{
+    struct Case {
+        const char *count;
+        const char *shown;
+    };
+    for (const Case c : {Case{"0", ""}, Case{"", ""}, Case{"-3", ""}, Case{"1", "1"}, Case{"9999", "9999"},
+                         Case{"10000", "1.00万"}, Case{"12345", "1.23万"}}) {
+        cell.setData(post(QStringLiteral(R"({"title": "t", "comment_count": "%1"})").arg(c.count)));
+        EXPECT_EQ(cell.commentCountLabel()->text().toStdString(), c.shown) << c.count;
+        const bool hidden = QString(c.shown).isEmpty();
+        EXPECT_EQ(cell.commentCountLabel()->isHidden(), hidden) << c.count;
+        EXPECT_EQ(cell.commentLabel()->isHidden(), hidden) << c.count;
+    }
+    EXPECT_EQ(VideoListCell::cellHeight({}), 96);
+}
+
+TEST_F(VideoListCellTest, TheTextColumnAndTheTitleFollowEachBoundRecordAlsoInAReusedRow)
+{
+    struct Case {
+        const char *desc;
+        const char *json;
+        bool thumbnail;
+        bool sticky;
+    };
+    const Case cases[] = {
+        {"a video flag without videos", R"({"has_video": "1", "videos": []})", false, false},
+        {"a sticky post with a thumbnail", R"({"has_video": "1", "sticky_type": "1", "videos": [{"image_url": "http://127.0.0.1:9/v.jpg"}]})", true, true},
+        {"a thumbnail without the video flag", R"({"has_video": "0", "videos": [{"image_url": "http://127.0.0.1:9/v.jpg"}]})", false, false},
+        {"reused for a thumbnail again", R"({"has_video": "1", "videos": [{"image_url": "http://127.0.0.1:9/w.jpg"}]})", true, false},
+    };
+    for (const Case &c : cases) {
+        cell.setData(post(c.json));
+        EXPECT_EQ(cell.avaImageView()->isHidden(), !c.thumbnail) << c.desc;
+        EXPECT_EQ(cell.rightContent()->frame().x(), c.thumbnail ? 130 : 0) << c.desc;
+        EXPECT_EQ(cell.tagImageView()->isHidden(), !c.sticky) << c.desc;
+        EXPECT_EQ(cell.titleLabel()->frame().x(), c.sticky ? 28 : 8) << c.desc;
+        EXPECT_FALSE(cell.videoImageView()->isHidden()) << c.desc;
+    }
+}
+
+TEST_F(VideoListCellTest, TheSearchTextIsMarkedWhateverItsCaseAndWhereItStandsInTheTitleItself)
+{
+    struct Case {
+        const char *desc;
+        const char *search;
+        const char *title;
+        const char *marked;
+    };
+    const Case cases[] = {
+        {"capitals mark lower case", "PENTA", "pentakill 五杀", "penta"},
+        {"no match, no mark", "PENTA", "绝杀集锦", ""},
+        {"Chinese", "绝杀", "本周绝杀集锦", "绝杀"},
+        // Lowering "İ" gives two units: a place found in a lowered copy
+        // would be one letter late and run past the end.
+        {"a title that lowers longer", "kill", "İstanbul kill", "kill"},
+        {"no search text", "", "pentakill", ""},
+    };
+    for (const Case &c : cases) {
+        cell.setSearchString(c.search);
+        EXPECT_EQ(cell.searchString(), QString(c.search).toLower()) << c.desc;
+        cell.setData(post(QStringLiteral(R"({"title": "%1"})").arg(c.title)));
+        EXPECT_EQ(cell.titleLabel()->attributedText().string(), c.title) << c.desc;
+        EXPECT_EQ(marked(cell).toStdString(), c.marked) << c.desc;
+    }
+}
+
+TEST_F(VideoListCellTest, AHitOfTheSearchBindsLikeAPost)
+{
+    auto hit = SearchKeyWordData::createWithDictionary(QJsonDocument::fromJson(
+        R"({"title": "绝杀", "content": "看点", "comment_count": "5", "has_video": "1", "sticky_type": "1",
+            "videos": [{"image_url": "http://127.0.0.1:9/v.jpg"}]})").toVariant());
+    cell.setData(hit);
+    EXPECT_EQ(cell.titleLabel()->text(), "绝杀");
+    EXPECT_EQ(cell.detailContentLabel()->text(), "看点");
+    EXPECT_EQ(cell.commentCountLabel()->text(), "5");
+    EXPECT_FALSE(cell.avaImageView()->isHidden());
+    EXPECT_FALSE(cell.tagImageView()->isHidden());
+}
+
+TEST_F(VideoListCellTest, TheRowLightsUpWhileHighlighted)
+{
+    cell.setHighlighted(true, false);
+    EXPECT_EQ(kxconfig::configBackground(cell.contentBgView()), "B3");
+    cell.setHighlighted(false, false);
+    EXPECT_EQ(kxconfig::configBackground(cell.contentBgView()), "B2");
+    cell.setData(post(R"({"title": "x", "sticky_type": "1", "comment_count": "3"})"));
+    cell.recoverCell();
+    EXPECT_TRUE(cell.tagImageView()->isHidden());
+    EXPECT_EQ(cell.titleLabel()->text(), "");
+    EXPECT_FALSE(cell.commentLabel()->isHidden());
+    EXPECT_EQ(cell.commentCountLabel()->text(), "");
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The video home, its two kinds of page, a subject page and the search drawn
+// in the day and the night theme at 375 x 667, saved and read back.
+#include "VideoListsFixture.h"
+#include "../widgets/ThemeShotFixture.h"
+
+#include "video/KXVideoSearchVC.h"
+#include "video/VideoListCell.h"
+#include "video/VideoListController.h"
+
+#include "ui/table/TableView.h"
+#include "ui/testing/Rendering.h"
+#include "ui/text/Label.h"
+
+namespace videoliststest {
+namespace {
+
+constexpr double kShotScale = 2;
+
+class VideoListsShotTest : public VideoListsFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(VideoListsFixture::SetUp());
+        theme->switchToTheme(GetParam());
+    }
+    void TearDown() override
+    {
+        theme->switchToTheme(KXThemeTypeDay);
+        VideoListsFixture::TearDown();
+    }
+    bool night() const { return GetParam() == KXThemeTypeNight; }
+    QImage keep(const QString &name)
+    {
+        ui::test::runFor(30);
+        return widgetshots::keepShot(ui::test::render(navigation->view(), kShotScale), m_sandbox.root() + "/shots",
+                                     name, night());
+    }
+    static QColor key(const char *name) { return KXAppEngine::colorForColorKey(QString::fromLatin1(name)); }
+    static QColor at(const QImage &shot, double x, double y)
+    {
+        return shot.pixelColor(int(x * kShotScale), int(y * kShotScale));
+    }
+    static ui::Rect inWindow(ui::View *view) { return view->convertRectToView(view->bounds(), nullptr); }
+    static int countIn(const QImage &shot, const ui::Rect &area, const QColor &wanted, int tolerance = 40)
+    {
+        return widgetshots::countPixels(shot, area, kShotScale,
+                                        [&](const QColor &c) { return widgetshots::isDrawnAs(c, wanted, tolerance); });
+    }
+    static int notDrawnAs(const QImage &shot, const ui::Rect &area, const QColor &background)
+    {
+        return widgetshots::countPixels(shot, area, kShotScale,
+                                        [&](const QColor &c) { return !widgetshots::isDrawnAs(c, background, 3); });
+    }
+    KXVideoList *openHomeWithPages()
+    {
+        auto *home = showInNavigation(new KXVideoList());
+        EXPECT_TRUE(waitFor([&] {
+            return home->pages().size() == 3 && home->pages()[0]->tableVC()->dataArray().size() == 5
+                   && home->pages()[1]->tableVC()->dataArray().size() == 3 && !home->hotWordLabel()->text().isEmpty();
+        }));
+        return home;
+    }
+    template <class Cell>
+    static Cell *firstCell(KXVideoListTableViewVC *page)
+    {
+        Cell *cell = nullptr;
+        waitFor([&] {
+            page->tableVC()->tableView()->layoutIfNeeded();
+            return (cell = dynamic_cast<Cell *>(page->tableVC()->tableView()->cellForRow(ui::IndexPath::forRow(0, 0))));
+        });
+        return cell;
+    }
+};
+
+TEST_P(VideoListsShotTest, TheHomeShowsTheStripTheBarAndARecommendPage)
+{
+    KXVideoList *home = openHomeWithPages();
+    auto *row = firstCell<KXVideoListRecommendCell>(home->pages()[0]);
+    ASSERT_TRUE(row);
+    const QImage shot = keep("video-home");
+    const ui::Rect header = inWindow(home->tableHeaderView());
+    EXPECT_EQ(header.height(), 88);
+    EXPECT_TRUE(widgetshots::drawnAs(at(shot, 4, header.y() + 87.25), key("L2"), 10)) << "the hairline at 87";
+    EXPECT_TRUE(widgetshots::drawnAs(at(shot, 4, header.y() + 20), key("B10"), 10)) << "the strip";
+    EXPECT_TRUE(widgetshots::drawnAs(at(shot, 4, header.y() + 66), key("B2"), 10)) << "the segment strip";
+    EXPECT_GT(countIn(shot, inWindow(home->hotWordLabel()), key("T2")), 10) << "the hot word";
+    EXPECT_GT(countIn(shot, inWindow(home->segmentBar()->btnsArray()[0]), key("T7")), 10) << "the chosen subject";
+    EXPECT_GT(countIn(shot, inWindow(home->segmentBar()->btnsArray()[1]), key("T1")), 10) << "another subject";
+
+    const ui::Rect tile = inWindow(row->itemArray()[0]);
+    EXPECT_EQ(tile.x(), 15);
+    EXPECT_TRUE(widgetshots::drawnAs(at(shot, tile.x() + 2, tile.y() + tile.height() - 2), key("B2"), 10)) << "tile";
+    EXPECT_TRUE(widgetshots::drawnAs(at(shot, tile.x() + tile.width() + 5, tile.y() + 20), key("B3"), 10)) << "gap";
+    EXPECT_GT(notDrawnAs(shot, ui::Rect(tile.x(), tile.y(), tile.width(), tile.height() - 46), key("B2")), 500)
+        << "the cover";
+    EXPECT_GT(countIn(shot, inWindow(row->itemArray()[0]->titleLabel()), key("T3")), 10) << "the title";
+}
+
+TEST_P(VideoListsShotTest, AGridPageShowsTheAlbumsWithTheirDates)
+{
+    KXVideoList *home = openHomeWithPages();
+    home->segmentBar()->setSelectedIndex(1);
+    ASSERT_TRUE(waitFor([&] { return home->tableScrollView()->contentOffset().x == screenWidth(); }));
+    auto *row = firstCell<KXVideoListItemCell>(home->pages()[1]);
+    ASSERT_TRUE(row);
+    const QImage shot = keep("video-albums");
+    KXVideoListItemView *item = row->itemArray()[0];
+    const ui::Rect cover = inWindow(item->itemImageView());
+    EXPECT_NEAR(cover.x(), 15, 1e-9);
+    EXPECT_GT(notDrawnAs(shot, ui::Rect(cover.x() + 8, cover.y() + 8, cover.width() - 16, cover.height() - 36),
+                         key("B3")),
+              1000)
+        << "the cover";
+    EXPECT_GT(countIn(shot, inWindow(item->itemUpdateDateLabel()), QColor(Qt::white), 60), 10) << "the date";
+    EXPECT_GT(countIn(shot, inWindow(item->itemBottomTitle()), key("T1")), 10) << "the name";
+    const ui::Rect gap(cover.x() + cover.width() + 3, cover.y() + 10, 8, 8);
+    EXPECT_EQ(notDrawnAs(shot, gap, key("B3")), 0) << "the page between the items";
+}
+
+TEST_P(VideoListsShotTest, TheSubjectPageShowsItsHeaderOverTheBlurredCover)
+{
+    auto *made = new VideoListController();
+    made->setSubData(SubData::createWithDictionary(QVariantMap{
+        {"id", "5021"}, {"name", "上单集锦"}, {"exinfo", QVariantMap{{"pic", server().baseUrl() + "/files/images/green.jpg"}}}}));
+    VideoListController *page = showInNavigation(made);
+    ASSERT_TRUE(waitFor([&] {
+        return page->list() && page->list()->dataArray().size() == 10 && !page->iconView()->isHidden()
+               && !page->coverBackground()->image().isNull();
+    }));
+    ui::test::runFor(50);
+    const QImage shot = keep("video-subject");
+    const ui::Rect header = inWindow(page->headerView());
+    EXPECT_DOUBLE_EQ(header.height(), 178.0 / 375 * screenWidth());
+    EXPECT_GT(countIn(shot, inWindow(page->titleLabel()), key("T4")), 10) << "the 《name》";
+    EXPECT_GT(notDrawnAs(shot, ui::Rect(header.width() - 40, header.y() + 10, 30, 30), key("B3")), 100)
+        << "the blurred cover";
+    ui::TableViewCell *cell = page->list()->tableView()->cellForRow(ui::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(cell);
+    const ui::Rect row = inWindow(cell);
+    EXPECT_EQ(row.height(), 96);
+    EXPECT_TRUE(widgetshots::drawnAs(at(shot, row.width() - 4, row.y() + 90), key("B2"), 10)) << "the row";
+}
+
+TEST_P(VideoListsShotTest, TheSearchShowsItsFieldAndMarksTheHits)
+{
+    auto *made = new KXVideoSearchVC();
+    made->setHotSearchWords("绝杀 集锦");
+    KXVideoSearchVC *search = showInNavigation(made);
+    search->search();
+    ASSERT_TRUE(waitFor([&] { return search->list()->dataArray().size() == 10; }));
+    search->searchField()->resignFirstResponder();
+    auto *row = dynamic_cast<VideoListCell *>(search->list()->tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(row);
+    const QImage shot = keep("video-search");
+    const ui::Rect frame = inWindow(search->searchFrame());
+    EXPECT_DOUBLE_EQ(frame.width(), screenWidth() - 110);
+    EXPECT_GT(countIn(shot, inWindow(search->searchField()), key("T3")), 10) << "the searched text";
+    EXPECT_GT(countIn(shot, inWindow(row->titleLabel()), key("T7")), 10) << "the marked words";
+    EXPECT_GT(countIn(shot, inWindow(row->titleLabel()), key("T3")), 10) << "the rest of the title";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, VideoListsShotTest, ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
+                         widgetshots::themeName);
+
+} // namespace
+} // namespace videoliststest
