@@ -55,7 +55,10 @@ QUrl PlayerController::getVideoURLBySourceType(int resolution, bool autoSearch)
 
 void PlayerController::changeToCurrentVideoSourceWithAutoSearch(bool autoSearch)
 {
-    if (m_closePlayer) {
+    // An answer that comes after the inline view went with the page that
+    // showed it has nowhere to play: the player closes as a closed one does.
+    const bool viewsGone = isViewLoaded() && !m_playerView;
+    if (m_closePlayer || viewsGone) {
         stopPlayer();
         quicklyStopMovie();
         removeServers();

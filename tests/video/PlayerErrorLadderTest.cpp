@@ -217,3 +217,28 @@ TEST_F(PlayerErrorLadderTest, WhenEveryAddressIsDeadTheLaddersEndInTheWebPageAft
         player->removeServers();
     }
 }
+
+TEST_F(PlayerErrorLadderTest, AFreshRecordArrivingAfterTheInlineViewWentWithItsPagePlaysNothing)
+{
+    server().reset();
+    const std::shared_ptr<KXVideoDatas> video = fetched("3002");
+    ASSERT_TRUE(video);
+    video->video_urls->hd = dead();
+    // The server's fresh record comes late, after the page showing the player has gone.
+    constexpr int kLateReplyMs = 800;
+    server().setDelay("video.report", kLateReplyMs);
+    LadderOwner owner;
+    const std::unique_ptr<PlayerController> player = startInline(video, KXVideoResolution::HD, owner);
+    ASSERT_TRUE(ui::test::runUntil([&] { return reportsTo("/videowork") == 1; }, kLadderTestWaitMs));
+    ASSERT_EQ(owner.errors, 1);
+
+    delete player->verticalPlayerView();
+    ASSERT_EQ(player->playerView(), nullptr) << "the player's views went with the page";
+    ASSERT_TRUE(ui::test::runUntil([&] { return player->videoData() != video; }, kLadderTestWaitMs))
+        << "the server's fresh record arrives";
+    ui::test::runFor(100);
+    EXPECT_EQ(player->moviePlayer(), nullptr) << "nothing is made to play where nothing shows";
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(owner.goWeb, 0);
+    EXPECT_EQ(owner.errors, 1);
+}
