@@ -38,6 +38,8 @@ protected:
     {
         root = new ui::ViewController;
         navigation = new ui::NavigationController(root);
+        // As the application's: screens lie below the bar.
+        navigation->navigationBar()->setTranslucent(false);
         KXAppEngine::shareEngine().setNavigationController(navigation);
         window->setRootViewController(navigation);
         EXPECT_TRUE(ui::test::runUntil([this] { return root->appearance() == ui::ViewController::Appearance::Appeared; }));
