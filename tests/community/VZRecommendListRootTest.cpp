@@ -20,6 +20,7 @@
 #include "ui/controls/PageControl.h"
 #include "ui/testing/Rendering.h"
 #include "ui/testing/TouchInput.h"
+#include "ui/testing/ViewFinder.h"
 #include "ui/text/OutlineLabel.h"
 
 #include "../widgets/ThemeShotFixture.h"
