@@ -9,6 +9,7 @@
 #include "advert/model/VZAdList.h"
 #include "advert/model/VZAdListData.h"
 #include "core/KXAppEngine.h"
+#include "core/YJTabBarViewController.h"
 #include "core/kxl3.h"
 #include "core/kxleftbarbuttonitem.h"
 #include "core/kxyjtabbar.h"
@@ -107,9 +108,18 @@ void VZRecommendListRoot::installSearchItem()
         kRootSearchImage, kRootSearchPressedImage, kRootSearchWidth, this, [this] { gotoSearch(); });
     m_leftBtn = items.size() > 1 ? items[1] : nullptr;
     kxyjtabbar::setLeftBarButtonItems(this, items);
-    // Pushed on its own, the screen shows the button in its own bar.
-    if (parentViewController() != KXAppEngine::shareEngine().tabBarController())
+    auto *tabs = dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController());
+    if (!tabs || parentViewController() != tabs) {
+        // Pushed on its own, the screen shows the button in its own bar.
         navigationItem()->setLeftBarButtonItems(items);
+        return;
+    }
+    // The tab bar copies a tab's items when the tab is chosen; while this tab
+    // shows, the items built anew for a theme take the old ones' place now.
+    const auto &screens = tabs->viewControllers();
+    const size_t selected = tabs->selectedIndex();
+    if (selected < screens.size() && screens[selected] == this)
+        tabs->navigationItem()->setLeftBarButtonItems(items);
 }
 
 void VZRecommendListRoot::creatScrollSegment()

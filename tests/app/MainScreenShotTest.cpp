@@ -1,6 +1,7 @@
 // The application itself, as the run command starts it, against the
 // development server: its screenshot once start-up has settled, in the day
-// and in the night theme, checked against the bundle's own pictures.
+// and in the night theme, checked against the bundle's own pictures. It
+// starts on the recommendation root.
 #include "CompanionProcess.h"
 
 #include "core/KXThemeManager.h"
@@ -94,17 +95,22 @@ TEST_F(MainScreenShotTest, TheMainScreenShowsItsBarsInTheDayAndTheNightTheme)
         ASSERT_EQ(image.size(), QSize(kScreenWidth, kScreenHeight)) << theme;
         const auto at = [&](int x, int y) { return image.pixelColor(x, y); };
 
-        // The navigation bar's picture from the top down to 64 points; the
-        // background picture below it.
+        // The navigation bar's picture from the top down to 64 points.
         for (const int y : {2, 32, kNavigationBarBottom - 2}) {
             const QColor want = expected("顶部", 5, y, night);
             EXPECT_TRUE(near(at(5, y), want)) << theme << " bar at y " << y << ": " << describe(at(5, y))
                                               << " for " << describe(want);
         }
-        for (const int y : {kNavigationBarBottom + 2, 300, kTabBarTop - 3}) {
-            const QColor want = expected("大背景", 5, y, night);
-            EXPECT_TRUE(near(at(5, y), want)) << theme << " screen at y " << y << ": " << describe(at(5, y))
-                                              << " for " << describe(want);
+        // Below it the start screen, the recommendation root: its tab bar
+        // with the first tag selected, the pill's picture fitted into
+        // 62 x 36 points at 9, 3 of the bar.
+        {
+            const double fit = 62.0 / 52;
+            const double pillTop = kNavigationBarBottom + 3 + (36 - 26 * fit) / 2;
+            const int x = 16, y = kNavigationBarBottom + 21;
+            const QColor want = expected("动态_标签按钮_选中", (x - 9) / fit, (y - pillTop) / fit, night);
+            EXPECT_TRUE(near(at(x, y), want)) << theme << " first tag: " << describe(at(x, y)) << " for "
+                                              << describe(want);
         }
         // The tab bar's 54 points at the bottom, on its picture.
         for (const int y : {kTabBarTop + 3, kScreenHeight - 3}) {
