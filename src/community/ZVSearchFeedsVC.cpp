@@ -267,9 +267,17 @@ void ZVSearchFeedsVC::hideCover()
 
 // --- Searching ---------------------------------------------------------------------------
 
+void ZVSearchFeedsVC::hideKeyboard()
+{
+    // The field lies in the navigation bar, outside the screen's own view.
+    if (m_textField)
+        m_textField->resignFirstResponder();
+    view()->endEditing(true);
+}
+
 void ZVSearchFeedsVC::refuseEmptyKeyword()
 {
-    view()->endEditing(true);
+    hideKeyboard();
     ui::Toast::showInfo(EmptyKeywordText);
 }
 
@@ -280,7 +288,7 @@ void ZVSearchFeedsVC::onSearch()
         refuseEmptyKeyword();
         return;
     }
-    view()->endEditing(true);
+    hideKeyboard();
     // The shown rows keep their keyword until a search of the new one starts:
     // a page of one keyword is never asked after the rows of another.
     if (m_getDataHandl != -1) {

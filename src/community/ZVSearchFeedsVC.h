@@ -96,6 +96,7 @@ private:
     void showCover();
     void hideCover();
     void refuseEmptyKeyword();
+    void hideKeyboard();
 
     QPointer<ui::TextField> m_textField;
     QPointer<KXFadeColorButton> m_searchButton;

@@ -63,8 +63,10 @@ TEST_F(ZVSearchFeedsVCTest, EmptyKeywordsShowTheWarningAndSendNothing)
     ZVSearchFeedsVC *screen = openSearch();
     for (const char *text : {"", "   ", "null", "(null)", " <null> "}) {
         ui::Toast::dismiss();
+        screen->textField()->becomeFirstResponder();
         search(screen, text);
         EXPECT_TRUE(toastIs(ui::Toast::Kind::Info, ZVSearchFeedsVC::EmptyKeywordText)) << "'" << text << "'";
+        EXPECT_FALSE(screen->textField()->isFirstResponder()) << "the keyboard goes";
         EXPECT_EQ(screen->getDataHandl(), -1) << text;
     }
     ui::test::runFor(100);
@@ -229,6 +231,33 @@ TEST_F(ZVSearchFeedsVCTest, NewsOpenTheNewsDetailOtherTypesThePostDetailAndTheKe
         ui::test::runFor(50);
         EXPECT_FALSE(screen->textField()->isFirstResponder()) << "coming back opens no keyboard";
     }
+}
+
+TEST_F(ZVSearchFeedsVCTest, TheCoverShowsWhileEditingAndItsTapOrTheSearchKeyEndsIt)
+{
+    ZVSearchFeedsVC *screen = openSearch();
+    ASSERT_TRUE(ui::test::runUntil([screen] { return screen->textField()->isFirstResponder(); }, 15000));
+    ui::Button *cover = screen->coverBTN();
+    ASSERT_NE(cover, nullptr) << "made when editing began";
+    EXPECT_FALSE(cover->isHidden());
+    EXPECT_EQ(cover->alpha(), 1);
+    EXPECT_EQ(cover->frame(), screen->view()->bounds());
+    window->layoutIfNeeded();
+    ui::test::tap(cover);
+    ASSERT_TRUE(ui::test::runUntil([cover] { return cover->isHidden(); }, 10000));
+    EXPECT_EQ(cover->alpha(), 0);
+    EXPECT_FALSE(screen->textField()->isFirstResponder());
+    EXPECT_TRUE(screen->isFirstResponder()) << "the screen takes the focus from the field";
+
+    // The keyboard's search key searches the text.
+    screen->textField()->becomeFirstResponder();
+    EXPECT_FALSE(cover->isHidden());
+    server().setReply("topic.search", 200, page(rows(2)));
+    screen->textField()->setText("abc");
+    EXPECT_TRUE(screen->textFieldShouldReturn());
+    ASSERT_TRUE(ui::test::runUntil([screen] { return screen->tableVC()->dataArray().size() == 2; }, 15000));
+    EXPECT_FALSE(screen->textField()->isFirstResponder());
+    EXPECT_TRUE(cover->isHidden());
 }
 
 TEST_F(ZVSearchFeedsVCTest, ADeletedPostLeavesTheResults)
