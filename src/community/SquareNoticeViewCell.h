@@ -2,8 +2,9 @@
 
 #include "core/BaseLabel.h"
 #include "core/LineView.h"
-#include "ui/controls/ImageView.h"
+
 #include "ui/View.h"
+#include "ui/controls/ImageView.h"
 
 #include <QPointer>
 
@@ -11,10 +12,6 @@
 #include <memory>
 
 class VZFeedListData;
-
-namespace ui {
-class ImageView;
-}
 
 // One line of the older community root's notice stack: the notice mark and
 // the notice's title, lit while a finger is on it; a tap hands the notice

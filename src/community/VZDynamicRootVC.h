@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/KXModelTableViewController.h"
-#include "ui/controls/Button.h"
 #include "core/BaseViewController.h"
+#include "core/KXModelTableViewController.h"
 #include "core/KXModelTableViewControllerDelegate.h"
+
+#include "ui/controls/Button.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,10 +16,6 @@
 
 class VZFeedList;
 class VZFeedListData;
-
-namespace ui {
-class Button;
-}
 
 // The older community root, titled "广场": one paged list of square.list
 // posts in feed-list rows, with the posts the server marks as notices taken

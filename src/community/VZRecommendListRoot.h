@@ -1,17 +1,17 @@
 #pragma once
 
 #include "community/VZRecommendListVC.h"
-#include "widgets/KXScrollSegment.h"
-#include "foundation/Timer.h"
-#include "ui/controls/Button.h"
-#include "ui/controls/ImageView.h"
-#include "ui/scroll/ScrollView.h"
 #include "community/VZRecommendListVCDelegate.h"
 
 #include "core/BaseViewController.h"
+#include "widgets/KXScrollSegment.h"
 #include "widgets/KXScrollSegmentDelegate.h"
 
+#include "foundation/Timer.h"
 #include "ui/controllers/BarButtonItem.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/ImageView.h"
+#include "ui/scroll/ScrollView.h"
 
 #include <QPointer>
 
@@ -20,15 +20,6 @@
 
 class VZAdList;
 class VZTopicTagList;
-
-namespace fnd {
-class Timer;
-}
-namespace ui {
-class Button;
-class ImageView;
-class ScrollView;
-} // namespace ui
 
 // The recommendation tab: a scrolling bar of one tab per recommendation tag
 // (tag.list) over a paging row of recommended-list pages, one per tag. It

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/BaseLabel.h"
-#include "core/LineView.h"
-#include "ui/controls/Button.h"
 #include "core/BaseTableViewCell.h"
+#include "core/LineView.h"
+
+#include "ui/controls/Button.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,8 +16,7 @@ class VZFeedListData;
 
 namespace ui {
 class AttributedString;
-class Button;
-} // namespace ui
+}
 
 // A result row of the feed search: the title with the first occurrence of
 // the searched keyword coloured, then the author, the reply time and the

@@ -1,25 +1,19 @@
 #pragma once
 
+#include "core/BaseViewController.h"
 #include "core/KXFadeColorButton.h"
 #include "core/KXModelTableViewController.h"
+#include "core/KXModelTableViewControllerDelegate.h"
+
 #include "ui/controls/Button.h"
 #include "ui/controls/TextField.h"
 #include "ui/text/Label.h"
-#include "core/BaseViewController.h"
-#include "core/KXModelTableViewControllerDelegate.h"
 
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <any>
-
-
-namespace ui {
-class Button;
-class Label;
-class TextField;
-} // namespace ui
 
 // The search of news items and posts by a keyword, with the field in the
 // navigation bar: topic.search page by page, results as VZSearchFeedsCell
