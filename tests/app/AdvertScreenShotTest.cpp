@@ -173,10 +173,13 @@ TEST_F(AdvertScreenShotTest, TheHomeAdvertOverlayCoversTheTabsWithItsPictureCent
                                                   << describeShot(wantMiddle);
 
             // Beside the advert the screen below shows through the layer, darkened.
-            const int x = 5, y = size.height() / 2;
+            // The navigation bar's picture: what the start screen shows below
+            // it depends on how far its lists have loaded.
+            const int x = 5, y = 32;
             ASSERT_LT(x, centre.x() - advertWidth / 2);
             const QColor side = shot.pixelColor(x, y);
-            const QColor wantSide = scaledShot(bundleColor("大背景", x, y - 64, night), b14Through(night));
+            const QString bar = size.width() == 320 ? "顶部-320" : "顶部";
+            const QColor wantSide = scaledShot(bundleColor(bar, x, y, night), b14Through(night));
             EXPECT_TRUE(nearShot(side, wantSide)) << label << " layer: " << describeShot(side) << " for "
                                               << describeShot(wantSide);
             // The picture keeps its own size inside the button, which clips it:
