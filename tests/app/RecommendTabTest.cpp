@@ -22,6 +22,8 @@
 #include "foundation/Bundle.h"
 #include "foundation/PropertyList.h"
 #include "ui/controllers/BarButtonItem.h"
+#include "ui/controllers/NavigationBar.h"
+#include "ui/controls/ImageNamed.h"
 #include "ui/controllers/NavigationItem.h"
 #include "ui/testing/TouchInput.h"
 
@@ -135,8 +137,13 @@ TEST_F(RecommendTabTest, TheAppStartsOnTheRecommendationRootWithItsTagsBannersAn
                                    15000));
     EXPECT_TRUE(recommendTabEvents().contains("recommend_search"));
     EXPECT_FALSE(search->isUserInteractionEnabled()) << "the shown button rests while the search is pushed";
+    ui::NavigationBar *bar = navigation()->navigationBar();
+    EXPECT_EQ(bar->backgroundImageForBarMetrics(ui::NavigationBar::BarMetrics::Default),
+              ui::Image(KXAppEngine::imageForColorKey("B10")))
+        << "the search's bar";
     navigation()->popViewControllerAnimated(false);
     ASSERT_TRUE(ui::test::runUntil([] { return navigation()->viewControllers().size() == 1; }, 15000));
+    EXPECT_EQ(bar->backgroundImageForBarMetrics(ui::NavigationBar::BarMetrics::Default), ui::imageNamed("顶部"));
     EXPECT_TRUE(ui::test::runUntil([search] { return search->isUserInteractionEnabled(); }, 15000));
 }
 
