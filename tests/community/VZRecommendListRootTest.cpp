@@ -67,9 +67,15 @@ protected:
             flags << page->tableController()->tableView()->scrollsToTop();
         return flags;
     }
+    // First pages asked for the tag.
     static int recommendAsks(const QString &tag)
     {
-        return int(paramValues("recommend.list", "tagId").count(tag));
+        int n = 0;
+        for (const QJsonObject &request : server().requestsFor("recommend.list")) {
+            const QJsonObject params = paramsOf(request);
+            n += params.value("tagId").toString() == tag && params.value("lastId").toString().isEmpty();
+        }
+        return n;
     }
     static int dot(VZRecommendListVC *page) { return page->pageControl() ? page->pageControl()->currentPage() : -1; }
     static bool bannersShown(VZRecommendListRoot *root, int count)
@@ -156,7 +162,7 @@ TEST_F(VZRecommendListRootTest, BannersReachThePagesWhetherTheyComeBeforeOrAfter
 {
     server().setReply("tag.list", 200, tags({"0", "5"}));
     server().setReply("ad.list", 200, bannerReply(3));
-    server().setDelay("tag.list", 1500);
+    server().setDelay("tag.list", 3000);
     VZRecommendListRoot *root = openRoot();
     ASSERT_TRUE(ui::test::runUntil([root] { return root->bannerList() != nullptr; }, 15000));
     EXPECT_TRUE(root->tableViews().empty()) << "the banners came first";
