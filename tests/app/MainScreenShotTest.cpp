@@ -101,16 +101,15 @@ TEST_F(MainScreenShotTest, TheMainScreenShowsItsBarsInTheDayAndTheNightTheme)
             EXPECT_TRUE(near(at(5, y), want)) << theme << " bar at y " << y << ": " << describe(at(5, y))
                                               << " for " << describe(want);
         }
-        // Below it the start screen, the recommendation root: its tab bar
-        // with the first tag selected, the pill's picture fitted into
-        // 62 x 36 points at 9, 3 of the bar.
+        // The start screen is the recommendation root: its search item on the
+        // bar's left (its pages below fill as the network answers).
         {
-            const double fit = 62.0 / 52;
-            const double pillTop = kNavigationBarBottom + 3 + (36 - 26 * fit) / 2;
-            const int x = 16, y = kNavigationBarBottom + 21;
-            const QColor want = expected("动态_标签按钮_选中", (x - 9) / fit, (y - pillTop) / fit, night);
-            EXPECT_TRUE(near(at(x, y), want)) << theme << " first tag: " << describe(at(x, y)) << " for "
-                                              << describe(want);
+            const QColor stroke = expected("搜索", 5, 10.5, night);
+            int drawn = 0;
+            for (int y = 20; y < kNavigationBarBottom; ++y)
+                for (int x = 0; x < 60; ++x)
+                    drawn += near(at(x, y), stroke);
+            EXPECT_GT(drawn, 10) << theme << ": the search item in " << describe(stroke);
         }
         // The tab bar's 54 points at the bottom, on its picture.
         for (const int y : {kTabBarTop + 3, kScreenHeight - 3}) {
