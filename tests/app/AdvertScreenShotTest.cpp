@@ -134,7 +134,10 @@ TEST_F(AdvertScreenShotTest, AFetchedSplashAdvertShowsOnALaterLaunchWithItsCount
             while (!shown && launches < kMostLaunches) {
                 shot = launch(home, size);
                 ++launches;
-                shown = !shot.isNull() && nearShot(shot.pixelColor(size.width() / 2, size.height() / 2), picture);
+                // The start screen's own pictures may be as green in the middle,
+                // never at the top, where its navigation bar lies.
+                shown = !shot.isNull() && nearShot(shot.pixelColor(size.width() / 2, size.height() / 2), picture) &&
+                        nearShot(shot.pixelColor(5, 5), picture);
             }
             ASSERT_TRUE(shown) << label << ": no launch showed the advert";
             EXPECT_GE(launches, 2) << label << ": the first launch has no advert to show yet";
