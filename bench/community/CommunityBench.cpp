@@ -17,6 +17,8 @@
 #include "../network/ThemedBenchApplication.h"
 
 #include "community/NewFeedListCell.h"
+#include "community/VZSearchFeedsCell.h"
+#include "community/model/VZFeedListData.h"
 #include "post/VZDynamicPublish.h"
 #include "community/model/NewFeedList.h"
 
@@ -220,6 +222,62 @@ void BM_PublishPlainText(benchmark::State &state)
 }
 BENCHMARK(BM_PublishPlainText)->Unit(benchmark::kMicrosecond);
 
+// The feed search fills its rows with the searched keyword coloured: 200
+// rows filled with a keyword that every title holds once, against the same
+// rows with no keyword (aim: at most 1.5 times).
+constexpr int kCommunityBenchSearchRows = 200;
+
+std::vector<std::shared_ptr<VZFeedListData>> communityBenchSearchRecords()
+{
+    std::vector<std::shared_ptr<VZFeedListData>> records;
+    for (int i = 0; i < kCommunityBenchSearchRows; ++i) {
+        auto record = VZFeedListData::create();
+        record->id = QString::number(9000 + i);
+        record->title = QStringLiteral("%1的出装思路与对线技巧，第%2篇").arg(kCommunityBenchTopics.at(i % 3)).arg(i);
+        if (i % 4 == 0)
+            record->title += QStringLiteral("：逆风局里怎样稳住发育，团战时该站在哪里");
+        record->author = QStringLiteral("峡谷旅人%1").arg(i);
+        record->reply_time = QString::number(1700000000 - i * 600);
+        record->good_count = QString::number(i * 7);
+        record->comment_count = QString::number(i * 3);
+        records.push_back(record);
+    }
+    return records;
+}
+
+void communityBenchFillSearchRows(benchmark::State &state, const QString &keyword)
+{
+    static const auto records = communityBenchSearchRecords();
+    VZSearchFeedsCell cell;
+    // One pass untimed, so whichever of the pair runs first does not pay
+    // for the fonts the text engine loads on first use.
+    for (const auto &record : records) {
+        cell.setSearchString(keyword);
+        cell.setData(std::any(record));
+    }
+    for (auto _ : state) {
+        for (const auto &record : records) {
+            cell.setSearchString(keyword);
+            cell.setData(std::any(record));
+            benchmark::DoNotOptimize(cell.titleLabel()->frame());
+        }
+        QCoreApplication::sendPostedEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * kCommunityBenchSearchRows);
+}
+
+void BM_SearchRowsHighlighted(benchmark::State &state)
+{
+    communityBenchFillSearchRows(state, QStringLiteral("出装"));
+}
+BENCHMARK(BM_SearchRowsHighlighted)->Unit(benchmark::kMillisecond);
+
+void BM_SearchRowsPlain(benchmark::State &state)
+{
+    communityBenchFillSearchRows(state, QString());
+}
+BENCHMARK(BM_SearchRowsPlain)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -232,5 +290,8 @@ int main(int argc, char **argv)
                                   "a row laid out, against a row sized by +cellHeight: (aim: at least 50)"},
                                  {"BM_PublishTopicColours", "BM_PublishPlainText",
                                   "an 800-unit text with 40 topic tags recoloured by the editor, against setting it "
-                                  "into a text view (aim: at most 3)"}});
+                                  "into a text view (aim: at most 3)"},
+                                 {"BM_SearchRowsHighlighted", "BM_SearchRowsPlain",
+                                  "200 search rows filled with their keyword coloured, against the same rows without "
+                                  "a keyword (aim: at most 1.5)"}});
 }

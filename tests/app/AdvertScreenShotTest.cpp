@@ -134,7 +134,10 @@ TEST_F(AdvertScreenShotTest, AFetchedSplashAdvertShowsOnALaterLaunchWithItsCount
             while (!shown && launches < kMostLaunches) {
                 shot = launch(home, size);
                 ++launches;
-                shown = !shot.isNull() && nearShot(shot.pixelColor(size.width() / 2, size.height() / 2), picture);
+                // The start screen's own pictures may be as green in the middle,
+                // never at the top, where its navigation bar lies.
+                shown = !shot.isNull() && nearShot(shot.pixelColor(size.width() / 2, size.height() / 2), picture) &&
+                        nearShot(shot.pixelColor(5, 5), picture);
             }
             ASSERT_TRUE(shown) << label << ": no launch showed the advert";
             EXPECT_GE(launches, 2) << label << ": the first launch has no advert to show yet";
@@ -177,10 +180,13 @@ TEST_F(AdvertScreenShotTest, TheHomeAdvertOverlayCoversTheTabsWithItsPictureCent
                                << describeShot(wantMiddle);
 
             // Beside the advert the screen below shows through the layer, darkened.
-            const int x = 5, y = size.height() / 2;
+            // The navigation bar's picture: what the start screen shows below
+            // it depends on how far its lists have loaded.
+            const int x = 5, y = 32;
             ASSERT_LT(x, centre.x() - advertWidth / 2);
             const QColor side = shot.pixelColor(x, y);
-            const QColor wantSide = scaledShot(bundleColor("大背景", x, y - 64, night), b14Through(night));
+            const QString bar = size.width() == 320 ? "顶部-320" : "顶部";
+            const QColor wantSide = scaledShot(bundleColor(bar, x, y, night), b14Through(night));
             EXPECT_TRUE(nearShot(side, wantSide)) << label << " layer: " << describeShot(side) << " for "
                                               << describeShot(wantSide);
             // The picture keeps its own size inside the button, which clips it:

@@ -3,6 +3,7 @@
 #include "app/lib/TabPlaceholderViewController.h"
 #include "guide/VZStrategyRootVC.h"
 #include "community/NewDynamicRootVC.h"
+#include "community/VZRecommendListRoot.h"
 
 #include "advert/KXWAPSManager.h"
 #include "advert/SplashViewController.h"
@@ -51,11 +52,14 @@ QStringList tabTitles(const YJTabBarViewController *tabs)
             guide->view();
         if (auto *square = dynamic_cast<NewDynamicRootVC *>(screen))
             square->view();
+        if (auto *recommend = dynamic_cast<VZRecommendListRoot *>(screen))
+            recommend->view();
         if (auto *me = dynamic_cast<UserRootVC *>(screen))
             me->view();
         const bool known = dynamic_cast<TabPlaceholderViewController *>(screen) ||
                            dynamic_cast<VZMessageRootVC *>(screen) || dynamic_cast<VZStrategyRootVC *>(screen) ||
-                           dynamic_cast<NewDynamicRootVC *>(screen) || dynamic_cast<UserRootVC *>(screen);
+                           dynamic_cast<NewDynamicRootVC *>(screen) || dynamic_cast<UserRootVC *>(screen) ||
+                           dynamic_cast<VZRecommendListRoot *>(screen);
         titles << (known ? screen->title() : QStringLiteral("?"));
     }
     return titles;
@@ -107,12 +111,16 @@ TEST_F(KXAppEngineStartupTest, WithBothSplashSwitchesOffLaunchShowsTheMainScreen
     ASSERT_NE(tabBar(), nullptr);
     EXPECT_EQ(navigation()->viewControllers().front(), tabBar());
 
-    // One screen per MainFrame entry: the guide's own at index 1, placeholders for those not built yet.
+    // One screen per MainFrame entry: the recommendation root first, the guide's own at index 1.
     auto *guide = dynamic_cast<VZStrategyRootVC *>(tabBar()->viewControllers().at(1));
     ASSERT_NE(guide, nullptr) << "the guide tab is the guide's screen";
     ASSERT_TRUE(guide->viewData());
     EXPECT_EQ(guide->viewData()->parentId, "0") << "the store's first template";
-    EXPECT_EQ(tabTitles(tabBar()), QStringList({"推荐", "攻略", "广场", "消息", "我"}));
+    EXPECT_NE(dynamic_cast<VZRecommendListRoot *>(tabBar()->viewControllers().at(0)), nullptr)
+        << "the 推荐 entry makes the recommendation root, the start screen";
+    const QString recommendTitle =
+        VZRecommendListRoot::TitleFormat.arg(KXAppEngine::stringForSystemKey(VZRecommendListRoot::AppNameKey));
+    EXPECT_EQ(tabTitles(tabBar()), QStringList({recommendTitle, "攻略", "广场", "消息", "我"}));
     // Its view asked for the entries' marks: answered (the sample's versioned
     // mark of entry "5" stored) before the next launch.
     EXPECT_TRUE(ui::test::runUntil([] { return fnd::UserDefaults::standard().objectForKey("5").isValid(); }, 30000))

@@ -1,6 +1,7 @@
 // The application itself, as the run command starts it, against the
 // development server: its screenshot once start-up has settled, in the day
-// and in the night theme, checked against the bundle's own pictures.
+// and in the night theme, checked against the bundle's own pictures. It
+// starts on the recommendation root.
 #include "CompanionProcess.h"
 
 #include "core/KXThemeManager.h"
@@ -94,17 +95,21 @@ TEST_F(MainScreenShotTest, TheMainScreenShowsItsBarsInTheDayAndTheNightTheme)
         ASSERT_EQ(image.size(), QSize(kScreenWidth, kScreenHeight)) << theme;
         const auto at = [&](int x, int y) { return image.pixelColor(x, y); };
 
-        // The navigation bar's picture from the top down to 64 points; the
-        // background picture below it.
+        // The navigation bar's picture from the top down to 64 points.
         for (const int y : {2, 32, kNavigationBarBottom - 2}) {
             const QColor want = expected("顶部", 5, y, night);
             EXPECT_TRUE(near(at(5, y), want)) << theme << " bar at y " << y << ": " << describe(at(5, y))
                                               << " for " << describe(want);
         }
-        for (const int y : {kNavigationBarBottom + 2, 300, kTabBarTop - 3}) {
-            const QColor want = expected("大背景", 5, y, night);
-            EXPECT_TRUE(near(at(5, y), want)) << theme << " screen at y " << y << ": " << describe(at(5, y))
-                                              << " for " << describe(want);
+        // The start screen is the recommendation root: its search item on the
+        // bar's left (its pages below fill as the network answers).
+        {
+            const QColor stroke = expected("搜索", 5, 10.5, night);
+            int drawn = 0;
+            for (int y = 20; y < kNavigationBarBottom; ++y)
+                for (int x = 0; x < 60; ++x)
+                    drawn += near(at(x, y), stroke);
+            EXPECT_GT(drawn, 10) << theme << ": the search item in " << describe(stroke);
         }
         // The tab bar's 54 points at the bottom, on its picture.
         for (const int y : {kTabBarTop + 3, kScreenHeight - 3}) {
