@@ -92,6 +92,27 @@ bool ImagePickerController::isSourceTypeAvailable(SourceType type)
 
 void ImagePickerController::setCameraAvailable(bool available) { g_pickerCameraAvailable = available; }
 
+namespace {
+std::optional<ImagePickerController::AuthorizationStatus> g_pickerCameraAuthorization;
+}
+
+ImagePickerController::AuthorizationStatus ImagePickerController::cameraAuthorizationStatus()
+{
+    if (g_pickerCameraAuthorization)
+        return *g_pickerCameraAuthorization;
+    const QByteArray setting = qgetenv("KX_CAMERA").trimmed().toLower();
+    if (setting == "denied")
+        return AuthorizationStatus::Denied;
+    if (setting == "restricted")
+        return AuthorizationStatus::Restricted;
+    return AuthorizationStatus::Authorized;
+}
+
+void ImagePickerController::setCameraAuthorizationStatus(std::optional<AuthorizationStatus> status)
+{
+    g_pickerCameraAuthorization = status;
+}
+
 void ImagePickerController::setCapturedImage(const QImage &image) { g_pickerCapturedImage = image; }
 
 QImage ImagePickerController::capturedImage()

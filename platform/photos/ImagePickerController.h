@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace ui {
 class Button;
 class ImageView;
@@ -38,7 +40,14 @@ public:
     ImagePickerController();
     ~ImagePickerController() override;
 
+    enum class AuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+
     static bool isSourceTypeAvailable(SourceType type);
+    // Whether the application may use the camera: KX_CAMERA=denied or
+    // restricted in the environment says so, the test switch overrides it;
+    // Authorized otherwise.
+    static AuthorizationStatus cameraAuthorizationStatus();
+    static void setCameraAuthorizationStatus(std::optional<AuthorizationStatus> status);
     // Switches for the simulated device (tests, the run command).
     static void setCameraAvailable(bool available);
     static void setCapturedImage(const QImage &image);
