@@ -6,6 +6,7 @@
 #include "im/MyMoreView.h"
 
 #include "core/KXAppEngine.h"
+#include "core/KXThemeManagerProtocol.h"
 #include "core/kxconfig.h"
 
 #include "foundation/Notification.h"
@@ -71,15 +72,56 @@ MyChatToolBarView::MyChatToolBarView(const ui::Rect &frame, qint64 chatType, boo
     setBackgroundColor(Qt::transparent);
     build();
     observeKeyboard();
+    viewSwitchTheme();
+    if (const auto theme = KXAppEngine::themeManager())
+        theme->addThemeObserver(this);
 }
 
-MyChatToolBarView::~MyChatToolBarView() = default;
+MyChatToolBarView::~MyChatToolBarView()
+{
+    if (const auto theme = KXAppEngine::themeManager())
+        theme->removeThemeObserver(this);
+}
+
+void MyChatToolBarView::viewSwitchTheme()
+{
+    kxconfig::setConfigBackground(toolBarView(), kBarStripColorKey);
+    kxconfig::setConfigBackground(borderView(), kBarHairlineColorKey);
+    inputTextView()->setTextColor(KXAppEngine::colorForColorKey(kBarFieldTextColorKey));
+    inputTextBg()->setImage(ui::imageNamed(kBarFieldBackgroundImage).stretchable(kBarBackgroundCap, kBarBackgroundCap));
+    const struct {
+        ui::Button *toggle;
+        const QString &normal;
+        const QString &highlighted;
+    } toggles[] = {{m_audioBtn, kBarAudioImage, kBarAudioPressedImage},
+                   {m_emojBtn, kBarEmojImage, kBarEmojPressedImage},
+                   {m_moreBtn, kBarMoreImage, kBarMorePressedImage}};
+    for (const auto &t : toggles) {
+        if (!t.toggle)
+            continue;
+        t.toggle->setImage(ui::imageNamed(t.normal), ui::ControlStateNormal);
+        t.toggle->setImage(ui::imageNamed(t.highlighted), ui::ControlStateHighlighted);
+        t.toggle->setImage(ui::imageNamed(kBarKeyboardImage), ui::ControlStateSelected);
+        t.toggle->setImage(ui::imageNamed(kBarKeyboardImage), ui::ControlStateSelected | ui::ControlStateHighlighted);
+    }
+    if (m_recordBtn) {
+        kxconfig::setConfigNText(m_recordBtn, kBarRecordTitleColorKey);
+        kxconfig::setConfigHText(m_recordBtn, kBarRecordTitleColorKey);
+        m_recordBtn->setBackgroundImage(ui::imageNamed(kBarRecordImage), ui::ControlStateNormal);
+    }
+    if (m_emojView)
+        m_emojView->viewSwitchTheme();
+    if (m_moreView)
+        m_moreView->viewSwitchTheme();
+}
 
 // --- Sub-views, each made on first use ---------------------------------------------------------
 
 ui::Button *MyChatToolBarView::makeToggle(int tag, const QString &normal, const QString &highlighted)
 {
     auto *button = new ui::Button();
+    // The feedback bar never shows some toggles: they go with the bar.
+    button->setOwner(this);
     button->setTag(tag);
     button->setImage(ui::imageNamed(normal), ui::ControlStateNormal);
     button->setImage(ui::imageNamed(highlighted), ui::ControlStateHighlighted);
@@ -114,6 +156,7 @@ CustomRecordBtn *MyChatToolBarView::recordBtn()
 {
     if (!m_recordBtn) {
         m_recordBtn = new CustomRecordBtn();
+        m_recordBtn->setOwner(this);
         m_recordBtn->setTitle(kBarRecordTitle, ui::ControlStateNormal);
         m_recordBtn->setTitle(kBarRecordTitle, ui::ControlStateHighlighted);
         kxconfig::setConfigNText(m_recordBtn, kBarRecordTitleColorKey);

@@ -2,6 +2,8 @@
 
 #include "im/MyEmojViewDelegate.h"
 
+#include "core/KXThemeProtocol.h"
+
 #include "foundation/NotificationCenter.h"
 #include "ui/View.h"
 #include "ui/controls/GrowingTextViewDelegate.h"
@@ -23,7 +25,10 @@ class ImageView;
 // voice mode), and at most one panel beneath it. It keeps its bottom edge
 // where it is while it grows or shrinks, and reports every new height. The
 // feedback variant has only the more toggle and the field.
-class MyChatToolBarView : public ui::View, public ui::GrowingTextViewDelegate, public MyEmojViewDelegate {
+class MyChatToolBarView : public ui::View,
+                          public ui::GrowingTextViewDelegate,
+                          public MyEmojViewDelegate,
+                          public KXThemeProtocol {
     Q_OBJECT
 
 public:
@@ -69,6 +74,8 @@ public:
     void growingTextViewDidChange(ui::GrowingTextView &view) override;
     bool growingTextViewShouldReturn(ui::GrowingTextView &view) override;
     void growingTextViewWillChangeHeight(ui::GrowingTextView &view, double height) override;
+    // Colour keys and pictures of the current theme.
+    void viewSwitchTheme() override;
     // MyEmojViewDelegate
     void sendEmoj() override;
     void emojTextViewDidChanged(ui::TextView *textView) override;

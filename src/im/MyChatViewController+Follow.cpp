@@ -138,3 +138,12 @@ void MyChatViewController::attentionRequest()
                 self->m_attentionHadnl = -1;
         });
 }
+
+void MyChatViewController::viewSwitchTheme()
+{
+    BaseViewController::viewSwitchTheme();
+    if (!m_attention)
+        return;
+    removeAttention();
+    attentionView();
+}

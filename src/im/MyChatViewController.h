@@ -122,6 +122,8 @@ public:
     void attentionView();
     void attentionAction();
     void attentionRequest();
+    // The follow bar in the colours of the new theme.
+    void viewSwitchTheme() override;
 
     // --- Table
     int numberOfRows(ui::TableView &tableView, int section) override;

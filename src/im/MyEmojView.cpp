@@ -70,3 +70,10 @@ void MyEmojView::textViewDidChange(ui::TextView *textView)
     if (m_delegate)
         m_delegate->emojTextViewDidChanged(textView);
 }
+
+void MyEmojView::viewSwitchTheme()
+{
+    kxconfig::setConfigBackground(m_borderView, kEmojHairlineColorKey);
+    kxconfig::setConfigStyle(m_sendBtn, kEmojSendStyle);
+    kxconfig::setConfigNText(m_sendBtn, kEmojSendTitleColorKey);
+}

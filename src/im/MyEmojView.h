@@ -34,6 +34,8 @@ public:
     MyEmojViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(MyEmojViewDelegate *delegate) { m_delegate = delegate; }
 
+    // Colour keys of the current theme.
+    void viewSwitchTheme();
     // The face board's report after a key edited the text.
     void textViewDidChange(ui::TextView *textView);
 

@@ -72,3 +72,13 @@ void MyMoreView::btnAction(int tag)
     else if (tag == CameraTag && m_delegate->respondsToCameraAction())
         m_delegate->moreViewCameraAction();
 }
+
+void MyMoreView::viewSwitchTheme()
+{
+    m_photoBtn->setBackgroundImage(ui::imageNamed(kMorePhotoImage), ui::ControlStateNormal);
+    m_photoBtn->setBackgroundImage(ui::imageNamed(kMorePhotoPressedImage), ui::ControlStateHighlighted);
+    m_cameraBtn->setBackgroundImage(ui::imageNamed(kMoreCameraImage), ui::ControlStateNormal);
+    m_cameraBtn->setBackgroundImage(ui::imageNamed(kMoreCameraPressedImage), ui::ControlStateHighlighted);
+    kxconfig::setConfigText(m_photoLable, kMoreCaptionColorKey);
+    kxconfig::setConfigText(m_cameraLable, kMoreCaptionColorKey);
+}

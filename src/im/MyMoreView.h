@@ -26,6 +26,8 @@ public:
     BaseLabel *cameraLable() const { return m_cameraLable; }
 
     void btnAction(int tag);
+    // Colour keys and pictures of the current theme.
+    void viewSwitchTheme();
 
     static constexpr int PhotoTag = 3001;
     static constexpr int CameraTag = 3002;

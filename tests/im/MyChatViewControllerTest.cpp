@@ -1,3 +1,4 @@
+#include "ChatLoginFixture.h"
 #include "ChatPeer.h"
 
 #include "../account/AccountScreenChecks.h"
@@ -11,16 +12,31 @@
 #include "im/MyChatViewController.h"
 #include "im/MyFriendModelData.h"
 #include "im/MyMsgBaseModel.h"
+#include "im/MyChatAudioCell.h"
+#include "im/MyChatRecordOverlay.h"
+#include "im/MyMsgAudioModel.h"
 #include "im/MyMsgPicModel.h"
+#include "im/MyTimeModel.h"
+#include "im/AudioRecord.h"
 #include "im/MyMsgTextModel.h"
 #include "usercenter/UserDetailInfoVC.h"
 
 #include "account/KXUser.h"
 #include "core/BZInteractiveNavigationController.h"
+#include "core/KXCommons.h"
 #include "core/kxrefresh.h"
+#include "widgets/KXAlertView.h"
 #include "network/KXRequestObject.h"
 
 #include "im/Manager.h"
+#include "im/MediaElem.h"
+#include "photos/Asset.h"
+#include "photos/AssetList.h"
+#include "photos/ImagePickerController.h"
+#include "ui/Screen.h"
+#include "ui/controls/GrowingTextView.h"
+#include "ui/overlays/AlertView.h"
+#include "ui/text/Label.h"
 #include "support/Prosody.h"
 #include "ui/controls/Button.h"
 #include "ui/overlays/Toast.h"
@@ -254,4 +270,241 @@ TEST_F(MyChatViewControllerTest, CameraPicturesGetScaledBubblesAndFreeFileNames)
         EXPECT_DOUBLE_EQ(record->picThumbHeight, c.bh);
         EXPECT_TRUE(QFile::exists(record->picPath));
     }
+}
+
+TEST_F(MyChatViewControllerTest, AFailedPictureKeepsItsFileAndRetryingSendsItOnce)
+{
+    imtest::ChatPeer peer(QStringLiteral("10009"));
+    ASSERT_TRUE(peer.logIn());
+    MyChatViewController *chat = openChat("10009");
+    // The chat client goes away: the send fails at once.
+    im::Manager::shared().logout({}, {});
+    ASSERT_TRUE(ui::test::runUntil([] { return !im::Manager::shared().getConversation(im::ConversationType::C2C, "10009").isValid(); }, 10000));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    chat->willSendPcikerImage(picture);
+    auto record = std::dynamic_pointer_cast<MyMsgPicModel>(chat->dataSource().last());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->status, 3) << "the failed mark";
+    EXPECT_TRUE(QFile::exists(record->picPath)) << "the file waits for the retry";
+
+    GlobalData::removeInstance();
+    manager.checkIMLogin();
+    ASSERT_TRUE(ui::test::runUntil([] { return GlobalData::shareInstance().isLogined(); }, 30000));
+    const qsizetype before = peer.receivedCount();
+    chat->sendFailedMessage(*record);
+    auto *alert = dynamic_cast<KXAlertView *>(ui::test::findViewInHost(host.get(), [](ui::View *v) {
+        return dynamic_cast<KXAlertView *>(v) != nullptr;
+    }));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleLabel()->text(), "您的消息尚未发送，点击再试一次重新发送此信息");
+    ASSERT_EQ(alert->buttons().size(), 2);
+    EXPECT_EQ(alert->buttons().at(0)->currentTitle(), "取消");
+    EXPECT_EQ(alert->buttons().at(1)->currentTitle(), "再试一次");
+    alert->buttons().at(1)->sendActionsForControlEvents(ui::TouchUpInside);
+    const im::Message got = peer.messageAfter(before);
+    ASSERT_GE(got.elemCount(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<im::ImageElem>(got.getElem(0)));
+    ui::test::runFor(500);
+    EXPECT_EQ(peer.receivedCount(), before + 1) << "once";
+    EXPECT_EQ(chat->dataSource().last(), record) << "the row stays where it was";
+}
+
+TEST_F(MyChatViewControllerTest, SeparatorsFollowTheGapBetweenSends)
+{
+    MyChatViewController *chat = openChat("10008");
+    const QDateTime start = QDateTime::currentDateTime().addDays(1);
+    auto textAt = [](const QDateTime &when) {
+        auto record = std::make_shared<MyMsgTextModel>();
+        record->textMsg = "t";
+        record->sendTime = when;
+        return record;
+    };
+    auto separators = [chat] {
+        return std::count_if(chat->dataSource().cbegin(), chat->dataSource().cend(),
+                             [](const auto &row) { return std::dynamic_pointer_cast<MyTimeModel>(row) != nullptr; });
+    };
+    const qsizetype base = separators();
+    chat->appendSendMsg(textAt(start));
+    chat->appendSendMsg(textAt(start.addSecs(600)));
+    EXPECT_EQ(separators(), base + 2) << "ten minutes apart";
+    for (int n = 0; n < 5; ++n)
+        chat->appendSendMsg(textAt(start.addSecs(610)));
+    EXPECT_EQ(separators(), base + 2) << "five at once: none of their own";
+    chat->lastMsgTime = double(start.addSecs(10000).toSecsSinceEpoch());
+    chat->appendSendMsg(textAt(start.addSecs(1200)));
+    EXPECT_EQ(separators(), base + 2) << "a peer's clock ahead: no separator";
+}
+
+TEST_F(MyChatViewControllerTest, RecordingsUnderASecondAreRefusedAndOthersAreCachedBeforeTheyGo)
+{
+    imtest::ChatPeer peer(QStringLiteral("10011"));
+    ASSERT_TRUE(peer.logIn());
+    MyChatViewController *chat = openChat("10011");
+    chat->customRecordBtnOnRecordDeviceReady();
+    chat->customRecordBtnStartRecord();
+    MyChatRecordOverlay *overlay = chat->recordOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isHidden());
+    chat->customRecordBtnReordWithRecordTime(3);
+    EXPECT_EQ(overlay->secondsLabel()->text(), "3秒");
+    const double full = 52.0 / 375 * ui::Screen::bounds().width();
+    for (double level : {0.0, 0.25, 1.0}) {
+        chat->customRecordBtnPeakPowerMeter(level);
+        EXPECT_NEAR(overlay->cover()->frame().height(), (1 - level) * full, 1e-9) << level;
+    }
+
+    const qsizetype rows = chat->dataSource().size();
+    chat->customRecordBtnFishishedRecord(AudioRecord{QByteArray("#!AMR\n0000"), 0, {}});
+    EXPECT_TRUE(overlay->isHidden());
+    EXPECT_TRUE(ui::Toast::isVisible() && ui::Toast::status() == "录音不能小于1秒");
+    EXPECT_EQ(chat->dataSource().size(), rows);
+
+    const QByteArray voice("#!AMR\n" + QByteArray(400, 'v'));
+    const qsizetype before = peer.receivedCount();
+    chat->customRecordBtnFishishedRecord(AudioRecord{voice, 2, {}});
+    auto record = std::dynamic_pointer_cast<MyMsgAudioModel>(chat->dataSource().last());
+    ASSERT_TRUE(record);
+    QFile cached(MyChatAudioCell::cachePath(*record, "10011"));
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly)) << "in IM_Voice before it is sent";
+    EXPECT_EQ(cached.readAll(), voice);
+    const im::Message got = peer.messageAfter(before);
+    ASSERT_GE(got.elemCount(), 1);
+    auto sound = std::dynamic_pointer_cast<im::SoundElem>(got.getElem(0));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->second, 2);
+}
+
+TEST_F(MyChatViewControllerTest, AlbumPicturesComeOnlyFromTheChatsOwnPickerInTheirOrder)
+{
+    MyChatViewController *chat = openChat("10012");
+    const QString folder = QDir(KXCommons::getLibraryCachesPath()).filePath("SandBoxphoto");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    photos::AssetList picked;
+    for (int n = 0; n < 5; ++n) {
+        QImage picture(40 + n, 30, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString path = folder + QStringLiteral("/pick%1.jpg").arg(n);
+        ASSERT_TRUE(picture.save(path));
+        picked << std::make_shared<photos::Asset>(path);
+    }
+    auto pictures = [chat] {
+        QList<double> widths;
+        for (const auto &row : chat->dataSource())
+            if (auto picture = std::dynamic_pointer_cast<MyMsgPicModel>(row))
+                widths << picture->picWidth;
+        return widths;
+    };
+    fnd::NotificationCenter::defaultCenter().post("photo", QVariant::fromValue(photos::makeAssetList(picked)));
+    EXPECT_TRUE(pictures().isEmpty()) << "picked for another screen";
+
+    chat->moreViewPhotoAction();
+    EXPECT_TRUE(chat->waitsForPhotos());
+    fnd::NotificationCenter::defaultCenter().post("photo", QVariant::fromValue(photos::makeAssetList(picked)));
+    EXPECT_EQ(pictures(), (QList<double>{40, 41, 42, 43, 44}));
+    fnd::NotificationCenter::defaultCenter().post("photo", QVariant::fromValue(photos::makeAssetList(picked)));
+    EXPECT_EQ(pictures().size(), 5) << "the picker's answer came already";
+}
+
+TEST_F(MyChatViewControllerTest, ARefusedCameraGivesTheSettingsHint)
+{
+    MyChatViewController *chat = openChat("10012");
+    for (auto status : {photos::ImagePickerController::AuthorizationStatus::Denied,
+                        photos::ImagePickerController::AuthorizationStatus::Restricted}) {
+        photos::ImagePickerController::setCameraAuthorizationStatus(status);
+        chat->moreViewCameraAction();
+        const std::vector<ui::AlertView *> alerts = ui::AlertView::visibleAlerts();
+        ASSERT_FALSE(alerts.empty());
+        EXPECT_EQ(alerts.back()->title(), "提示");
+        EXPECT_EQ(alerts.back()->message(), "请在设备的\"设置-隐私-相机\"中允许访问相机。");
+        EXPECT_EQ(alerts.back()->buttonTitle(alerts.back()->cancelButtonIndex()), "确定");
+        alerts.back()->dismissWithClickedButtonIndex(0, false);
+        ui::test::runFor(0);
+    }
+    photos::ImagePickerController::setCameraAuthorizationStatus(std::nullopt);
+    EXPECT_EQ(navigation->presentedViewController(), nullptr) << "no picker";
+}
+
+TEST_F(MyChatViewControllerTest, ReadingTheChatMarksTheConversationRead)
+{
+    imtest::ChatPeer peer(QStringLiteral("10013"));
+    ASSERT_TRUE(peer.logIn());
+    MyChatViewController *chat = openChat("10013");
+    imtest::NotificationLog log({QStringLiteral("MyNotificationConvMsgAllReaded")});
+    ASSERT_TRUE(peer.sendText("10001", "are you there"));
+    im::Conversation conversation = im::Manager::shared().getConversation(im::ConversationType::C2C, "10013");
+    ASSERT_TRUE(ui::test::runUntil([&] { return conversation.getUnReadMessageNum() > 0; }, 20000));
+    const qsizetype rows = chat->dataSource().size();
+    chat->appendRecieveMessage(conversation.getLastMsgs(1));
+    EXPECT_GT(chat->dataSource().size(), rows);
+    ASSERT_TRUE(ui::test::runUntil([&] { return log.count("MyNotificationConvMsgAllReaded") > 0; }, 10000));
+    EXPECT_EQ(conversation.getUnReadMessageNum(), 0);
+}
+
+TEST_F(MyChatViewControllerTest, AvatarsOpenTheProfileMarkedAsFromTheChatWhoseChatButtonGoesBack)
+{
+    MyChatViewController *chat = openChat("10012");
+    chat->goUserInfo(true);
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() != chat; }, 5000));
+    auto *profile = dynamic_cast<UserDetailInfoVC *>(navigation->topViewController());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(profile->isFromChatVC());
+    EXPECT_EQ(profile->user()->user_id, "10012");
+    ASSERT_TRUE(ui::test::runUntil([&] { return profile->chatButton() != nullptr; }, 5000));
+    EXPECT_EQ(profile->chatButton()->currentTitle(), "对话");
+    profile->chatAction();
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() == chat; }, 5000)) << "back, no new chat";
+
+    chat->goUserInfo(false);
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() != chat; }, 5000));
+    profile = dynamic_cast<UserDetailInfoVC *>(navigation->topViewController());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->user()->user_id, KXUser::me()->user_id) << "an own avatar opens the own profile";
+}
+
+TEST_F(MyChatViewControllerTest, TheProfilesChatButtonOpensAChatOrRefusesABlackListedPeer)
+{
+    auto user = std::make_shared<KXUser>();
+    user->user_id = "10014";
+    auto *profile = new UserDetailInfoVC();
+    profile->setUser(user);
+    navigation->pushViewController(profile, false);
+    ASSERT_TRUE(ui::test::runUntil([&] { return profile->user() && !profile->user()->nickname.isEmpty(); }, 10000));
+    profile->user()->is_black = "1";
+    profile->chatAction();
+    const std::vector<ui::AlertView *> alerts = ui::AlertView::visibleAlerts();
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back()->message(), "无法向被拉黑方发消息，请取消拉黑后再试");
+    EXPECT_EQ(alerts.back()->buttonTitle(0), "确定");
+    alerts.back()->dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(navigation->topViewController(), profile);
+
+    profile->user()->is_black = "0";
+    profile->chatAction();
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() != profile; }, 5000));
+    auto *chat = dynamic_cast<MyChatViewController *>(navigation->topViewController());
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->chatId, "10014");
+    ASSERT_TRUE(chat->model);
+    EXPECT_EQ(chat->model->nickname, profile->user()->nickname);
+    EXPECT_EQ(chat->title(), profile->user()->nickname);
+}
+
+TEST_F(MyChatViewControllerTest, TheScreenInDayAndNightShowsTheBarAtTheBottom)
+{
+    MyChatViewController *chat = openChat("10012");
+    chat->toolbar()->inputTextView()->setText("1\n2\n3\n4\n5");
+    ui::test::runFor(0);
+    EXPECT_DOUBLE_EQ(chat->toolbar()->frame().height(), 103);
+    EXPECT_DOUBLE_EQ(chat->toolbar()->frame().maxY(), chat->view()->bounds().height());
+    EXPECT_DOUBLE_EQ(chat->tableView()->frame().height(), chat->view()->bounds().height() - 103);
+    for (bool night : {false, true}) {
+        theme->switchToTheme(night ? KXThemeTypeNight : KXThemeTypeDay);
+        ui::test::runFor(0);
+        const QImage shot = saveShot(host.get(), m_sandbox.root(), night ? "chat-night" : "chat-day");
+        const ui::Point strip = chat->toolbar()->convertPointToView(ui::Point(48, 80), window);
+        EXPECT_TRUE(near(shot.pixelColor(int(strip.x), int(strip.y)), onScreen(tableColor(night, "B2"), night), 12))
+            << (night ? "night" : "day");
+    }
+    theme->switchToTheme(KXThemeTypeDay);
 }
