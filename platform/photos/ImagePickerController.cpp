@@ -9,6 +9,8 @@
 #include "ui/text/Label.h"
 
 #include <QColor>
+#include <QFile>
+#include <QUrl>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -123,10 +125,28 @@ QImage ImagePickerController::capturedImage()
     return generated;
 }
 
+namespace {
+QString g_pickerChosenMovie;
+}
+
+void ImagePickerController::setChosenMovie(const QString &filePath) { g_pickerChosenMovie = filePath; }
+
 void ImagePickerController::takePicture()
 {
     if (!m_delegate)
         return;
+    if (m_picksMovies) {
+        QFile movie(g_pickerChosenMovie);
+        if (g_pickerChosenMovie.isEmpty() || !movie.open(QIODevice::ReadOnly))
+            return cancel();
+        const QVariantMap info{
+            {MediaTypeKey, MovieType},
+            {MediaURLKey, QUrl::fromLocalFile(g_pickerChosenMovie)},
+            {MovieDataKey, movie.readAll()},
+        };
+        m_delegate->imagePickerControllerDidFinishPickingMediaWithInfo(*this, info);
+        return;
+    }
     const QVariantMap info{
         {OriginalImageKey, QVariant::fromValue(capturedImage())},
         {MediaTypeKey, kPickerMediaTypeImage},

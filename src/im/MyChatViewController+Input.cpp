@@ -5,6 +5,7 @@
 #include "im/ChatInputHooks.h"
 #include "im/MyChatRecordOverlay.h"
 #include "im/MyMsgAudioModel.h"
+#include "im/MyMsgFileModel.h"
 #include "im/MyMsgPicModel.h"
 
 #include "core/BZInteractiveNavigationController.h"
@@ -43,6 +44,7 @@ const QString kInputCameraPrefix = QStringLiteral("SandBoxphotouploadFile");
 const QString kInputCameraTitle = QStringLiteral("提示");
 const QString kInputCameraMessage = QStringLiteral("请在设备的\"设置-隐私-相机\"中允许访问相机。");
 const QString kInputCameraButton = QStringLiteral("确定");
+const QString kInputMovieName = QStringLiteral("视频文件");
 const QString kInputTooShort = QStringLiteral("录音不能小于1秒");
 const QString kInputIdleIcon = QStringLiteral("语音图标");
 const QString kInputRecordingIcon = QStringLiteral("架子");
@@ -126,9 +128,31 @@ void MyChatViewController::moreViewCameraAction()
     presentViewController(m_imagePicker, true);
 }
 
+void MyChatViewController::moreViewFileAction()
+{
+    hiddenKeyBoard();
+    if (!m_imagePicker) {
+        m_imagePicker = new photos::ImagePickerController();
+        m_imagePicker->setDelegate(this);
+    }
+    m_imagePicker->setSourceType(photos::ImagePickerController::SourceType::PhotoLibrary);
+    m_imagePicker->setPicksMovies(true);
+    presentViewController(m_imagePicker, true);
+}
+
 void MyChatViewController::imagePickerControllerDidFinishPickingMediaWithInfo(photos::ImagePickerController &picker,
                                                                              const QVariantMap &info)
 {
+    if (info.value(photos::ImagePickerController::MediaTypeKey) == photos::ImagePickerController::MovieType) {
+        auto movie = std::make_shared<MyMsgFileModel>();
+        movie->data = info.value(photos::ImagePickerController::MovieDataKey).toByteArray();
+        movie->fileName = kInputMovieName;
+        movie->inMsg = false;
+        movie->sendTime = QDateTime::currentDateTime();
+        imagePickerControllerDidCancel(picker);
+        sendFileMessage(movie);
+        return;
+    }
     const QImage picture = info.value(photos::ImagePickerController::OriginalImageKey).value<QImage>();
     const QPointer<MyChatViewController> self(this);
     auto *album = new photos::AssetsLibrary(this);

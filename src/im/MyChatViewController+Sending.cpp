@@ -214,3 +214,10 @@ void MyChatViewController::OnDeleteCellAt(const ui::IndexPath &indexPath)
     if (m_tableView)
         m_tableView->deleteRows(paths, ui::TableViewRowAnimation::None);
 }
+
+void MyChatViewController::deleteCell(const QList<std::shared_ptr<MyMenuItem>> &menuItems)
+{
+    fnd::log::info("deleteCell");
+    if (!menuItems.isEmpty() && menuItems.first() && menuItems.first()->menuAction)
+        menuItems.first()->menuAction();
+}

@@ -29,6 +29,7 @@
 class KXUser;
 class MyChatRecordOverlay;
 class MyFriendModelData;
+class MyMenuItem;
 class MyMsgAudioModel;
 class MyMsgFileModel;
 class MyMsgPicModel;
@@ -90,12 +91,16 @@ public:
     // Resends a failed message as "再试一次" does.
     void resendMessage(const std::shared_ptr<MyMsgBaseModel> &record);
     void OnDeleteCellAt(const ui::IndexPath &indexPath);
+    // A row menu's delete: runs the first item's action.
+    void deleteCell(const QList<std::shared_ptr<MyMenuItem>> &menuItems);
 
     // --- Pictures and voice (MyChatViewController+Input.cpp)
     void moreViewPhotoAction() override;
     void moreViewCameraAction() override;
     bool respondsToPhotoAction() const override { return true; }
     bool respondsToCameraAction() const override { return true; }
+    // The movie picker: a chosen movie goes as a file message.
+    void moreViewFileAction();
     void moreViewVideoAction() {}
     void sendPhoto(const fnd::Notification &notification);
     void willSendPcikerImage(const QImage &picture);

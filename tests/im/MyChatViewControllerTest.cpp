@@ -15,6 +15,7 @@
 #include "im/MyChatAudioCell.h"
 #include "im/MyChatRecordOverlay.h"
 #include "im/MyMsgAudioModel.h"
+#include "im/MyMsgFileModel.h"
 #include "im/MyMsgPicModel.h"
 #include "im/MyTimeModel.h"
 #include "im/AudioRecord.h"
@@ -507,4 +508,31 @@ TEST_F(MyChatViewControllerTest, TheScreenInDayAndNightShowsTheBarAtTheBottom)
             << (night ? "night" : "day");
     }
     theme->switchToTheme(KXThemeTypeDay);
+}
+
+TEST_F(MyChatViewControllerTest, AChosenMovieGoesAsAFileWithoutTheCustomInfo)
+{
+    imtest::ChatPeer peer(QStringLiteral("10015"));
+    ASSERT_TRUE(peer.logIn());
+    MyChatViewController *chat = openChat("10015");
+    const QString movie = QDir(KXCommons::getLibraryCachesPath()).filePath("clip.mp4");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(movie).absolutePath()));
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'm'));
+    file.close();
+    photos::ImagePickerController::setChosenMovie(movie);
+    chat->moreViewFileAction();
+    auto *picker = dynamic_cast<photos::ImagePickerController *>(chat->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->picksMovies());
+    const qsizetype before = peer.receivedCount();
+    picker->takePicture();
+    photos::ImagePickerController::setChosenMovie({});
+    auto record = std::dynamic_pointer_cast<MyMsgFileModel>(chat->dataSource().last());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->fileName, "视频文件");
+    const im::Message got = peer.messageAfter(before);
+    ASSERT_EQ(got.elemCount(), 1) << "no custom element";
+    EXPECT_TRUE(std::dynamic_pointer_cast<im::FileElem>(got.getElem(0)));
 }
