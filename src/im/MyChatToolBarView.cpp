@@ -176,6 +176,13 @@ ui::View *MyChatToolBarView::toolBarView()
     return m_toolBarView;
 }
 
+void MyChatToolBarView::setMoreViewDelegate(MyMoreViewDelegate *delegate)
+{
+    m_moreViewDelegate = delegate;
+    if (m_moreView)
+        m_moreView->setDelegate(delegate);
+}
+
 MyEmojView *MyChatToolBarView::emojView()
 {
     if (!m_emojView) {
@@ -192,6 +199,7 @@ MyMoreView *MyChatToolBarView::moreView()
     if (!m_moreView) {
         m_moreView = new MyMoreView(ui::Rect(0, 0, frame().width(), MoreHeight), m_type);
         m_moreView->setOwner(this);
+        m_moreView->setDelegate(m_moreViewDelegate);
     }
     return m_moreView;
 }
@@ -203,8 +211,11 @@ ui::GrowingTextView *MyChatToolBarView::inputTextView()
         m_inputTextView->setBackgroundColor(Qt::transparent);
         m_inputTextView->setFont(ui::Font::systemFont(kBarFieldFontSize));
         m_inputTextView->setTextColor(KXAppEngine::colorForColorKey(kBarFieldTextColorKey));
-        m_inputTextView->setMinHeight(kBarFieldMinHeight);
-        m_inputTextView->setMaxHeight(kBarFieldMaxHeight);
+        // Each limit set measures the text again: only when they differ.
+        if (m_inputTextView->minHeight() != kBarFieldMinHeight)
+            m_inputTextView->setMinHeight(kBarFieldMinHeight);
+        if (m_inputTextView->maxHeight() != kBarFieldMaxHeight)
+            m_inputTextView->setMaxHeight(kBarFieldMaxHeight);
         m_inputTextView->setReturnKeyType(ui::ReturnKeyType::Send);
         m_inputTextView->setAutoresizingMask(ui::FlexibleHeight);
         m_inputTextView->setDelegate(this);

@@ -14,6 +14,7 @@ class CustomRecordBtn;
 class MyChatToolBarViewDelegate;
 class MyEmojView;
 class MyMoreView;
+class MyMoreViewDelegate;
 namespace ui {
 class Button;
 class GrowingTextView;
@@ -54,6 +55,9 @@ public:
     ui::View *toolBarView();
     MyEmojView *emojView();
     MyMoreView *moreView();
+    // The more panel's delegate, also before the panel is made (the panel
+    // is made when it is first shown).
+    void setMoreViewDelegate(MyMoreViewDelegate *delegate);
     ui::GrowingTextView *inputTextView();
     ui::View *borderView();
     ui::ImageView *inputTextBg();
@@ -117,6 +121,7 @@ private:
     ui::View *m_toolBarView = nullptr;
     MyEmojView *m_emojView = nullptr;
     MyMoreView *m_moreView = nullptr;
+    MyMoreViewDelegate *m_moreViewDelegate = nullptr;
     quint64 m_maxLength = 500;
     ui::GrowingTextView *m_inputTextView = nullptr;
     ui::View *m_borderView = nullptr;

@@ -150,7 +150,7 @@ void MyChatViewController::setupSubViews()
     m_toolbar->setAutoresizingMask(ui::FlexibleTopMargin | ui::FlexibleWidth);
     m_toolbar->setMaxLength(MaxTextLength);
     m_toolbar->setDelegate(this);
-    m_toolbar->moreView()->setDelegate(this);
+    m_toolbar->setMoreViewDelegate(this);
     m_toolbar->recordBtn()->setDelegate(this);
 
     m_tableView = new ui::TableView(ui::Rect(root->bounds().x(), 0, w, h - ToolBarHeight));
