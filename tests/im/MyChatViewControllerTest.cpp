@@ -130,11 +130,16 @@ TEST_F(MyChatViewControllerTest, HistoryComesInPagesOfTwentyUntilAShortPageRemov
 {
     imtest::ChatPeer peer(QStringLiteral("10004"));
     ASSERT_TRUE(peer.logIn());
-    for (int n = 1; n <= 45; ++n)
+    for (int n = 1; n <= 47; ++n)
         ASSERT_TRUE(peer.sendText("10001", QStringLiteral("message %1").arg(n)));
     ASSERT_TRUE(ui::test::runUntil(
-        [] { return im::Manager::shared().getConversation(im::ConversationType::C2C, "10004").getLastMsgs(45).size() == 45; },
+        [] { return im::Manager::shared().getConversation(im::ConversationType::C2C, "10004").getLastMsgs(47).size() == 47; },
         30000));
+
+    // Two deleted messages among the newest are never shown (this client
+    // leaves them out of its pages): 45 remain, in pages of 20, 20 and 5.
+    for (im::Message message : im::Manager::shared().getConversation(im::ConversationType::C2C, "10004").getLastMsgs(3).mid(1))
+        ASSERT_TRUE(message.remove());
 
     MyChatViewController *chat = openChat("10004");
     ASSERT_EQ(chat->page(), 1);
@@ -142,7 +147,7 @@ TEST_F(MyChatViewControllerTest, HistoryComesInPagesOfTwentyUntilAShortPageRemov
     EXPECT_TRUE(chat->hasHistoryHeader());
     auto last = std::dynamic_pointer_cast<MyMsgTextModel>(chat->dataSource().last());
     ASSERT_TRUE(last);
-    EXPECT_EQ(last->textMsg, "message 45") << "oldest first, the newest at the bottom";
+    EXPECT_EQ(last->textMsg, "message 47") << "oldest first, the newest at the bottom";
 
     ui::test::runUntil([&] { return chat->tableView()->contentSize().height > 0; }, 5000);
     struct Pull {
@@ -217,6 +222,14 @@ TEST_F(MyChatViewControllerTest, TheFollowBarShowsForAnUnfollowedPeerAndOneFollo
     const QImage shot = saveShot(host.get(), m_sandbox.root(), "chat-follow-bar-day");
     const ui::Point inBar = chat->attention()->convertPointToView(ui::Point(5, 15), window);
     EXPECT_TRUE(near(shot.pixelColor(int(inBar.x), int(inBar.y)), tableColor(false, "B9"), 12));
+
+    theme->switchToTheme(KXThemeTypeNight);
+    ui::test::runFor(0);
+    const QImage night = saveShot(host.get(), m_sandbox.root(), "chat-follow-bar-night");
+    const ui::Point inNightBar = chat->attention()->convertPointToView(ui::Point(5, 15), window);
+    EXPECT_TRUE(near(night.pixelColor(int(inNightBar.x), int(inNightBar.y)), onScreen(tableColor(true, "B9"), true), 12));
+    theme->switchToTheme(KXThemeTypeDay);
+    ui::test::runFor(0);
 
     auto *button = dynamic_cast<ui::Button *>(ui::test::findViewWithText(chat->attention(), "关注"));
     ASSERT_NE(button, nullptr);
@@ -535,4 +548,25 @@ TEST_F(MyChatViewControllerTest, AChosenMovieGoesAsAFileWithoutTheCustomInfo)
     const im::Message got = peer.messageAfter(before);
     ASSERT_EQ(got.elemCount(), 1) << "no custom element";
     EXPECT_TRUE(std::dynamic_pointer_cast<im::FileElem>(got.getElem(0)));
+}
+
+TEST_F(MyChatViewControllerTest, FortyMessagesEndWithAnEmptyPageThatRemovesTheHeader)
+{
+    imtest::ChatPeer peer(QStringLiteral("10016"));
+    ASSERT_TRUE(peer.logIn());
+    for (int n = 1; n <= 40; ++n)
+        ASSERT_TRUE(peer.sendText("10001", QStringLiteral("forty %1").arg(n)));
+    ASSERT_TRUE(ui::test::runUntil(
+        [] { return im::Manager::shared().getConversation(im::ConversationType::C2C, "10016").getLastMsgs(40).size() == 40; },
+        30000));
+    MyChatViewController *chat = openChat("10016");
+    EXPECT_EQ(bubbles(chat), 20);
+    chat->updateData();
+    ASSERT_TRUE(ui::test::runUntil([&] { return chat->page() == 2; }, 20000));
+    EXPECT_EQ(bubbles(chat), 40);
+    EXPECT_TRUE(chat->hasHistoryHeader()) << "a full page may have more behind it";
+    chat->updateData();
+    ASSERT_TRUE(ui::test::runUntil([&] { return chat->page() == 3; }, 20000));
+    EXPECT_EQ(bubbles(chat), 40);
+    EXPECT_FALSE(chat->hasHistoryHeader());
 }
