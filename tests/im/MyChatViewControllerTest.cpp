@@ -31,6 +31,9 @@
 
 #include "im/Manager.h"
 #include "im/MediaElem.h"
+#include "im/Store.h"
+#include "im/Wire.h"
+#include "foundation/Sandbox.h"
 #include "photos/Asset.h"
 #include "photos/AssetList.h"
 #include "photos/ImagePickerController.h"
@@ -45,6 +48,7 @@
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -569,4 +573,54 @@ TEST_F(MyChatViewControllerTest, FortyMessagesEndWithAnEmptyPageThatRemovesTheHe
     ASSERT_TRUE(ui::test::runUntil([&] { return chat->page() == 3; }, 20000));
     EXPECT_EQ(bubbles(chat), 40);
     EXPECT_FALSE(chat->hasHistoryHeader());
+}
+
+TEST_F(MyChatViewControllerTest, APictureLeftSendingByAKilledProcessShowsFailedAndGoesOnRetry)
+{
+    imtest::ChatPeer peer(QStringLiteral("10017"));
+    ASSERT_TRUE(peer.logIn());
+    // What a process killed during the upload leaves: the picture's file and
+    // its row in the chat store, still sending.
+    const QString picturePath = QDir(KXCommons::getLibraryCachesPath()).filePath("SandBoxphotouploadFilekilled");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(picturePath).absolutePath()));
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(Qt::darkMagenta);
+    ASSERT_TRUE(picture.save(picturePath, "JPEG"));
+    im::Manager::shared().logout({}, {});
+    GlobalData::removeInstance();
+    {
+        const QByteArray hash = QCryptographicHash::hash(QByteArray("10001"), QCryptographicHash::Sha256).toHex();
+        im::Store store(QDir(fnd::Sandbox::caches()).filePath(QStringLiteral("IM/%1.sqlite").arg(QString::fromLatin1(hash))));
+        ASSERT_TRUE(store.isOpen());
+        auto image = std::make_shared<im::ImageElem>();
+        image->path = picturePath;
+        xmpp_ctx_t *ctx = xmpp_ctx_new(nullptr, nullptr);
+        im::Store::Row row;
+        row.msgId = QStringLiteral("killed-upload");
+        row.receiver = QStringLiteral("10017");
+        row.self = true;
+        row.sender = QStringLiteral("10001");
+        row.timestamp = QDateTime::currentSecsSinceEpoch();
+        row.status = im::Message::Sending;
+        row.elemsXml = im::wire::elemsXml(ctx, {image});
+        xmpp_ctx_free(ctx);
+        ASSERT_TRUE(store.addMessage(row));
+    }
+    // The restart: a new login.
+    manager.checkIMLogin();
+    ASSERT_TRUE(ui::test::runUntil([] { return GlobalData::shareInstance().isLogined(); }, 30000));
+
+    MyChatViewController *chat = openChat("10017");
+    auto record = std::dynamic_pointer_cast<MyMsgPicModel>(chat->dataSource().last());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->status, im::Message::Failed) << "the failed mark, not a sending row forever";
+    EXPECT_EQ(im::Manager::shared().messageStatus("killed-upload"), im::Message::Failed);
+
+    const qsizetype before = peer.receivedCount();
+    chat->resendMessage(record);
+    const im::Message got = peer.messageAfter(before);
+    ASSERT_GE(got.elemCount(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<im::ImageElem>(got.getElem(0)));
+    ui::test::runFor(300);
+    EXPECT_EQ(peer.receivedCount(), before + 1);
 }
