@@ -39,6 +39,7 @@
 #include "photos/ImagePickerController.h"
 #include "ui/Screen.h"
 #include "ui/controls/GrowingTextView.h"
+#include "ui/keyboard/Keyboard.h"
 #include "ui/overlays/AlertView.h"
 #include "ui/text/Label.h"
 #include "support/Prosody.h"
@@ -623,4 +624,37 @@ TEST_F(MyChatViewControllerTest, APictureLeftSendingByAKilledProcessShowsFailedA
     EXPECT_TRUE(std::dynamic_pointer_cast<im::ImageElem>(got.getElem(0)));
     ui::test::runFor(300);
     EXPECT_EQ(peer.receivedCount(), before + 1);
+}
+
+TEST_F(MyChatViewControllerTest, TheBarRidesOnTheKeyboardAndAPanelTakesItsPlace)
+{
+    ui::Keyboard::install();
+    struct Uninstall {
+        ~Uninstall() { ui::Keyboard::uninstall(); }
+    } uninstall;
+    MyChatViewController *chat = openChat("10012");
+    MyChatToolBarView *bar = chat->toolbar();
+    const double bottom = bar->frame().maxY();
+    bar->inputTextView()->becomeFirstResponder();
+    ASSERT_TRUE(ui::test::runUntil([&] { return bar->isKeyboardShow() && bar->frame().height() == 46 + ui::Keyboard::Height; }, 10000))
+        << bar->frame().height();
+    EXPECT_DOUBLE_EQ(bar->frame().maxY(), bottom);
+    EXPECT_DOUBLE_EQ(chat->tableView()->frame().height(), chat->view()->bounds().height() - bar->frame().height());
+
+    // The keyboard goes down as the board comes up: the board's height stays.
+    bar->btnAction(bar->emojBtn());
+    ASSERT_TRUE(ui::test::runUntil([&] { return !bar->isKeyboardShow() && !ui::Keyboard::shared().isVisible(); }, 10000));
+    ui::test::runFor(100);
+    EXPECT_DOUBLE_EQ(bar->frame().height(), 46 + 217);
+    EXPECT_DOUBLE_EQ(bar->frame().maxY(), bottom);
+
+    // Back to typing, then the keyboard away with no panel: the strip alone.
+    bar->inputTextView()->becomeFirstResponder();
+    ASSERT_TRUE(ui::test::runUntil([&] { return bar->isKeyboardShow() && bar->frame().height() == 46 + ui::Keyboard::Height; }, 10000));
+    EXPECT_EQ(bar->emojBtn()->isSelected(), false);
+    chat->hiddenKeyBoard();
+    ASSERT_TRUE(ui::test::runUntil([&] { return !ui::Keyboard::shared().isVisible(); }, 10000));
+    ui::test::runFor(100);
+    EXPECT_DOUBLE_EQ(bar->frame().height(), 46);
+    EXPECT_DOUBLE_EQ(bar->frame().maxY(), bottom);
 }
