@@ -4,6 +4,7 @@
 
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
+#include "comment/ChatInputBoards.h"
 #include "comment/ChatPicViewer.h"
 #include "community/CommunityScreens.h"
 #include "community/TopicSelectConditionView.h"
@@ -189,6 +190,7 @@ void AppDelegate::initialize()
         PostHeaderScreens::registerAll();
         registerFeedDetailTemplate();
         ChatPicViewer::install();
+        ChatInputBoards::install();
         GameEventDetailVC::registerByName();
         // The guide opens the settings screen by name, as the screen's own
         // controller makes it.

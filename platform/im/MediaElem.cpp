@@ -37,12 +37,19 @@ QMap<QString, QString> ImageElem::attributes() const
         list.append(QJsonObject{{"type", item.type}, {"width", item.width}, {"height", item.height},
                                 {"uuid", item.uuid}, {"url", item.url}, {"size", double(item.size)}});
     }
-    return {{"items", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))}};
+    QMap<QString, QString> attributes{{"items", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))}};
+    // A picture not uploaded yet is stored with its file, so that a resend
+    // after a restart still has it. It never travels so: a message goes once
+    // its items are there, and what arrives keeps no path (keepOnly).
+    if (items.isEmpty() && !path.isEmpty())
+        attributes.insert("path", path);
+    return attributes;
 }
 
 void ImageElem::read(const QMap<QString, QString> &attributes, const QString &)
 {
     items.clear();
+    path = attributes.value("path");
     const QJsonArray list = QJsonDocument::fromJson(attributes.value("items").toUtf8()).array();
     for (const QJsonValue &value : list) {
         const QJsonObject object = value.toObject();

@@ -89,6 +89,10 @@ Session::Session(const ServerAddress &server, const LoginParam &param, const QSt
     , m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     HttpFiles::setTrustedBase(m_server.uploadBase);
+    // The outbox lives in memory: what an earlier session left sending will
+    // never go, and shows as failed so that the user can send it again.
+    if (m_store.isOpen())
+        m_store.failUnsent();
 }
 
 Session::~Session()

@@ -247,6 +247,13 @@ bool Store::setStatus(const QString &msgId, int status)
     return s.bind(1, status).bind(2, msgId).done();
 }
 
+int Store::failUnsent()
+{
+    if (!m_db || !exec("UPDATE messages SET status = 3 WHERE self = 1 AND status = 1"))
+        return 0;
+    return sqlite3_changes(m_db);
+}
+
 QList<Store::Row> Store::messages(int type, const QString &receiver, int count, const QString &beforeId) const
 {
     static const QByteArray sql = QByteArray(kStoreSelect)

@@ -67,6 +67,10 @@ public:
     // The send status of a stored message; none for an id not stored.
     std::optional<int> messageStatus(const QString &msgId) const;
     bool setStatus(const QString &msgId, int status);
+    // Own messages still sending become failed (3): only the session that
+    // sent them could finish them, and it is gone (a killed process, a new
+    // login). Answers how many.
+    int failUnsent();
     bool setElems(const QString &msgId, const QByteArray &elemsXml);
     // Newest first, older than the message beforeId (all when empty).
     QList<Row> messages(int type, const QString &receiver, int count, const QString &beforeId) const;

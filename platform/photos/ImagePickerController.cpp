@@ -9,6 +9,8 @@
 #include "ui/text/Label.h"
 
 #include <QColor>
+#include <QFile>
+#include <QUrl>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -92,6 +94,27 @@ bool ImagePickerController::isSourceTypeAvailable(SourceType type)
 
 void ImagePickerController::setCameraAvailable(bool available) { g_pickerCameraAvailable = available; }
 
+namespace {
+std::optional<ImagePickerController::AuthorizationStatus> g_pickerCameraAuthorization;
+}
+
+ImagePickerController::AuthorizationStatus ImagePickerController::cameraAuthorizationStatus()
+{
+    if (g_pickerCameraAuthorization)
+        return *g_pickerCameraAuthorization;
+    const QByteArray setting = qgetenv("KX_CAMERA").trimmed().toLower();
+    if (setting == "denied")
+        return AuthorizationStatus::Denied;
+    if (setting == "restricted")
+        return AuthorizationStatus::Restricted;
+    return AuthorizationStatus::Authorized;
+}
+
+void ImagePickerController::setCameraAuthorizationStatus(std::optional<AuthorizationStatus> status)
+{
+    g_pickerCameraAuthorization = status;
+}
+
 void ImagePickerController::setCapturedImage(const QImage &image) { g_pickerCapturedImage = image; }
 
 QImage ImagePickerController::capturedImage()
@@ -102,10 +125,28 @@ QImage ImagePickerController::capturedImage()
     return generated;
 }
 
+namespace {
+QString g_pickerChosenMovie;
+}
+
+void ImagePickerController::setChosenMovie(const QString &filePath) { g_pickerChosenMovie = filePath; }
+
 void ImagePickerController::takePicture()
 {
     if (!m_delegate)
         return;
+    if (m_picksMovies) {
+        QFile movie(g_pickerChosenMovie);
+        if (g_pickerChosenMovie.isEmpty() || !movie.open(QIODevice::ReadOnly))
+            return cancel();
+        const QVariantMap info{
+            {MediaTypeKey, MovieType},
+            {MediaURLKey, QUrl::fromLocalFile(g_pickerChosenMovie)},
+            {MovieDataKey, movie.readAll()},
+        };
+        m_delegate->imagePickerControllerDidFinishPickingMediaWithInfo(*this, info);
+        return;
+    }
     const QVariantMap info{
         {OriginalImageKey, QVariant::fromValue(capturedImage())},
         {MediaTypeKey, kPickerMediaTypeImage},

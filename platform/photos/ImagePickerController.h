@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace ui {
 class Button;
 class ImageView;
@@ -38,7 +40,14 @@ public:
     ImagePickerController();
     ~ImagePickerController() override;
 
+    enum class AuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+
     static bool isSourceTypeAvailable(SourceType type);
+    // Whether the application may use the camera: KX_CAMERA=denied or
+    // restricted in the environment says so, the test switch overrides it;
+    // Authorized otherwise.
+    static AuthorizationStatus cameraAuthorizationStatus();
+    static void setCameraAuthorizationStatus(std::optional<AuthorizationStatus> status);
     // Switches for the simulated device (tests, the run command).
     static void setCameraAvailable(bool available);
     static void setCapturedImage(const QImage &image);
@@ -52,6 +61,13 @@ public:
     // Not owned.
     void setDelegate(ImagePickerControllerDelegate *delegate) { m_delegate = delegate; }
 
+    // Movies only (the movie picker): the shutter then hands on the chosen
+    // movie's bytes under MovieDataKey, the file under MediaURLKey.
+    bool picksMovies() const { return m_picksMovies; }
+    void setPicksMovies(bool on) { m_picksMovies = on; }
+    // The library's movie a movie picker hands on (the run command, tests).
+    static void setChosenMovie(const QString &filePath);
+
     // The shutter and cancel buttons' actions.
     void takePicture();
     void cancel();
@@ -61,6 +77,9 @@ public:
 
     static inline const QString OriginalImageKey = QStringLiteral("UIImagePickerControllerOriginalImage");
     static inline const QString MediaTypeKey = QStringLiteral("UIImagePickerControllerMediaType");
+    static inline const QString MediaURLKey = QStringLiteral("UIImagePickerControllerMediaURL");
+    static inline const QString MovieDataKey = QStringLiteral("KXPickerMovieData");
+    static inline const QString MovieType = QStringLiteral("public.movie");
 
 protected:
     void viewDidLoad() override;
@@ -68,6 +87,7 @@ protected:
 private:
     SourceType m_sourceType = SourceType::PhotoLibrary;
     TransitionStyle m_transitionStyle = TransitionStyle::CoverVertical;
+    bool m_picksMovies = false;
     ImagePickerControllerDelegate *m_delegate = nullptr;
     ui::ImageView *m_viewfinder = nullptr;
     ui::Button *m_shutter = nullptr;

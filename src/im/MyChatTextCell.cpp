@@ -7,6 +7,7 @@
 
 #include "ui/GestureRecognizer.h"
 #include "ui/Screen.h"
+#include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 #include "ui/text/TextMeasure.h"

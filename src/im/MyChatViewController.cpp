@@ -55,10 +55,13 @@ QByteArray fileBytes(const QString &path)
 
 MyChatViewController::MyChatViewController() = default;
 
-void MyChatViewController::hiddenKeyBoard()
+MyChatViewController *MyChatViewController::createWithC2C(const QString &peerId)
 {
-    if (isViewLoaded())
-        view()->endEditing(true);
+    auto *chat = new MyChatViewController();
+    chat->chatType = 1;
+    chat->chatId = peerId;
+    chat->m_friendInfo = peerId;
+    return chat;
 }
 
 void MyChatViewController::fillCommon(MyMsgBaseModel &record, const im::Message &message,

@@ -3,7 +3,13 @@
 #include "usercenter/VZFansListVC.h"
 #include "usercenter/model/KXRequestManager+UserCenter.h"
 
+#include "account/KXUser+Brel.h"
 #include "account/KXUser.h"
+#include "im/ChatProfileRequests.h"
+#include "im/KXRequestManager+IM.h"
+#include "im/MyChatViewController.h"
+#include "im/MyFriendModelData.h"
+#include "ui/overlays/AlertView.h"
 #include "account/KXUserTemp.h"
 #include "network/KXResponse.h"
 #include "core/kxconfig.h"
@@ -42,8 +48,18 @@ UserDetailInfoVC::~UserDetailInfoVC() = default;
 
 bool UserDetailInfoVC::registerByName()
 {
-    static const bool registered =
-        fnd::ClassRegistry::registerClass<UserDetailInfoVC, ui::ViewController>(QStringLiteral("UserDetailInfoVC"));
+    static const bool registered = [] {
+        // The chat's follow bar reads the profile and follows through the
+        // same actions as this page.
+        ChatProfileRequests::install(
+            [](QString id, KXSuccess ok, KXFailure fail) {
+                return KXRequestManagerTemp::userGetOtherUserInfoWithTouserid(std::move(id), std::move(ok), std::move(fail));
+            },
+            [](QString id, KXSuccess ok, KXFailure fail) {
+                return KXRequestManagerTemp::userSetUserAttentionWithTouserid(std::move(id), std::move(ok), std::move(fail));
+            });
+        return fnd::ClassRegistry::registerClass<UserDetailInfoVC, ui::ViewController>(QStringLiteral("UserDetailInfoVC"));
+    }();
     return registered;
 }
 
@@ -89,7 +105,12 @@ void UserDetailInfoVC::viewDidLoad()
                                           kUserDetailInfoButtonWidth, kUserDetailInfoButtonHeight));
     m_attentionsButton->setTitle(AttentionsTitle, ui::ControlStateNormal);
     m_attentionsButton->addTarget(ui::TouchUpInside, this, [this] { openFansList(false); });
-    for (ui::Button *button : {m_fansButton.data(), m_attentionsButton.data()}) {
+    m_chatButton = new ui::Button();
+    m_chatButton->setFrame(ui::Rect(kUserDetailInfoMargin + 2 * kUserDetailInfoButtonWidth, buttonsY,
+                                    kUserDetailInfoButtonWidth, kUserDetailInfoButtonHeight));
+    m_chatButton->setTitle(ChatTitle, ui::ControlStateNormal);
+    m_chatButton->addTarget(ui::TouchUpInside, this, [this] { chatAction(); });
+    for (ui::Button *button : {m_fansButton.data(), m_attentionsButton.data(), m_chatButton.data()}) {
         kxconfig::setConfigNText(button, kUserDetailInfoButtonKey);
         root->addSubview(button);
     }
@@ -113,6 +134,9 @@ void UserDetailInfoVC::loadUser()
                 return;
             self->m_user = reply->data;
             self->showUser();
+            // A user the chat server does not know yet is registered for chat.
+            if (reply->data->im_id.isEmpty())
+                KXRequestManagerIM::imregister(asked, [](const KXResponse &, int) {}, [](const fnd::Error &, int) {});
         },
         [](const fnd::Error &, int) {});
 }
@@ -135,4 +159,28 @@ void UserDetailInfoVC::showUser()
     if (!m_userIdLabel)
         return;
     m_userIdLabel->setText(m_user ? kUserDetailInfoIdFormat.arg(m_user->user_id) : QString());
+}
+
+void UserDetailInfoVC::chatAction()
+{
+    if (!m_user)
+        return;
+    if (!KXUser::isLogin()) {
+        KXUserBrel::doLoginWithResult({});
+        return;
+    }
+    if (m_user->is_black == QLatin1String("1")) {
+        (new ui::AlertView(QString(), BlackListedText, QStringLiteral("确定")))->show();
+        return;
+    }
+    ui::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    if (m_isFromChatVC) {
+        navigation->popViewControllerAnimated(true);
+        return;
+    }
+    MyChatViewController *chat = MyChatViewController::createWithC2C(m_user->user_id);
+    chat->setModel(MyFriendModelData::createWithUser(*m_user));
+    navigation->pushViewController(chat, true);
 }

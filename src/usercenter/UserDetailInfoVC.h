@@ -34,6 +34,13 @@ public:
     BaseLabel *userIdLabel() const { return m_userIdLabel; }
     ui::Button *fansButton() const { return m_fansButton; }
     ui::Button *attentionsButton() const { return m_attentionsButton; }
+    // "对话": opens a chat with the user.
+    ui::Button *chatButton() const { return m_chatButton; }
+    // Opened from a chat screen: the chat button goes back to it.
+    bool isFromChatVC() const { return m_isFromChatVC; }
+    Q_INVOKABLE void setIsFromChatVC(bool fromChat) { m_isFromChatVC = fromChat; }
+    // Sign-in first; a black-listed user is refused; from a chat, back to it.
+    void chatAction();
     // Opens the user's fans (or follows) unless such a list is on top already.
     void openFansList(bool fans);
 
@@ -46,6 +53,8 @@ public:
     static inline const QString Title = QStringLiteral("个人主页");
     static inline const QString FansTitle = QStringLiteral("粉丝");
     static inline const QString AttentionsTitle = QStringLiteral("关注");
+    static inline const QString ChatTitle = QStringLiteral("对话");
+    static inline const QString BlackListedText = QStringLiteral("无法向被拉黑方发消息，请取消拉黑后再试");
 
 protected:
     void viewDidLoad() override;
@@ -58,4 +67,6 @@ private:
     QPointer<BaseLabel> m_userIdLabel;
     QPointer<ui::Button> m_fansButton;
     QPointer<ui::Button> m_attentionsButton;
+    QPointer<ui::Button> m_chatButton;
+    bool m_isFromChatVC = false;
 };

@@ -143,9 +143,11 @@ QString checkName(const QString &name)
 {
     const QStringList parts = name.split('/');
     for (const QString &part : parts) {
-        // "+" alone is a picture's name (the bar's add toggle is called so);
-        // other names may not begin with the layer mark.
-        if (part.isEmpty() || part.contains('\\') || part.startsWith('.') || (part.startsWith('+') && part != "+"))
+        // "+" alone is a picture's name (the bar's add toggle is called so),
+        // and "+_" begins its pressed form; other names may not begin with
+        // the layer mark.
+        if (part.isEmpty() || part.contains('\\') || part.startsWith('.')
+            || (part.startsWith('+') && part != "+" && !part.startsWith("+_")))
             return QStringLiteral("'%1' cannot be a picture name").arg(name);
     }
     if (parts.last().startsWith("night__"))
