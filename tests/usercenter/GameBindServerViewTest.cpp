@@ -25,7 +25,7 @@
 
 namespace {
 
-std::shared_ptr<ServerList> sampleServers()
+std::shared_ptr<ServerList> bindSheetServers()
 {
     // The list as the server answers it.
     const QByteArray body = testsupport::DevServer::shared().post("/api/user.getserverlist", "");
@@ -92,7 +92,7 @@ TEST_F(GameBindServerViewTest, WithoutAListTheLoadFailedButtonFetchesOncePerTap)
 
 TEST_F(GameBindServerViewTest, WithAListNoRequestAndEveryWayOutClosesWithoutAPick)
 {
-    const auto list = sampleServers();
+    const auto list = bindSheetServers();
     const qsizetype fetched = server().requestsFor("user.getserverlist").size();
     openSheet(list);
     EXPECT_EQ(sheet->placeHolderButton(), nullptr);
@@ -108,7 +108,7 @@ TEST_F(GameBindServerViewTest, WithAListNoRequestAndEveryWayOutClosesWithoutAPic
 
 TEST_F(GameBindServerViewTest, APickReportsOnceAndCloses)
 {
-    openSheet(sampleServers());
+    openSheet(bindSheetServers());
     ServiceSelectView *picker = sheet->serviceSelectView();
     picker->serverDidSelect(ui::IndexPath::forRow(1, 0));
     picker->serverDidSelect(ui::IndexPath::forRow(0, 0));

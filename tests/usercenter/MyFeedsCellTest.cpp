@@ -15,6 +15,7 @@
 #include "support/DevServer.h"
 #include "ui/Screen.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/testing/TouchInput.h"
 #include "widgets/AvatarButton.h"
@@ -33,25 +34,25 @@
 
 namespace {
 
-constexpr double kRowW = 375;
-constexpr double kRowShotScale = 2;
+constexpr double kMyFeedsW = 375;
+constexpr double kMyFeedsShotScale = 2;
 
-QString rowPicture() { return testsupport::DevServer::shared().baseUrl() + "/files/images/green.jpg"; }
+QString myFeedsPicture() { return testsupport::DevServer::shared().baseUrl() + "/files/images/green.jpg"; }
 
-QVariantList rowPictures(int n)
+QVariantList myFeedsPictures(int n)
 {
     QVariantList list;
     for (int i = 0; i < n; ++i)
-        list << QVariantMap{{"url", rowPicture()}, {"width", "200"}, {"height", "200"}};
+        list << QVariantMap{{"url", myFeedsPicture()}, {"width", "200"}, {"height", "200"}};
     return list;
 }
 
-QVariantList rowVideo(const QString &width, const QString &height)
+QVariantList myFeedsVideo(const QString &width, const QString &height)
 {
-    return {QVariantMap{{"id", "9"}, {"image_url", rowPicture()}, {"width", width}, {"height", height}}};
+    return {QVariantMap{{"id", "9"}, {"image_url", myFeedsPicture()}, {"width", width}, {"height", height}}};
 }
 
-std::shared_ptr<VZFeedListData> rowPost(const QVariantMap &values)
+std::shared_ptr<VZFeedListData> myFeedsPost(const QVariantMap &values)
 {
     QVariantMap base{{"id", "8801"},       {"user_id", "20001"}, {"user_name", "石阶夜雨"}, {"title", "今晚的对局复盘"},
                      {"content", "前期拿龙，后期团战打得太急了"}, {"reply_time", "0"}, {"good_count", "12"},
@@ -61,7 +62,7 @@ std::shared_ptr<VZFeedListData> rowPost(const QVariantMap &values)
     return VZFeedListData::createWithDictionary(base);
 }
 
-QStringList recordedEvents()
+QStringList myFeedsEvents()
 {
     QStringList ids;
     QFile file(analytics::AnalyticsClient::eventFilePath());
@@ -79,7 +80,7 @@ protected:
     void SetUp() override
     {
         ThemeShotFixture::SetUp();
-        host.setScreenSize(ui::Size(kRowW, 667));
+        host.setScreenSize(ui::Size(kMyFeedsW, 667));
     }
     MyFeedsCell *showRow(const std::shared_ptr<VZFeedListData> &record)
     {
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, MyFeedsCellTest, ::testing::Values(int(KXThemeT
 
 TEST_P(MyFeedsCellTest, MediaCountersAndCachedHeight)
 {
-    const double w = kRowW;
+    const double w = kMyFeedsW;
     const double side = (w - 30) / 3 - 3;
     const struct {
         const char *desc;
@@ -115,15 +116,15 @@ TEST_P(MyFeedsCellTest, MediaCountersAndCachedHeight)
         bool countLabel;
     } cases[] = {
         {"text only", {}, 0, {}, false},
-        {"empty content", {{"content", ""}, {"image_urls", rowPictures(1)}}, 1, {side, side}, false},
-        {"two pictures", {{"image_urls", rowPictures(2)}, {"image_count", "2"}}, 2, {side, side}, false},
-        {"five pictures", {{"image_urls", rowPictures(5)}, {"image_count", "5"}}, 3, {side, side}, true},
-        {"video 640 x 360", {{"videos", rowVideo("640", "360")}, {"image_urls", rowPictures(3)}}, 1, {190, 106.875}, false},
-        {"video of width 0", {{"videos", rowVideo("0", "360")}}, 1, {190, 190.0 * 9 / 16}, false},
-        {"video without a size", {{"videos", rowVideo("", "")}}, 1, {190, 190.0 * 9 / 16}, false},
+        {"empty content", {{"content", ""}, {"image_urls", myFeedsPictures(1)}}, 1, {side, side}, false},
+        {"two pictures", {{"image_urls", myFeedsPictures(2)}, {"image_count", "2"}}, 2, {side, side}, false},
+        {"five pictures", {{"image_urls", myFeedsPictures(5)}, {"image_count", "5"}}, 3, {side, side}, true},
+        {"video 640 x 360", {{"videos", myFeedsVideo("640", "360")}, {"image_urls", myFeedsPictures(3)}}, 1, {190, 106.875}, false},
+        {"video of width 0", {{"videos", myFeedsVideo("0", "360")}}, 1, {190, 190.0 * 9 / 16}, false},
+        {"video without a size", {{"videos", myFeedsVideo("", "")}}, 1, {190, 190.0 * 9 / 16}, false},
     };
     for (const auto &c : cases) {
-        const auto record = rowPost(c.values);
+        const auto record = myFeedsPost(c.values);
         ASSERT_EQ(record->cellHeight, 0) << c.desc;
         EXPECT_GT(MyFeedsCell::cellHeight(std::any(record)), 0) << c.desc << ": an estimate before any layout";
         MyFeedsCell *cell = showRow(record);
@@ -162,8 +163,8 @@ TEST_P(MyFeedsCellTest, MediaCountersAndCachedHeight)
 
 TEST_P(MyFeedsCellTest, CountersMarksAndEmptyFields)
 {
-    const double w = kRowW;
-    const auto noComments = rowPost({{"comment_count", "0"}, {"good_count", "3"}});
+    const double w = kMyFeedsW;
+    const auto noComments = myFeedsPost({{"comment_count", "0"}, {"good_count", "3"}});
     MyFeedsCell *cell = showRow(noComments);
     EXPECT_TRUE(cell->commentsCountLabel()->isHidden());
     EXPECT_TRUE(cell->commentLabel()->isHidden());
@@ -175,7 +176,7 @@ TEST_P(MyFeedsCellTest, CountersMarksAndEmptyFields)
     EXPECT_TRUE(cell->imageArray().empty());
 
     // Both counters: the like pair moves left by 35 + 50 points.
-    const auto both = rowPost({{"essence_type", "1"}, {"square_sticky", "1"}, {"user_name", ""}, {"good_count", ""}});
+    const auto both = myFeedsPost({{"essence_type", "1"}, {"square_sticky", "1"}, {"user_name", ""}, {"good_count", ""}});
     cell->setData(both);
     EXPECT_FALSE(cell->commentsCountLabel()->isHidden());
     EXPECT_NEAR(cell->commentsCountLabel()->frame().x(), w - 40, 1e-9);
@@ -192,7 +193,7 @@ TEST_P(MyFeedsCellTest, CountersMarksAndEmptyFields)
     EXPECT_EQ(cell->downBtn()->title(ui::ControlStateNormal), "2");
 
     // Reused for a post without marks: the marks of the last one are gone.
-    cell->setData(rowPost({{"essence_type", "0"}, {"content", ""}}));
+    cell->setData(myFeedsPost({{"essence_type", "0"}, {"content", ""}}));
     EXPECT_TRUE(cell->imageArray().empty());
     EXPECT_TRUE(cell->titleLbl()->imagesArray().empty());
     EXPECT_EQ(cell->contentLbl()->frame().size, ui::Size(0, 0));
@@ -200,8 +201,8 @@ TEST_P(MyFeedsCellTest, CountersMarksAndEmptyFields)
 
 TEST_P(MyFeedsCellTest, TheRenderedRowAndTheReadTitle)
 {
-    const double w = kRowW;
-    const auto record = rowPost({{"id", night() ? "88021" : "88020"}, {"image_urls", rowPictures(5)}, {"image_count", "5"}});
+    const double w = kMyFeedsW;
+    const auto record = myFeedsPost({{"id", night() ? "88021" : "88020"}, {"image_urls", myFeedsPictures(5)}, {"image_count", "5"}});
     MyFeedsCell *cell = showRow(record);
     const QImage placeholder = kxplaceholder::imageWithType(KXPlaceholderTypeTextSmall).qimage();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -212,14 +213,14 @@ TEST_P(MyFeedsCellTest, TheRenderedRowAndTheReadTitle)
             return true;
         },
         20000));
-    const QImage shot = keep(ui::test::render(cell, kRowShotScale), "my-feeds-row");
+    const QImage shot = keep(ui::test::render(cell, kMyFeedsShotScale), "my-feeds-row");
     ASSERT_FALSE(shot.isNull());
     const QColor background = color("B2");
     const auto count = [&](const ui::Rect &area, const std::function<bool(const QColor &)> &m) {
-        return widgetshots::countPixels(shot, area, kRowShotScale, m);
+        return widgetshots::countPixels(shot, area, kMyFeedsShotScale, m);
     };
     const ui::Rect title = cell->titleLbl()->frame();
-    EXPECT_TRUE(widgetshots::drawnAs(shot.pixelColor(int((w - 4) * kRowShotScale), int((title.y() + 2) * kRowShotScale)), background));
+    EXPECT_TRUE(widgetshots::drawnAs(shot.pixelColor(int((w - 4) * kMyFeedsShotScale), int((title.y() + 2) * kMyFeedsShotScale)), background));
     const auto ink = [&](const QString &key) {
         return count(title, [&](const QColor &c) { return widgetshots::isDrawnAs(c, color(key), 24); });
     };
@@ -228,7 +229,7 @@ TEST_P(MyFeedsCellTest, TheRenderedRowAndTheReadTitle)
     for (int i = 0; i < 3; ++i) {
         const ui::Rect p = cell->imageView(i)->frame();
         EXPECT_GT(count(ui::Rect(p.x(), p.y(), p.width(), p.height() / 2), [](const QColor &c) { return c.green() > 120 && c.red() < 100; }),
-                  int(p.width() * p.height() / 2 * kRowShotScale * kRowShotScale * 0.8))
+                  int(p.width() * p.height() / 2 * kMyFeedsShotScale * kMyFeedsShotScale * 0.8))
             << "picture " << i;
     }
     const ui::Rect third = cell->imageView(2)->frame();
@@ -238,7 +239,7 @@ TEST_P(MyFeedsCellTest, TheRenderedRowAndTheReadTitle)
         << "the count's dark ground";
     // The strip under the row in B3.
     const ui::Rect strip = cell->backView()->frame();
-    EXPECT_TRUE(widgetshots::drawnAs(shot.pixelColor(int(w / 2 * kRowShotScale), int((strip.y() + strip.height() / 2) * kRowShotScale)),
+    EXPECT_TRUE(widgetshots::drawnAs(shot.pixelColor(int(w / 2 * kMyFeedsShotScale), int((strip.y() + strip.height() / 2) * kMyFeedsShotScale)),
                                      color("B3"), 12));
 
     KXCommons::setHaveRead(record->id);
@@ -250,7 +251,7 @@ TEST_P(MyFeedsCellTest, TheRenderedRowAndTheReadTitle)
 TEST_P(MyFeedsCellTest, TapsAndResultCalls)
 {
     analytics::AnalyticsClient::shared().startWithAppKey(QStringLiteral("myFeedsCellKey"), 0, QStringLiteral("develop"));
-    const auto record = rowPost({{"is_down", "1"}, {"good_count", "0"}});
+    const auto record = myFeedsPost({{"is_down", "1"}, {"good_count", "0"}});
     MyFeedsCell *cell = showRow(record);
     int heads = 0;
     QStringList dings;
@@ -269,7 +270,7 @@ TEST_P(MyFeedsCellTest, TapsAndResultCalls)
     record->is_up = "0";
     cell->downAction();
     EXPECT_EQ(dings, (QStringList{"0", "1"}));
-    EXPECT_EQ(recordedEvents(), (QStringList{"square_up", "square_up", "square_down", "square_down"}));
+    EXPECT_EQ(myFeedsEvents(), (QStringList{"square_up", "square_up", "square_down", "square_down"}));
 
     cell->goodBtn()->setSelected(true);
     cell->unlikeSuccess();
