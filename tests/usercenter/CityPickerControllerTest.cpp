@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         UserCenterScreenFixture::SetUp();
+        forcedNetwork = fnd::Reachability::shared().forcedStatus();
         provider = std::make_shared<loc::LocationProvider>(loc::AuthorizationStatus::AuthorizedWhenInUse);
         loc::LocationProvider::setShared(provider);
         fnd::UserDefaults::standard().removeObjectForKey("lat");
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        fnd::Reachability::shared().setForcedStatus(std::nullopt);
+        fnd::Reachability::shared().setForcedStatus(forcedNetwork);
         loc::LocationProvider::setShared(nullptr);
         UserCenterScreenFixture::TearDown();
     }
@@ -68,6 +69,7 @@ protected:
     bool popped() { return ui::test::runUntil([&] { return navigation->topViewController() != picker; }, 10000); }
 
     std::shared_ptr<loc::LocationProvider> provider;
+    std::optional<fnd::Reachability::Status> forcedNetwork;
     std::shared_ptr<KXUser> user;
     QPointer<CityPickerController> picker;
 };

@@ -13,6 +13,7 @@
 #include "core/KXCommons.h"
 #include "core/kxplaceholder.h"
 #include "support/DevServer.h"
+#include "support/Prosody.h"
 #include "ui/Screen.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
@@ -77,6 +78,10 @@ QStringList myFeedsEvents()
 
 class MyFeedsCellTest : public ThemeShotFixture {
 protected:
+    // The pictures come from the development server, which answers the
+    // chat actions of later suites only when the chat server started first.
+    static void SetUpTestSuite() { ASSERT_TRUE(testsupport::Prosody::shared().isRunning()); }
+
     void SetUp() override
     {
         ThemeShotFixture::SetUp();
