@@ -4,7 +4,7 @@
 
 #include <iconv.h>
 
-#include <cerrno>
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +102,17 @@ QString PYMethod::getPinYin(const QString &text)
 {
     if (text.isNull())
         return QString();
+    // GB18030 keeps ASCII as it is: a plain name needs no conversion.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString out;
+        out.reserve(text.size());
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u != kSpace && u != kStar)
+                out.append(u >= u'a' && u <= u'z' ? QChar(u - u'a' + u'A') : c);
+        }
+        return out;
+    }
     const std::optional<QByteArray> encoded = gb18030(text);
     if (!encoded)
         return QStringLiteral("");
