@@ -187,3 +187,20 @@ TEST_F(CityPickerControllerTest, WithoutTheCityListOnlyTheCurrentCityAndLeavingO
     navigation->popViewControllerAnimated(false);
     EXPECT_TRUE(toastShows(ui::Toast::Kind::Error, "网络已断开，请连接后重试"));
 }
+
+TEST_F(CityPickerControllerTest, GetCityShowsTheCityOfOneFixOrThatLocatingFailed)
+{
+    provider->setPosition(30.2741, 120.1551);
+    openPicker();
+    picker->getCity();
+    ASSERT_TRUE(ui::test::runUntil([&] { return firstRow() == "林江市"; }, 10000)) << firstRow().toStdString();
+    EXPECT_EQ(picker->chosenCity(), "林江市");
+
+    provider->setAuthorizationStatus(loc::AuthorizationStatus::Denied);
+    picker->getCity();
+    ASSERT_TRUE(ui::test::runUntil([&] { return firstRow() == "定位失败"; }, 10000)) << firstRow().toStdString();
+    EXPECT_EQ(picker->chosenCity(), "定位失败");
+    tapRow(ui::IndexPath::forRow(0, 0));
+    ui::test::runFor(50);
+    EXPECT_EQ(navigation->topViewController(), picker.data()) << "a failed locating is no city";
+}
