@@ -15,6 +15,7 @@
 #include "core/KXAppEngine.h"
 #include "core/KXCommons.h"
 #include "core/KXNamedScreen.h"
+#include "core/kxconfig.h"
 #include "core/kxl3.h"
 #include "core/kxscan.h"
 #include "network/KXResponse.h"

@@ -257,3 +257,25 @@ TEST_F(UserCenterActionsTest, ContentListsPageTheirRows)
     EXPECT_TRUE(rows("user.mypost", 2).isEmpty());
     EXPECT_EQ(rows("user.mytopic", 1).size(), 1);
 }
+
+TEST_F(UserCenterActionsTest, TheGameInfoIsKeptOnlyAsJsonTextPerUserUntilTheReset)
+{
+    const QString role = R"({"plat":"iOS","channel":"qq","nickname":"夜行者"})";
+    const struct {
+        const char *desc;
+        QString gameinfo;
+        int code;
+    } saves[] = {
+        {"not JSON", "plat=iOS", 400}, {"empty", "", 400}, {"cut short", R"({"plat":)", 400}, {"an object", role, 200},
+    };
+    for (const auto &s : saves)
+        EXPECT_EQ(call("user.savegameinfo", sample, {{"gameinfo", s.gameinfo}}).value("code").toInt(), s.code) << s.desc;
+    EXPECT_EQ(call("user.getuserinfo", sample).value("data").toObject().value("gameinfo").toString(), role)
+        << "a refused save keeps the last good one";
+    const Signed other = signInAs("u10002");
+    EXPECT_NE(call("user.getuserinfo", other).value("data").toObject().value("gameinfo").toString(), role);
+    EXPECT_NE(call("user.savegameinfo", Signed{}, {{"gameinfo", role}}).value("code").toInt(), 200) << "signed out";
+    DevServer::shared().reset();
+    sample = signInAs("sample");
+    EXPECT_NE(call("user.getuserinfo", sample).value("data").toObject().value("gameinfo").toString(), role);
+}

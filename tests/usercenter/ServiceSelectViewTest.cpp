@@ -15,6 +15,7 @@
 #include "core/kxconfig.h"
 #include "core/QStringPrinter.h"
 
+#include "ui/controls/ImageView.h"
 #include "ui/testing/Rendering.h"
 #include "ui/testing/TouchInput.h"
 

@@ -7,6 +7,7 @@
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXModelTableViewController.h"
 #include "network/KXRequestObject.h"
+#include "support/Prosody.h"
 
 #include "analytics/AnalyticsClient.h"
 #include "ui/HostWindow.h"
@@ -27,6 +28,10 @@
 // through the server, so that the lists' flags speak for that user.
 class UserCenterScreenFixture : public accounttest::ScreenFixtureHost, protected AccountScreenChecks {
 protected:
+    // The suite's development server answers the chat actions only when the
+    // chat server started first, whichever suite starts the server.
+    static void SetUpTestSuite() { ASSERT_TRUE(testsupport::Prosody::shared().isRunning()); }
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(takeOverForScreens());

@@ -17,6 +17,7 @@
 #include "State.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -216,7 +217,14 @@ public:
         const QString me = requester(state, request);
         if (me.isEmpty())
             return notLoggedIn();
-        accountstate::updateUser(m_registry, state, me, {{"gameinfo", text(request, "gameinfo")}});
+        // The role is read back as JSON by every client, so text that is not
+        // JSON is refused instead of being stored for them to trip over.
+        const QString gameinfo = text(request, "gameinfo");
+        QJsonParseError parsed;
+        QJsonDocument::fromJson(gameinfo.toUtf8(), &parsed);
+        if (parsed.error != QJsonParseError::NoError)
+            return Reply::businessError(400, QStringLiteral("游戏信息格式错误"));
+        accountstate::updateUser(m_registry, state, me, {{"gameinfo", gameinfo}});
         return Reply::envelope(QJsonObject());
     }
 
