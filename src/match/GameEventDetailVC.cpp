@@ -1,5 +1,7 @@
 #include "match/GameEventDetailVC.h"
 
+#include "match/GameScheduleListDataListMatch.h"
+
 #include "network/KBaseContent.h"
 
 #include "foundation/ClassRegistry.h"

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
+class GameScheduleListDataListMatch;
+
 // A match's detail page; the caller pushes it. Screens outside the match
 // pages make it by its class name, "GameEventDetailVC", and hand the match
 // over under the key "matchID" (setValueForKey, or the meta-object property
@@ -20,6 +24,9 @@ public:
 
     const QString &matchID() const { return m_matchID; }
     void setMatchID(const QString &matchID) { m_matchID = matchID; }
+    // The schedule row an opener may hand over; the page does not read it.
+    const std::shared_ptr<GameScheduleListDataListMatch> &model() const { return m_model; }
+    void setModel(std::shared_ptr<GameScheduleListDataListMatch> model) { m_model = std::move(model); }
 
     // Sets the property the key names, the value read as a record reads a
     // text (a number as its decimal text, null as ""). False, and nothing
@@ -36,4 +43,5 @@ protected:
 
 private:
     QString m_matchID;
+    std::shared_ptr<GameScheduleListDataListMatch> m_model;
 };
