@@ -14,6 +14,7 @@
 #include "im/KXIMManager.h"
 #include "inscription/InscriptionScreens.h"
 #include "match/GameEventDetailVC.h"
+#include "match/GameEventMatchListVC.h"
 #include "news/KXWebSupportManager.h"
 #include "news/NewsScreens.h"
 #include "post/PostScreens.h"
@@ -43,6 +44,7 @@
 #include "network/KXUMengManager.h"
 
 #include "media/SystemAudioController.h"
+#include "ui/LocalNotificationCenter.h"
 #include "ui/controllers/Application.h"
 #include "ui/overlays/UrlOpener.h"
 #ifdef KX_WITH_WEB
@@ -188,6 +190,7 @@ void AppDelegate::initialize()
         registerFeedDetailTemplate();
         ChatPicViewer::install();
         GameEventDetailVC::registerByName();
+        GameEventMatchListVC::registerByName();
         // The guide opens the settings screen by name, as the screen's own
         // controller makes it.
         KXSettingVC::registerByName();
@@ -234,6 +237,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application *appl
     engine().applicationDidFinishLaunchingWithOptions(application, launchOptions);
     engine().initView();
     launchHeldManagersAfterFirstFrame(application, launchOptions);
+    // Reminders that came due while the program was closed show now.
+    ui::LocalNotificationCenter::shared().start();
     return true;
 }
 
