@@ -91,11 +91,6 @@ bool GameEventMatchListVC::registerByName()
     return registered;
 }
 
-GameEventMatchListVC::Days GameEventMatchListVC::days() const
-{
-    return m_gameScheduleList && m_gameScheduleList->data ? m_gameScheduleList->data->list.records() : Days();
-}
-
 void GameEventMatchListVC::setDays(const Days &days)
 {
     if (!m_gameScheduleList->data)
@@ -103,6 +98,7 @@ void GameEventMatchListVC::setDays(const Days &days)
     m_gameScheduleList->data->list.setEmpty();
     for (const auto &day : days)
         m_gameScheduleList->data->list.append(day);
+    m_days = days;
 }
 
 // --- Set-up -------------------------------------------------------------------------------------
@@ -116,6 +112,7 @@ void GameEventMatchListVC::viewDidLoad()
     m_getDataHandl = -1;
     m_lastDataTime = m_direction = m_matchID = m_teamID = m_playerID = QString();
     m_gameScheduleList = GameScheduleList::create();
+    m_days.clear();
     m_mathList = MatchListData::create();
     m_teamList = TeamListData::create();
     m_playerList = PlayerListData::create();
@@ -393,7 +390,7 @@ void GameEventMatchListVC::headerRereshing()
     m_direction = kListOld;
     m_headerRefresh = true;
     m_lastDataTime = QString();
-    const Days loaded = days();
+    const Days &loaded = days();
     if (m_segValuechange)
         m_totalEventCount = 0;
     else if (!loaded.empty() && loaded.front()->match.size() > 0)
@@ -407,7 +404,7 @@ void GameEventMatchListVC::footerRereshing()
         return;
     m_lastDataTime = QString();
     m_footerRefresh = true;
-    const Days loaded = days();
+    const Days &loaded = days();
     if (!loaded.empty() && loaded.back()->match.size() > 0)
         m_lastDataTime = loaded.back()->match.recordAt(loaded.back()->match.size() - 1)->timestamp;
     m_direction = kListNew;
@@ -437,7 +434,7 @@ void GameEventMatchListVC::onScheduleLoaded(const std::shared_ptr<GameScheduleLi
     m_needScroll = false;
     m_getDataHandl = -1;
     const Days received = reply && reply->data ? reply->data->list.records() : Days();
-    Days loaded = days();
+    Days loaded = m_days;
     if (received.empty() && loaded.empty()) {
         if (!m_placeHolder) {
             m_placeHolder = getPlaceHolderViewWithType(kListEmptyPlaceholderType, EmptyText, QString());
@@ -464,6 +461,7 @@ void GameEventMatchListVC::onScheduleLoaded(const std::shared_ptr<GameScheduleLi
             }
         } else {
             m_gameScheduleList->data = reply->data;
+            m_days = received;
         }
     }
     endRefreshing();
@@ -486,7 +484,7 @@ void GameEventMatchListVC::endRefreshing()
 void GameEventMatchListVC::scrollToCurrent()
 {
     m_needScroll = true;
-    const Days loaded = days();
+    const Days &loaded = days();
     int from = 0;
     int to = int(loaded.size());
     if (m_headerRefresh) {
@@ -578,7 +576,7 @@ void GameEventMatchListVC::viewDidDisappear(bool animated)
 
 std::shared_ptr<GameScheduleListDataListMatch> GameEventMatchListVC::matchAt(const ui::IndexPath &indexPath) const
 {
-    const Days loaded = days();
+    const Days &loaded = days();
     if (indexPath.section < 0 || size_t(indexPath.section) >= loaded.size())
         return nullptr;
     return loaded[size_t(indexPath.section)]->match.recordAt(indexPath.row);
@@ -586,7 +584,7 @@ std::shared_ptr<GameScheduleListDataListMatch> GameEventMatchListVC::matchAt(con
 
 bool GameEventMatchListVC::isMoreRow(const ui::IndexPath &indexPath) const
 {
-    const Days loaded = days();
+    const Days &loaded = days();
     return !m_minID.isNull() && indexPath.section == int(loaded.size()) - 1 &&
            indexPath.row == loaded.back()->match.size();
 }
@@ -598,7 +596,7 @@ int GameEventMatchListVC::numberOfSections(ui::TableView &)
 
 int GameEventMatchListVC::numberOfRows(ui::TableView &, int section)
 {
-    const Days loaded = days();
+    const Days &loaded = days();
     const int rows = int(loaded[size_t(section)]->match.size());
     return section == int(loaded.size()) - 1 && !m_minID.isNull() ? rows + 1 : rows;
 }

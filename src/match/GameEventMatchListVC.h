@@ -116,7 +116,9 @@ protected:
 private:
     enum Filter { Competition = 0, Team = 1, Player = 2 };
     using Days = std::vector<std::shared_ptr<GameScheduleListDataList>>;
-    Days days() const;
+    // The loaded days, kept beside the record: the table asks for them per
+    // row, and reading them out of the record casts every day each time.
+    const Days &days() const { return m_days; }
     void setDays(const Days &days);
     std::shared_ptr<GameScheduleListDataListMatch> matchAt(const ui::IndexPath &indexPath) const;
     bool isMoreRow(const ui::IndexPath &indexPath) const;
@@ -132,6 +134,7 @@ private:
     LineView *createLineViewWithFrame(const ui::Rect &frame);
 
     std::shared_ptr<GameScheduleList> m_gameScheduleList;
+    Days m_days;
     std::shared_ptr<MatchListData> m_mathList;
     std::shared_ptr<TeamListData> m_teamList;
     std::shared_ptr<PlayerListData> m_playerList;
