@@ -184,6 +184,26 @@ TEST_F(GameEventMatchListVCTest, PanelsOfferAllAndTheReceivedAndAPickAsksForItsF
     EXPECT_EQ(list->matchButton()->contentLabel()->text(), "全部赛事");
 }
 
+TEST_F(GameEventMatchListVCTest, AnotherFilterAfterTheEndOffersLaterDaysAgain)
+{
+    server().setReply(ScheduleAction, 200, reply(twoDays()));
+    GameEventMatchListVC *list = open();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(ui::test::runUntil([&] { return list->matchButton() != nullptr; }, 20000));
+    ASSERT_TRUE(waitIdle(list));
+    server().setReply(ScheduleAction, 200, reply({}));
+    list->footerRereshing();
+    ASSERT_TRUE(ui::test::runUntil([&] { return list->minID().isNull(); }, 20000)) << "the end is reached";
+    server().setReply(ScheduleAction, 200, reply(twoDays()));
+    const QVariantMap option = list->matchPanel()->selectList().at(1).toMap();
+    list->matchPanel()->listSelected()(option.value("value").toString(), {}, option.value("object"));
+    EXPECT_EQ(list->minID(), "A");
+    ASSERT_TRUE(waitIdle(list));
+    EXPECT_EQ(lastParams(ScheduleAction).value("cid").toString(), "11");
+    EXPECT_EQ(lastParams(ScheduleAction).value("last_time").toString(), "") << "a new filter starts from today";
+    EXPECT_EQ(list->tableView()->numberOfRows(1), 3) << "the load-more row is back";
+}
+
 TEST_F(GameEventMatchListVCTest, TheTimerTurnsAStartedMatchToInProgressWithoutARequest)
 {
     qint64 now = kNow;
