@@ -2,7 +2,7 @@
 # target that a folder links by name (Qt6::Widgets, PkgConfig::Lua, ...).
 # scripts/install-deps installs all of them with apt-get.
 
-set(KX_QT_COMPONENTS Core Gui Widgets Network Svg OpenGLWidgets Multimedia Test Concurrent)
+set(KX_QT_COMPONENTS Core Gui Widgets Network Svg OpenGLWidgets Multimedia Test Concurrent DBus)
 if(KX_BUILD_WEB)
   list(APPEND KX_QT_COMPONENTS WebEngineWidgets WebEngineCore)
 endif()

@@ -16,6 +16,7 @@
 #include "im/KXIMManager.h"
 #include "inscription/InscriptionScreens.h"
 #include "match/GameEventDetailVC.h"
+#include "match/GameEventMatchListVC.h"
 #include "news/KXWebSupportManager.h"
 #include "news/NewsScreens.h"
 #include "post/PostScreens.h"
@@ -45,6 +46,7 @@
 #include "network/KXUMengManager.h"
 
 #include "media/SystemAudioController.h"
+#include "ui/LocalNotificationCenter.h"
 #include "ui/controllers/Application.h"
 #include "ui/overlays/UrlOpener.h"
 #ifdef KX_WITH_WEB
@@ -192,6 +194,7 @@ void AppDelegate::initialize()
         ChatPicViewer::install();
         ChatInputBoards::install();
         GameEventDetailVC::registerByName();
+        GameEventMatchListVC::registerByName();
         // The guide opens the settings screen by name, as the screen's own
         // controller makes it.
         KXSettingVC::registerByName();
@@ -238,6 +241,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application *appl
     engine().applicationDidFinishLaunchingWithOptions(application, launchOptions);
     engine().initView();
     launchHeldManagersAfterFirstFrame(application, launchOptions);
+    // Reminders that came due while the program was closed show now.
+    ui::LocalNotificationCenter::shared().start();
     return true;
 }
 

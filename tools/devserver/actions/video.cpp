@@ -15,6 +15,11 @@
 //   3011  parse_type "0": hd the playlist files/video/hls/index.m3u8 (three .ts)
 //   3012  parse_type "0": multi_mp4_sd three parts of offline.mp4 with seconds
 //   3013  parse_type "1": a dead sd; its re-parse gives offline.mp4
+//   3101  the finished match's replay: parse_type "0", sd and hd hero.mp4
+//   3102  the running match's live stream: is_live "1", hd hls/index.m3u8
+//   3103  the not-started match's (hidden) live source: as 3102
+//   3104  the running match's source without an address: is_live "1", hd hero.mp4
+//         (the match sources name these "v3101" to "v3104"; both forms answer)
 //   any other id (or none): business error 404 "视频不存在"
 //
 // "video.report" is two actions told apart by the server's path. Under
@@ -79,6 +84,31 @@ QJsonObject videoSizes(const QString &sd, const QString &hd)
 QJsonObject videoSegment(const QString &seconds, const QString &url)
 {
     return QJsonObject{{"type", "mp4"}, {"seconds", seconds}, {"bytes", "1048576"}, {"url", url}};
+}
+
+// The sources of the match pages (competition.match 3101 to 3104).
+std::optional<QJsonObject> matchVideoRecordFor(const QString &givenId, const State &state)
+{
+    const QString id = givenId.startsWith('v') ? givenId.mid(1) : givenId;
+    const QString clip = state.baseUrl() + kVideoClipPath;
+    const QString playlist = state.baseUrl() + kVideoPlaylistPath;
+    QJsonObject record;
+    if (id == QLatin1String("3101")) {
+        record = videoRecord(state, givenId, "0", "0");
+        record.insert("video_urls", videoAddresses(clip, clip));
+        record.insert("video_sizes", videoSizes("10485760", "31457280"));
+    } else if (id == QLatin1String("3102") || id == QLatin1String("3103")) {
+        record = videoRecord(state, givenId, "0", "1");
+        record.insert("video_urls", videoAddresses("", playlist));
+        record.insert("video_sizes", videoSizes("", ""));
+    } else if (id == QLatin1String("3104")) {
+        record = videoRecord(state, givenId, "0", "1");
+        record.insert("video_urls", videoAddresses("", clip));
+        record.insert("video_sizes", videoSizes("", ""));
+    } else {
+        return std::nullopt;
+    }
+    return record;
 }
 
 // The record of a known id, or nothing.
@@ -149,6 +179,8 @@ std::optional<QJsonObject> videoRecordFor(const QString &id, const State &state)
         record = videoRecord(state, id, "1", "0");
         record.insert("video_urls", videoAddresses(state.baseUrl() + kVideoDeadPath, ""));
         record.insert("video_sizes", videoSizes(kVideoOfflineSize, ""));
+    } else if (std::optional<QJsonObject> match = matchVideoRecordFor(id, state)) {
+        record = *match;
     } else {
         return std::nullopt;
     }

@@ -1,0 +1,175 @@
+// Pictures of the schedule (closed and with the team panel open) and of the
+// match page before, during and after the match, in the day and the night
+// theme on both phone sizes, saved as PNG and read back for their geometry:
+// the 41-point bar and its thirds, the 25-point day headers, the 143 and
+// 151-point rows, and the player area under the 70-point match header.
+#include "MatchScreenFixture.h"
+
+#include "match/GameEventDetailVC.h"
+
+#include "../widgets/ThemeShotFixture.h"
+
+#include "core/KXThemeManager.h"
+#include "foundation/ClassRegistry.h"
+#include "ui/Screen.h"
+#include "ui/testing/Rendering.h"
+#include "widgets/YJSelectListView.h"
+
+#include <QCoreApplication>
+
+using namespace matchtest;
+
+namespace {
+
+using widgetshots::countPixels;
+using widgetshots::isDrawnAs;
+
+constexpr double kMatchShotScale = 2;
+const qint64 kShotNow = 1'800'000'000;
+
+struct ShotCase {
+    int theme;
+    ui::Size size;
+};
+
+QColor shotBar(bool night) { return night ? QColor(0x1c, 0x22, 0x28) : QColor(0x24, 0x2f, 0x38); }
+QColor shotAlarm(bool night) { return night ? QColor(0x6b, 0x6f, 0x78) : QColor(0x8a, 0x8f, 0x99); }
+
+class MatchScreensShotTest : public MatchScreenFixture, public ::testing::WithParamInterface<ShotCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(takeOverForScreens());
+        takeOverDelegate();
+        fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+        ASSERT_NO_FATAL_FAILURE(openNavigatedHost(GetParam().size, navigation));
+        theme->switchToTheme(GetParam().theme);
+        KXClock::setNowProvider([] { return QDateTime::fromSecsSinceEpoch(kShotNow); });
+        folder = QDir::tempPath() + "/match-shots-" + QString::number(QCoreApplication::applicationPid());
+    }
+    void TearDown() override
+    {
+        theme->switchToTheme(KXThemeTypeDay);
+        QDir(folder).removeRecursively();
+        MatchScreenFixture::TearDown();
+    }
+    bool night() const { return GetParam().theme == KXThemeTypeNight; }
+    QColor color(const QString &key) const { return testcolors::bundleTableColor(night(), key); }
+    QString sized(const QString &name) const
+    {
+        return QString("%1-%2x%3").arg(name).arg(GetParam().size.width).arg(GetParam().size.height);
+    }
+    QImage shoot(ui::View *view, const QString &name)
+    {
+        return widgetshots::keepShot(ui::test::render(view, kMatchShotScale), folder, sized(name), night());
+    }
+    static QColor at(const QImage &shot, double x, double y)
+    {
+        return shot.pixelColor(int(x * kMatchShotScale), int(y * kMatchShotScale));
+    }
+    QString folder;
+};
+
+TEST_P(MatchScreensShotTest, TheScheduleWithItsBarHeadersAndRowsAndTheOpenPanel)
+{
+    server().setReply(ScheduleAction, 200,
+                      reply({day("今天", {row("1", "11", kShotNow + 3600), row("2", "11", kShotNow + 7200, 1),
+                                          row("3", "12", kShotNow - 7200, 2)}, true)}));
+    auto *list = dynamic_cast<GameEventMatchListVC *>(
+        fnd::ClassRegistry::create<ui::ViewController>("GameEventMatchListVC").release());
+    ASSERT_TRUE(list);
+    push(list);
+    // The load-more row asks for later days at once: there are none.
+    ASSERT_TRUE(waitRequests(ScheduleAction, 1));
+    server().setReply(ScheduleAction, 200, reply({}));
+    ASSERT_TRUE(ui::test::runUntil([&] { return list->teamButton() != nullptr; }, 20000));
+    ASSERT_TRUE(waitIdle(list));
+    ui::test::runFor(700); // the scroll to the current day puts its first row under the pinned header
+    list->tableView()->setContentOffset(ui::Point(0, 0));
+    ui::test::runFor(0);
+    const double w = ui::Screen::bounds().width();
+    const QImage shot = shoot(list->view(), "schedule");
+    ASSERT_FALSE(shot.isNull());
+    // The bar's picture fills 41 points; below it the first day's header.
+    EXPECT_TRUE(isDrawnAs(at(shot, 4, 2), shotBar(false)) || isDrawnAs(at(shot, 4, 2), shotBar(true)));
+    EXPECT_TRUE(isDrawnAs(at(shot, 4, 41 + 12), color("B11")));
+    // The separators at a third and two thirds of the width.
+    const QColor button = at(shot, w / 3 - 8, 6);
+    const auto lineAt = [&](double x) {
+        return countPixels(shot, ui::Rect(x - 1.5, 14, 2, 12), kMatchShotScale,
+                           [&](const QColor &c) { return !isDrawnAs(c, button, 12); });
+    };
+    EXPECT_DOUBLE_EQ(list->line1()->frame().maxX(), w / 3);
+    EXPECT_DOUBLE_EQ(list->line2()->frame().maxX(), 2 * w / 3);
+    if (!night()) { // at night the separators' key is the buttons' colour
+        EXPECT_GT(lineAt(w / 3), 0);
+        EXPECT_GT(lineAt(2 * w / 3), 0);
+    }
+    EXPECT_EQ(lineAt(w / 2 + w / 12), 0) << "nothing between the separators at that height";
+    // The first row (143) holds its strip at its top; the second (151) shares
+    // the competition, so its body starts at its top and leaves the table's
+    // colour below; the third's strip sits 8 points down.
+    const double row1 = 41 + 25;
+    EXPECT_TRUE(isDrawnAs(at(shot, 4, row1 + 2), color("B2")));
+    const double row2 = row1 + 143;
+    EXPECT_TRUE(isDrawnAs(at(shot, 4, row2 + 2), color("B2")));
+    EXPECT_TRUE(isDrawnAs(at(shot, 4, row2 + 140), color("B3")));
+    const double row3 = row2 + 151;
+    if (row3 + 12 < GetParam().size.height - 64) {
+        EXPECT_TRUE(isDrawnAs(at(shot, 4, row3 + 4), color("B3")));
+        EXPECT_TRUE(isDrawnAs(at(shot, 4, row3 + 10), color("B2")));
+    }
+
+    list->yjTeamBtnClicked(list->teamButton());
+    ui::test::runFor(0);
+    const QImage open = shoot(list->view(), "schedule-team-panel");
+    // All teams and the six received, over the dimmed rows.
+    EXPECT_EQ(list->teamPanel()->selectList().size(), 7);
+    const QColor before = at(shot, 4, row2 + 140);
+    const QColor after = at(open, 4, row2 + 140);
+    EXPECT_GT(before.value() - after.value(), 20) << "the panel's backing dims the rows";
+}
+
+TEST_P(MatchScreensShotTest, TheMatchPageInItsThreeStates)
+{
+    const struct {
+        int status;
+        const char *name;
+    } states[] = {{0, "match-before"}, {1, "match-running"}, {2, "match-finished"}};
+    for (const auto &s : states) {
+        SCOPED_TRACE(s.name);
+        const QJsonObject data{{"match_id", "3103"}, {"title", QStringLiteral("春季赛")}, {"phase", QStringLiteral("小组赛")},
+                               {"status", s.status}, {"timestamp", double(kShotNow + 3600)},
+                               {"teams", QJsonArray{QJsonObject{{"name", "晨曦"}}, QJsonObject{{"name", "怒潮"}}}}};
+        server().setReply("competition.match", 200,
+                          QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", data}}).toJson(QJsonDocument::Compact));
+        auto *page = new GameEventDetailVC();
+        page->setMatchID("3103");
+        push(page);
+        ASSERT_TRUE(ui::test::runUntil([page] { return page->matchDetail() && page->matchHandle() == -1; }, 20000));
+        ui::Toast::dismiss();
+        ui::test::runFor(0);
+        const QImage shot = shoot(page->view(), s.name);
+        ASSERT_FALSE(shot.isNull());
+        // The player area starts under the 70-point match header.
+        EXPECT_TRUE(isDrawnAs(at(shot, 4, 71), QColor(Qt::black)));
+        EXPECT_FALSE(isDrawnAs(at(shot, 4, 69), QColor(Qt::black)));
+        const ui::Rect icon = page->contentAlertIcon()->frame();
+        const int alarm = countPixels(shot, ui::Rect(icon.x(), 70 + icon.y(), icon.width(), icon.height()), kMatchShotScale,
+                                      [&](const QColor &c) { return isDrawnAs(c, shotAlarm(night()), 24); });
+        if (s.status == 0)
+            EXPECT_GT(alarm, 10) << "the reminder's alarm shows before the match";
+        else
+            EXPECT_EQ(alarm, 0) << "no reminder once it began";
+        navigation->popViewControllerAnimated(false);
+        ui::test::runFor(0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DayNightSizes, MatchScreensShotTest,
+                         ::testing::Values(ShotCase{KXThemeTypeDay, ui::Size(375, 667)},
+                                           ShotCase{KXThemeTypeNight, ui::Size(375, 667)},
+                                           ShotCase{KXThemeTypeDay, ui::Size(320, 480)},
+                                           ShotCase{KXThemeTypeNight, ui::Size(320, 480)}));
+
+} // namespace
