@@ -382,9 +382,13 @@ TEST_F(KXGuessDetailVCTest, ThePanelsLeadToTheBoardsTheMatchAndNowhereUnknown)
     navigation->popViewControllerAnimated(false);
     ui::test::runFor(0);
 
-    // The match list is not built in this program: the tap is inert.
+    // More guesses: the match list, made by its name.
     screen->guessDetailResultDidGoGuess(current);
-    EXPECT_EQ(navigation->topViewController(), screen);
+    ui::ViewController *matchList = navigation->topViewController();
+    ASSERT_NE(matchList, screen);
+    EXPECT_STREQ(matchList->metaObject()->className(), "GameEventMatchListVC");
+    navigation->popViewControllerAnimated(false);
+    ui::test::runFor(0);
 
     // A variant without a panel clears the place.
     screen->switchResultByType(9);
