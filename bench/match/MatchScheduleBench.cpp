@@ -9,7 +9,7 @@
 
 #include "match/GameEventMachCell2.h"
 #include "match/GameEventMatchListVC.h"
-#include "match/GameScheduleList.h"
+#include "match/model/GameScheduleList.h"
 
 #include "network/KXJSONReply.h"
 

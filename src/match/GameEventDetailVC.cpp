@@ -1,8 +1,8 @@
 #include "match/GameEventDetailVC.h"
 
-#include "match/GameScheduleListDataListMatch.h"
-#include "match/CompetitionsMatchDetail.h"
-#include "match/KXRequestManager+Games2.h"
+#include "match/model/GameScheduleListDataListMatch.h"
+#include "match/model/CompetitionsMatchDetail.h"
+#include "match/model/KXRequestManager+Games2.h"
 #include "match/MatchReminders.h"
 
 #include "core/KXAppEngine.h"

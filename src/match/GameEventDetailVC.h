@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
-#include "match/CompetitionsMatchDetailData.h"
+#include "match/model/CompetitionsMatchDetailData.h"
 
 #include "ui/controls/Button.h"
 #include "ui/text/Label.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseTableViewCell.h"
-#include "match/GameScheduleListDataListMatch.h"
+#include "match/model/GameScheduleListDataListMatch.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "match/GameEventDetailVC.h"
 #include "match/GameEventMachCell2.h"
-#include "match/KXRequestManager+Games2.h"
+#include "match/model/KXRequestManager+Games2.h"
 
 #include "core/BaseLabel.h"
 #include "core/KXClock.h"

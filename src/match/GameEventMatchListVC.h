@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/BaseViewController.h"
-#include "match/GameScheduleList.h"
-#include "match/MatchListData.h"
-#include "match/PlayerListData.h"
-#include "match/TeamListData.h"
+#include "match/model/GameScheduleList.h"
+#include "match/model/MatchListData.h"
+#include "match/model/PlayerListData.h"
+#include "match/model/TeamListData.h"
 
 #include "ui/table/TableViewDataSource.h"
 #include "ui/table/TableViewDelegate.h"

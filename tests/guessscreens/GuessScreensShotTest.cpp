@@ -16,7 +16,7 @@
 #include "guess/screens/KXGuessRankVC.h"
 
 #include "guess/GuessDetail.h"
-#include "match/CompetitionsTeam.h"
+#include "match/model/CompetitionsTeam.h"
 
 #include "widgets/YJFightingView.h"
 

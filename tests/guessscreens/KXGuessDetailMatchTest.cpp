@@ -5,7 +5,7 @@
 #include "guess/BetInfoV2Data.h"
 #include "guess/CompetitionDetail.h"
 #include "guess/GuessDetail.h"
-#include "match/CompetitionsTeam.h"
+#include "match/model/CompetitionsTeam.h"
 
 #include "widgets/YJFightingView.h"
 

@@ -1,7 +1,7 @@
 // The development server's schedule: paging by day in both directions from
 // today, the filters, and an empty page past either end.
-#include "match/GameScheduleList.h"
-#include "match/KXRequestManager+Games2.h"
+#include "match/model/GameScheduleList.h"
+#include "match/model/KXRequestManager+Games2.h"
 
 #include "../core/QStringPrinter.h"
 #include "../network/RequestOutcome.h"

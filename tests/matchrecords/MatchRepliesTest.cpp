@@ -1,11 +1,11 @@
 // The match replies as the request stack parses them: canned replies of the
 // development server read through the match wrappers into their records.
-#include "match/CompetitionsMatchDetail.h"
-#include "match/GameScheduleList.h"
-#include "match/KXRequestManager+Games2.h"
-#include "match/MatchListData.h"
-#include "match/PlayerListData.h"
-#include "match/TeamListData.h"
+#include "match/model/CompetitionsMatchDetail.h"
+#include "match/model/GameScheduleList.h"
+#include "match/model/KXRequestManager+Games2.h"
+#include "match/model/MatchListData.h"
+#include "match/model/PlayerListData.h"
+#include "match/model/TeamListData.h"
 
 #include "../core/QStringPrinter.h"
 #include "../network/RequestOutcome.h"

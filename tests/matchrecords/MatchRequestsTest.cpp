@@ -1,10 +1,10 @@
 // The match wrappers against what the development server received: the
 // action, the parameters (unset ones sent as empty text and logged), the
 // filter lists without parameters, and the cheers the server keeps.
-#include "match/KXRequestManager+Games2.h"
-#include "match/MatchListData.h"
-#include "match/PlayerListData.h"
-#include "match/TeamListData.h"
+#include "match/model/KXRequestManager+Games2.h"
+#include "match/model/MatchListData.h"
+#include "match/model/PlayerListData.h"
+#include "match/model/TeamListData.h"
 
 #include "core/KXAppEngine.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/CompetitionsSchedulesItem.h"
+#include "match/model/CompetitionsSchedulesItem.h"
 #include "network/KBaseContent.h"
 
 // A day of the older schedule.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/CompetitionsListItem.h"
+#include "match/model/CompetitionsListItem.h"
 #include "network/KBaseContent.h"
 
 // The older competition list; no action answers with it.

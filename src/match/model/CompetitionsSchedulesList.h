@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/CompetitionsSchedules.h"
+#include "match/model/CompetitionsSchedules.h"
 #include "network/KBaseContent.h"
 
 // The older schedule; no action answers with it.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "match/CompetitionsSchedulesItemCompetitions.h"
-#include "match/CompetitionsTeam.h"
+#include "match/model/CompetitionsSchedulesItemCompetitions.h"
+#include "match/model/CompetitionsTeam.h"
 #include "network/KBaseContent.h"
 
 // A match row of the older schedule.

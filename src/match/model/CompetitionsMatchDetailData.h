@@ -1,8 +1,8 @@
 #pragma once
 
-#include "match/CompetitionsMatchDetailDataShare.h"
-#include "match/CompetitionsMatchDetailDataTeams.h"
-#include "match/CompetitionsMatchDetailDataVideo_url.h"
+#include "match/model/CompetitionsMatchDetailDataShare.h"
+#include "match/model/CompetitionsMatchDetailDataTeams.h"
+#include "match/model/CompetitionsMatchDetailDataVideo_url.h"
 #include "network/KBaseContent.h"
 
 // The match detail: status 0 not started, 1 in progress, 2 finished;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/CompetitionsMatchURL.h"
+#include "match/model/CompetitionsMatchURL.h"
 #include "network/KBaseContent.h"
 
 #include <memory>

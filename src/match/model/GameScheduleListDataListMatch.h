@@ -1,7 +1,7 @@
 #pragma once
 
-#include "match/GameScheduleListDataListMatchCompetitions.h"
-#include "match/GameScheduleListDataListMatchTeams.h"
+#include "match/model/GameScheduleListDataListMatchCompetitions.h"
+#include "match/model/GameScheduleListDataListMatchTeams.h"
 #include "network/KBaseContent.h"
 
 // One match row of the schedule: status 0 not started, 1 in progress,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/GameScheduleListDataListMatch.h"
+#include "match/model/GameScheduleListDataListMatch.h"
 #include "network/KBaseContent.h"
 
 // One day of the schedule; is_current "1" marks the day the list scrolls to.

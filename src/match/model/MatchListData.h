@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/MatchListDataData.h"
+#include "match/model/MatchListDataData.h"
 #include "network/KBaseContent.h"
 
 // The reply of competition.complist.

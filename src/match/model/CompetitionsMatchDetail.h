@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/CompetitionsMatchDetailData.h"
+#include "match/model/CompetitionsMatchDetailData.h"
 #include "network/KBaseContent.h"
 
 // The reply of competition.match.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/PlayerListDataData.h"
+#include "match/model/PlayerListDataData.h"
 #include "network/KBaseContent.h"
 
 // The reply of competition.playerlist.

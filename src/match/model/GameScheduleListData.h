@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/GameScheduleListDataList.h"
+#include "match/model/GameScheduleListDataList.h"
 #include "network/KBaseContent.h"
 
 // One page of the schedule, its days earlier first.

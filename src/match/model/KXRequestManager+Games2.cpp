@@ -1,10 +1,10 @@
-#include "match/KXRequestManager+Games2.h"
+#include "match/model/KXRequestManager+Games2.h"
 
-#include "match/CompetitionsMatchDetail.h"
-#include "match/GameScheduleList.h"
-#include "match/MatchListData.h"
-#include "match/PlayerListData.h"
-#include "match/TeamListData.h"
+#include "match/model/CompetitionsMatchDetail.h"
+#include "match/model/GameScheduleList.h"
+#include "match/model/MatchListData.h"
+#include "match/model/PlayerListData.h"
+#include "match/model/TeamListData.h"
 
 #include "network/KXObjectClass.h"
 #include "network/KXParamProtocol.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/TeamListDataData.h"
+#include "match/model/TeamListDataData.h"
 #include "network/KBaseContent.h"
 
 // The reply of competition.teamlist.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/GameScheduleListData.h"
+#include "match/model/GameScheduleListData.h"
 #include "network/KBaseContent.h"
 
 // The reply of competition.schedules.
