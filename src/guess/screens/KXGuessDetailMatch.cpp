@@ -5,7 +5,7 @@
 #include "guess/CompetitionTeam.h"
 #include "guess/GuessDetail.h"
 #include "guess/GuessDetailOption.h"
-#include "match/CompetitionsTeam.h"
+#include "match/model/CompetitionsTeam.h"
 
 #include "widgets/YJFightingView.h"
 
