@@ -10,6 +10,12 @@
 #include <QScreen>
 
 namespace ui::test {
+namespace {
+
+// QImage's quality for PNG picks the deflate level: 80 gives level 1.
+constexpr int kFastPngQuality = 80;
+
+} // namespace
 
 QImage render(View *view, double scale)
 {
@@ -31,7 +37,9 @@ QImage hostFreshPaint(HostWindow &host) { return host.grab().toImage().convertTo
 bool savePng(const QImage &image, const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return image.save(path, "PNG");
+    // The pixels come back the same at any level; the fastest deflate that
+    // still packs a screen's flat colours keeps a test's shots cheap.
+    return image.save(path, "PNG", kFastPngQuality);
 }
 
 } // namespace ui::test
