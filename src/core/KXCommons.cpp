@@ -174,7 +174,8 @@ QStringList KXCommons::getFilenamelistOfType(const QString &type, const QString 
     const QStringList entries =
         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : entries) {
-        const QFileInfo info(dir.filePath(name));
+        // Joined by hand: QDir takes a name starting with ':' for a resource path.
+        const QFileInfo info(dir.path() + u'/' + name);
         if (info.exists() && info.suffix() == type)
             names << name;
     }

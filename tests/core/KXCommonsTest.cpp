@@ -146,10 +146,12 @@ TEST_F(KXCommonsTest, ReadMarksGrowInTheUserDefaults)
 
 TEST_F(KXCommonsTest, FileListsMatchTheExactExtension)
 {
-    for (const char *name : {"a.lua", "b.LUA", "c.lua.bak", "d.lua", "lua", "e.luac"})
+    // A name may start with a colon, which alone would name a built-in resource.
+    for (const char *name : {"a.lua", "b.LUA", "c.lua.bak", "d.lua", "lua", "e.luac", ":g.lua"})
         m_sandbox.writeFile(QString("Documents/scripts/") + name, "x");
     QDir().mkpath(documents("scripts/f.lua"));
-    EXPECT_EQ(KXCommons::getFilenamelistOfType("lua", documents("scripts")), QStringList({"a.lua", "d.lua", "f.lua"}));
+    EXPECT_EQ(KXCommons::getFilenamelistOfType("lua", documents("scripts")),
+              QStringList({":g.lua", "a.lua", "d.lua", "f.lua"}));
     EXPECT_TRUE(KXCommons::getFilenamelistOfType("lua", documents("absent")).isEmpty());
 }
 
