@@ -256,7 +256,9 @@ TEST_P(ChatRowsTest, AMeasuredSizeIsTheTextsLaidOutSizeForEachTextAndWidth)
         }
     }
     ui::AttributedString fresh;
-    const QString unseen = QStringLiteral("never measured before ") + code;
+    // Each run of the suite's themes measures a text of its own.
+    static int runs = 0;
+    const QString unseen = QStringLiteral("never measured before %1 ").arg(++runs) + code;
     chatemoji::measuredSize(unseen, 220, &fresh);
     EXPECT_EQ(fresh.string(), chatemoji::convert(unseen).string()) << "a first measure hands the conversion back";
 }
