@@ -8,6 +8,7 @@
 #include "ui/text/TextAttachment.h"
 #include "ui/text/TextMeasure.h"
 
+#include <QHash>
 #include <QFontMetricsF>
 
 #include <memory>
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr double kEmojiFontSize = 16;
+// Sizes remembered, one per text, width and font: a few long chats' worth.
+constexpr int kMeasuredSizeCacheEntries = 4096;
 
 struct Code {
     int start;
@@ -91,11 +94,30 @@ QSizeF laidOutSize(ui::AttributedString text, double width)
     return {size.width, size.height};
 }
 
+QSizeF measuredSize(const QString &text, double width, ui::AttributedString *converted)
+{
+    // Rows are measured on the main thread only.
+    static QHash<QString, QSizeF> sizes;
+    const QString key = QString::number(width) + QLatin1Char('|') + ui::Font::systemFont(kEmojiFontSize).key()
+                        + QLatin1Char('|') + text;
+    if (const auto known = sizes.constFind(key); known != sizes.constEnd())
+        return *known;
+    ui::AttributedString result = convert(text);
+    const QSizeF size = laidOutSize(result, width);
+    // Full, it starts over: the chats open now fill it again.
+    if (sizes.size() >= kMeasuredSizeCacheEntries)
+        sizes.clear();
+    sizes.insert(key, size);
+    if (converted)
+        *converted = std::move(result);
+    return size;
+}
+
 ui::AttributedString convertCaching(const QString &text, QSizeF &contentSize, double width)
 {
     ui::AttributedString result = convert(text);
     if (!result.isEmpty() && contentSize.height() <= 0)
-        contentSize = laidOutSize(result, width);
+        contentSize = measuredSize(text, width);
     return result;
 }
 

@@ -91,7 +91,8 @@ MyChatBaseCell::MyChatBaseCell(const QString &reuseIdentifier)
     sendingView = new ui::ActivityIndicator(ui::ActivityIndicator::Style::Gray);
     sendingView->setFrame(m_statusView->bounds());
     sendingView->setColor(kLightGrey);
-    sendingView->startAnimating();
+    // It spins from the moment a sending record shows it (showSpinner), not
+    // for every row that never sends.
     sendingView->setOwner(this);
     contentView()->addSubview(headView);
     contentView()->addSubview(bubble);

@@ -61,7 +61,7 @@ double MyChatRichTextCell::heightForModel(MyMsgRichTextModel &record)
     const double th =
         ui::TextMeasure::size(record.titleMsg, ui::Font::systemFont(kRichFontSize), ui::Size(titleWidth(), 0)).height;
     if (record.contentSize.height() <= 0)
-        record.contentSize = chatemoji::laidOutSize(chatemoji::convert(record.textMsg), MyChatTextCell::textWidth());
+        record.contentSize = chatemoji::measuredSize(record.textMsg, MyChatTextCell::textWidth());
     const double text = textPart(std::max(0.0, record.contentSize.height()), n);
     if (record.picThumbWidth == 0 || record.picThumbHeight == 0) {
         record.picThumbWidth = record.picWidth;

@@ -42,11 +42,11 @@ double MyChatTextCell::heightForModel(MyMsgTextModel &record)
     // A record not yet measured holds no height (Qt's empty size is -1 high).
     double h = record.contentSize.height();
     if (h <= 0) {
-        ui::AttributedString converted = chatemoji::convert(record.textMsg);
-        record.contentSize = chatemoji::laidOutSize(converted, textWidth());
-        h = record.contentSize.height();
         // The row shows this same text: converting it once is enough.
-        if (record.attString.isEmpty())
+        ui::AttributedString converted;
+        record.contentSize = chatemoji::measuredSize(record.textMsg, textWidth(), &converted);
+        h = record.contentSize.height();
+        if (record.attString.isEmpty() && !converted.isEmpty())
             record.attString = std::move(converted);
     }
     const double n = nickViewHeightWithType(record.chatType, record.inMsg);

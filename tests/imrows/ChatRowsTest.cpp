@@ -239,6 +239,30 @@ TEST_P(ChatRowsTest, EmojiCodesBecomePicturesAndTheRestStaysText)
     EXPECT_TRUE(chatemoji::convert("").isEmpty());
 }
 
+TEST_P(ChatRowsTest, AMeasuredSizeIsTheTextsLaidOutSizeForEachTextAndWidth)
+{
+    const QString code = drawnCode();
+    ASSERT_FALSE(code.isEmpty()) << "the bundle has emoji pictures";
+    const QString longText = QString("long words wrap ").repeated(8);
+    const QList<QString> texts{"hello", "hello" + code, longText, longText + code + longText};
+    for (double width : {220.0, 120.0, 220.0}) {
+        for (const QString &text : texts) {
+            SCOPED_TRACE(qPrintable(QStringLiteral("%1 at %2").arg(text.left(20)).arg(width)));
+            const QSizeF expected = chatemoji::laidOutSize(chatemoji::convert(text), width);
+            // Twice: the second answer is the remembered one.
+            EXPECT_EQ(chatemoji::measuredSize(text, width), expected);
+            ui::AttributedString converted;
+            EXPECT_EQ(chatemoji::measuredSize(text, width, &converted), expected);
+        }
+    }
+    ui::AttributedString fresh;
+    // Each run of the suite's themes measures a text of its own.
+    static int runs = 0;
+    const QString unseen = QStringLiteral("never measured before %1 ").arg(++runs) + code;
+    chatemoji::measuredSize(unseen, 220, &fresh);
+    EXPECT_EQ(fresh.string(), chatemoji::convert(unseen).string()) << "a first measure hands the conversion back";
+}
+
 TEST_P(ChatRowsTest, TextColoursFollowTheSideAlsoOnACachedText)
 {
     auto received = textRecord("hello", 1, true, 2);

@@ -202,16 +202,22 @@ void GrowingTextView::setMaxHeight(double height)
     refreshHeight();
 }
 
+double GrowingTextView::neededHeight() const
+{
+    return m_textView->sizeThatFits(Size(bounds().width(), 0)).height;
+}
+
 double GrowingTextView::measuredHeight() const
 {
-    const double needed = m_textView->sizeThatFits(Size(bounds().width(), 0)).height;
-    return std::clamp(needed, m_minHeight, m_maxHeight);
+    return std::clamp(neededHeight(), m_minHeight, m_maxHeight);
 }
 
 void GrowingTextView::refreshHeight()
 {
     updatePlaceholder();
-    const double height = measuredHeight();
+    const double width = bounds().width();
+    const double needed = neededHeight();
+    const double height = std::clamp(needed, m_minHeight, m_maxHeight);
     if (height != frame().height()) {
         QPointer<GrowingTextView> self(this);
         if (GrowingTextViewDelegate *d = delegate())
@@ -226,8 +232,9 @@ void GrowingTextView::refreshHeight()
         if (!self)
             return;
     }
-    // Past the maximum the inner view scrolls: keep the caret in sight.
-    if (m_textView->sizeThatFits(Size(bounds().width(), 0)).height > height)
+    // Past the maximum the inner view scrolls: keep the caret in sight. The
+    // width is the same unless the delegate changed it.
+    if ((bounds().width() == width ? needed : neededHeight()) > height)
         m_textView->scrollRangeToVisible(m_textView->selectedRange());
 }
 

@@ -97,6 +97,8 @@ protected:
 private:
     void textDidChange();
     void updatePlaceholder();
+    // The height the text asks for at the current width, unclamped.
+    double neededHeight() const;
 
     TextView *m_textView = nullptr;
     Label *m_placeholderLabel = nullptr;

@@ -238,13 +238,20 @@ void TextView::updateEditorLook()
 
 double TextView::textHeight(double width) const
 {
+    const QString shown = text();
+    const QTextOption option = m_editor->document()->defaultTextOption();
+    const double lineWidth = std::max(1.0, width - 2 * kLinePadding - m_inset.left - m_inset.right);
+    MeasuredText &last = m_measured;
+    if (last.width == lineWidth && last.alignment == option.alignment() && last.text == shown && last.font == m_font)
+        return last.height;
     QTextDocument doc;
     doc.setDocumentMargin(0);
     doc.setDefaultFont(m_font);
-    doc.setDefaultTextOption(m_editor->document()->defaultTextOption());
-    doc.setPlainText(text().isEmpty() ? QStringLiteral(" ") : text());
-    doc.setTextWidth(std::max(1.0, width - 2 * kLinePadding - m_inset.left - m_inset.right));
-    return std::ceil(doc.size().height());
+    doc.setDefaultTextOption(option);
+    doc.setPlainText(shown.isEmpty() ? QStringLiteral(" ") : shown);
+    doc.setTextWidth(lineWidth);
+    last = {shown, m_font, lineWidth, option.alignment(), std::ceil(doc.size().height())};
+    return last.height;
 }
 
 Size TextView::contentSize() const

@@ -143,6 +143,16 @@ private:
     QString m_placeholder;
     QColor m_placeholderColor;
     Label *m_placeholderLabel = nullptr;
+    // The last text measured and its height: a growing owner asks for the
+    // same text's height several times in a row.
+    struct MeasuredText {
+        QString text;
+        QFont font;
+        double width = -1;
+        Qt::Alignment alignment;
+        double height = 0;
+    };
+    mutable MeasuredText m_measured;
 };
 
 } // namespace ui

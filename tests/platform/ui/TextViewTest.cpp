@@ -110,6 +110,25 @@ TEST_F(TextViewTest, ItsContentGrowsWithTheLines)
     EXPECT_GT(view->sizeThatFits({100, 0}).height, view->sizeThatFits({1000, 0}).height);
 }
 
+TEST_F(TextViewTest, TheMeasuredHeightFollowsEachChangeOfTextFontWidthAndInset)
+{
+    // Asked twice in a row, each change must still be measured anew.
+    view->setText(QString(40, 'x'));
+    const double narrow = view->sizeThatFits({100, 0}).height;
+    EXPECT_EQ(view->sizeThatFits({100, 0}).height, narrow);
+    EXPECT_LT(view->sizeThatFits({1000, 0}).height, narrow) << "a new width";
+    view->setFont(ui::Font::systemFont(30));
+    EXPECT_GT(view->sizeThatFits({100, 0}).height, narrow) << "a new font";
+    view->setFont(ui::Font::systemFont(12));
+    EXPECT_EQ(view->sizeThatFits({100, 0}).height, narrow) << "the first font again";
+    view->setTextContainerInset({8, 40, 8, 0});
+    EXPECT_GT(view->sizeThatFits({100, 0}).height, narrow) << "a wider inset leaves less room";
+    view->setTextContainerInset({8, 0, 8, 0});
+    view->setText(QString(40, 'y'));
+    view->setText(QStringLiteral("x"));
+    EXPECT_LT(view->sizeThatFits({100, 0}).height, narrow) << "a new text";
+}
+
 TEST_F(TextViewTest, ATapBeginsEditingAndTheNotificationsSayIt)
 {
     QStringList names;
