@@ -14,10 +14,11 @@ namespace {
 
 // Below 2^63, so the conversion to a 64-bit count is defined.
 constexpr double kLargestMilliseconds = 9.2e18;
-// Local days remembered for the short dates of a list's rows, and how long
-// they are trusted: the zone set in TZ is checked on every use, a change of
-// the system's own zone is seen once they expire.
-constexpr size_t kShortDateDays = 8;
+// Local days remembered for the dates of a list's rows, and how long they
+// are trusted: the zone set in TZ is checked on every use, a change of the
+// system's own zone is seen once they expire. Enough days for the rows of a
+// long list asked over and over, so that they do not push each other out.
+constexpr size_t kShortDateDays = 64;
 constexpr auto kShortDateLifetime = std::chrono::seconds(1);
 
 // 1 = Sunday .. 7 = Saturday, from Qt's 1 = Monday .. 7 = Sunday.
@@ -91,19 +92,25 @@ QDateTime fromSeconds(double secondsSince1970)
     return milliseconds ? QDateTime::fromMSecsSinceEpoch(*milliseconds) : QDateTime();
 }
 
-// One local calendar day: the instants [start, end) and their date text.
+// One local calendar day: the instants [start, end), their date text, and
+// whether the offset from UTC stays the same all day (no clock change), so
+// that an instant's time of day follows from the day's start.
 struct ShortDateDay {
     qint64 start = 0, end = 0;
     QString text;
+    QDate date;
+    int startTimeMs = 0;
+    bool uniform = false;
 };
 
 // Rows of a list show times of a few days; finding an instant's local day
-// costs time-zone lookups, the day's text does not change within it.
+// costs time-zone lookups, the day does not change within it.
 struct ShortDateCache {
     QByteArray zone;
     std::chrono::steady_clock::time_point expires;
     std::array<ShortDateDay, kShortDateDays> days;
     size_t next = 0;
+    size_t lastFound = 0;
 
     void resetUnlessCurrent(const QByteArray &currentZone, std::chrono::steady_clock::time_point now)
     {
@@ -113,37 +120,63 @@ struct ShortDateCache {
         expires = now + kShortDateLifetime;
         days.fill({});
         next = 0;
+        lastFound = 0;
     }
-    const QString *find(qint64 ms) const
+    // Rows come in order: the day found last is tried first.
+    const ShortDateDay *find(qint64 ms)
     {
-        for (const ShortDateDay &day : days)
-            if (ms >= day.start && ms < day.end)
-                return &day.text;
+        if (holds(days[lastFound], ms))
+            return &days[lastFound];
+        for (size_t i = 0; i < days.size(); ++i)
+            if (holds(days[i], ms)) {
+                lastFound = i;
+                return &days[i];
+            }
         return nullptr;
     }
-    void remember(ShortDateDay day)
+    const ShortDateDay *remember(ShortDateDay day)
     {
+        lastFound = next;
         days[next] = std::move(day);
         next = (next + 1) % days.size();
+        return &days[lastFound];
     }
+    static bool holds(const ShortDateDay &day, qint64 ms) { return day.start < day.end && ms >= day.start && ms < day.end; }
 };
+
+ShortDateCache &currentShortDateCache()
+{
+    thread_local ShortDateCache cache;
+    cache.resetUnlessCurrent(qgetenv("TZ"), std::chrono::steady_clock::now());
+    return cache;
+}
+
+// The local day of a valid instant, remembered; null for a day the calendar
+// cannot bound (at its very ends), which is not remembered.
+const ShortDateDay *localDayOfMilliseconds(ShortDateCache &cache, qint64 ms)
+{
+    if (const ShortDateDay *day = cache.find(ms))
+        return day;
+    const QDate date = QDateTime::fromMSecsSinceEpoch(ms).date();
+    const QDateTime start = date.startOfDay();
+    const QDateTime end = date.addDays(1).startOfDay();
+    if (!start.isValid() || !end.isValid())
+        return nullptr;
+    const qint64 startMs = start.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();
+    if (ms < startMs || ms >= endMs)
+        return nullptr;
+    ShortDateDay day{startMs, endMs, date.toString(shortFormatter()), date, start.time().msecsSinceStartOfDay(), false};
+    day.uniform = start.offsetFromUtc() == QDateTime::fromMSecsSinceEpoch(endMs - 1).offsetFromUtc()
+                  && qint64(day.startTimeMs) + (endMs - startMs) <= qint64(24) * 3600 * 1000;
+    return cache.remember(std::move(day));
+}
 
 // The "yyyy-MM-dd" of a valid instant in the local zone.
 QString shortDateOfMilliseconds(qint64 ms)
 {
-    thread_local ShortDateCache cache;
-    cache.resetUnlessCurrent(qgetenv("TZ"), std::chrono::steady_clock::now());
-    if (const QString *text = cache.find(ms))
-        return *text;
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
-    const QString text = local.toString(shortFormatter());
-    const QDate date = local.date();
-    const QDateTime start = date.startOfDay();
-    const QDateTime end = date.addDays(1).startOfDay();
-    // A day the calendar cannot bound (at its very ends) is not remembered.
-    if (start.isValid() && end.isValid() && start.toMSecsSinceEpoch() <= ms && ms < end.toMSecsSinceEpoch())
-        cache.remember({start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch(), text});
-    return text;
+    if (const ShortDateDay *day = localDayOfMilliseconds(currentShortDateCache(), ms))
+        return day->text;
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(shortFormatter());
 }
 
 } // namespace
@@ -217,6 +250,18 @@ QString formatteStringSince1970(double secondsSince1970)
         return QStringLiteral("%1天前").arg(int(s / 86400));
     const std::optional<qint64> milliseconds = millisecondsOf(secondsSince1970);
     return milliseconds ? shortDateOfMilliseconds(*milliseconds) : QString();
+}
+
+std::optional<LocalDateTime> localDateTimeOfMilliseconds(qint64 msecsSinceEpoch)
+{
+    const ShortDateDay *day = localDayOfMilliseconds(currentShortDateCache(), msecsSinceEpoch);
+    if (day && day->uniform)
+        return LocalDateTime{day->date, QTime::fromMSecsSinceStartOfDay(day->startTimeMs + int(msecsSinceEpoch - day->start))};
+    // A day whose clocks change: its times come from the zone itself.
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch);
+    if (!local.isValid())
+        return std::nullopt;
+    return LocalDateTime{local.date(), local.time()};
 }
 
 QString formatteStringByDays(const QDateTime &date, bool haveTime)

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // Every date the user sees is written here (relative times, day-relative
 // times, plain and short dates, play positions), with the calendar arithmetic
 // of the schedule screens. All of it works in the device's time zone and
@@ -52,6 +54,14 @@ QString timeToHumanString(qint64 milliseconds);
 QString formatterYearDateStrSince1970(double secondsSince1970);
 // "n秒前" .. "n天前", then the short date; a future time reads like a past one.
 QString formatteStringSince1970(double secondsSince1970);
+// The local date and time of day of an instant, as QDateTime's local time
+// reads it, from the local days already found (as the dates above); none for
+// an instant beyond the calendar.
+struct LocalDateTime {
+    QDate date;
+    QTime time;
+};
+std::optional<LocalDateTime> localDateTimeOfMilliseconds(qint64 msecsSinceEpoch);
 // The time today, "昨天", the weekday name within this week, else the date.
 QString formatteStringByDays(const QDateTime &date, bool haveTime);
 // "今天", "明天", "后天" or the empty text.

@@ -3,6 +3,7 @@
 #include "core/KXAppEngine.h"
 #include "core/KXClock.h"
 #include "core/kxconfig.h"
+#include "core/kxdate.h"
 #include "core/kximage.h"
 #include "core/kxwebimage.h"
 
@@ -12,10 +13,8 @@
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
-#include <QDateTime>
-#include <QTimeZone>
-
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -37,6 +36,8 @@ constexpr double kTileTitleFontSize = 13;
 constexpr double kTileFootFontSize = 11;
 constexpr double kTileLikeTitleInset = 5;
 constexpr double kTileSecondsShown = 60;
+// Below 2^63, so the conversion to a 64-bit count is defined.
+constexpr double kTileLargestMilliseconds = 9.2e18;
 
 ui::Image tileFill(const QString &key)
 {
@@ -145,18 +146,26 @@ void KXVidioListRecommentItemView::itemViewClicked()
 
 QString KXVidioListRecommentItemView::formatteStringSince1970(double secondsSince1970)
 {
-    const QDateTime now = KXClock::now();
-    const double difference = std::fabs(now.toMSecsSinceEpoch() / 1000.0 - secondsSince1970);
+    const qint64 nowMs = KXClock::nowMSecsSinceEpoch();
+    const double difference = std::fabs(nowMs / 1000.0 - secondsSince1970);
     if (difference < kTileSecondsShown)
         return QStringLiteral("%1秒前").arg(difference == 0.0 ? 1 : int(difference));
-    const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(secondsSince1970 * 1000)))
-                               .toTimeZone(now.timeZone());
-    const QDate today = now.date();
-    if (date.date() == today)
-        return QStringLiteral("今天%1点%2分").arg(date.time().hour()).arg(date.time().minute());
-    if (date.date() == today.addDays(-1))
-        return QStringLiteral("昨天%1点%2分").arg(date.time().hour()).arg(date.time().minute());
-    return QStringLiteral("%1月%2日").arg(date.date().month()).arg(date.date().day());
+    // Every tile of a page asks: the local days already found answer
+    // without a time-zone lookup for each.
+    const double milliseconds = std::round(secondsSince1970 * 1000);
+    std::optional<kxdate::LocalDateTime> date, today;
+    if (std::isfinite(milliseconds) && std::fabs(milliseconds) < kTileLargestMilliseconds) {
+        date = kxdate::localDateTimeOfMilliseconds(qint64(milliseconds));
+        today = kxdate::localDateTimeOfMilliseconds(nowMs);
+    }
+    // A time that is no number or lies beyond any calendar is no date.
+    if (!date || !today)
+        return QString();
+    if (date->date == today->date)
+        return QStringLiteral("今天%1点%2分").arg(date->time.hour()).arg(date->time.minute());
+    if (date->date == today->date.addDays(-1))
+        return QStringLiteral("昨天%1点%2分").arg(date->time.hour()).arg(date->time.minute());
+    return QStringLiteral("%1月%2日").arg(date->date.month()).arg(date->date.day());
 }
 
 const QString &KXVidioListRecommentItemView::shortFormatter()

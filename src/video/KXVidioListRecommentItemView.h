@@ -38,7 +38,8 @@ public:
     void setItemClicked(ItemClicked itemClicked) { m_itemClicked = std::move(itemClicked); }
     void itemViewClicked();
 
-    // "n秒前" within a minute, "今天h点m分", "昨天h点m分", else "M月d日".
+    // "n秒前" within a minute, "今天h点m分", "昨天h点m分", else "M月d日"; the empty
+    // text for a time beyond any calendar.
     static QString formatteStringSince1970(double secondsSince1970);
     // "yyyy-MM-dd", made once.
     static const QString &shortFormatter();

@@ -186,10 +186,13 @@ void VideoListCell::setData(std::any record)
 {
     const std::optional<CellFields> fields = cellRowFields(record);
     BaseTableViewCell::setData(std::move(record));
-    recoverCell();
     m_videoImageView->setHidden(false);
-    if (!fields)
+    // A record sets everything recoverCell clears; clearing first would lay
+    // each text out twice.
+    if (!fields) {
+        recoverCell();
         return;
+    }
     const bool thumbnail = fields->hasVideo == kCellHasVideo && !fields->thumbnail.isEmpty();
     m_avaImageView->setHidden(!thumbnail);
     if (thumbnail)

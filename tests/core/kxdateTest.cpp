@@ -124,6 +124,62 @@ TEST_F(kxdateTest, RelativeTimesFollowTheClockAcrossMidnight)
     EXPECT_EQ(kxdate::formatteStringSince1970(nowSeconds() - 30), "30秒前");
 }
 
+// A long list's rows span many days and are asked over and over: every
+// row's date must stay its own, however many days came between.
+TEST_F(kxdateTest, ManyDaysAskedInTurnEachShowTheirOwnDate)
+{
+    // A hundred days, all more than three days before now.
+    const qint64 first = QDateTime::fromString(QStringLiteral("2024-01-01T02:00:00Z"), Qt::ISODate).toSecsSinceEpoch();
+    constexpr qint64 hour = 3600;
+    for (int round = 0; round < 3; ++round)
+        for (qint64 h = 0; h < 100 * 24; h += 7) {
+            const qint64 seconds = first + h * hour;
+            // Beijing keeps UTC+8 all year.
+            const QString want = QDateTime::fromSecsSinceEpoch(seconds + 8 * hour, Qt::UTC).date().toString(Qt::ISODate);
+            ASSERT_EQ(kxdate::formatteStringSince1970(double(seconds)), want) << "round " << round << ", hour " << h;
+        }
+}
+
+// The local date and time of an instant, as the zone of the moment reads it,
+// on both sides of midnight and of the clocks going forward and back.
+TEST_F(kxdateTest, LocalDateAndTimeOfInstantsAcrossMidnightClockChangesAndZones)
+{
+    const auto utc = [](const char *text) {
+        return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toMSecsSinceEpoch();
+    };
+    const struct {
+        std::string desc;
+        const char *zone;
+        qint64 ms;
+        QDate date;
+        QTime time;
+    } cases[] = {
+        {"a second before midnight in Beijing", "Asia/Shanghai", utc("2024-05-11T15:59:59Z"), {2024, 5, 11}, {23, 59, 59}},
+        {"midnight in Beijing", "Asia/Shanghai", utc("2024-05-11T16:00:00Z"), {2024, 5, 12}, {0, 0}},
+        {"the same instant in UTC", "UTC", utc("2024-05-11T16:00:00Z"), {2024, 5, 11}, {16, 0}},
+        {"and back in Beijing, a millisecond on", "Asia/Shanghai", utc("2024-05-11T16:00:00.001Z"), {2024, 5, 12}, {0, 0, 0, 1}},
+        {"the day before midnight in New York", "America/New_York", utc("2024-06-01T03:59:59Z"), {2024, 5, 31}, {23, 59, 59}},
+        {"a day without clock change in Berlin", "Europe/Berlin", utc("2024-03-30T12:00:00Z"), {2024, 3, 30}, {13, 0}},
+        {"just before the clocks go forward", "Europe/Berlin", utc("2024-03-31T00:59:59Z"), {2024, 3, 31}, {1, 59, 59}},
+        {"just after they went forward", "Europe/Berlin", utc("2024-03-31T01:00:00Z"), {2024, 3, 31}, {3, 0}},
+        {"the last second of that short day", "Europe/Berlin", utc("2024-03-31T21:59:59Z"), {2024, 3, 31}, {23, 59, 59}},
+        {"half past two before the clocks go back", "Europe/Berlin", utc("2024-10-27T00:30:00Z"), {2024, 10, 27}, {2, 30}},
+        {"half past two again after", "Europe/Berlin", utc("2024-10-27T01:30:00Z"), {2024, 10, 27}, {2, 30}},
+        {"the evening of that long day", "Europe/Berlin", utc("2024-10-27T22:59:59Z"), {2024, 10, 27}, {23, 59, 59}},
+    };
+    for (const auto &c : cases) {
+        qputenv("TZ", c.zone);
+        ::tzset();
+        // Asked twice: the second answer comes from the remembered day.
+        for (int ask = 0; ask < 2; ++ask) {
+            const std::optional<kxdate::LocalDateTime> local = kxdate::localDateTimeOfMilliseconds(c.ms);
+            ASSERT_TRUE(local.has_value()) << c.desc;
+            EXPECT_EQ(local->date, c.date) << c.desc << ", ask " << ask;
+            EXPECT_EQ(local->time, c.time) << c.desc << ", ask " << ask;
+        }
+    }
+}
+
 TEST_F(kxdateTest, DayRelativeTimesNameYesterdayAndTheWeekday)
 {
     const struct {

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ctime>
+#include <limits>
+
 namespace {
 
 class KXVidioListRecommentItemViewTest : public ::testing::Test {
@@ -53,6 +57,48 @@ TEST_F(KXVidioListRecommentItemViewTest, RelativeTimeTexts)
         EXPECT_EQ(KXVidioListRecommentItemView::formatteStringSince1970(c.at(now)).toStdString(), c.expected) << c.desc;
     }
     EXPECT_EQ(KXVidioListRecommentItemView::shortFormatter(), "yyyy-MM-dd");
+}
+
+// The same instants read in the zone of the moment, and "today" moving on
+// at midnight; times beyond any calendar are no date.
+TEST_F(KXVidioListRecommentItemViewTest, RelativeTimeTextsFollowMidnightAndTheZone)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    const auto utc = [](const char *text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate); };
+    struct Case {
+        const char *desc;
+        const char *zone;
+        const char *now;
+        const char *time;
+        const char *expected;
+    };
+    const std::vector<Case> cases = {
+        {"23:50 in Beijing, seen at 00:30", "Asia/Shanghai", "2026-06-30T16:30:00Z", "2026-06-30T15:50:00Z", "昨天23点50分"},
+        {"the same in UTC is today", "UTC", "2026-06-30T16:30:00Z", "2026-06-30T15:50:00Z", "今天15点50分"},
+        {"back in Beijing", "Asia/Shanghai", "2026-06-30T16:30:00Z", "2026-06-30T15:50:00Z", "昨天23点50分"},
+        {"a day later it is a date", "Asia/Shanghai", "2026-07-01T16:00:10Z", "2026-06-30T15:50:00Z", "6月30日"},
+        {"a minute before that midnight", "Asia/Shanghai", "2026-07-01T16:00:10Z", "2026-07-01T15:59:00Z", "昨天23点59分"},
+        {"after the clocks went forward", "Europe/Berlin", "2026-03-29T10:00:00Z", "2026-03-29T01:30:00Z", "今天3点30分"},
+        {"before they went forward", "Europe/Berlin", "2026-03-29T10:00:00Z", "2026-03-29T00:30:00Z", "今天1点30分"},
+        {"the evening before", "Europe/Berlin", "2026-03-29T10:00:00Z", "2026-03-28T22:45:00Z", "昨天23点45分"},
+    };
+    for (const Case &c : cases) {
+        qputenv("TZ", c.zone);
+        ::tzset();
+        const QDateTime now = utc(c.now);
+        KXClock::setNowProvider([now] { return now; });
+        const double time = utc(c.time).toMSecsSinceEpoch() / 1000.0;
+        // Asked twice: the second answer comes from the day already found.
+        EXPECT_EQ(KXVidioListRecommentItemView::formatteStringSince1970(time).toStdString(), c.expected) << c.desc;
+        EXPECT_EQ(KXVidioListRecommentItemView::formatteStringSince1970(time).toStdString(), c.expected) << c.desc;
+    }
+    for (const double time : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300, -1e300})
+        EXPECT_EQ(KXVidioListRecommentItemView::formatteStringSince1970(time), QString()) << time;
+    if (oldZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldZone);
+    ::tzset();
 }
 
 TEST_F(KXVidioListRecommentItemViewTest, ShowsTheRecordAndAPostWithoutVideosKeepsThePlaceholderCentred)

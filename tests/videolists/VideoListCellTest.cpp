@@ -117,6 +117,28 @@ TEST_F(VideoListCellTest, AHitOfTheSearchBindsLikeAPost)
     EXPECT_FALSE(cell.tagImageView()->isHidden());
 }
 
+TEST_F(VideoListCellTest, ARowReusedForASparserPostKeepsNothingOfTheLastOne)
+{
+    cell.setData(post(R"({"title": "绝杀", "content": "看点", "comment_count": "12345", "sticky_type": "1",
+                          "publish_time": "1500000000"})"));
+    ASSERT_EQ(cell.commentCountLabel()->text(), "1.23万");
+    cell.setData(post(R"({"title": "集锦"})"));
+    EXPECT_EQ(cell.titleLabel()->text(), "集锦");
+    EXPECT_EQ(cell.detailContentLabel()->text(), "");
+    EXPECT_EQ(cell.commentCountLabel()->text(), "");
+    EXPECT_TRUE(cell.commentCountLabel()->isHidden());
+    EXPECT_TRUE(cell.commentLabel()->isHidden());
+    EXPECT_TRUE(cell.tagImageView()->isHidden());
+    EXPECT_EQ(cell.titleLabel()->frame().x(), 8);
+    // Something that is no post clears the row.
+    cell.setData(post(R"({"title": "绝杀", "content": "看点", "comment_count": "3", "sticky_type": "1"})"));
+    cell.setData(std::any(42));
+    EXPECT_EQ(cell.titleLabel()->text(), "");
+    EXPECT_EQ(cell.detailContentLabel()->text(), "");
+    EXPECT_EQ(cell.commentCountLabel()->text(), "");
+    EXPECT_TRUE(cell.tagImageView()->isHidden());
+}
+
 TEST_F(VideoListCellTest, TheRowLightsUpWhileHighlighted)
 {
     cell.setHighlighted(true, false);
