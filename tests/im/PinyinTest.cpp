@@ -211,6 +211,29 @@ TEST(PinyinTest, TheCollationKeyKeptOnARecordFollowsItsId)
     EXPECT_LT(ten.userSortKey(plain).compare(nine.userSortKey(plain)), 0) << "and back";
 }
 
+TEST(PinyinTest, TheKeysOfARecordOrderAsTheirCollatorCompares)
+{
+    const struct {
+        const char *a;
+        const char *b;
+    } pairs[] = {{"alan", "Bob"}, {"Alan", "alan"}, {"ALAN", "alan2"}, {"zed", "Zed"}, {"阿兰", "Alan"}, {"10001", "9"}};
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English), QLocale(QLocale::Chinese)}) {
+        for (const Qt::CaseSensitivity sensitivity : {Qt::CaseInsensitive, Qt::CaseSensitive}) {
+            QCollator collator{locale};
+            collator.setCaseSensitivity(sensitivity);
+            for (const auto &p : pairs) {
+                MyUserModel a, b;
+                a.user = p.a;
+                b.user = p.b;
+                const int bySign = (collator.compare(a.user, b.user) > 0) - (collator.compare(a.user, b.user) < 0);
+                const int byKey = a.userSortKey(collator).compare(b.userSortKey(collator));
+                EXPECT_EQ((byKey > 0) - (byKey < 0), bySign)
+                    << p.a << " / " << p.b << " in " << locale.name().toStdString() << ", case " << int(sensitivity);
+            }
+        }
+    }
+}
+
 TEST(PinyinTest, RecordsWithoutPinyinNeitherBreakTheSortNorGetLost)
 {
     // Empty ids are equal to everything: no strict order. Every record
