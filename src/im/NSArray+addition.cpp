@@ -55,7 +55,8 @@ int sign(int n) { return (n > 0) - (n < 0); }
 // merge compares small entries side by side, not records behind pointers.
 struct Entry {
     const QCollatorSortKey *key = nullptr; // null for a null record
-    char16_t pinyinFront = 0;              // 0 when the pinyin is empty
+    char16_t pinyinFront = 0;
+    bool hasPinyin = false;
     bool letter = false;
     size_t index = 0;
 };
@@ -67,7 +68,8 @@ Entry entryOf(const MyUserModel *m, size_t index)
     if (!m)
         return e;
     e.key = &m->userSortKey(userCollator());
-    e.pinyinFront = m->sortedPy.isEmpty() ? 0 : m->sortedPy.front().unicode();
+    e.hasPinyin = !m->sortedPy.isEmpty();
+    e.pinyinFront = e.hasPinyin ? m->sortedPy.front().unicode() : 0;
     e.letter = startsWithLetter(m->user);
     return e;
 }
@@ -75,7 +77,7 @@ Entry entryOf(const MyUserModel *m, size_t index)
 // ruleOrder, then the collation, on entries.
 int entryOrder(const Entry &a, const Entry &b, bool ascend)
 {
-    if (!a.key || !b.key || !a.pinyinFront || !b.pinyinFront)
+    if (!a.key || !b.key || !a.hasPinyin || !b.hasPinyin)
         return 0;
     if (a.letter != b.letter && a.pinyinFront == b.pinyinFront) {
         const int letterFirst = a.letter ? -1 : 1;
