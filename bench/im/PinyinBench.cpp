@@ -117,6 +117,10 @@ void BM_PinyinSortUserModels(benchmark::State &state)
         state.ResumeTiming();
         addition::sortedUserModelsByNameAscend(&list, true);
         benchmark::DoNotOptimize(list.data());
+        // Freeing the records is no part of the sort.
+        state.PauseTiming();
+        list = {};
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PinyinSortUserModels)->Unit(benchmark::kMillisecond);

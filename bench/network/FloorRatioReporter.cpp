@@ -8,8 +8,15 @@
 void FloorRatioReporter::ReportRuns(const std::vector<Run> &reports)
 {
     for (const Run &run : reports) {
-        if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+        if (run.error_occurred)
+            continue;
+        if (run.run_type == Run::RT_Iteration && run.iterations > 0)
             m_seconds[run.run_name.str()].push_back(run.real_accumulated_time / double(run.iterations));
+        // --benchmark_report_aggregates_only passes no repetition on: the
+        // library's own median stands in for them.
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && run.aggregate_unit == benchmark::kTime)
+            m_aggregateMedians[run.run_name.str()] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     ConsoleReporter::ReportRuns(reports);
 }
@@ -17,8 +24,10 @@ void FloorRatioReporter::ReportRuns(const std::vector<Run> &reports)
 double FloorRatioReporter::medianSeconds(const std::string &name) const
 {
     const auto found = m_seconds.find(name);
-    if (found == m_seconds.end() || found->second.empty())
-        return 0;
+    if (found == m_seconds.end() || found->second.empty()) {
+        const auto aggregate = m_aggregateMedians.find(name);
+        return aggregate == m_aggregateMedians.end() ? 0 : aggregate->second;
+    }
     std::vector<double> values = found->second;
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;

@@ -42,4 +42,5 @@ private:
     std::vector<Pair> m_pairs;
     std::vector<Budget> m_budgets;
     std::map<std::string, std::vector<double>> m_seconds; // per iteration, one entry per repetition
+    std::map<std::string, double> m_aggregateMedians;     // when only the aggregates are reported
 };

@@ -2,11 +2,15 @@
 
 #include "im/MyModel.h"
 
+#include <QCollatorSortKey>
 #include <QString>
 #include <QtGlobal>
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+
+class QCollator;
 
 // One chat user, identified by the chat id `user` alone: records of the
 // same user are equal and hash alike whatever else they hold.
@@ -23,6 +27,16 @@ public:
     // non-null `user`; a null pointer or another class is unequal.
     bool isEqual(const MyModel *other) const;
     std::size_t hash() const;
+
+    // The collation key of `user`, kept from the last call: a list sorted
+    // again does not make its keys again. Made anew when `user` has changed
+    // since or another collator asks.
+    const QCollatorSortKey &userSortKey(const QCollator &collator) const;
+
+private:
+    mutable std::optional<QCollatorSortKey> m_userSortKey;
+    mutable QString m_userSortKeyOf;
+    mutable const QCollator *m_userSortKeyCollator = nullptr;
 };
 
 // For sets and maps keyed by user records.

@@ -51,39 +51,55 @@ std::optional<int> ruleOrder(const MyUserModel &m1, const MyUserModel &m2, bool 
 
 int sign(int n) { return (n > 0) - (n < 0); }
 
-// The records of one sort with their collation keys, made once per sort.
-struct Keyed {
-    const addition::UserList &models;
-    std::vector<QCollatorSortKey> keys;
-
-    int order(size_t a, size_t b, bool ascend) const
-    {
-        const auto &ma = models[a];
-        const auto &mb = models[b];
-        if (!ma || !mb)
-            return 0;
-        if (const std::optional<int> rule = ruleOrder(*ma, *mb, ascend))
-            return *rule;
-        return sign(ascend ? keys[a].compare(keys[b]) : keys[b].compare(keys[a]));
-    }
+// What the order of one record reads, gathered once per sort so that the
+// merge compares small entries side by side, not records behind pointers.
+struct Entry {
+    const QCollatorSortKey *key = nullptr; // null for a null record
+    char16_t pinyinFront = 0;
+    bool hasPinyin = false;
+    bool letter = false;
+    size_t index = 0;
 };
 
-// A stable merge sort of positions that takes the right one only when it
-// goes strictly before the left one: whatever the order answers, every
-// index stays in bounds and every element is kept once.
-std::vector<size_t> mergeSort(const Keyed &keyed, bool ascend)
+Entry entryOf(const MyUserModel *m, size_t index)
 {
-    const size_t n = keyed.models.size();
-    std::vector<size_t> items(n), buffer(n);
-    for (size_t i = 0; i < n; ++i)
-        items[i] = i;
+    Entry e;
+    e.index = index;
+    if (!m)
+        return e;
+    e.key = &m->userSortKey(userCollator());
+    e.hasPinyin = !m->sortedPy.isEmpty();
+    e.pinyinFront = e.hasPinyin ? m->sortedPy.front().unicode() : 0;
+    e.letter = startsWithLetter(m->user);
+    return e;
+}
+
+// ruleOrder, then the collation, on entries.
+int entryOrder(const Entry &a, const Entry &b, bool ascend)
+{
+    if (!a.key || !b.key || !a.hasPinyin || !b.hasPinyin)
+        return 0;
+    if (a.letter != b.letter && a.pinyinFront == b.pinyinFront) {
+        const int letterFirst = a.letter ? -1 : 1;
+        return ascend ? letterFirst : -letterFirst;
+    }
+    return sign(ascend ? a.key->compare(*b.key) : b.key->compare(*a.key));
+}
+
+// A stable merge sort that takes the right entry only when it goes
+// strictly before the left one: whatever the order answers, every entry
+// is kept once.
+void mergeSort(std::vector<Entry> &items, bool ascend)
+{
+    const size_t n = items.size();
+    std::vector<Entry> buffer(n);
     for (size_t width = 1; width < n; width *= 2) {
         for (size_t lo = 0; lo < n; lo += 2 * width) {
             const size_t mid = std::min(lo + width, n);
             const size_t hi = std::min(lo + 2 * width, n);
             size_t i = lo, j = mid, k = lo;
             while (i < mid && j < hi)
-                buffer[k++] = keyed.order(items[j], items[i], ascend) < 0 ? items[j++] : items[i++];
+                buffer[k++] = entryOrder(items[j], items[i], ascend) < 0 ? items[j++] : items[i++];
             while (i < mid)
                 buffer[k++] = items[i++];
             while (j < hi)
@@ -91,7 +107,6 @@ std::vector<size_t> mergeSort(const Keyed &keyed, bool ascend)
         }
         items.swap(buffer);
     }
-    return items;
 }
 
 } // namespace
@@ -112,19 +127,19 @@ void sortedUserModelsByNameAscend(UserList *list, bool ascend)
 {
     if (!list || list->size() < 2)
         return;
-    QCollator &c = userCollator();
-    Keyed keyed{*list, {}};
-    keyed.keys.reserve(list->size());
-    for (auto &model : *list) {
+    std::vector<Entry> entries;
+    entries.reserve(list->size());
+    for (size_t i = 0; i < list->size(); ++i) {
+        MyUserModel *model = (*list)[i].get();
         if (model)
             fillPinyin(*model);
-        keyed.keys.push_back(c.sortKey(model ? model->user : QString()));
+        entries.push_back(entryOf(model, i));
     }
-    const std::vector<size_t> order = mergeSort(keyed, ascend);
+    mergeSort(entries, ascend);
     UserList sorted;
     sorted.reserve(list->size());
-    for (const size_t i : order)
-        sorted.push_back((*list)[i]);
+    for (const Entry &e : entries)
+        sorted.push_back(std::move((*list)[e.index]));
     list->swap(sorted);
 }
 

@@ -6,7 +6,8 @@
 class MyUserModel;
 
 // Lists of chat users sorted by their chat id `user`, Chinese ids by their
-// full pinyin (cached in each record's sortedPy).
+// full pinyin (cached in each record's sortedPy, as the ids' collation keys
+// are kept on the records).
 namespace addition {
 
 using UserList = std::vector<std::shared_ptr<MyUserModel>>;

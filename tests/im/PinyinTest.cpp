@@ -8,6 +8,8 @@
 #include "im/PYMethod.h"
 #include "im/PinyinTables.h"
 
+#include <QCollator>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,6 +183,55 @@ TEST(PinyinTest, UserRecordsSortByTheirIdsWithLettersBeforeCharactersOfTheSameSo
     bob.user = "bob";
     EXPECT_EQ(addition::innerSortModel1(a, bob, true), -1);
     EXPECT_EQ(addition::innerSortModel1(a, bob, false), 1);
+}
+
+TEST(PinyinTest, TheCollationKeyKeptOnARecordFollowsItsId)
+{
+    // Sorting again reuses each record's key: a record whose id changed
+    // since, set anew or edited in place, must sort by its new id.
+    addition::UserList list{userNamed("carl"), userNamed("bob"), userNamed("dave")};
+    addition::sortedUserModelsByNameAscend(&list, true);
+    ASSERT_EQ(usersOf(list), (QStringList{"bob", "carl", "dave"}));
+    list[0]->user = "zed";
+    addition::sortedUserModelsByNameAscend(&list, true);
+    EXPECT_EQ(usersOf(list), (QStringList{"carl", "dave", "zed"}));
+    list[2]->user[0] = u'a';
+    addition::sortedUserModelsByNameAscend(&list, true);
+    EXPECT_EQ(usersOf(list), (QStringList{"aed", "carl", "dave"}));
+
+    // A key asked by another collator is that collator's: numbers in ids
+    // collate by value only in the numeric one.
+    QCollator plain{QLocale(QLocale::English)}, numeric{QLocale(QLocale::English)};
+    numeric.setNumericMode(true);
+    MyUserModel ten, nine;
+    ten.user = "a10";
+    nine.user = "a9";
+    EXPECT_LT(ten.userSortKey(plain).compare(nine.userSortKey(plain)), 0);
+    EXPECT_GT(ten.userSortKey(numeric).compare(nine.userSortKey(numeric)), 0);
+    EXPECT_LT(ten.userSortKey(plain).compare(nine.userSortKey(plain)), 0) << "and back";
+}
+
+TEST(PinyinTest, TheKeysOfARecordOrderAsTheirCollatorCompares)
+{
+    const struct {
+        const char *a;
+        const char *b;
+    } pairs[] = {{"alan", "Bob"}, {"Alan", "alan"}, {"ALAN", "alan2"}, {"zed", "Zed"}, {"阿兰", "Alan"}, {"10001", "9"}};
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English), QLocale(QLocale::Chinese)}) {
+        for (const Qt::CaseSensitivity sensitivity : {Qt::CaseInsensitive, Qt::CaseSensitive}) {
+            QCollator collator{locale};
+            collator.setCaseSensitivity(sensitivity);
+            for (const auto &p : pairs) {
+                MyUserModel a, b;
+                a.user = p.a;
+                b.user = p.b;
+                const int bySign = (collator.compare(a.user, b.user) > 0) - (collator.compare(a.user, b.user) < 0);
+                const int byKey = a.userSortKey(collator).compare(b.userSortKey(collator));
+                EXPECT_EQ((byKey > 0) - (byKey < 0), bySign)
+                    << p.a << " / " << p.b << " in " << locale.name().toStdString() << ", case " << int(sensitivity);
+            }
+        }
+    }
 }
 
 TEST(PinyinTest, RecordsWithoutPinyinNeitherBreakTheSortNorGetLost)
