@@ -137,6 +137,8 @@ void GameEventDetailVC::buildTable()
     m_tableView = new ui::TableView(view()->bounds());
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    // The root view's colour shows through in either theme.
+    m_tableView->setBackgroundColor(QColor(Qt::transparent));
     view()->addSubview(m_tableView);
     // The table ends where the comment bar begins.
     setResizeView(m_tableView);
