@@ -21,6 +21,7 @@
 #include "network/KXRequestObject.h"
 #include "network/KXResponse.h"
 
+#include "analytics/AnalyticsClient.h"
 #include "foundation/ClassRegistry.h"
 #include "ui/Screen.h"
 #include "ui/controllers/NavigationItem.h"
@@ -50,6 +51,7 @@ const QString kDetailButtonSelectedKey = QStringLiteral("T5");
 const QString kDetailTitleKey = QStringLiteral("T1");
 const QString kDetailVsKey = QStringLiteral("T7");
 const QString kDetailButtonBorderHex = QStringLiteral("566976");
+const QString kDetailGuessEvent = QStringLiteral("gameEvent_Guess");
 const QString kDetailGuessLabel = QStringLiteral("detail");
 const QString kDetailBarKey = QStringLiteral("B1");
 const QString kDetailCommentType = QStringLiteral("item");
@@ -114,6 +116,7 @@ void GameEventDetailVC::viewDidLoad()
 {
     BaseKeyboardViewController::viewDidLoad();
     setTitle(Title);
+    analytics::AnalyticsClient::shared().event(kDetailGuessEvent, kDetailGuessLabel);
     auto comments = std::make_shared<CommentViewModel>();
     comments->placeholder = DefaultCommentPlaceholder;
     comments->commentType = kDetailCommentType;

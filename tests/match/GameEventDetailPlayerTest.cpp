@@ -247,6 +247,7 @@ TEST_F(GameEventDetailPlayerTest, APushedScreenPausesThePlayerAndAPopFreesItWith
     ASSERT_TRUE(page);
     ASSERT_TRUE(ui::test::runUntil([page] { return page->videoHandle() == -1; }, 20000));
     const std::weak_ptr<PlayerController> player = page->playerController();
+    ASSERT_TRUE(ui::test::runUntil([&] { return player.lock()->isPlaying(); }, 20000)) << "the replay plays";
     auto *cover = new ui::ViewController();
     push(cover);
     EXPECT_FALSE(player.lock()->isPlaying());
