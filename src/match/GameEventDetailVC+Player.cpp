@@ -100,8 +100,11 @@ ui::Button *GameEventDetailVC::makeSourceButton(int index, const QString &title,
 
 void GameEventDetailVC::reloadHeaderScrollView()
 {
-    for (ui::View *child : m_playerScrollView->subviews())
-        child->removeFromSuperview();
+    // A copy: each removal changes the list.
+    const auto children = m_playerScrollView->subviews();
+    for (ui::View *child : children)
+        if (qobject_cast<ui::Button *>(child))
+            child->removeFromSuperview();
     m_selectedVideoButton = nullptr;
     const auto sources = m_matchDetail ? m_matchDetail->video_url.records()
                                        : decltype(m_matchDetail->video_url.records())();

@@ -86,7 +86,7 @@ protected:
 
 TEST_F(GameEventDetailPlayerTest, ThreeSourcesTheFirstRequestedAndATapOnTheThirdSupersedesIt)
 {
-    server().setDelay(kVideoAction, 1500);
+    server().setDelay(kVideoAction, 2500);
     GameEventDetailVC *page =
         open(1, QJsonArray{source("主源", "v3101"), source("备用", "v3104"), source("解说", "v3102")});
     ASSERT_TRUE(page);
@@ -120,6 +120,16 @@ TEST_F(GameEventDetailPlayerTest, ThreeSourcesTheFirstRequestedAndATapOnTheThird
     EXPECT_EQ(page->videoData()->id, "v3102");
     EXPECT_EQ(page->playerController()->videoData(), page->videoData());
     EXPECT_EQ(page->playerController()->videoTitle(), "春季赛 小组赛 第3场");
+
+    // A refresh rebuilds the bar and plays the first source again.
+    server().setDelay(kVideoAction, 0);
+    page->refreashAction();
+    ASSERT_TRUE(waitRequests(kVideoAction, 3));
+    EXPECT_EQ(lastParams(kVideoAction).value("id").toString(), "v3101");
+    ASSERT_EQ(sourceButtons(page).size(), 3);
+    EXPECT_EQ(page->selectedVideoButton(), sourceButtons(page)[0]);
+    ASSERT_TRUE(ui::test::runUntil([page] { return page->videoHandle() == -1; }, 20000));
+    EXPECT_EQ(page->playerController()->videoTitle(), "春季赛 小组赛 第1场");
 }
 
 TEST_F(GameEventDetailPlayerTest, WhatCannotPlaySaysWhyAndAsksNothing)
@@ -180,6 +190,15 @@ TEST_F(GameEventDetailPlayerTest, OffWiFiItAsksFirstAndStartsOnlyWhenConfirmed)
 
     ASSERT_EQ(alert()->buttons().size(), 2);
     EXPECT_EQ(alert()->buttons()[0]->title(ui::ControlStateNormal), "取消");
+    ui::test::tap(alert()->buttons()[0]);
+    ASSERT_TRUE(ui::test::runUntil([this] { return !alert(); }, 20000));
+    EXPECT_FALSE(page->playerController()->isPlaying());
+    EXPECT_EQ(page->playerController()->videoTitle(), "春季赛 小组赛 主源") << "cancelled: not started";
+
+    // The cover's play picture starts the whole selection again.
+    page->replayAction();
+    ASSERT_TRUE(waitRequests(kVideoAction, 2));
+    ASSERT_TRUE(waitAlert(GameEventDetailVC::CellularPrompt));
     ui::test::tap(alert()->buttons()[1]);
     ASSERT_TRUE(ui::test::runUntil([page] { return page->playerController()->videoTitle() == "春季赛 小组赛 第1场"; }, 20000));
 }
