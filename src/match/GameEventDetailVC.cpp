@@ -4,6 +4,7 @@
 #include "match/model/CompetitionsMatchDetail.h"
 #include "match/model/KXRequestManager+Games2.h"
 #include "match/MatchReminders.h"
+#include "match/model/CompetitionsTeam.h"
 
 #include "core/KXAppEngine.h"
 #include "core/KXClock.h"
@@ -13,10 +14,14 @@
 #include "core/kxleftbarbuttonitem.h"
 #include "guess/BetInfoV2Data.h"
 #include "guess/KXRequestManager+Guess.h"
+#include "guess/screens/KXGuessDetailMatch.h"
+#include "comment/YJCommentView.h"
+#include "video/PlayerController.h"
 #include "network/KBaseContent.h"
 #include "network/KXRequestObject.h"
 #include "network/KXResponse.h"
 
+#include "analytics/AnalyticsClient.h"
 #include "foundation/ClassRegistry.h"
 #include "ui/Screen.h"
 #include "ui/controllers/NavigationItem.h"
@@ -46,9 +51,11 @@ const QString kDetailButtonSelectedKey = QStringLiteral("T5");
 const QString kDetailTitleKey = QStringLiteral("T1");
 const QString kDetailVsKey = QStringLiteral("T7");
 const QString kDetailButtonBorderHex = QStringLiteral("566976");
+const QString kDetailGuessEvent = QStringLiteral("gameEvent_Guess");
 const QString kDetailGuessLabel = QStringLiteral("detail");
+const QString kDetailBarKey = QStringLiteral("B1");
+const QString kDetailCommentType = QStringLiteral("item");
 constexpr double kDetailRefreshWidth = 44;
-constexpr double kDetailHeaderHeight = 70;
 constexpr double kDetailPlayerHeightRatio = 9.0 / 16;
 constexpr double kDetailStripHeight = 30;
 constexpr double kDetailAlertLabelHeight = 20;
@@ -69,6 +76,20 @@ GameEventDetailVC::GameEventDetailVC() = default;
 GameEventDetailVC::~GameEventDetailVC()
 {
     cancelLoading();
+    // Its answer would land on a screen that is gone.
+    if (m_videoHandle != -1)
+        KXRequestObject::cancelRequest(m_videoHandle);
+    if (m_headerMatchView)
+        m_headerMatchView->stopTimer();
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+    if (m_playerController) {
+        m_playerController->setDelegate(nullptr);
+        if (!m_playerController->isFullScreen())
+            closePlayer();
+    }
 }
 
 bool GameEventDetailVC::registerByName()
@@ -93,23 +114,61 @@ bool GameEventDetailVC::setValueForKey(const QString &key, const QVariant &value
 
 void GameEventDetailVC::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
+    BaseKeyboardViewController::viewDidLoad();
     setTitle(Title);
+    analytics::AnalyticsClient::shared().event(kDetailGuessEvent, kDetailGuessLabel);
+    auto comments = std::make_shared<CommentViewModel>();
+    comments->placeholder = DefaultCommentPlaceholder;
+    comments->commentType = kDetailCommentType;
+    setCommentViewdata(comments);
     m_matchHandle = -1;
+    m_videoHandle = -1;
     navigationItem()->setRightBarButtonItems(kxleftbarbuttonitem::leftRightBTNsWithImageName(
         kDetailRefreshPicture, kDetailRefreshPressedPicture, kDetailRefreshWidth, this, [this] { refreashAction(); }));
+    buildTable();
+    buildHeader();
     buildPlayerArea();
+    buildPlayer();
     configColor();
+    setupHeaderView();
     loadGuess();
     loadMatch();
+}
+
+void GameEventDetailVC::buildTable()
+{
+    m_tableView = new ui::TableView(view()->bounds());
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    // The root view's colour shows through in either theme.
+    m_tableView->setBackgroundColor(QColor(Qt::transparent));
+    view()->addSubview(m_tableView);
+    // The table ends where the comment bar begins.
+    setResizeView(m_tableView);
+    if (YJCommentView *bar = yjCommentView())
+        view()->bringSubviewToFront(bar);
+}
+
+void GameEventDetailVC::buildHeader()
+{
+    const double w = ui::Screen::bounds().width();
+    m_headerView = new ui::View(ui::Rect(0, 0, w, 0));
+    // It moves between the table's header and the root view.
+    m_headerView->setOwner(this);
+    m_headerMatchView = KXGuessDetailMatch::viewWithDelegate(this, false);
+    m_headerMatchView->setFrame(ui::Rect(0, 0, w, m_headerMatchHeight));
+    m_headerView->addSubview(m_headerMatchView);
+    m_playerScrollView = new ui::ScrollView(ui::Rect(0, 0, w, 0));
+    m_playerScrollView->setShowsHorizontalScrollIndicator(false);
+    m_headerView->addSubview(m_playerScrollView);
 }
 
 void GameEventDetailVC::buildPlayerArea()
 {
     const double w = ui::Screen::bounds().width();
-    m_playerContentView = new ui::View(ui::Rect(0, kDetailHeaderHeight, w, w * kDetailPlayerHeightRatio));
+    m_playerContentView = new ui::View(ui::Rect(0, m_headerMatchHeight, w, w * kDetailPlayerHeightRatio));
     m_playerContentView->setBackgroundColor(QColor(Qt::black));
-    view()->addSubview(m_playerContentView);
+    m_headerView->addSubview(m_playerContentView);
 
     m_contentTitleView = new ui::View(ui::Rect(0, 0, w, kDetailStripHeight));
     m_contentTitleView->setBackgroundColor(QColor(0, 0, 0, 100));
@@ -148,6 +207,7 @@ void GameEventDetailVC::buildPlayerArea()
 void GameEventDetailVC::configColor()
 {
     kxconfig::setConfigBackground(view(), kDetailRootKey);
+    kxconfig::setConfigBackground(m_playerScrollView, kDetailBarKey);
     kxconfig::setConfigText(m_contentTitleLabel, kDetailAlertTextKey);
     kxconfig::setConfigText(m_contentAlertLabel, kDetailAlertTextKey);
     m_contentAlertButton->setBorderColor(kxcolor::kx_colorWithHexString(kDetailButtonBorderHex));
@@ -157,8 +217,26 @@ void GameEventDetailVC::configColor()
 
 void GameEventDetailVC::viewWillAppear(bool animated)
 {
-    BaseViewController::viewWillAppear(animated);
+    BaseKeyboardViewController::viewWillAppear(animated);
+    if (m_playerController)
+        m_playerController->gameeventPush(false);
     loadGuess();
+    loadComment();
+}
+
+void GameEventDetailVC::viewDidDisappear(bool animated)
+{
+    BaseKeyboardViewController::viewDidDisappear(animated);
+    if (!m_playerController || m_playerController->isFullScreen())
+        return;
+    if (!navigationController()) {
+        closePlayer();
+        return;
+    }
+    // Covered by a pushed screen: the player stays paused, also across the
+    // application going to the background and back.
+    m_playerController->pausePlayer();
+    m_playerController->gameeventPush(true);
 }
 
 // --- Loading --------------------------------------------------------------------------------------
@@ -181,7 +259,11 @@ void GameEventDetailVC::loadMatch()
                 return;
             self->m_matchDetail = reply->data;
             self->reloadTitleView();
+            self->reloadHeaderMatchView();
+            self->reloadHeaderScrollView();
             self->reloadHeaserPlayerView();
+            self->loadComment();
+            self->loadDynamic();
         },
         [self](const fnd::Error &error, int) {
             if (!self)
@@ -192,6 +274,8 @@ void GameEventDetailVC::loadMatch()
                 if (self)
                     self->loadMatch();
             });
+            if (YJCommentView *bar = self->yjCommentView())
+                self->view()->bringSubviewToFront(bar);
         });
 }
 
@@ -208,6 +292,7 @@ void GameEventDetailVC::loadGuess()
                 return;
             self->m_guessRunning = false;
             self->m_guessDetail = guess;
+            self->reloadHeaderMatchView();
         },
         [self](int, const QString &) {
             if (self)
@@ -260,15 +345,78 @@ void GameEventDetailVC::setTitleByTeam1(const QString &team1, const QString &tea
     navigationItem()->setTitleView(m_titleLabel);
 }
 
-void GameEventDetailVC::reloadHeaserPlayerView()
+void GameEventDetailVC::reloadHeaderMatchView()
 {
-    m_contentTitleLabel->setText(m_matchDetail->title + " " + m_matchDetail->phase);
-    const bool notStarted = m_matchDetail->status.toInt() == 0;
-    m_contentAlertView->setHidden(!notStarted);
-    m_playerContentView->bringSubviewToFront(notStarted ? m_contentAlertView.data() : m_contentTitleView.data());
-    m_playerContentView->bringSubviewToFront(m_contentTitleView);
-    if (notStarted)
-        showReminderState();
+    if (m_matchDetail) {
+        const auto teams = m_matchDetail->teams.records();
+        auto team = [&teams](int index) {
+            return index < int(teams.size()) ? CompetitionsTeam::createWithDictionary(teams[index]->jsonDictionary())
+                                             : std::shared_ptr<CompetitionsTeam>();
+        };
+        m_headerMatchView->configWithMatchState(m_matchDetail->status.toInt(), m_matchDetail->date,
+                                                m_matchDetail->time, team(0), team(1));
+    }
+    if (m_guessDetail)
+        m_headerMatchView->configWithGuessDetail(*m_guessDetail);
+    const bool guessShown = m_guessDetail && !m_guessDetail->status.isEmpty();
+    m_headerMatchHeight = guessShown ? GuessHeaderHeight : MatchHeaderHeight;
+    setupHeaderView();
+}
+
+// --- Header container -----------------------------------------------------------------------------
+
+int GameEventDetailVC::numberOfRows(ui::TableView &, int)
+{
+    return 0;
+}
+
+ui::TableViewCell *GameEventDetailVC::cellForRow(ui::TableView &, const ui::IndexPath &)
+{
+    return nullptr;
+}
+
+bool GameEventDetailVC::shouldPin() const
+{
+    return m_matchDetail && m_matchDetail->status.toInt() != 0 && m_tableView
+           && m_tableView->contentOffset().y > m_headerMatchHeight;
+}
+
+bool GameEventDetailVC::isHeaderPinned() const
+{
+    return m_headerView && m_headerView->superview() && m_tableView
+           && m_headerView->superview() != m_tableView->tableHeaderView();
+}
+
+void GameEventDetailVC::setupHeaderView()
+{
+    if (!m_headerView || !m_tableView)
+        return;
+    m_headerView->removeFromSuperview();
+    const double w = ui::Screen::bounds().width();
+    m_headerMatchView->setFrame(ui::Rect(0, 0, w, m_headerMatchHeight));
+    m_playerContentView->setFrame(ui::Rect(0, m_headerMatchHeight, w, m_playerContentView->frame().height()));
+    const ui::Rect bar = m_playerScrollView->frame();
+    m_playerScrollView->setFrame(ui::Rect(0, m_playerContentView->frame().maxY(), w, bar.height()));
+    const double height = m_playerScrollView->frame().maxY();
+    m_headerView->setFrame(ui::Rect(0, 0, w, height));
+    m_headerView->layoutIfNeeded();
+    m_tableView->setTableHeaderView(new ui::View(ui::Rect(0, 0, w, height)));
+    if (shouldPin()) {
+        m_headerView->setFrame(ui::Rect(0, -m_headerMatchHeight, w, height));
+        view()->addSubview(m_headerView);
+        if (YJCommentView *commentBar = yjCommentView())
+            view()->bringSubviewToFront(commentBar);
+        return;
+    }
+    m_tableView->tableHeaderView()->addSubview(m_headerView);
+}
+
+void GameEventDetailVC::scrollViewDidScroll(ui::ScrollView &)
+{
+    if (!m_headerView || !m_headerView->superview())
+        return;
+    if (shouldPin() != isHeaderPinned())
+        setupHeaderView();
 }
 
 // --- Reminder -------------------------------------------------------------------------------------

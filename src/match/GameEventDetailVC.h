@@ -1,9 +1,18 @@
 #pragma once
 
-#include "core/BaseViewController.h"
+#include "comment/BaseKeyboardViewController.h"
+#include "comment/BaseKeyboardViewControllerHooks.h"
+#include "guess/screens/KXGuessDetailMatch.h"
 #include "match/model/CompetitionsMatchDetailData.h"
 
+#include "video/KXPlayerVCDelegate.h"
+#include "video/KXVideoDatas.h"
+
 #include "ui/controls/Button.h"
+#include "ui/scroll/ScrollView.h"
+#include "ui/table/TableView.h"
+#include "ui/table/TableViewDataSource.h"
+#include "ui/table/TableViewDelegate.h"
 #include "ui/text/Label.h"
 
 #include <QPointer>
@@ -13,14 +22,23 @@
 #include <memory>
 
 class BetInfoV2Data;
+class PlayerController;
 class GameScheduleListDataListMatch;
 
 // A match's detail page; the caller pushes it. Screens outside the match
 // pages make it by its class name, "GameEventDetailVC", and hand the match
 // over under the key "matchID" (setValueForKey, or the meta-object property
 // of that name). It loads the match and its guess, titles itself with the
-// two teams and, before the match, offers the reminder in the player area.
-class GameEventDetailVC : public BaseViewController {
+// two teams, plays the live stream or the replay of the source picked in the
+// bar under the player and, before the match, offers the reminder in the
+// player area. The match header scrolls away with the table; on a running
+// or finished match the player and the source bar then stay pinned on top.
+class GameEventDetailVC : public BaseKeyboardViewController,
+                          public BaseKeyboardShowComment,
+                          public KXPlayerVCDelegate,
+                          public KXGuessDetailMatchDelegate,
+                          public ui::TableViewDataSource,
+                          public ui::TableViewDelegate {
     Q_OBJECT
     Q_PROPERTY(QString matchID READ matchID WRITE setMatchID)
 
@@ -41,11 +59,28 @@ public:
 
     void loadMatch();
     void loadGuess();
+    // The hot comments and the item's counts; the comment pages fill them.
+    void loadComment() {}
+    void loadDynamic() {}
     void cancelLoading();
     void refreashAction();
     void reloadTitleView();
     void setTitleByTeam1(const QString &team1, const QString &team2);
     void reloadHeaserPlayerView();
+    void reloadHeaderMatchView();
+    void reloadHeaderScrollView();
+    // Puts the header container in the table's header, or pins it to the
+    // root view (match header above the top edge) once scrolled past it.
+    void setupHeaderView();
+
+    // The source bar and the player.
+    void videoSelectAction(ui::Button *button);
+    void showCoverButton(bool show, bool playerButton);
+    void replayAction();
+    void playerVCPlayError() override;
+    void goWebPlay();
+
+    int showComment() override { return 1; }
     // The reminder control's action: sets or cancels the match's reminder.
     void insertsFunc(ui::Button *sender);
 
@@ -61,19 +96,53 @@ public:
     ui::Button *contentAlertIcon() const { return m_contentAlertIcon; }
     ui::Button *contentAlertButton() const { return m_contentAlertButton; }
     ui::Label *titleLabel() const { return m_titleLabel; }
+    ui::View *headerView() const { return m_headerView; }
+    KXGuessDetailMatch *headerMatchView() const { return m_headerMatchView; }
+    ui::ScrollView *playerScrollView() const { return m_playerScrollView; }
+    ui::TableView *tableView() const { return m_tableView; }
+    ui::Button *selectedVideoButton() const { return m_selectedVideoButton; }
+    const std::shared_ptr<PlayerController> &playerController() const { return m_playerController; }
+    const std::shared_ptr<KXVideoDatas> &videoData() const { return m_videoData; }
+    int videoHandle() const { return m_videoHandle; }
+    bool isHeaderPinned() const;
+
+    // ui::TableViewDataSource / ui::TableViewDelegate: the rows are the
+    // comment pages'; the screen follows the scrolling.
+    int numberOfRows(ui::TableView &tableView, int section) override;
+    ui::TableViewCell *cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
+    void scrollViewDidScroll(ui::ScrollView &scrollView) override;
 
     // Registers the class under its name; harmless to repeat.
     static bool registerByName();
 
     static inline const QString Title = QStringLiteral("赛事详情");
     static inline const QString CanRemindText = QStringLiteral("比赛还没开始，你可以设置比赛提醒");
+    static inline const QString NoLiveSourceText = QStringLiteral("暂无本场比赛直播源，请稍后尝试观看");
+    static inline const QString NoReplayText = QStringLiteral("视频录制上传需要一定时间，请稍后尝试观看");
+    static inline const QString AnchorAwayText = QStringLiteral("主播离开了，请稍后刷新观看");
+    static inline const QString CellularPrompt = QStringLiteral("非WiFi环境下是否播放？");
+    static inline const QString WebPlayPrompt = QStringLiteral("视频源地址已经失效，是否打开网页播放?");
+    static inline const QString CoverPlayPicture = QStringLiteral("live_视频封面播放按钮");
+    static constexpr double MatchHeaderHeight = 70;
+    static constexpr double GuessHeaderHeight = 134;
+    static constexpr double SourceBarHeight = 49;
+    static constexpr double SourceButtonWidth = 75;
+    static constexpr double SourceButtonHeight = 30;
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     void buildPlayerArea();
+    void buildHeader();
+    void buildPlayer();
+    void buildTable();
+    void closePlayer();
+    bool shouldPin() const;
+    void startPlayerWithTitle(int position);
+    ui::Button *makeSourceButton(int index, const QString &title, double x);
     void configColor();
     void showReminderState();
     // The one id a reminder is kept under: the record's, else the screen's.
@@ -93,4 +162,15 @@ private:
     QPointer<ui::Button> m_contentAlertIcon;
     QPointer<ui::Button> m_contentAlertButton;
     QPointer<ui::Label> m_titleLabel;
+    QPointer<ui::View> m_headerView;
+    QPointer<KXGuessDetailMatch> m_headerMatchView;
+    QPointer<ui::ScrollView> m_playerScrollView;
+    QPointer<ui::TableView> m_tableView;
+    QPointer<ui::Button> m_selectedVideoButton;
+    std::shared_ptr<PlayerController> m_playerController;
+    std::shared_ptr<KXVideoDatas> m_videoData;
+    int m_videoHandle = -1;
+    // Tells the newest video request's answers from those of one it replaced.
+    int m_videoSerial = 0;
+    double m_headerMatchHeight = MatchHeaderHeight;
 };

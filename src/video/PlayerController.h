@@ -101,6 +101,8 @@ public:
     // Up to two tries one resolution lower; false when neither has an address.
     bool changeToPlayLowerResolution() override;
     void stopLoading() override;
+    // Hides the loading indicator: for owners with nothing to play.
+    void stopActivity();
 
     // --- Control by owners --------------------------------------------------
     // Pauses a playing movie.
@@ -271,7 +273,7 @@ private:
     void setPlayerPlayback(bool play);
     void setPlayButtonsEnabled(bool enabled);
     void showActivity(const QString &text);
-    void stopActivity();
+
     void tearDownMovie();
 
     // PlayerController+Controls.cpp: bars, gestures, overlays, network.

@@ -2,7 +2,8 @@
 // match page before, during and after the match, in the day and the night
 // theme on both phone sizes, saved as PNG and read back for their geometry:
 // the 41-point bar and its thirds, the 25-point day headers, the 143 and
-// 151-point rows, and the player area under the 70-point match header.
+// 151-point rows, the player area under the 70-point match header (134 with
+// the guess bar) and the 49-point source bar under the player.
 #include "MatchScreenFixture.h"
 
 #include "match/GameEventDetailVC.h"
@@ -132,30 +133,60 @@ TEST_P(MatchScreensShotTest, TheScheduleWithItsBarHeadersAndRowsAndTheOpenPanel)
 
 TEST_P(MatchScreensShotTest, TheMatchPageInItsThreeStates)
 {
+    // The running match has the server's guess question and three sources
+    // (none with an address, so no picture plays over the player area); the
+    // others have a guess without a state and no sources.
     const struct {
         int status;
         const char *name;
-    } states[] = {{0, "match-before"}, {1, "match-running"}, {2, "match-finished"}};
+        bool guess;
+    } states[] = {{1, "match-running", true}, {0, "match-before", false}, {2, "match-finished", false}};
+    const QJsonObject idle{{"tab_name", QStringLiteral("主源")}, {"video_id", "v3104"}, {"show_status", "1"}, {"url", ""}};
     for (const auto &s : states) {
         SCOPED_TRACE(s.name);
-        const QJsonObject data{{"match_id", "3103"}, {"title", QStringLiteral("春季赛")}, {"phase", QStringLiteral("小组赛")},
-                               {"status", s.status}, {"timestamp", double(kShotNow + 3600)},
-                               {"teams", QJsonArray{QJsonObject{{"name", "晨曦"}}, QJsonObject{{"name", "怒潮"}}}}};
+        QJsonObject data{{"match_id", "3103"}, {"title", QStringLiteral("春季赛")}, {"phase", QStringLiteral("小组赛")},
+                         {"status", s.status}, {"timestamp", double(kShotNow + 3600)},
+                         {"teams", QJsonArray{QJsonObject{{"name", "晨曦"}}, QJsonObject{{"name", "怒潮"}}}}};
+        if (s.guess)
+            data.insert("video_url", QJsonArray{idle, idle, idle});
+        else
+            server().setReply("bet.infov2", 200, R"({"code":200,"message":"","data":{"id":"1"}})");
         server().setReply("competition.match", 200,
                           QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", data}}).toJson(QJsonDocument::Compact));
         auto *page = new GameEventDetailVC();
         page->setMatchID("3103");
         push(page);
-        ASSERT_TRUE(ui::test::runUntil([page] { return page->matchDetail() && page->matchHandle() == -1; }, 20000));
+        ASSERT_TRUE(ui::test::runUntil(
+            [page] { return page->matchDetail() && page->matchHandle() == -1 && !page->guessRunning(); }, 20000));
         ui::Toast::dismiss();
         ui::test::runFor(0);
         const QImage shot = shoot(page->view(), s.name);
         ASSERT_FALSE(shot.isNull());
-        // The player area starts under the 70-point match header.
-        EXPECT_TRUE(isDrawnAs(at(shot, 4, 71), QColor(Qt::black)));
-        EXPECT_FALSE(isDrawnAs(at(shot, 4, 69), QColor(Qt::black)));
+        // The player area starts under the match header.
+        const double header = s.guess ? 134 : 70;
+        EXPECT_TRUE(isDrawnAs(at(shot, 4, header + 1), QColor(Qt::black)));
+        EXPECT_FALSE(isDrawnAs(at(shot, 4, header - 1), QColor(Qt::black)));
+        const double barTop = header + page->playerContentView()->frame().height();
+        if (s.guess) {
+            EXPECT_TRUE(isDrawnAs(at(shot, 4, barTop - 1), QColor(Qt::black)));
+            EXPECT_TRUE(isDrawnAs(at(shot, 4, barTop + 1), color("B1")));
+            EXPECT_TRUE(isDrawnAs(at(shot, 4, barTop + 48), color("B1")));
+            EXPECT_EQ(page->playerScrollView()->frame().height(), 49);
+            // The table lets the screen's background through: B3 by day, the
+            // night background picture at night, never a white table.
+            if (night())
+                EXPECT_FALSE(isDrawnAs(at(shot, 4, barTop + 53), QColor(Qt::white), 40)) << "the table under the bar";
+            else
+                EXPECT_TRUE(isDrawnAs(at(shot, 4, barTop + 53), color("B3"))) << "the table under the bar";
+            // A 75-point button from x 10, its frame drawn across the bar's colour.
+            const int frame = countPixels(shot, ui::Rect(10, barTop + 9.5, 75, 30), kMatchShotScale,
+                                          [&](const QColor &c) { return !isDrawnAs(c, color("B1"), 6); });
+            EXPECT_GT(frame, 75) << "the first source's button";
+        } else {
+            EXPECT_EQ(page->playerScrollView()->frame().height(), 0);
+        }
         const ui::Rect icon = page->contentAlertIcon()->frame();
-        const int alarm = countPixels(shot, ui::Rect(icon.x(), 70 + icon.y(), icon.width(), icon.height()), kMatchShotScale,
+        const int alarm = countPixels(shot, ui::Rect(icon.x(), header + icon.y(), icon.width(), icon.height()), kMatchShotScale,
                                       [&](const QColor &c) { return isDrawnAs(c, shotAlarm(night()), 24); });
         if (s.status == 0)
             EXPECT_GT(alarm, 10) << "the reminder's alarm shows before the match";

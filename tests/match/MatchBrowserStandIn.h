@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+
+#include <QUrl>
+
+namespace matchtest {
+
+// What the news pages' browser takes from the match page (that screen is not
+// part of these tests): the address and the tool bar, by the name "WebVC".
+class MatchBrowserStandIn : public BaseViewController {
+    Q_OBJECT
+    Q_PROPERTY(QUrl url READ url WRITE setUrl)
+    Q_PROPERTY(bool isShowTool READ isShowTool WRITE setIsShowTool)
+
+public:
+    MatchBrowserStandIn();
+    ~MatchBrowserStandIn() override;
+
+    QUrl url() const { return m_url; }
+    void setUrl(const QUrl &url) { m_url = url; }
+    bool isShowTool() const { return m_isShowTool; }
+    void setIsShowTool(bool show) { m_isShowTool = show; }
+
+    // Registers the stand-in under the browser's name; harmless to repeat.
+    static bool registerAsBrowser();
+
+private:
+    QUrl m_url;
+    bool m_isShowTool = false;
+};
+
+} // namespace matchtest
