@@ -317,7 +317,9 @@ void GameEventDetailVC::goWebPlay()
             return;
         const QString address = self->m_videoData ? self->m_videoData->source_url : QString();
         std::unique_ptr<ui::ViewController> page = KXNamedScreen::make(
-            kWebScreen, {{QStringLiteral("url"), QUrl(address)}, {QStringLiteral("isShowTool"), true}});
+            kWebScreen, {{QStringLiteral("url"), QUrl(address)},
+                         {QStringLiteral("isShowTool"), true},
+                         {QStringLiteral("isLeftBtnClose"), true}});
         if (!page)
             return;
         if (self->m_playerController)

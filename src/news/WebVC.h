@@ -33,6 +33,7 @@ class WebVC : public BaseViewController, public ui::WebViewDelegate, public ZKFa
     // (KXNamedScreen), with these and the title.
     Q_PROPERTY(QUrl url READ url WRITE setUrl)
     Q_PROPERTY(bool isShowTool READ isShowTool WRITE setIsShowTool)
+    Q_PROPERTY(bool isLeftBtnClose READ isLeftBtnClose WRITE setIsLeftBtnClose)
 
 public:
     // For the customData form: the address comes later.

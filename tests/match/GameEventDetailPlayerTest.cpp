@@ -224,6 +224,7 @@ TEST_F(GameEventDetailPlayerTest, TheWebPageOfferOpensTheSourcePageInTheBrowser)
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->url(), QUrl(address));
     EXPECT_TRUE(browser->isShowTool());
+    EXPECT_TRUE(browser->isLeftBtnClose()) << "its left button closes it";
     navigation->dismissViewControllerAnimated(false);
     ui::test::runFor(0);
 }
