@@ -4,6 +4,8 @@
 // list naming the older community root shows that root as a tab.
 #include "StartupFixture.h"
 
+#include "../platform/analytics/RecordedEvents.h"
+
 #include "community/CommunityScreens.h"
 #include "community/VZDynamicRootVC.h"
 #include "community/VZRecommendListRoot.h"
@@ -33,18 +35,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QStringList recommendTabEvents()
-{
-    analytics::AnalyticsClient::shared().flush();
-    QFile file(analytics::AnalyticsClient::eventFilePath());
-    QStringList events;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : file.readAll().split('\n'))
-            if (const QJsonObject o = QJsonDocument::fromJson(line).object(); o.value("type") == "event")
-                events << o.value("event").toString();
-    return events;
-}
 
 class RecommendTabTest : public StartupFixture {
 protected:
@@ -135,7 +125,7 @@ TEST_F(RecommendTabTest, TheAppStartsOnTheRecommendationRootWithItsTagsBannersAn
     ui::test::tap(search);
     ASSERT_TRUE(ui::test::runUntil([] { return dynamic_cast<ZVSearchFeedsVC *>(navigation()->topViewController()); },
                                    15000));
-    EXPECT_TRUE(recommendTabEvents().contains("recommend_search"));
+    EXPECT_TRUE(analyticstest::recordedEvents().contains("recommend_search"));
     EXPECT_FALSE(search->isUserInteractionEnabled()) << "the shown button rests while the search is pushed";
     ui::NavigationBar *bar = navigation()->navigationBar();
     EXPECT_EQ(bar->backgroundImageForBarMetrics(ui::NavigationBar::BarMetrics::Default),
@@ -163,7 +153,7 @@ TEST_F(RecommendTabTest, ATabListNamingTheOlderRootShowsItAsATab)
         30000));
     EXPECT_EQ(older->title(), "广场");
     EXPECT_GE(requestsOf("square.list"), 1);
-    EXPECT_TRUE(recommendTabEvents().contains("square"));
+    EXPECT_TRUE(analyticstest::recordedEvents().contains("square"));
     EXPECT_EQ(kxyjtabbar::rightBarButtonItems(older).size(), 2u) << "the publish item for the tab bar";
 }
 

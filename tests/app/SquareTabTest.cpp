@@ -4,6 +4,8 @@
 // the post detail whose counts come back to the row.
 #include "StartupFixture.h"
 
+#include "../platform/analytics/RecordedEvents.h"
+
 #include "community/CommunityScreens.h"
 #include "community/NewDynamicRootVC.h"
 #include "community/model/NewFeedListData.h"
@@ -24,17 +26,6 @@
 #include <QJsonDocument>
 
 namespace {
-
-QStringList recordedEvents()
-{
-    QFile file(analytics::AnalyticsClient::eventFilePath());
-    QStringList events;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : file.readAll().split('\n'))
-            if (const QJsonObject o = QJsonDocument::fromJson(line).object(); o.value("type") == "event")
-                events << o.value("event").toString();
-    return events;
-}
 
 class SquareTabTest : public StartupFixture {
 protected:
@@ -81,7 +72,7 @@ TEST_F(SquareTabTest, TappingTheSquareTabShowsTheFirstPageWithThePublishItem)
     const QList<QJsonObject> pages = server().requestsFor("dynamic.getlist");
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages.front().value("params").toObject().value("sort").toString(), "0");
-    EXPECT_TRUE(recordedEvents().contains("square"));
+    EXPECT_TRUE(analyticstest::recordedEvents().contains("square"));
 
     ASSERT_NE(square->publishButton(), nullptr);
     ASSERT_TRUE(ui::test::runUntil(
