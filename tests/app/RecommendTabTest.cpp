@@ -2,7 +2,7 @@
 // MainFrame entry makes it the start screen, with a page per tag of tag.list,
 // the banners of ad.list and the search behind its bar button; and a tab
 // list naming the older community root shows that root as a tab.
-#include "StartupFixture.h"
+#include "CommunityTabFixture.h"
 
 #include "../platform/analytics/RecordedEvents.h"
 
@@ -36,26 +36,18 @@
 
 namespace {
 
-class RecommendTabTest : public StartupFixture {
+class RecommendTabTest : public CommunityTabFixture {
 protected:
+    RecommendTabTest() : CommunityTabFixture("recommend-test") {}
+
     void SetUp() override
     {
-        StartupFixture::SetUp();
-        // A shared window made while no host was up never receives a touch.
-        if (KXThemeWindow *stale = KXThemeWindow::shareInstance(); stale->host() != &host)
-            delete stale;
-        CommunityScreens::registerAll();
-        PostScreens::registerAll();
-        PostHeaderScreens::registerAll();
-        analytics::AnalyticsClient::shared().startWithAppKey("recommend-test", analytics::AnalyticsClient::ReportRealtime,
-                                                             "test");
-        QFile::remove(analytics::AnalyticsClient::eventFilePath());
+        CommunityTabFixture::SetUp();
         m_bundle = fnd::Bundle::path();
     }
     void TearDown() override
     {
-        analytics::AnalyticsClient::shared().reset();
-        StartupFixture::TearDown();
+        CommunityTabFixture::TearDown();
         if (fnd::Bundle::path() != m_bundle) {
             fnd::Bundle::setPath(m_bundle);
             KXAppEngine::loadColorConfigDic();

@@ -2,7 +2,7 @@
 // by its registered name, a tap on the tab shows the first page with the
 // publish item on the tab bar and records the tab's event, and a row opens
 // the post detail whose counts come back to the row.
-#include "StartupFixture.h"
+#include "CommunityTabFixture.h"
 
 #include "../platform/analytics/RecordedEvents.h"
 
@@ -27,29 +27,9 @@
 
 namespace {
 
-class SquareTabTest : public StartupFixture {
+class SquareTabTest : public CommunityTabFixture {
 protected:
-    void SetUp() override
-    {
-        StartupFixture::SetUp();
-        // The application's shared window, when an earlier test of the process
-        // made it while no host window was up, belongs to no host and never
-        // receives a touch: this launch makes its own on this test's host.
-        if (KXThemeWindow *stale = KXThemeWindow::shareInstance(); stale->host() != &host)
-            delete stale;
-        // What AppDelegate::initialize registers for the tab and the rows.
-        CommunityScreens::registerAll();
-        PostScreens::registerAll();
-        PostHeaderScreens::registerAll();
-        analytics::AnalyticsClient::shared().startWithAppKey("square-test", analytics::AnalyticsClient::ReportRealtime,
-                                                             "test");
-        QFile::remove(analytics::AnalyticsClient::eventFilePath());
-    }
-    void TearDown() override
-    {
-        analytics::AnalyticsClient::shared().reset();
-        StartupFixture::TearDown();
-    }
+    SquareTabTest() : CommunityTabFixture("square-test") {}
 };
 
 TEST_F(SquareTabTest, TappingTheSquareTabShowsTheFirstPageWithThePublishItem)
