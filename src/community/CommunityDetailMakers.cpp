@@ -1,8 +1,15 @@
 #include "community/CommunityDetailMakers.h"
 
+#include "account/KXUser.h"
+
+#include "foundation/ClassRegistry.h"
 #include "ui/controllers/ViewController.h"
 
+#include <QMetaObject>
+
 namespace {
+
+const QString kCommunityProfileScreen = QStringLiteral("UserDetailInfoVC");
 
 CommunityDetailMakers::PostDetailMaker &postMaker()
 {
@@ -30,4 +37,14 @@ std::unique_ptr<ui::ViewController> CommunityDetailMakers::makePostDetail(const 
 std::unique_ptr<ui::ViewController> CommunityDetailMakers::makeNewsDetail(const QString &id, const Post &reloadModel)
 {
     return newsMaker() ? newsMaker()(id, reloadModel) : nullptr;
+}
+
+std::unique_ptr<ui::ViewController> CommunityDetailMakers::makeProfile(const QString &userId)
+{
+    std::unique_ptr<ui::ViewController> profile = fnd::ClassRegistry::create<ui::ViewController>(kCommunityProfileScreen);
+    auto user = std::make_shared<KXUser>();
+    user->user_id = userId;
+    if (!profile || !QMetaObject::invokeMethod(profile.get(), "setUser", Q_ARG(std::shared_ptr<KXUser>, user)))
+        return nullptr;
+    return profile;
 }

@@ -26,5 +26,8 @@ void setPostDetailMaker(PostDetailMaker maker);
 void setNewsDetailMaker(NewsDetailMaker maker);
 std::unique_ptr<ui::ViewController> makePostDetail(const Post &post);
 std::unique_ptr<ui::ViewController> makeNewsDetail(const QString &id, const Post &reloadModel);
+// The profile of the user with that id, made by its registered name; null
+// when no such screen is registered or it takes no user.
+std::unique_ptr<ui::ViewController> makeProfile(const QString &userId);
 
 } // namespace CommunityDetailMakers

@@ -1,5 +1,6 @@
 #include "community/NewDynamicRootVC.h"
 
+#include "community/CommunityDetailMakers.h"
 #include "community/HotTopicListVC.h"
 #include "community/NewFeedListCell.h"
 #include "community/model/FeedDynamicTopic.h"
@@ -97,7 +98,6 @@ const QString kPublishEvent = QStringLiteral("square_publish");
 
 const QString kTopicScreen = QStringLiteral("NewFeedDetailVC");
 const QString kTopicProperty = QStringLiteral("topicDictionary");
-const QString kProfileScreen = QStringLiteral("UserDetailInfoVC");
 
 NewDynamicRootVC::PostDetailMaker &postDetailMaker()
 {
@@ -550,10 +550,8 @@ void NewDynamicRootVC::userFunc(const std::shared_ptr<NewFeedListData> &record)
 {
     if (!record)
         return;
-    std::unique_ptr<ui::ViewController> profile = fnd::ClassRegistry::create<ui::ViewController>(kProfileScreen);
-    auto user = std::make_shared<KXUser>();
-    user->user_id = record->user_id;
-    if (!profile || !QMetaObject::invokeMethod(profile.get(), "setUser", Q_ARG(std::shared_ptr<KXUser>, user)))
+    std::unique_ptr<ui::ViewController> profile = CommunityDetailMakers::makeProfile(record->user_id);
+    if (!profile)
         return;
     if (ui::NavigationController *navigation = navigationController())
         navigation->pushViewController(profile.release(), true);

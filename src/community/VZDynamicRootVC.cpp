@@ -57,7 +57,6 @@ const QString kDynamicRootPublishEvent = QStringLiteral("square_publish");
 
 const QString kDynamicRootEditorScreen = QStringLiteral("VZDynamicPublish");
 const QString kDynamicRootEditorDone = QStringLiteral("sendSuccessBlock");
-const QString kDynamicRootProfileScreen = QStringLiteral("UserDetailInfoVC");
 
 void dynamicRootEvent(const QString &name)
 {
@@ -318,11 +317,8 @@ void VZDynamicRootVC::openProfile(const Post &post)
 {
     if (!post)
         return;
-    std::unique_ptr<ui::ViewController> profile =
-        fnd::ClassRegistry::create<ui::ViewController>(kDynamicRootProfileScreen);
-    auto user = std::make_shared<KXUser>();
-    user->user_id = post->user_id;
-    if (!profile || !QMetaObject::invokeMethod(profile.get(), "setUser", Q_ARG(std::shared_ptr<KXUser>, user)))
+    std::unique_ptr<ui::ViewController> profile = CommunityDetailMakers::makeProfile(post->user_id);
+    if (!profile)
         return;
     if (ui::NavigationController *navigation = navigationController())
         navigation->pushViewController(profile.release(), true);

@@ -36,7 +36,6 @@ const QString kFeedsListWebBanner = QStringLiteral("2");
 const QString kFeedsListPostScreen = QStringLiteral("VZFeedDetailVC");
 const QString kFeedsListPostIdProperty = QStringLiteral("feedID");
 const QString kFeedsListWebScreen = QStringLiteral("WebVC");
-const QString kFeedsListProfileScreen = QStringLiteral("UserDetailInfoVC");
 
 VZFeedsListVC::Post feedsListPostOf(const std::any &item) { return VZFeedListData::fromItem(item); }
 
@@ -183,10 +182,8 @@ void VZFeedsListVC::openProfile(const Post &post)
 {
     if (!post)
         return;
-    std::unique_ptr<ui::ViewController> profile = fnd::ClassRegistry::create<ui::ViewController>(kFeedsListProfileScreen);
-    auto user = std::make_shared<KXUser>();
-    user->user_id = post->user_id;
-    if (!profile || !QMetaObject::invokeMethod(profile.get(), "setUser", Q_ARG(std::shared_ptr<KXUser>, user)))
+    std::unique_ptr<ui::ViewController> profile = CommunityDetailMakers::makeProfile(post->user_id);
+    if (!profile)
         return;
     if (ui::NavigationController *navigation = navigationController())
         navigation->pushViewController(profile.release(), true);

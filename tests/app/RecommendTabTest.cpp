@@ -2,7 +2,9 @@
 // MainFrame entry makes it the start screen, with a page per tag of tag.list,
 // the banners of ad.list and the search behind its bar button; and a tab
 // list naming the older community root shows that root as a tab.
-#include "StartupFixture.h"
+#include "CommunityTabFixture.h"
+
+#include "../platform/analytics/RecordedEvents.h"
 
 #include "community/CommunityScreens.h"
 #include "community/VZDynamicRootVC.h"
@@ -34,38 +36,18 @@
 
 namespace {
 
-QStringList recommendTabEvents()
-{
-    analytics::AnalyticsClient::shared().flush();
-    QFile file(analytics::AnalyticsClient::eventFilePath());
-    QStringList events;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : file.readAll().split('\n'))
-            if (const QJsonObject o = QJsonDocument::fromJson(line).object(); o.value("type") == "event")
-                events << o.value("event").toString();
-    return events;
-}
-
-class RecommendTabTest : public StartupFixture {
+class RecommendTabTest : public CommunityTabFixture {
 protected:
+    RecommendTabTest() : CommunityTabFixture("recommend-test") {}
+
     void SetUp() override
     {
-        StartupFixture::SetUp();
-        // A shared window made while no host was up never receives a touch.
-        if (KXThemeWindow *stale = KXThemeWindow::shareInstance(); stale->host() != &host)
-            delete stale;
-        CommunityScreens::registerAll();
-        PostScreens::registerAll();
-        PostHeaderScreens::registerAll();
-        analytics::AnalyticsClient::shared().startWithAppKey("recommend-test", analytics::AnalyticsClient::ReportRealtime,
-                                                             "test");
-        QFile::remove(analytics::AnalyticsClient::eventFilePath());
+        CommunityTabFixture::SetUp();
         m_bundle = fnd::Bundle::path();
     }
     void TearDown() override
     {
-        analytics::AnalyticsClient::shared().reset();
-        StartupFixture::TearDown();
+        CommunityTabFixture::TearDown();
         if (fnd::Bundle::path() != m_bundle) {
             fnd::Bundle::setPath(m_bundle);
             KXAppEngine::loadColorConfigDic();
@@ -135,7 +117,7 @@ TEST_F(RecommendTabTest, TheAppStartsOnTheRecommendationRootWithItsTagsBannersAn
     ui::test::tap(search);
     ASSERT_TRUE(ui::test::runUntil([] { return dynamic_cast<ZVSearchFeedsVC *>(navigation()->topViewController()); },
                                    15000));
-    EXPECT_TRUE(recommendTabEvents().contains("recommend_search"));
+    EXPECT_TRUE(analyticstest::recordedEvents().contains("recommend_search"));
     EXPECT_FALSE(search->isUserInteractionEnabled()) << "the shown button rests while the search is pushed";
     ui::NavigationBar *bar = navigation()->navigationBar();
     EXPECT_EQ(bar->backgroundImageForBarMetrics(ui::NavigationBar::BarMetrics::Default),
@@ -163,7 +145,7 @@ TEST_F(RecommendTabTest, ATabListNamingTheOlderRootShowsItAsATab)
         30000));
     EXPECT_EQ(older->title(), "广场");
     EXPECT_GE(requestsOf("square.list"), 1);
-    EXPECT_TRUE(recommendTabEvents().contains("square"));
+    EXPECT_TRUE(analyticstest::recordedEvents().contains("square"));
     EXPECT_EQ(kxyjtabbar::rightBarButtonItems(older).size(), 2u) << "the publish item for the tab bar";
 }
 

@@ -2,7 +2,9 @@
 // by its registered name, a tap on the tab shows the first page with the
 // publish item on the tab bar and records the tab's event, and a row opens
 // the post detail whose counts come back to the row.
-#include "StartupFixture.h"
+#include "CommunityTabFixture.h"
+
+#include "../platform/analytics/RecordedEvents.h"
 
 #include "community/CommunityScreens.h"
 #include "community/NewDynamicRootVC.h"
@@ -25,40 +27,9 @@
 
 namespace {
 
-QStringList recordedEvents()
-{
-    QFile file(analytics::AnalyticsClient::eventFilePath());
-    QStringList events;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : file.readAll().split('\n'))
-            if (const QJsonObject o = QJsonDocument::fromJson(line).object(); o.value("type") == "event")
-                events << o.value("event").toString();
-    return events;
-}
-
-class SquareTabTest : public StartupFixture {
+class SquareTabTest : public CommunityTabFixture {
 protected:
-    void SetUp() override
-    {
-        StartupFixture::SetUp();
-        // The application's shared window, when an earlier test of the process
-        // made it while no host window was up, belongs to no host and never
-        // receives a touch: this launch makes its own on this test's host.
-        if (KXThemeWindow *stale = KXThemeWindow::shareInstance(); stale->host() != &host)
-            delete stale;
-        // What AppDelegate::initialize registers for the tab and the rows.
-        CommunityScreens::registerAll();
-        PostScreens::registerAll();
-        PostHeaderScreens::registerAll();
-        analytics::AnalyticsClient::shared().startWithAppKey("square-test", analytics::AnalyticsClient::ReportRealtime,
-                                                             "test");
-        QFile::remove(analytics::AnalyticsClient::eventFilePath());
-    }
-    void TearDown() override
-    {
-        analytics::AnalyticsClient::shared().reset();
-        StartupFixture::TearDown();
-    }
+    SquareTabTest() : CommunityTabFixture("square-test") {}
 };
 
 TEST_F(SquareTabTest, TappingTheSquareTabShowsTheFirstPageWithThePublishItem)
@@ -81,7 +52,7 @@ TEST_F(SquareTabTest, TappingTheSquareTabShowsTheFirstPageWithThePublishItem)
     const QList<QJsonObject> pages = server().requestsFor("dynamic.getlist");
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages.front().value("params").toObject().value("sort").toString(), "0");
-    EXPECT_TRUE(recordedEvents().contains("square"));
+    EXPECT_TRUE(analyticstest::recordedEvents().contains("square"));
 
     ASSERT_NE(square->publishButton(), nullptr);
     ASSERT_TRUE(ui::test::runUntil(

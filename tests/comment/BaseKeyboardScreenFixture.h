@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../platform/analytics/RecordedEvents.h"
 #include "../widgets/DelegateWindowFixture.h"
 
 #include "comment/BaseKeyboardViewController.h"
@@ -172,20 +173,7 @@ protected:
     }
 
     // The analytics records of that type, by event name.
-    static QStringList recorded(const QString &type)
-    {
-        analytics::AnalyticsClient::shared().flush();
-        QFile file(analytics::AnalyticsClient::eventFilePath());
-        QStringList names;
-        if (!file.open(QIODevice::ReadOnly))
-            return names;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QJsonObject record = QJsonDocument::fromJson(line).object();
-            if (record.value("type").toString() == type)
-                names << record.value("event").toString();
-        }
-        return names;
-    }
+    static QStringList recorded(const QString &type) { return analyticstest::recordedEvents(type); }
 
     static bool toastIs(ui::Toast::Kind kind, const QString &text)
     {

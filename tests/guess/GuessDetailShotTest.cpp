@@ -6,53 +6,20 @@
 #include "guess/screens/KXGuessDetailMatch.h"
 #include "guess/screens/KXGuessDetailResult2.h"
 
-#include "../widgets/ThemeShotFixture.h"
+#include "../widgets/ThemedScreenShots.h"
 
 #include "core/KXThemeManager.h"
 
 #include "ui/testing/Rendering.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 namespace {
 
-using widgetshots::countPixels;
 using widgetshots::isDrawnAs;
 
-constexpr double kScale = 2;
-
-class GuessDetailShotTest : public GuessDetailFixture, public ::testing::WithParamInterface<int> {
+class GuessDetailShotTest : public ThemedScreenShots<GuessDetailFixture> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(GuessDetailFixture::SetUp());
-        theme->switchToTheme(GetParam());
-        folder = QDir::tempPath() + "/guess-detail-shots-" + QString::number(QCoreApplication::applicationPid());
-    }
-    void TearDown() override
-    {
-        theme->switchToTheme(KXThemeTypeDay);
-        QDir(folder).removeRecursively();
-        GuessDetailFixture::TearDown();
-    }
-    bool night() const { return GetParam() == KXThemeTypeNight; }
-    QColor color(const QString &key) const { return testcolors::bundleTableColor(night(), key); }
-    QImage shoot(ui::View *view, const QString &name)
-    {
-        view->layoutIfNeeded();
-        return widgetshots::keepShot(ui::test::render(view, kScale), folder, name, night());
-    }
-    QColor at(const QImage &shot, double x, double y) const
-    {
-        return shot.pixelColor(int(x * kScale), int(y * kScale));
-    }
-    int inArea(const QImage &shot, const ui::Rect &area, const QColor &wanted) const
-    {
-        return countPixels(shot, area, kScale, [&](const QColor &c) { return isDrawnAs(c, wanted, 12); });
-    }
+    GuessDetailShotTest() : ThemedScreenShots("guess-detail-shots", true) {}
 
-    QString folder;
 };
 
 } // namespace

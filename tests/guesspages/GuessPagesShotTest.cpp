@@ -11,7 +11,7 @@
 #include "guess/screens/LastRewardListCell.h"
 #include "guess/screens/LastRewardVC.h"
 
-#include "../widgets/ThemeShotFixture.h"
+#include "../widgets/ThemedScreenShots.h"
 
 #include "core/KXThemeManager.h"
 #include "core/kxviewgeometry.h"
@@ -22,15 +22,9 @@
 #include "ui/testing/Rendering.h"
 #include "ui/text/Label.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 namespace {
 
-using widgetshots::countPixels;
 using widgetshots::isDrawnAs;
-
-constexpr double kShotScale = 2;
 
 // The manifest's colours.
 QColor shotAccent(bool night) { return night ? QColor(0xe0, 0x67, 0x3a) : QColor(0xd7, 0x4d, 0x1e); }
@@ -40,34 +34,9 @@ QColor shotDrawing(bool night) { return night ? QColor(0x33, 0x2a, 0x17) : QColo
 QColor shotAmber(bool night) { return night ? QColor(0xb8, 0x92, 0x2e) : QColor(0xe0, 0xa5, 0x26); }
 QColor shotPanel(bool night) { return night ? QColor(0x24, 0x25, 0x2a) : QColor(0xff, 0xff, 0xff); }
 
-class GuessPagesShotTest : public guesspagestest::TopicGuessFixture, public ::testing::WithParamInterface<int> {
+class GuessPagesShotTest : public ThemedScreenShots<guesspagestest::TopicGuessFixture> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(TopicGuessFixture::SetUp());
-        theme->switchToTheme(GetParam());
-        folder = QDir::tempPath() + "/guess-pages-shots-" + QString::number(QCoreApplication::applicationPid());
-    }
-    void TearDown() override
-    {
-        theme->switchToTheme(KXThemeTypeDay);
-        QDir(folder).removeRecursively();
-        TopicGuessFixture::TearDown();
-    }
-    bool night() const { return GetParam() == KXThemeTypeNight; }
-    QColor color(const QString &key) const { return testcolors::bundleTableColor(night(), key); }
-    QImage shoot(ui::View *view, const QString &name)
-    {
-        return widgetshots::keepShot(ui::test::render(view, kShotScale), folder, name, night());
-    }
-    QColor at(const QImage &shot, double x, double y) const
-    {
-        return shot.pixelColor(int(x * kShotScale), int(y * kShotScale));
-    }
-    int inArea(const QImage &shot, const ui::Rect &area, const std::function<bool(const QColor &)> &matches) const
-    {
-        return countPixels(shot, area, kShotScale, matches);
-    }
+    GuessPagesShotTest() : ThemedScreenShots("guess-pages-shots") {}
     // Where a view lies inside an ancestor, in the ancestor's points.
     static ui::Rect within(const ui::View *view, const ui::View *ancestor)
     {
@@ -75,8 +44,6 @@ protected:
                         kxviewgeometry::screenViewY(view) - kxviewgeometry::screenViewY(ancestor),
                         view->frame().width(), view->frame().height());
     }
-
-    QString folder;
 };
 
 } // namespace

@@ -20,7 +20,7 @@
 
 #include "widgets/YJFightingView.h"
 
-#include "../widgets/ThemeShotFixture.h"
+#include "../widgets/ThemedScreenShots.h"
 
 #include "core/KXThemeManager.h"
 
@@ -28,16 +28,10 @@
 #include "ui/scroll/ScrollView.h"
 #include "ui/testing/Rendering.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 namespace {
 
 using guessscreenstest::GuessScreenFixture;
-using widgetshots::countPixels;
 using widgetshots::isDrawnAs;
-
-constexpr double kShotScale = 2;
 
 // The manifest's and the tables' colours.
 QColor shotRed() { return QColor(0xee, 0x60, 0x60); }
@@ -63,37 +57,10 @@ std::shared_ptr<GuessDetail> shotGuess(qint64 betStatus)
         {"user", QVariantMap{{"usable_score", 1500}}}});
 }
 
-class GuessScreensShotTest : public GuessScreenFixture, public ::testing::WithParamInterface<int> {
+class GuessScreensShotTest : public ThemedScreenShots<GuessScreenFixture> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(GuessScreenFixture::SetUp());
-        theme->switchToTheme(GetParam());
-        folder = QDir::tempPath() + "/guess-shots-" + QString::number(QCoreApplication::applicationPid());
-    }
-    void TearDown() override
-    {
-        theme->switchToTheme(KXThemeTypeDay);
-        QDir(folder).removeRecursively();
-        GuessScreenFixture::TearDown();
-    }
-    bool night() const { return GetParam() == KXThemeTypeNight; }
-    QColor color(const QString &key) const { return testcolors::bundleTableColor(night(), key); }
-    QImage shoot(ui::View *view, const QString &name)
-    {
-        return widgetshots::keepShot(ui::test::render(view, kShotScale), folder, name, night());
-    }
-    QColor at(const QImage &shot, double x, double y) const
-    {
-        return shot.pixelColor(int(x * kShotScale), int(y * kShotScale));
-    }
-    // Any pixel of the area in the colour.
-    int inArea(const QImage &shot, const ui::Rect &area, const QColor &wanted) const
-    {
-        return countPixels(shot, area, kShotScale, [&](const QColor &c) { return isDrawnAs(c, wanted, 12); });
-    }
+    GuessScreensShotTest() : ThemedScreenShots("guess-shots") {}
 
-    QString folder;
 };
 
 } // namespace

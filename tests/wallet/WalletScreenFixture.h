@@ -5,6 +5,8 @@
 
 #include "BrowserStandIn.h"
 
+#include "../platform/analytics/RecordedEvents.h"
+
 #include "wallet/screens/WalletScreens.h"
 
 #include "account/KXUser.h"
@@ -85,20 +87,7 @@ protected:
         return ui::test::runUntil([&] { return server().requestsFor(action).size() >= count; }, 10000);
     }
     // The analytics records of one kind ("event" or "eventEnd"), by name.
-    static QStringList recorded(const QString &type)
-    {
-        analytics::AnalyticsClient::shared().flush();
-        QFile file(analytics::AnalyticsClient::eventFilePath());
-        QStringList names;
-        if (!file.open(QIODevice::ReadOnly))
-            return names;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QJsonObject record = QJsonDocument::fromJson(line).object();
-            if (record.value("type").toString() == type)
-                names << record.value("event").toString();
-        }
-        return names;
-    }
+    static QStringList recorded(const QString &type) { return analyticstest::recordedEvents(type); }
     static QByteArray listReply(const QJsonArray &data)
     {
         return QJsonDocument(QJsonObject{{"code", 200}, {"message", ""}, {"data", data}}).toJson(QJsonDocument::Compact);

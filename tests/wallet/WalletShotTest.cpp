@@ -11,7 +11,7 @@
 #include "wallet/screens/MyWalletItem.h"
 #include "wallet/screens/MyWalletVC.h"
 
-#include "../widgets/ThemeShotFixture.h"
+#include "../widgets/ThemedScreenShots.h"
 
 #include "core/KXThemeManager.h"
 
@@ -19,16 +19,10 @@
 #include "ui/controls/ImageView.h"
 #include "ui/testing/Rendering.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 namespace {
 
 using wallettest::WalletScreenFixture;
-using widgetshots::countPixels;
 using widgetshots::isDrawnAs;
-
-constexpr double kScale = 2;
 
 // The manifest's colours of the currency pictures.
 QColor edgeGold(bool night) { return night ? QColor(0xb8, 0x92, 0x2e) : QColor(0xf3, 0xc3, 0x40); }
@@ -39,35 +33,9 @@ QColor markRed(bool night) { return night ? QColor(0xb8, 0x48, 0x48) : QColor(0x
 QColor headerRed(bool night) { return night ? QColor(0x26, 0x27, 0x2c) : QColor(0xd7, 0x4d, 0x1e); }
 QColor emptyStroke(bool night) { return night ? QColor(0x5d, 0x5e, 0x66) : QColor(0xb5, 0xb5, 0xbf); }
 
-class WalletShotTest : public WalletScreenFixture, public ::testing::WithParamInterface<int> {
+class WalletShotTest : public ThemedScreenShots<WalletScreenFixture> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(WalletScreenFixture::SetUp());
-        theme->switchToTheme(GetParam());
-        folder = QDir::tempPath() + "/wallet-shots-" + QString::number(QCoreApplication::applicationPid());
-    }
-    void TearDown() override
-    {
-        theme->switchToTheme(KXThemeTypeDay);
-        QDir(folder).removeRecursively();
-        WalletScreenFixture::TearDown();
-    }
-    bool night() const { return GetParam() == KXThemeTypeNight; }
-    QColor color(const QString &key) const { return testcolors::bundleTableColor(night(), key); }
-    QImage shoot(ui::View *view, const QString &name)
-    {
-        view->layoutIfNeeded();
-        return widgetshots::keepShot(ui::test::render(view, kScale), folder, name, night());
-    }
-    QColor at(const QImage &shot, double x, double y) const
-    {
-        return shot.pixelColor(int(x * kScale), int(y * kScale));
-    }
-    int inArea(const QImage &shot, const ui::Rect &area, const QColor &wanted) const
-    {
-        return countPixels(shot, area, kScale, [&](const QColor &c) { return isDrawnAs(c, wanted, 12); });
-    }
+    WalletShotTest() : ThemedScreenShots("wallet-shots", true) {}
     MyWalletVC *openWallet(bool a, bool b)
     {
         setDisplayName("a", QStringLiteral("晶豆"));
@@ -78,7 +46,6 @@ protected:
         return screen;
     }
 
-    QString folder;
 };
 
 } // namespace

@@ -152,32 +152,52 @@ protected:
     }
 };
 
-TEST(ScrollBlitTest, RowsThatStayInViewAreNotPaintedAgainUnlessTheStepIsAFraction)
-{
-    HostWindow host(Size(200, 300));
-    host.show();
-    Window window(&host);
-    auto *scroll = new ScrollView(Rect(0, 0, 200, 300));
-    scroll->setBackgroundColor(Qt::white);
-    scroll->setContentSize(Size(200, 3000));
+// Sixty counting rows, 40 points high every 50, in a white scroll view that
+// fills the window.
+struct PaintCountedScreen {
+    HostWindow host{Size(200, 300)};
+    Window window{&host};
+    ScrollView *scroll = nullptr;
     std::vector<PaintCounter *> rows;
-    for (int i = 0; i < 60; ++i) {
-        rows.push_back(new PaintCounter(Rect(0, i * 50, 200, 40)));
-        scroll->addSubview(rows.back());
+
+    PaintCountedScreen()
+    {
+        host.show();
+        scroll = new ScrollView(Rect(0, 0, 200, 300));
+        scroll->setBackgroundColor(Qt::white);
+        scroll->setContentSize(Size(200, 3000));
+        for (int i = 0; i < 60; ++i) {
+            rows.push_back(new PaintCounter(Rect(0, i * 50, 200, 40)));
+            scroll->addSubview(rows.back());
+        }
+        window.addSubview(scroll);
+        window.makeKeyAndVisible();
+        BlitScreen::settle();
     }
-    window.addSubview(scroll);
-    window.makeKeyAndVisible();
-    BlitScreen::settle();
-    const auto paintsAfter = [&](double offset) {
+    void forgetPaints()
+    {
         for (PaintCounter *row : rows)
             row->paints = 0;
-        scroll->setContentOffset(Point(0, offset));
-        BlitScreen::settle();
+    }
+    // The indexes of the rows painted since the counts were last forgotten.
+    std::vector<int> paintedRows() const
+    {
         std::vector<int> painted;
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i]->paints)
                 painted.push_back(int(i));
         return painted;
+    }
+};
+
+TEST(ScrollBlitTest, RowsThatStayInViewAreNotPaintedAgainUnlessTheStepIsAFraction)
+{
+    PaintCountedScreen screen;
+    const auto paintsAfter = [&](double offset) {
+        screen.forgetPaints();
+        screen.scroll->setContentOffset(Point(0, offset));
+        BlitScreen::settle();
+        return screen.paintedRows();
     };
     // 12 points down: rows 0-5 stay in view; only row 6, uncovered at the
     // bottom, is painted.
@@ -188,32 +208,16 @@ TEST(ScrollBlitTest, RowsThatStayInViewAreNotPaintedAgainUnlessTheStepIsAFractio
 
 TEST(ScrollBlitTest, ARowHiddenOrShownAsTheViewScrollsRepaintsOnlyWhereItIs)
 {
-    HostWindow host(Size(200, 300));
-    host.show();
-    Window window(&host);
-    auto *scroll = new ScrollView(Rect(0, 0, 200, 300));
-    scroll->setBackgroundColor(Qt::white);
-    scroll->setContentSize(Size(200, 3000));
-    std::vector<PaintCounter *> rows;
-    for (int i = 0; i < 60; ++i) {
-        rows.push_back(new PaintCounter(Rect(0, i * 50, 200, 40)));
-        scroll->addSubview(rows.back());
-    }
-    window.addSubview(scroll);
-    window.makeKeyAndVisible();
-    BlitScreen::settle();
+    PaintCountedScreen screen;
     const auto paintsAfter = [&](double offset, bool rowThreeHidden) {
-        for (PaintCounter *row : rows)
-            row->paints = 0;
+        screen.forgetPaints();
         // After the step, as a table lays out its rows.
-        scroll->setContentOffset(Point(0, offset));
-        rows[3]->setHidden(rowThreeHidden);
+        screen.scroll->setContentOffset(Point(0, offset));
+        screen.rows[3]->setHidden(rowThreeHidden);
         BlitScreen::settle();
-        std::vector<int> painted;
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i]->paints)
-                painted.push_back(int(i));
-        EXPECT_TRUE(samePixels(test::hostBackingStore(host), test::hostFreshPaint(host))) << "offset " << offset;
+        const std::vector<int> painted = screen.paintedRows();
+        EXPECT_TRUE(samePixels(test::hostBackingStore(screen.host), test::hostFreshPaint(screen.host)))
+            << "offset " << offset;
         return painted;
     };
     EXPECT_EQ(paintsAfter(12, true), std::vector<int>({6})) << "row 3 goes: the white under it needs no row";
