@@ -6,8 +6,11 @@
 #include "core/YJTabBarViewController.h"
 #include "core/YJTableView.h"
 
+#include "network/KXHTTPManager.h"
+
 #include "foundation/Sandbox.h"
 #include "foundation/UserDefaults.h"
+#include "net/FormRequest.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/keyboard/Keyboard.h"
@@ -27,8 +30,10 @@
 
 namespace {
 
-// Start-up has settled when no animation runs and the minimum time has
-// passed; a screenshot is taken then, or at the latest after the maximum.
+// Start-up has settled when no animation runs, no request is on its way
+// (what the screen shows may still change with the answer) and the minimum
+// time has passed; a screenshot is taken then, or at the latest after the
+// maximum.
 constexpr int kSettleMinimumMs = 500;
 constexpr int kSettleMaximumMs = 10000;
 
@@ -53,6 +58,14 @@ void markFirstFrameOfMainScreen()
 {
     if (auto *tabs = dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController()))
         FirstFrameMark::watch(tabs->tableBar());
+}
+
+bool networkIdle()
+{
+    KXHTTPManager &manager = KXHTTPManager::shareManager();
+    return manager.requestHttp().operationQueue().operationCount() == 0 &&
+           manager.downloadHttp().operationQueue().operationCount() == 0 &&
+           net::FormRequest::sharedQueue().operationCount() == 0;
 }
 
 } // namespace
@@ -93,7 +106,8 @@ int main(int argc, char **argv)
         sinceStart.start();
         settle.setInterval(50);
         QObject::connect(&settle, &QTimer::timeout, &app, [&settle, &sinceStart, &host, &app, file] {
-            const bool settled = sinceStart.elapsed() >= kSettleMinimumMs && ui::Animation::runningCount() == 0;
+            const bool settled =
+                sinceStart.elapsed() >= kSettleMinimumMs && ui::Animation::runningCount() == 0 && networkIdle();
             if (!settled && sinceStart.elapsed() < kSettleMaximumMs)
                 return;
             settle.stop();
