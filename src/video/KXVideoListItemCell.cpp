@@ -1,5 +1,7 @@
 #include "video/KXVideoListItemCell.h"
 
+#include "video/VideoRowItems.h"
+
 #include "ui/Screen.h"
 
 namespace {
@@ -47,13 +49,7 @@ void KXVideoListItemCell::setData(std::any record)
         return;
     const Row items = *row;
     BaseTableViewCell::setData(std::move(record));
-    for (size_t i = 0; i < m_itemArray.size(); ++i) {
-        KXVideoListItemView *item = m_itemArray[i];
-        const bool shown = i < items.size();
-        item->setHidden(!shown);
-        if (shown)
-            item->setData(items[i]);
-    }
+    fillRowItems(m_itemArray, items);
 }
 
 void KXVideoListItemCell::setItemClicked(KXVideoListItemView::ItemClicked itemClicked)

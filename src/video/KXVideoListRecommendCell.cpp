@@ -1,5 +1,7 @@
 #include "video/KXVideoListRecommendCell.h"
 
+#include "video/VideoRowItems.h"
+
 #include "core/kxconfig.h"
 
 #include "ui/Screen.h"
@@ -51,13 +53,7 @@ void KXVideoListRecommendCell::setData(std::any record)
         return;
     const Row items = *row;
     BaseTableViewCell::setData(std::move(record));
-    for (size_t i = 0; i < m_itemArray.size(); ++i) {
-        KXVidioListRecommentItemView *item = m_itemArray[i];
-        const bool shown = i < items.size();
-        item->setHidden(!shown);
-        if (shown)
-            item->setData(items[i]);
-    }
+    fillRowItems(m_itemArray, items);
 }
 
 void KXVideoListRecommendCell::setItemClicked(KXVidioListRecommentItemView::ItemClicked itemClicked)
