@@ -3,6 +3,7 @@
 #include "account/KXUser.h"
 
 #include "foundation/ClassRegistry.h"
+#include "ui/controllers/NavigationController.h"
 #include "ui/controllers/ViewController.h"
 
 #include <QMetaObject>
@@ -47,4 +48,12 @@ std::unique_ptr<ui::ViewController> CommunityDetailMakers::makeProfile(const QSt
     if (!profile || !QMetaObject::invokeMethod(profile.get(), "setUser", Q_ARG(std::shared_ptr<KXUser>, user)))
         return nullptr;
     return profile;
+}
+
+void CommunityDetailMakers::pushProfile(ui::ViewController &from, const QString &userId)
+{
+    std::unique_ptr<ui::ViewController> profile = makeProfile(userId);
+    ui::NavigationController *navigation = from.navigationController();
+    if (profile && navigation)
+        navigation->pushViewController(profile.release(), true);
 }

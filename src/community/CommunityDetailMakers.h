@@ -29,5 +29,7 @@ std::unique_ptr<ui::ViewController> makeNewsDetail(const QString &id, const Post
 // The profile of the user with that id, made by its registered name; null
 // when no such screen is registered or it takes no user.
 std::unique_ptr<ui::ViewController> makeProfile(const QString &userId);
+// That profile pushed on the screen's navigation controller, if both exist.
+void pushProfile(ui::ViewController &from, const QString &userId);
 
 } // namespace CommunityDetailMakers

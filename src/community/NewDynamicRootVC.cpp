@@ -550,11 +550,7 @@ void NewDynamicRootVC::userFunc(const std::shared_ptr<NewFeedListData> &record)
 {
     if (!record)
         return;
-    std::unique_ptr<ui::ViewController> profile = CommunityDetailMakers::makeProfile(record->user_id);
-    if (!profile)
-        return;
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->pushViewController(profile.release(), true);
+    CommunityDetailMakers::pushProfile(*this, record->user_id);
 }
 
 void NewDynamicRootVC::like(const std::shared_ptr<NewFeedListData> &record, NewFeedListCell *cell)

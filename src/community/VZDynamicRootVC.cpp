@@ -317,11 +317,7 @@ void VZDynamicRootVC::openProfile(const Post &post)
 {
     if (!post)
         return;
-    std::unique_ptr<ui::ViewController> profile = CommunityDetailMakers::makeProfile(post->user_id);
-    if (!profile)
-        return;
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->pushViewController(profile.release(), true);
+    CommunityDetailMakers::pushProfile(*this, post->user_id);
 }
 
 void VZDynamicRootVC::tableVCDidSelectRowAtIndexPathCellItem(KXModelTableViewController &, const ui::IndexPath &,

@@ -182,11 +182,7 @@ void VZFeedsListVC::openProfile(const Post &post)
 {
     if (!post)
         return;
-    std::unique_ptr<ui::ViewController> profile = CommunityDetailMakers::makeProfile(post->user_id);
-    if (!profile)
-        return;
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->pushViewController(profile.release(), true);
+    CommunityDetailMakers::pushProfile(*this, post->user_id);
 }
 
 void VZFeedsListVC::tableVCDidSelectRowAtIndexPathCellItem(KXModelTableViewController &, const ui::IndexPath &,
