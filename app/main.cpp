@@ -10,7 +10,6 @@
 
 #include "foundation/Sandbox.h"
 #include "foundation/UserDefaults.h"
-#include "net/FormRequest.h"
 #include "ui/Animation.h"
 #include "ui/HostWindow.h"
 #include "ui/keyboard/Keyboard.h"
@@ -60,14 +59,6 @@ void markFirstFrameOfMainScreen()
         FirstFrameMark::watch(tabs->tableBar());
 }
 
-bool networkIdle()
-{
-    KXHTTPManager &manager = KXHTTPManager::shareManager();
-    return manager.requestHttp().operationQueue().operationCount() == 0 &&
-           manager.downloadHttp().operationQueue().operationCount() == 0 &&
-           net::FormRequest::sharedQueue().operationCount() == 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -106,8 +97,8 @@ int main(int argc, char **argv)
         sinceStart.start();
         settle.setInterval(50);
         QObject::connect(&settle, &QTimer::timeout, &app, [&settle, &sinceStart, &host, &app, file] {
-            const bool settled =
-                sinceStart.elapsed() >= kSettleMinimumMs && ui::Animation::runningCount() == 0 && networkIdle();
+            const bool settled = sinceStart.elapsed() >= kSettleMinimumMs && ui::Animation::runningCount() == 0 &&
+                                 KXHTTPManager::noRequestOnItsWay();
             if (!settled && sinceStart.elapsed() < kSettleMaximumMs)
                 return;
             settle.stop();

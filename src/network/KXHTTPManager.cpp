@@ -11,6 +11,8 @@
 #include "core/KXClock.h"
 #include "core/KXDevice.h"
 
+#include "net/FormRequest.h"
+
 #include "foundation/Device.h"
 #include "foundation/Log.h"
 #include "foundation/Reachability.h"
@@ -31,6 +33,14 @@ KXHTTPManager &KXHTTPManager::shareManager()
 {
     static KXHTTPManager manager;
     return manager;
+}
+
+bool KXHTTPManager::noRequestOnItsWay()
+{
+    KXHTTPManager &manager = shareManager();
+    return manager.requestHttp().operationQueue().operationCount() == 0 &&
+           manager.downloadHttp().operationQueue().operationCount() == 0 &&
+           net::FormRequest::sharedQueue().operationCount() == 0;
 }
 
 KXHTTP &KXHTTPManager::requestHttp()

@@ -31,6 +31,9 @@ public:
     KXHTTP &requestHttp();
     // Raw bodies into files, 10 at once.
     KXHTTP &downloadHttp();
+    // Whether none of the application's requests (these two queues and the
+    // form uploads) is on its way.
+    static bool noRequestOnItsWay();
 
     // `version` 0 sends apiVersion "v1", 1 "v2", any other none. The caller's
     // parameters go at the top level.

@@ -6,16 +6,8 @@
 
 #include "network/KXHTTPManager.h"
 
-#include "net/FormRequest.h"
-
 namespace testsupport {
 
-inline bool networkIdle()
-{
-    KXHTTPManager &manager = KXHTTPManager::shareManager();
-    return manager.requestHttp().operationQueue().operationCount() == 0 &&
-           manager.downloadHttp().operationQueue().operationCount() == 0 &&
-           net::FormRequest::sharedQueue().operationCount() == 0;
-}
+inline bool networkIdle() { return KXHTTPManager::noRequestOnItsWay(); }
 
 } // namespace testsupport
