@@ -231,9 +231,23 @@ TEST_F(CommunityReadsTest, TheOlderRowsTagsAndSearch)
     EXPECT_TRUE(communityValues(square, "type").contains("3"));
     EXPECT_EQ(communityValues(communityData("square.list", {{"tagId", "0"}, {"lastId", "31"}}), "id").first(), "30");
     EXPECT_EQ(communityData("topic.list", {{"tag_id", "5"}, {"last_id", "11"}}).size(), 10);
-    const QStringList recommended = communityValues(communityData("recommend.list", {{"tagId", "0"}, {"lastId", ""}}), "type");
+    const QJsonArray recommendedRows = communityData("recommend.list", {{"tagId", "0"}, {"lastId", ""}});
+    const QStringList recommended = communityValues(recommendedRows, "type");
     EXPECT_FALSE(recommended.contains("3"));
     EXPECT_TRUE(recommended.contains("2"));
+    // A news row is dated by its recommendation, else its last reply: either
+    // missing would show the start of the epoch.
+    QSet<QString> newsTimeKeys;
+    for (const QJsonValue &value : recommendedRows) {
+        const QJsonObject row = value.toObject();
+        if (row.value("type").toString() != "2")
+            continue;
+        const bool recommendedAt = !row.value("recommend_time").toString().isEmpty();
+        newsTimeKeys << (recommendedAt ? "recommend_time" : "reply_time");
+        EXPECT_GT(row.value(recommendedAt ? "recommend_time" : "reply_time").toString().toLongLong(), 0)
+            << row.value("id").toString().toStdString();
+    }
+    EXPECT_EQ(newsTimeKeys, QSet<QString>({"recommend_time", "reply_time"}));
     EXPECT_EQ(communityValues(communityData("tag.list", {{"alias", "topic_category"}}), "id"),
               QStringList({"0", "5", "7"}));
 

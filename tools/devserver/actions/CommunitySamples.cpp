@@ -167,6 +167,7 @@ QJsonObject feedRow(int number, const QString &tag, const QString &baseUrl)
     if (number % 6 == 1)
         videos.append(QJsonObject{{"id", sampleText(900 + number)}, {"image_url", baseUrl + "/files/images/green.jpg"}});
     const QString hero = kSampleHeroes.at(number % kSampleHeroes.size());
+    const int publishTime = 1700000000 + number * 600;
     return QJsonObject{{"id", sampleText(number)},
                        {"type", type},
                        {"tag_id", tag},
@@ -175,7 +176,11 @@ QJsonObject feedRow(int number, const QString &tag, const QString &baseUrl)
                        {"author", QStringLiteral("编辑部")},
                        {"user_id", sampleText(10001 + number % 4)},
                        {"user_name", QStringLiteral("峡谷旅人") + sampleText(number)},
-                       {"publish_time", sampleText(1700000000 + number * 600)},
+                       {"publish_time", sampleText(publishTime)},
+                       {"reply_time", sampleText(publishTime + 300)},
+                       // News rows show when they were recommended; every other one
+                       // leaves it out, so the reply time stands in.
+                       {"recommend_time", type == "2" && number % 2 == 0 ? sampleText(publishTime + 120) : QString()},
                        {"good_count", sampleText(number * 3)},
                        {"comment_count", sampleText(number % 9)},
                        {"recommend_covers", covers},
