@@ -6,7 +6,10 @@
 #   cmake -DTARGET=... -DCORPUS=... -DSCRATCH=... -DFINDINGS=... -DSECONDS=... -P RunFuzzTarget.cmake
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH} ${FINDINGS})
-set(options -max_total_time=${SECONDS} -timeout=25 -rss_limit_mb=2560 -print_final_stats=1
+# The entropic schedule re-weighs every feature after each input; over a
+# large corpus that is half of a short run's time and pays off only in long
+# ones (scripts/fuzz keeps it).
+set(options -max_total_time=${SECONDS} -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 -entropic=0
             -artifact_prefix=${FINDINGS}/)
 execute_process(COMMAND ${TARGET} ${options} ${SCRATCH} ${CORPUS} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
