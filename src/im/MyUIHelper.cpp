@@ -1,8 +1,10 @@
 #include "im/MyUIHelper.h"
 
 #include "ui/controllers/Application.h"
+#include "ui/controllers/BarButtonItem.h"
 #include "ui/controllers/ControllerTypes.h"
 #include "ui/controllers/NavigationBar.h"
+#include "ui/controllers/TabBarItem.h"
 #include "ui/text/Font.h"
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 constexpr double kHelperTitleFont = 22;
 constexpr double kHelperTabFont = 10;
 const QColor kHelperBarTint(0, 238, 238, 0);
+const QColor kHelperTint(Qt::white);
 const QColor kHelperTabSelected(18, 168, 107);
 const QColor kHelperTabNormal = QColor::fromRgbF(0.3f, 0.3f, 0.3f);
 
@@ -34,28 +37,13 @@ void MyUIHelper::configAppearenceForNavigationBar(ui::NavigationBar *bar)
 
 void MyUIHelper::configAppAppearance()
 {
-    AppAppearance &a = sharedInstance().m_appearance;
-    a.configured = true;
-    a.barButtonTint = Qt::white;
-    a.navigationBarTint = kHelperBarTint;
-    a.navigationTint = Qt::white;
-    a.tabTitleFont = ui::Font::systemFont(kHelperTabFont);
-    a.tabTitleSelected = kHelperTabSelected;
-    a.tabTitleNormal = kHelperTabNormal;
+    ui::BarButtonItem::setAppearance({.tintColor = kHelperTint});
+    ui::NavigationBar::setAppearance({.barTintColor = kHelperBarTint, .tintColor = kHelperTint});
+    const QFont tabFont = ui::Font::systemFont(kHelperTabFont);
+    ui::TabBarItem::setAppearanceTitleTextAttributes({.font = tabFont, .foregroundColor = kHelperTabNormal},
+                                                     ui::ControlStateNormal);
+    ui::TabBarItem::setAppearanceTitleTextAttributes({.font = tabFont, .foregroundColor = kHelperTabSelected},
+                                                     ui::ControlStateSelected);
     if (ui::Application *app = ui::Application::sharedApplication())
         app->setStatusBarStyle(ui::StatusBarStyle::LightContent);
-}
-
-void MyUIHelper::applyAppAppearance(ui::NavigationBar *bar)
-{
-    const AppAppearance &a = appAppearance();
-    if (!bar || !a.configured)
-        return;
-    bar->setBarTintColor(a.navigationBarTint);
-    bar->setTintColor(a.navigationTint);
-}
-
-const MyUIHelper::AppAppearance &MyUIHelper::appAppearance()
-{
-    return sharedInstance().m_appearance;
 }

@@ -2,9 +2,12 @@
 
 #include "im/PinyinTables.h"
 
+#include <QVarLengthArray>
+
 #include <iconv.h>
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace {
 
@@ -58,36 +61,109 @@ bool isFourByteSequence(const QByteArray &b, qsizetype i)
            && at(i + 2) >= kFirstLead && at(i + 2) <= kLastByte && at(i + 3) >= 0x30 && at(i + 3) <= 0x39;
 }
 
-void appendReading(QByteArray &out, unsigned char lead, unsigned char trail)
+template <class Out>
+void appendText(Out &out, const char *text)
+{
+    for (; *text; ++text)
+        out.push_back(*text);
+}
+
+template <class Out>
+void appendReading(Out &out, unsigned char lead, unsigned char trail)
 {
     using namespace pinyintables;
     if (lead == kRow2) {
         if (trail < kRowFirstTrail)
-            out.append(char(kSpace));
+            out.push_back(char(kSpace));
         else
-            out.append(kGBKRow2Readings[trail - kRowFirstTrail]);
+            appendText(out, kGBKRow2Readings[trail - kRowFirstTrail]);
         return;
     }
     if (lead == kFullWidthRow) {
         // Full-width letters, digits and signs read as their ASCII forms.
-        out.append(trail >= kRowFirstTrail ? char(trail - 0x80) : char(kSpace));
+        out.push_back(trail >= kRowFirstTrail ? char(trail - 0x80) : char(kSpace));
         return;
     }
     const unsigned code = unsigned(lead) << 8 | trail;
     if (code == kFo) {
-        out.append("FO");
+        appendText(out, "FO");
         return;
     }
     if (code == kChang) {
-        out.append("CHANG");
+        appendText(out, "CHANG");
         return;
     }
     const int index = (lead - kFirstLead) * kTrailsPerLead + (trail - kFirstTrail);
     const int syllable = kGBKSyllableIndex[index];
     if (syllable == 0)
-        out.append(char(kSpace));
+        out.push_back(char(kSpace));
     else
-        out.append(kPinyinSyllables[syllable - 1]);
+        appendText(out, kPinyinSyllables[syllable - 1]);
+}
+
+template <class Out>
+void appendAscii(Out &out, char16_t c)
+{
+    if (c != kSpace && c != kStar)
+        out.push_back(c >= u'a' && c <= u'z' ? char(c - u'a' + u'A') : char(c));
+}
+
+using TwoByteCodes = std::array<std::uint16_t, 0x10000>;
+
+// The two-byte GB18030 code of every character of the basic plane that has
+// one (0 for none), asked of the converter once, one character at a time:
+// the converter keeps no state between characters, so a text's bytes are
+// its characters' codes side by side, and a name of such characters needs
+// no conversion of its own.
+TwoByteCodes makeTwoByteCodes()
+{
+    TwoByteCodes codes{};
+    const iconv_t cd = iconv_open("GB18030", "UTF-16LE");
+    if (cd == iconv_t(-1))
+        return codes;
+    for (std::uint32_t u = 0x80; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        char in[2] = {char(u & 0xFF), char(u >> 8)};
+        unsigned char out[8];
+        char *pin = in;
+        char *pout = reinterpret_cast<char *>(out);
+        size_t inLeft = sizeof in;
+        size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &pin, &inLeft, &pout, &outLeft) == size_t(-1) || sizeof out - outLeft != 2)
+            continue;
+        if (out[0] >= kFirstLead && out[0] <= kLastByte && out[1] >= kFirstTrail && out[1] <= kLastByte)
+            codes[u] = std::uint16_t(out[0] << 8 | out[1]);
+    }
+    iconv_close(cd);
+    return codes;
+}
+
+const TwoByteCodes &twoByteCodes()
+{
+    static const TwoByteCodes codes = makeTwoByteCodes();
+    return codes;
+}
+
+// The text read through the table; nothing when a character has no
+// two-byte code (or is half of a pair), which the converter then decides.
+std::optional<QString> readThroughTable(const QString &text)
+{
+    const TwoByteCodes &codes = twoByteCodes();
+    QVarLengthArray<char, 256> out;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            appendAscii(out, u);
+            continue;
+        }
+        const std::uint16_t code = codes[u];
+        if (code == 0)
+            return std::nullopt;
+        appendReading(out, static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF));
+    }
+    return QString::fromLatin1(out.data(), out.size());
 }
 
 } // namespace
@@ -102,17 +178,10 @@ QString PYMethod::getPinYin(const QString &text)
 {
     if (text.isNull())
         return QString();
-    // GB18030 keeps ASCII as it is: a plain name needs no conversion.
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
-        QString out;
-        out.reserve(text.size());
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u != kSpace && u != kStar)
-                out.append(u >= u'a' && u <= u'z' ? QChar(u - u'a' + u'A') : c);
-        }
-        return out;
-    }
+    // GB18030 keeps ASCII as it is, and most names hold only characters
+    // of two bytes.
+    if (std::optional<QString> read = readThroughTable(text))
+        return *std::move(read);
     const std::optional<QByteArray> encoded = gb18030(text);
     if (!encoded)
         return QStringLiteral("");
@@ -122,8 +191,7 @@ QString PYMethod::getPinYin(const QString &text)
     for (qsizetype i = 0; i < b.size();) {
         const auto c = static_cast<unsigned char>(b[i]);
         if (c < 0x80) {
-            if (c != kSpace && c != kStar)
-                out.append(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c));
+            appendAscii(out, c);
             ++i;
         } else if (isFourByteSequence(b, i)) {
             // Characters beyond GBK (emoji and the like) have no reading

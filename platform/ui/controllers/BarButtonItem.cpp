@@ -1,11 +1,34 @@
 #include "ui/controllers/BarButtonItem.h"
 
 #include "ui/View.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/ControlColors.h"
 
 namespace ui {
 
+namespace {
+
+BarButtonItem::Appearance &barButtonItemAppearance()
+{
+    static BarButtonItem::Appearance appearance;
+    return appearance;
+}
+
+} // namespace
+
+const BarButtonItem::Appearance &BarButtonItem::appearance()
+{
+    return barButtonItemAppearance();
+}
+
+void BarButtonItem::setAppearance(const Appearance &appearance)
+{
+    barButtonItemAppearance() = appearance;
+}
+
 BarButtonItem::BarButtonItem(Kind kind)
     : m_kind(kind)
+    , m_tintColor(appearance().tintColor.value_or(QColor()))
 {
 }
 
@@ -30,9 +53,34 @@ void BarButtonItem::setCustomView(View *view)
     if (view == m_customView)
         return;
     m_customView = view;
+    m_appliedTint = QColor();
     if (view && !view->owner())
         view->setOwner(this);
+    tintCustomView();
     emit changed();
+}
+
+void BarButtonItem::setTintColor(const QColor &color)
+{
+    if (color == m_tintColor)
+        return;
+    m_tintColor = color;
+    tintCustomView();
+    emit changed();
+}
+
+void BarButtonItem::tintCustomView()
+{
+    auto *button = qobject_cast<Button *>(m_customView.data());
+    if (!button || button->buttonType() != Button::Type::System)
+        return;
+    const QColor shown = button->titleColor(ControlStateNormal);
+    const bool ownColour = shown != controlcolors::tint() && !(m_appliedTint.isValid() && shown == m_appliedTint);
+    if (ownColour || (!m_tintColor.isValid() && !m_appliedTint.isValid()))
+        return;
+    // An invalid tint takes the colour this item gave back.
+    button->setTitleColor(m_tintColor, ControlStateNormal);
+    m_appliedTint = m_tintColor;
 }
 
 void BarButtonItem::setWidth(double width)

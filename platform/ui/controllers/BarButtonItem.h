@@ -2,10 +2,12 @@
 
 #include "ui/View.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -21,11 +23,24 @@ using BarButtonItems = std::vector<BarButtonItemPtr>;
 // copies a child's items into its own), and the bar shows the custom view of
 // whichever item is on top. The item keeps its custom view alive (also
 // while no bar shows it) unless the view already had an owner.
+//
+// The tint colours the title of a system button given as the custom view
+// (a system button's title follows the tint), unless the button has a title
+// colour of its own; other views keep their look.
 class BarButtonItem : public QObject {
     Q_OBJECT
 
 public:
     enum class Kind { Custom, FixedSpace };
+
+    // The application-wide look: what an item made afterwards starts with
+    // (its own setters still win). Unset values keep today's look.
+    struct Appearance {
+        std::optional<QColor> tintColor = {};
+        bool operator==(const Appearance &) const = default;
+    };
+    static const Appearance &appearance();
+    static void setAppearance(const Appearance &appearance);
 
     static BarButtonItemPtr createWithCustomView(View *view);
     static BarButtonItemPtr createFixedSpace(double width);
@@ -40,6 +55,9 @@ public:
     void setWidth(double width);
     // The room the item takes in a bar.
     double effectiveWidth() const;
+    // Invalid: the custom view's own colours.
+    QColor tintColor() const { return m_tintColor; }
+    void setTintColor(const QColor &color);
 
 signals:
     // The bar showing the item lays itself out again.
@@ -47,10 +65,15 @@ signals:
 
 private:
     explicit BarButtonItem(Kind kind);
+    void tintCustomView();
 
     Kind m_kind;
     QPointer<View> m_customView;
     double m_width = 0;
+    QColor m_tintColor;
+    // The colour this item gave the custom button's title, told apart from
+    // one the button's owner set.
+    QColor m_appliedTint;
 };
 
 } // namespace ui

@@ -30,10 +30,28 @@ bool contains(const std::vector<View *> &views, const View *view)
     return std::find(views.begin(), views.end(), view) != views.end();
 }
 
+NavigationBar::Appearance &navigationBarAppearance()
+{
+    static NavigationBar::Appearance appearance;
+    return appearance;
+}
+
 } // namespace
+
+const NavigationBar::Appearance &NavigationBar::appearance()
+{
+    return navigationBarAppearance();
+}
+
+void NavigationBar::setAppearance(const Appearance &appearance)
+{
+    navigationBarAppearance() = appearance;
+}
 
 NavigationBar::NavigationBar(const Rect &frame)
     : View(frame.size.isEmpty() ? Rect(frame.origin, {frame.width(), Height}) : frame)
+    , m_barTintColor(appearance().barTintColor.value_or(QColor()))
+    , m_tintColor(appearance().tintColor.value_or(QColor()))
 {
     m_background = new ImageView;
     m_background->setAutoresizingMask(FlexibleWidth | FlexibleHeight);

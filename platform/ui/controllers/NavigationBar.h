@@ -40,6 +40,16 @@ public:
         bool operator==(const TitleTextAttributes &) const = default;
     };
 
+    // The application-wide look: what a bar made afterwards starts with
+    // (its own setters still win). Unset values keep the bar's own defaults.
+    struct Appearance {
+        std::optional<QColor> barTintColor = {};
+        std::optional<QColor> tintColor = {};
+        bool operator==(const Appearance &) const = default;
+    };
+    static const Appearance &appearance();
+    static void setAppearance(const Appearance &appearance);
+
     static constexpr double Height = 44;
     static constexpr double StatusBarHeight = 20;
     // From the screen edge to the outermost item, and between items.
