@@ -38,7 +38,7 @@ TEST_F(ChatBadgeTest, TheBadgeCountsEveryConversationAndTheSystemMessagesTheBack
     ui::Application application;
     manager.applicationWillResignActive(&application);
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0) << "nothing unread";
-    EXPECT_EQ(MyCommOperation::sharedInstance().calUnreadCount(), 0u) << "not logged in";
+    EXPECT_EQ(MyCommOperation::shareInstance().calUnreadCount(), 0u) << "not logged in";
 
     chatLogInSample();
     imtest::ChatPeer peer("badgepeer");
@@ -52,8 +52,8 @@ TEST_F(ChatBadgeTest, TheBadgeCountsEveryConversationAndTheSystemMessagesTheBack
 
     manager.applicationWillResignActive(&application);
     EXPECT_EQ(application.applicationIconBadgeNumber(), 6) << "2 texts, 1 friend application, 3 system messages";
-    EXPECT_EQ(MyCommOperation::sharedInstance().calUnreadCount(), 2u) << "the background record: one-to-one only";
+    EXPECT_EQ(MyCommOperation::shareInstance().calUnreadCount(), 2u) << "the background record: one-to-one only";
 
     manager.logOutIm();
-    EXPECT_EQ(MyCommOperation::sharedInstance().calUnreadCount(), 0u) << "logged out";
+    EXPECT_EQ(MyCommOperation::shareInstance().calUnreadCount(), 0u) << "logged out";
 }
