@@ -1,10 +1,30 @@
 #include "im/IMUserStatusListenerImpl.h"
 
+#include "analytics/AnalyticsClient.h"
 #include "core/KXAppEngine.h"
 #include "core/KXIMManagerProtocol.h"
+#include "ui/overlays/AlertView.h"
+
+namespace {
+
+const QString kForceOfflineEvent = QStringLiteral("message_onForceOffline");
+const QString kAlertButton = QStringLiteral("返回");
+
+} // namespace
 
 void IMUserStatusListenerImpl::onForceOffline()
 {
+    analytics::AnalyticsClient::shared().event(kForceOfflineEvent);
     if (const auto manager = KXAppEngine::imManager())
         manager->logOutIm();
 }
+
+ui::AlertView *IMUserStatusListenerImpl::showAlert(const QString &title, const QString &message)
+{
+    auto *alert = new ui::AlertView(title, message, kAlertButton);
+    alert->setClicked(this, [this](ui::AlertView &shown, int index) { alertViewClickedButtonAtIndex(shown, index); });
+    alert->show();
+    return alert;
+}
+
+void IMUserStatusListenerImpl::alertViewClickedButtonAtIndex(ui::AlertView &, int) {}

@@ -9,6 +9,8 @@
 #include "im/Manager.h"
 
 #include "foundation/NotificationCenter.h"
+#include "ui/overlays/AlertView.h"
+#include "ui/testing/EventLoop.h"
 
 #include <QStringList>
 
@@ -56,7 +58,18 @@ protected:
     void TearDown() override
     {
         forgetChatState();
+        dismissAlerts();
         ImServerFixture::TearDown();
+    }
+
+    // Friend applications of the test's peers come up as alerts over any
+    // screen; none may outlive the test that caused it.
+    static void dismissAlerts()
+    {
+        for (ui::AlertView *alert : ui::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        ui::test::runUntil([] { return ui::AlertView::visibleAlerts().empty(); }, 5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static void forgetChatState()
