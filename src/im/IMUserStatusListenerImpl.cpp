@@ -3,7 +3,7 @@
 #include "analytics/AnalyticsClient.h"
 #include "core/KXAppEngine.h"
 #include "core/KXIMManagerProtocol.h"
-#include "ui/overlays/AlertView.h"
+#include "im/ImAlerts.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ ui::AlertView *IMUserStatusListenerImpl::showAlert(const QString &title, const Q
 {
     auto *alert = new ui::AlertView(title, message, kAlertButton);
     alert->setClicked(this, [this](ui::AlertView &shown, int index) { alertViewClickedButtonAtIndex(shown, index); });
-    alert->show();
-    return alert;
+    return imalerts::showOrDrop(alert) ? alert : nullptr;
 }
 
 void IMUserStatusListenerImpl::alertViewClickedButtonAtIndex(ui::AlertView &, int) {}

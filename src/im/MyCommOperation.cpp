@@ -11,7 +11,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
-#include "ui/overlays/AlertView.h"
+#include "im/ImAlerts.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -276,8 +276,7 @@ quint64 MyCommOperation::calUnreadCount() const
 ui::AlertView *MyCommOperation::showAlert(const QString &title, const QString &message)
 {
     auto *alert = new ui::AlertView(title, message, kAlertButton);
-    alert->show();
-    return alert;
+    return imalerts::showOrDrop(alert) ? alert : nullptr;
 }
 
 ui::AlertView *MyCommOperation::showPrompt(const QString &message)
@@ -288,8 +287,7 @@ ui::AlertView *MyCommOperation::showPrompt(const QString &message)
         if (prompt)
             dissmissPrompt(prompt);
     });
-    alert->show();
-    return alert;
+    return imalerts::showOrDrop(alert) ? alert : nullptr;
 }
 
 void MyCommOperation::dissmissPrompt(ui::AlertView *alert)

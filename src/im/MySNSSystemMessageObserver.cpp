@@ -6,7 +6,7 @@
 
 #include "im/Manager.h"
 
-#include "ui/overlays/AlertView.h"
+#include "im/ImAlerts.h"
 
 #include <QPointer>
 
@@ -58,8 +58,10 @@ void MySNSSystemMessageObserver::notifyFriendApplyChange()
             auto *alert = new ui::AlertView(kApplyTitle, kApplyMessage.arg(entry.identifier, entry.wording), kRefuse,
                                             {kAgree, kIgnore});
             alert->setClicked(this, [this](ui::AlertView &shown, int index) { alertViewClickedButtonAtIndex(shown, index); });
-            m_friendApplyList.insert(keyOf(*alert), entry);
-            alert->show();
+            const QString key = keyOf(*alert);
+            m_friendApplyList.insert(key, entry);
+            if (!imalerts::showOrDrop(alert))
+                m_friendApplyList.remove(key);
         }
     }
     waiting.clear();

@@ -12,6 +12,7 @@
 #include "ui/overlays/AlertView.h"
 #include "ui/testing/EventLoop.h"
 
+#include <QPointer>
 #include <QStringList>
 
 namespace imtest {
@@ -66,10 +67,13 @@ protected:
     // screen; none may outlive the test that caused it.
     static void dismissAlerts()
     {
-        for (ui::AlertView *alert : ui::AlertView::visibleAlerts())
+        QList<QPointer<ui::AlertView>> shown;
+        for (ui::AlertView *alert : ui::AlertView::visibleAlerts()) {
+            shown << alert;
             alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
-        ui::test::runUntil([] { return ui::AlertView::visibleAlerts().empty(); }, 5000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ui::test::runUntil([&] { return std::all_of(shown.cbegin(), shown.cend(), [](const auto &a) { return a.isNull(); }); },
+                           10000);
     }
 
     static void forgetChatState()
