@@ -144,9 +144,13 @@ void MyCommOperation::takeGroupInfo(const QList<im::GroupInfo> &infos)
             return;
         }
         const quint32 storedMembers = group->memberList ? quint32(group->memberList->size()) : 0;
-        // The client reports no change time of the details: 0 on both sides.
+        // The client reports no change time of the details (0 on both
+        // sides), so the details themselves tell a change: else a renamed
+        // group would keep its old title until its members change.
         const quint32 infoTime = 0;
-        if (group->lastInfoTime == infoTime && storedMembers == info.memberNum)
+        const bool detailsChanged = group->groupTitle != info.groupName || group->introduction != info.introduction
+                                    || group->notification != info.notification || group->owner != info.owner;
+        if (group->lastInfoTime == infoTime && storedMembers == info.memberNum && !detailsChanged)
             continue;
         fnd::log::error(QStringLiteral("Update GroupMebers Info|groupId:%1|local:%2|svr:%3")
                             .arg(info.groupId)
