@@ -10,6 +10,7 @@
 #include "im/MyMemberModel.h"
 
 #include "im/ErrorCode.h"
+#include "ui/controls/Button.h"
 #include "ui/testing/TouchInput.h"
 
 #include <QDateTime>

@@ -9,6 +9,7 @@
 #include "im/MySystemNotifyModel.h"
 
 #include "im/ErrorCode.h"
+#include "ui/controls/Button.h"
 #include "ui/testing/TouchInput.h"
 
 #include <QPointer>
