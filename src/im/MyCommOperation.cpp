@@ -160,13 +160,8 @@ void MyCommOperation::doResponse(const QList<MyFriendResponse> &responses, Frien
 
 void MyCommOperation::acceptFriendApply(const QString &identifier, FriendResultsOk succ, Fail fail)
 {
-    doResponse({MyFriendResponse{identifier, im::Manager::Agree}},
-               [this, succ](const QList<im::FriendResult> &results) {
-                   requestFriendList();
-                   if (succ)
-                       succ(results);
-               },
-               fail);
+    // The answer's success has reloaded the friend list already: once is enough.
+    doResponse({MyFriendResponse{identifier, im::Manager::Agree}}, std::move(succ), std::move(fail));
 }
 
 // The lists themselves come from the application's server through the

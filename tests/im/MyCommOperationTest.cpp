@@ -151,6 +151,27 @@ TEST_F(MyCommOperationTest, EachApplicantGetsAnAlertWhoseButtonAnswersForThatApp
     EXPECT_TRUE(alertsTitled("好友申请").empty()) << "nothing new to show";
 }
 
+TEST_F(MyCommOperationTest, AcceptingAnApplicationAddsTheApplicantAndReloadsTheFriendListOnce)
+{
+    const QString user = newUser("accepting");
+    ASSERT_EQ(logInFresh(user), 0);
+    imtest::ChatPeer peer(newUser("hopeful"));
+    ASSERT_TRUE(peer.logIn());
+    ASSERT_TRUE(peer.askFriendship(user));
+    ASSERT_TRUE(ui::test::runUntil([] { return alertsTitled("好友申请").size() == 1; }, 30000));
+    server().reset();
+    const qsizetype before = peer.receivedCount();
+    QList<im::FriendResult> results;
+    facade().acceptFriendApply(peer.identifier(), [&](const auto &r) { results = r; }, {});
+    EXPECT_EQ(results, (QList<im::FriendResult>{{peer.identifier(), im::Ok}}));
+    const auto added = std::dynamic_pointer_cast<im::FriendSystemElem>(peer.messageAfter(before).getElem(0));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->kind, im::FriendSystemElem::Added);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent("im.getfriendslist") >= 1; }, 20000));
+    ui::test::runFor(300);
+    EXPECT_EQ(sent("im.getfriendslist"), 1);
+}
+
 TEST_F(MyCommOperationTest, AnAnswerToApplicationsFailsWithTheClientsCodeWhileLoggedOut)
 {
     LogCapture log;
