@@ -80,7 +80,7 @@ void KXIMManager::applicationWillResignActive(ui::Application *application)
 void KXIMManager::applicationDidEnterBackground(ui::Application *)
 {
     im::Manager::shared().doBackground(
-        int(MyCommOperation::sharedInstance().calUnreadCount()),
+        int(MyCommOperation::shareInstance().calUnreadCount()),
         [] { fnd::log::error(QStringLiteral("doBackgroud Succ")); },
         [](int code, const QString &text) { fnd::log::error(QStringLiteral("Fail: %1->%2").arg(code).arg(text)); });
 }

@@ -2,6 +2,7 @@
 // messages and read marks.
 #include "im/MyChatViewController.h"
 
+#include "im/GlobalData.h"
 #include "im/IMNotifications.h"
 #include "im/MyChatAudioCell.h"
 #include "im/MyChatFileCell.h"
@@ -12,6 +13,7 @@
 #include "im/MyChatTipsCell.h"
 #include "im/MyChatToolBarView.h"
 #include "im/MyFriendModelData.h"
+#include "im/MyGroupInfoModel.h"
 #include "im/MyMoreView.h"
 #include "im/MyMsgAudioModel.h"
 #include "im/MyMsgFileModel.h"
@@ -98,7 +100,16 @@ MyChatViewController *MyChatViewController::createWithGroup(const QString &group
     auto *chat = new MyChatViewController();
     chat->chatType = 2;
     chat->chatId = groupId;
+    if (const GlobalData::GroupPtr group = GlobalData::shareInstance().getGroupInfo(groupId))
+        chat->setTitle(group->groupTitle);
     return chat;
+}
+
+void MyChatViewController::groupInfoChange(const fnd::Notification &notification)
+{
+    const auto group = notification.userInfo.value(imnotify::DataKey).value<GlobalData::GroupPtr>();
+    if (group && group->groupId == chatId)
+        setTitle(group->groupTitle);
 }
 
 MyChatViewController *MyChatViewController::current() { return onDisplay(); }

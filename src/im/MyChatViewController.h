@@ -59,7 +59,10 @@ public:
     ~MyChatViewController() override;
     // A one-to-one chat with the peer's user id, or a group chat.
     static MyChatViewController *createWithC2C(const QString &peerId);
+    // A group chat is titled by the group the chat store holds, if any.
     static MyChatViewController *createWithGroup(const QString &groupId);
+    // Retitles a group chat when the notice's "data" is its group.
+    void groupInfoChange(const fnd::Notification &notification);
     // Before the view loads.
     void setModel(std::shared_ptr<MyFriendModelData> peer) { model = std::move(peer); }
     // The chat screen on display, or null.

@@ -38,7 +38,7 @@ TEST_F(ChatBadgeTest, TheBadgeCountsEveryConversationAndTheSystemMessagesTheBack
     ui::Application application;
     manager.applicationWillResignActive(&application);
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0) << "nothing unread";
-    EXPECT_EQ(MyCommOperation::sharedInstance().calUnreadCount(), 0u) << "not logged in";
+    EXPECT_EQ(MyCommOperation::shareInstance().calUnreadCount(), 0u) << "not logged in";
 
     chatLogInSample();
     imtest::ChatPeer peer("badgepeer");
@@ -52,8 +52,16 @@ TEST_F(ChatBadgeTest, TheBadgeCountsEveryConversationAndTheSystemMessagesTheBack
 
     manager.applicationWillResignActive(&application);
     EXPECT_EQ(application.applicationIconBadgeNumber(), 6) << "2 texts, 1 friend application, 3 system messages";
-    EXPECT_EQ(MyCommOperation::sharedInstance().calUnreadCount(), 2u) << "the background record: one-to-one only";
+    EXPECT_EQ(MyCommOperation::shareInstance().calUnreadCount(), 2u) << "the background record: one-to-one only";
+
+    // Refused, so that no later login of the sample meets the application again.
+    const qsizetype before = peer.receivedCount();
+    MyCommOperation::shareInstance().doResponse({{"badgepeer", im::Manager::Refuse}}, {}, {});
+    const im::Message refusal = peer.messageAfter(before);
+    const auto notice = std::dynamic_pointer_cast<im::FriendSystemElem>(refusal.getElem(0));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->kind, im::FriendSystemElem::Deleted);
 
     manager.logOutIm();
-    EXPECT_EQ(MyCommOperation::sharedInstance().calUnreadCount(), 0u) << "logged out";
+    EXPECT_EQ(MyCommOperation::shareInstance().calUnreadCount(), 0u) << "logged out";
 }

@@ -9,7 +9,10 @@
 #include "im/Manager.h"
 
 #include "foundation/NotificationCenter.h"
+#include "ui/overlays/AlertView.h"
+#include "ui/testing/EventLoop.h"
 
+#include <QPointer>
 #include <QStringList>
 
 namespace imtest {
@@ -56,7 +59,21 @@ protected:
     void TearDown() override
     {
         forgetChatState();
+        dismissAlerts();
         ImServerFixture::TearDown();
+    }
+
+    // Friend applications of the test's peers come up as alerts over any
+    // screen; none may outlive the test that caused it.
+    static void dismissAlerts()
+    {
+        QList<QPointer<ui::AlertView>> shown;
+        for (ui::AlertView *alert : ui::AlertView::visibleAlerts()) {
+            shown << alert;
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        }
+        ui::test::runUntil([&] { return std::all_of(shown.cbegin(), shown.cend(), [](const auto &a) { return a.isNull(); }); },
+                           10000);
     }
 
     static void forgetChatState()
