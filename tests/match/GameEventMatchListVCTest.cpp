@@ -348,6 +348,39 @@ protected:
     }
 };
 
+TEST_F(GameEventMachCell2Test, AThemeSwitchRecoloursTheRowAndSettingItAgainKeepsTheNewTheme)
+{
+    KXClock::setNowProvider([] { return QDateTime::fromSecsSinceEpoch(kNow); });
+    GameEventMachCell2 waiting;
+    GameEventMachCell2 running;
+    const auto waitingMatch = match(row("8", "11", kNow + 3600));
+    const auto runningMatch = match(row("9", "11", kNow - 60, 1));
+    waiting.setData(waitingMatch);
+    running.setData(runningMatch);
+    const QColor dayHint = KXAppEngine::colorForColorKey("T2");
+    const QColor dayBadge = KXAppEngine::colorForColorKey("T7");
+    const ui::Image dayBadgePicture = ui::imageNamed("赛事-进行中");
+    ASSERT_EQ(waiting.matchHintLbl()->textColor(), dayHint);
+
+    theme->switchToTheme(KXThemeTypeNight);
+    const QColor nightHint = KXAppEngine::colorForColorKey("T2");
+    const QColor nightBadge = KXAppEngine::colorForColorKey("T7");
+    ASSERT_NE(nightHint, dayHint) << "the check below could not fail";
+    ASSERT_NE(nightBadge, dayBadge) << "the check below could not fail";
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "after the switch" : "set again after it");
+        EXPECT_EQ(waiting.matchHintLbl()->textColor(), nightHint);
+        EXPECT_EQ(running.endBtn()->titleColor(ui::ControlStateNormal), nightBadge);
+        EXPECT_TRUE(running.endBtn()->image(ui::ControlStateNormal) == ui::imageNamed("赛事-进行中"));
+        waiting.setData(waitingMatch);
+        running.setData(runningMatch);
+    }
+    theme->switchToTheme(KXThemeTypeDay);
+    EXPECT_EQ(waiting.matchHintLbl()->textColor(), dayHint);
+    EXPECT_EQ(running.endBtn()->titleColor(ui::ControlStateNormal), dayBadge);
+    EXPECT_TRUE(running.endBtn()->image(ui::ControlStateNormal) == dayBadgePicture);
+}
+
 TEST_F(GameEventMachCell2Test, TheRowShowsItsStateCommentsAndScores)
 {
     KXClock::setNowProvider([] { return QDateTime::fromSecsSinceEpoch(kNow); });
