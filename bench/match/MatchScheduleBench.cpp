@@ -3,7 +3,8 @@
 // replies, against decoding the same bytes with QJsonDocument alone; and the
 // status timer's pass over the shown rows that turns one started match to
 // "in progress" and reloads the 480 rows, against a bare ui::TableView
-// reloading 480 plain rows of the same heights in the same window.
+// reloading 480 plain rows of the same heights in the same window (and, for
+// comparison, the schedule's own table reloaded whole against the same floor).
 #include "../network/FloorRatioReporter.h"
 #include "../network/ThemedBenchApplication.h"
 
@@ -154,43 +155,78 @@ void BM_BareTableReload480(benchmark::State &state)
 }
 BENCHMARK(BM_BareTableReload480)->Unit(benchmark::kMicrosecond);
 
-// The schedule screen loaded with the 480 rows from the development server;
-// each pass finds the first shown row started (its status set back to "0"
-// with a start in the past) and reloads.
+// The schedule screen loaded with the 480 rows from the development server,
+// on its own timer stopped; the table shows the current day's first rows.
+struct LoadedSchedule {
+    LoadedSchedule()
+    {
+        testsupport::DevServer &server = testsupport::DevServer::shared();
+        server.reset();
+        server.setReply("competition.schedules", 200, benchScheduleReply());
+        list = new GameEventMatchListVC();
+        shown.window.setRootViewController(new ui::NavigationController(list));
+        QElapsedTimer waited;
+        waited.start();
+        while ((list->getDataHandl() != -1 || !list->tableView() || list->tableView()->numberOfSections() != kBenchDays) &&
+               waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        table = list->tableView();
+        if (!table || table->numberOfSections() != kBenchDays)
+            std::abort();
+        list->stopTimer();
+    }
+    ~LoadedSchedule()
+    {
+        shown.window.setRootViewController(nullptr);
+        QCoreApplication::processEvents();
+    }
+    BenchWindow shown;
+    GameEventMatchListVC *list = nullptr;
+    ui::TableView *table = nullptr;
+};
+
+// Each pass finds the first shown row started and turns it to "in progress".
+// Before each pass (outside the timing) the row is put back to not started
+// on screen as well: the row shows only what changed, so a row that still
+// showed "in progress" would leave the pass nothing to draw.
 void BM_StatusTimerPassReload480(benchmark::State &state)
 {
-    testsupport::DevServer &server = testsupport::DevServer::shared();
-    server.reset();
-    server.setReply("competition.schedules", 200, benchScheduleReply());
-    BenchWindow shown;
-    auto *list = new GameEventMatchListVC();
-    auto *navigation = new ui::NavigationController(list);
-    shown.window.setRootViewController(navigation);
-    QElapsedTimer waited;
-    waited.start();
-    while ((list->getDataHandl() != -1 || !list->tableView() || list->tableView()->numberOfSections() != kBenchDays) &&
-           waited.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ui::TableView *table = list->tableView();
-    if (!table || table->numberOfSections() != kBenchDays)
+    LoadedSchedule loaded;
+    const auto first = loaded.list->gameScheduleList()->data->list.recordAt(0)->match.recordAt(0);
+    auto *cell = dynamic_cast<GameEventMachCell2 *>(loaded.table->cellForRow(ui::IndexPath{0, 0}));
+    if (!cell || cell->match() != first)
         std::abort();
-    list->stopTimer();
-    const auto first = list->gameScheduleList()->data->list.recordAt(0)->match.recordAt(0);
     first->timestamp = QStringLiteral("1000");
     for (auto _ : state) {
-        // The shown cell holds this record: no reload is needed to start it over.
+        state.PauseTiming();
         first->status = QStringLiteral("0");
-        list->changeVisibleCellData();
-        table->layoutIfNeeded();
+        cell->setData(first);
+        loaded.table->layoutIfNeeded();
         QCoreApplication::processEvents();
-        if (first->status != QLatin1String("1"))
+        state.ResumeTiming();
+        loaded.list->changeVisibleCellData();
+        loaded.table->layoutIfNeeded();
+        QCoreApplication::processEvents();
+        if (first->status != QLatin1String("1") || cell->endBtn()->isHidden())
             std::abort();
     }
-    shown.window.setRootViewController(nullptr);
-    QCoreApplication::processEvents();
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StatusTimerPassReload480)->Unit(benchmark::kMicrosecond);
+
+// The same screen's table reloaded whole, as a new page does: what the
+// bare table's reload costs with the schedule's own rows and day headers.
+void BM_ScheduleTableReload480(benchmark::State &state)
+{
+    LoadedSchedule loaded;
+    for (auto _ : state) {
+        loaded.table->reloadData();
+        loaded.table->layoutIfNeeded();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ScheduleTableReload480)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -200,5 +236,6 @@ int main(int argc, char **argv)
     return FloorRatioReporter::runAll(argc, argv, {
         {"BM_ScheduleToGameScheduleList", "BM_ScheduleJsonDocumentOnly", "60 days x 8 matches to GameScheduleList"},
         {"BM_StatusTimerPassReload480", "BM_BareTableReload480", "status-timer pass and reload over 480 rows"},
+        {"BM_ScheduleTableReload480", "BM_BareTableReload480", "the schedule's own table reloaded whole"},
     });
 }

@@ -85,6 +85,41 @@ ui::ImageView *makeMatchRowImage(ui::View *parent, const ui::Rect &frame)
     return image;
 }
 
+// The list sets every shown row again each time a match starts: a value the
+// row already shows is not set again, so only what changed is laid out and
+// repainted.
+void showPicture(ui::ImageView *view, const ui::Image &picture)
+{
+    if (!(view->image() == picture))
+        view->setImage(picture);
+}
+
+void showPicture(ui::Button *button, const ui::Image &picture)
+{
+    if (!(button->image(ui::ControlStateNormal) == picture))
+        button->setImage(picture, ui::ControlStateNormal);
+}
+
+void showTitle(ui::Button *button, const QString &title)
+{
+    const QString shown = button->title(ui::ControlStateNormal);
+    if (shown != title || shown.isNull() != title.isNull())
+        button->setTitle(title, ui::ControlStateNormal);
+}
+
+void showTextColour(ui::Label *label, const QString &colorKey)
+{
+    if (kxconfig::configText(label) != colorKey || label->textColor() != KXAppEngine::colorForColorKey(colorKey))
+        kxconfig::setConfigText(label, colorKey);
+}
+
+void showTitleColour(ui::Button *button, const QString &colorKey)
+{
+    if (kxconfig::configNText(button) != colorKey ||
+        button->titleColor(ui::ControlStateNormal) != KXAppEngine::colorForColorKey(colorKey))
+        kxconfig::setConfigNText(button, colorKey);
+}
+
 } // namespace
 
 GameEventMachCell2::GameEventMachCell2(ui::TableViewCellStyle style, const QString &reuseIdentifier)
@@ -171,6 +206,9 @@ void GameEventMachCell2::viewSwitchTheme()
     kxconfig::setConfigNText(m_alertBtn, kCellAlertTitleKey);
     kxconfig::setConfigSText(m_alertBtn, kCellAlertSelectedKey);
     kxconfig::setConfigNText(m_commentBtn, kCellFinishedTitleKey);
+    // The placeholders follow the theme: the logos are asked for again.
+    for (Logo &logo : m_logos)
+        logo.settled = false;
     if (m_match)
         showState();
 }
@@ -184,7 +222,7 @@ void GameEventMachCell2::setData(std::any record)
     m_match = *match;
     if (m_match->comments == QLatin1String("-1"))
         m_match->comments = QStringLiteral("0");
-    m_commentBtn->setTitle(m_match->comments, ui::ControlStateNormal);
+    showTitle(m_commentBtn, m_match->comments);
     m_bottomLine->setFrame(ui::Rect(0, m_bodyView->frame().height() - kCellLineHeight, cellWidthOfMatchRow(), kCellLineHeight));
 
     if (m_hidelTitleView) {
@@ -199,11 +237,11 @@ void GameEventMachCell2::setData(std::any record)
 
     const auto teams = m_match->teams.records();
     if (!teams.empty()) {
-        kxwebimage::kx_setImageWithURL(m_team1Head, teams[0]->logo, KXPlaceholderTypeTextSmall);
+        showLogo(0, m_team1Head, teams[0]->logo);
         m_team1Name->setText(teams[0]->name);
     }
     if (teams.size() >= 2) {
-        kxwebimage::kx_setImageWithURL(m_team2Head, teams[1]->logo, KXPlaceholderTypeTextSmall);
+        showLogo(1, m_team2Head, teams[1]->logo);
         m_team2Name->setText(teams[1]->name);
     }
     const qint64 now = KXClock::nowMSecsSinceEpoch() / 1000;
@@ -228,19 +266,38 @@ void GameEventMachCell2::showState()
         return;
     }
     const bool running = status == 1;
-    m_endBtn->setTitle(running ? RunningText : FinishedText, ui::ControlStateNormal);
-    m_endBtn->setImage(ui::imageNamed(running ? kCellRunningPicture : kCellFinishedPicture), ui::ControlStateNormal);
-    kxconfig::setConfigNText(m_endBtn, running ? kCellRunningTitleKey : kCellFinishedTitleKey);
+    showTitle(m_endBtn, running ? RunningText : FinishedText);
+    showPicture(m_endBtn, ui::imageNamed(running ? kCellRunningPicture : kCellFinishedPicture));
+    showTitleColour(m_endBtn, running ? kCellRunningTitleKey : kCellFinishedTitleKey);
     const auto teams = m_match->teams.records();
     if (!teams.empty())
-        m_team1Scrol->setImage(ui::imageNamed(kCellScorePictureFormat.arg(teams[0]->score)));
+        showPicture(m_team1Scrol, ui::imageNamed(kCellScorePictureFormat.arg(teams[0]->score)));
     if (teams.size() >= 2)
-        m_team2Scrol->setImage(ui::imageNamed(kCellScorePictureFormat.arg(teams[1]->score)));
+        showPicture(m_team2Scrol, ui::imageNamed(kCellScorePictureFormat.arg(teams[1]->score)));
+}
+
+void GameEventMachCell2::showLogo(int side, ui::ImageView *head, const QString &address)
+{
+    // A logo that arrived, or the placeholder of a row without one, stays;
+    // one still on its way or that failed is asked for again.
+    Logo &logo = m_logos[side];
+    if (logo.settled && logo.address == address)
+        return;
+    logo.address = address;
+    logo.settled = false;
+    const quint64 asked = ++logo.request;
+    QPointer<GameEventMachCell2> self(this);
+    kxwebimage::kx_setImageWithURL(head, address, KXPlaceholderTypeTextSmall, [self, side, asked](const img::LoadResult &result) {
+        if (self && self->m_logos[side].request == asked && result.stage == img::LoadStage::Finished && result.error.isNull())
+            self->m_logos[side].settled = true;
+    });
+    if (address.isEmpty())
+        logo.settled = true;
 }
 
 void GameEventMachCell2::colourHint()
 {
-    kxconfig::setConfigText(m_matchHintLbl, m_alertBtn->isSelected() ? kCellAlertSelectedKey : kCellAlertTitleKey);
+    showTextColour(m_matchHintLbl, m_alertBtn->isSelected() ? kCellAlertSelectedKey : kCellAlertTitleKey);
 }
 
 void GameEventMachCell2::onAlert(ui::Button *button)

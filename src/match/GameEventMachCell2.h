@@ -74,8 +74,17 @@ private:
     void buildBody();
     void showState();
     void colourHint();
+    void showLogo(int side, ui::ImageView *head, const QString &address);
+
+    // The logo address each side was last given, and whether it is on screen.
+    struct Logo {
+        QString address;
+        bool settled = false;
+        quint64 request = 0;
+    };
 
     std::shared_ptr<GameScheduleListDataListMatch> m_match;
+    Logo m_logos[2];
     bool m_hidelTitleView = false;
     bool m_hideTopSepLine = false;
     QPointer<ui::View> m_titleView;

@@ -554,7 +554,18 @@ void GameEventMatchListVC::changeVisibleCellData()
             changed = true;
     }
     if (changed)
-        m_tableView->reloadData();
+        reloadVisibleRows(visible);
+}
+
+void GameEventMatchListVC::reloadVisibleRows(const std::vector<ui::IndexPath> &visible)
+{
+    // A pass changes a match's state and nothing else: the days, their rows
+    // and heights stay, so the shown rows are set again where they are, each
+    // through its own cell, rather than the table being rebuilt around them.
+    for (const ui::IndexPath &indexPath : visible) {
+        if (auto *cell = qobject_cast<GameEventMachCell2 *>(m_tableView->cellForRow(indexPath)); cell && !isMoreRow(indexPath))
+            configureMatchCell(*cell, indexPath);
+    }
 }
 
 // --- Appearance ---------------------------------------------------------------------------------
@@ -608,24 +619,29 @@ ui::TableViewCell *GameEventMatchListVC::cellForRow(ui::TableView &tableView, co
         made = new UCGetMoreCell(ui::TableViewCellStyle::Default, kListMoreCellId);
     } else {
         auto *cell = static_cast<GameEventMachCell2 *>(tableView.dequeueReusableCell(kListMatchCellId, indexPath));
-        const auto match = matchAt(indexPath);
-        cell->setHideTopSepLine(true);
-        if (indexPath.row == 0) {
-            cell->setHidelTitleView(false);
-        } else {
-            const auto above = matchAt(ui::IndexPath{indexPath.section, indexPath.row - 1});
-            const bool same = above && match && above->competitions && match->competitions &&
-                              above->competitions->comp_id == match->competitions->comp_id;
-            cell->setHidelTitleView(same);
-            cell->setHideTopSepLine(same);
-        }
-        cell->setData(match);
+        configureMatchCell(*cell, indexPath);
         made = cell;
     }
     m_getDisplayRow.clear();
     for (ui::TableViewCell *visible : tableView.visibleCells())
         m_getDisplayRow.emplace_back(visible);
     return made;
+}
+
+void GameEventMatchListVC::configureMatchCell(GameEventMachCell2 &cell, const ui::IndexPath &indexPath) const
+{
+    const auto match = matchAt(indexPath);
+    cell.setHideTopSepLine(true);
+    if (indexPath.row == 0) {
+        cell.setHidelTitleView(false);
+    } else {
+        const auto above = matchAt(ui::IndexPath{indexPath.section, indexPath.row - 1});
+        const bool same = above && match && above->competitions && match->competitions &&
+                          above->competitions->comp_id == match->competitions->comp_id;
+        cell.setHidelTitleView(same);
+        cell.setHideTopSepLine(same);
+    }
+    cell.setData(match);
 }
 
 std::optional<double> GameEventMatchListVC::heightForRow(ui::TableView &, const ui::IndexPath &indexPath)

@@ -22,6 +22,7 @@
 #include "ui/table/TableView.h"
 #include "ui/table/TableViewCell.h"
 
+class GameEventMachCell2;
 class GameScheduleListDataListMatch;
 class QTimer;
 
@@ -122,6 +123,8 @@ private:
     void setDays(const Days &days);
     std::shared_ptr<GameScheduleListDataListMatch> matchAt(const ui::IndexPath &indexPath) const;
     bool isMoreRow(const ui::IndexPath &indexPath) const;
+    void configureMatchCell(GameEventMachCell2 &cell, const ui::IndexPath &indexPath) const;
+    void reloadVisibleRows(const std::vector<ui::IndexPath> &visible);
     void onScheduleLoaded(const std::shared_ptr<GameScheduleList> &reply);
     void onScheduleFailed();
     void endRefreshing();

@@ -7,6 +7,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -123,21 +124,42 @@ void KXJSONReader::parseRecord(KBaseContent &record, const kxrecord::JSONElement
     }
     // One pass over the reply's keys; a key given twice keeps its last value.
     QVarLengthArray<kxrecord::JSONElement, 32> values(table.keySlotCount());
+    bool unmappedKey = false;
     for (const simdjson::dom::key_value_pair field : kxrecord::objectOf(source.value)) {
         const int slot = table.keySlot(field.key);
         if (slot >= 0)
             values[slot] = kxrecord::JSONElement{field.value, true};
+        else
+            unmappedKey = true;
     }
     const std::vector<const kxrecord::Field *> &fields = table.all();
     const std::vector<int> &fieldSlots = table.fieldKeySlots();
-    QStringList taken;
+    QVarLengthArray<bool, 32> fieldTook(qsizetype(fields.size()));
+    QVarLengthArray<bool, 32> slotTook(table.keySlotCount());
+    std::fill(slotTook.begin(), slotTook.end(), false);
     for (size_t i = 0; i < fields.size(); ++i) {
         const kxrecord::Field *field = fields[i];
-        if (field->readElement && field->readElement(record, values[fieldSlots[i]]) && table.keepsLeftovers())
-            taken << field->key;
+        fieldTook[qsizetype(i)] = field->readElement && field->readElement(record, values[fieldSlots[i]]);
+        if (fieldTook[qsizetype(i)])
+            slotTook[fieldSlots[i]] = true;
     }
-    if (table.keepsLeftovers())
-        record.setExtrInfo(leftovers(source, taken));
+    if (table.keepsLeftovers()) {
+        // Every key of the source taken by a field (the usual reply) leaves
+        // nothing over: no second walk over the source's keys as text.
+        bool allTaken = !unmappedKey;
+        for (qsizetype slot = 0; allTaken && slot < values.size(); ++slot)
+            allTaken = !values[slot].present || slotTook[slot];
+        if (allTaken) {
+            record.setExtrInfo(QVariantMap());
+        } else {
+            QStringList taken;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (fieldTook[qsizetype(i)])
+                    taken << fields[i]->key;
+            }
+            record.setExtrInfo(leftovers(source, taken));
+        }
+    }
     const simdjson::dom::object object = kxrecord::objectOf(source.value);
     record.didParse([&object](const QString &key) {
         const QByteArray wanted = key.toUtf8();

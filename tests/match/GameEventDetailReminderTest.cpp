@@ -1,5 +1,5 @@
-// The match page's loads and its reminder control: one guess request on
-// opening, no second match request while one runs, the five-minute cut-off
+// The match page's loads and its reminder control: one guess request and
+// one analytics event on opening, no second match request while one runs, the five-minute cut-off
 // with fractions, and one id for the entry, the notification and the shown
 // state even when the opener's id is not the record's.
 #include "MatchScreenFixture.h"
@@ -8,6 +8,7 @@
 #include "match/MatchReminders.h"
 
 #include "../core/QStringPrinter.h"
+#include "../platform/analytics/RecordedEvents.h"
 
 #include "foundation/ClassRegistry.h"
 #include "ui/LocalNotificationCenter.h"
@@ -77,6 +78,50 @@ TEST_F(GameEventDetailReminderTest, OpeningAsksForTheGuessOnceAndRefreshWaitsFor
     ASSERT_TRUE(waitRequests(kPageMatchAction, 2));
     ASSERT_TRUE(ui::test::runUntil([page] { return page->matchHandle() == -1; }, 20000));
     EXPECT_EQ(server().requestsFor(kPageMatchAction).size(), 2);
+}
+
+// The analytics client started for one test and stopped after it.
+struct StartedAnalytics {
+    StartedAnalytics()
+    {
+        analytics::AnalyticsClient::shared().reset();
+        analytics::AnalyticsClient::shared().startWithAppKey(QStringLiteral("matchPageTestKey"), 0, QStringLiteral("develop"));
+    }
+    ~StartedAnalytics() { analytics::AnalyticsClient::shared().reset(); }
+};
+
+TEST_F(GameEventDetailReminderTest, OpeningRecordsTheGuessEventWithTheDetailLabelOnlyOnce)
+{
+    StartedAnalytics started;
+    const auto detailEvents = [] {
+        QStringList labels;
+        for (const QJsonObject &record : analyticstest::recordedRecords()) {
+            if (record.value("event").toString() == "gameEvent_Guess")
+                labels << record.value("label").toString();
+        }
+        return labels;
+    };
+    const QStringList before = detailEvents();
+    server().setReply(kPageMatchAction, 200, pageMatchReply("3101", kPageNow + 3600, 2));
+    GameEventDetailVC *page = open("3101");
+    ASSERT_TRUE(page && page->matchDetail());
+    QStringList expected = before;
+    expected << "detail";
+    EXPECT_EQ(detailEvents(), expected);
+
+    // Coming back from a screen pushed over it is no new opening.
+    auto *over = new ui::ViewController();
+    push(over);
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(ui::test::runUntil([page] { return page->appearance() == ui::ViewController::Appearance::Appeared; }, 10000));
+    EXPECT_EQ(detailEvents(), expected);
+
+    // A second page is a second opening.
+    navigation->popViewControllerAnimated(false);
+    ui::test::runFor(0);
+    ASSERT_TRUE(open("3101"));
+    expected << "detail";
+    EXPECT_EQ(detailEvents(), expected);
 }
 
 TEST_F(GameEventDetailReminderTest, TheCutOffCountsFractionsOfASecond)

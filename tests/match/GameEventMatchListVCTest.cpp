@@ -11,12 +11,17 @@
 
 #include "core/KXAppEngine.h"
 #include "core/UCGetMoreCell.h"
+#include "core/kxwebimage.h"
 #include "foundation/ClassRegistry.h"
 #include "ui/LocalNotificationCenter.h"
 #include "ui/Screen.h"
 #include "widgets/YJSelectListView.h"
 #include "foundation/UserDefaults.h"
 #include "ui/controls/ImageNamed.h"
+
+#include <QEvent>
+
+#include <initializer_list>
 
 using namespace matchtest;
 
@@ -226,6 +231,77 @@ TEST_F(GameEventMatchListVCTest, TheTimerTurnsAStartedMatchToInProgressWithoutAR
     EXPECT_EQ(server().requestsFor(ScheduleAction).size(), sent);
 }
 
+// Counts the paint events the watched widgets receive.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    void watch(QObject *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(GameEventMatchListVCTest, ATimerPassRepaintsOnlyTheRowThatStartedInItsOwnCell)
+{
+    qint64 now = kNow;
+    KXClock::setNowProvider([&now] { return QDateTime::fromSecsSinceEpoch(now); });
+    // No current day: the list does not scroll after the load.
+    server().setReply(ScheduleAction, 200,
+                      reply({day("明天", {row("4", "11", kNow + 30), row("5", "12", kNow + 7200), row("6", "13", kNow + 7300),
+                                          row("7", "14", kNow + 7400), row("8", "15", kNow + 7500)})}));
+    GameEventMatchListVC *list = open();
+    ASSERT_TRUE(list && waitRequests(ScheduleAction, 1) && waitIdle(list));
+    list->stopTimer();
+    GameEventMachCell2 *started = cellAt(list, 0, 0);
+    GameEventMachCell2 *waiting = cellAt(list, 0, 1);
+    ASSERT_TRUE(started && waiting);
+    ASSERT_TRUE(started->endBtn()->isHidden());
+    // The rows have no logos: each head tries its load again twice and keeps
+    // its placeholder; that drawing is the load's, not the pass's.
+    ASSERT_TRUE(ui::test::runUntil(
+        [list] {
+            for (ui::TableViewCell *visible : list->tableView()->visibleCells()) {
+                if (auto *row = dynamic_cast<GameEventMachCell2 *>(visible)) {
+                    for (ui::ImageView *head : {row->team1Head(), row->team2Head()}) {
+                        if (kxwebimage::retryCount(head) < kxwebimage::MaxRetries)
+                            return false;
+                    }
+                }
+            }
+            return true;
+        },
+        20000));
+    PaintCounter startedPaints, waitingPaints;
+    startedPaints.watch(started->endBtn());
+    for (QObject *widget : std::initializer_list<QObject *>{waiting, waiting->team1Name(), waiting->matchHintLbl(),
+                                                            waiting->commentBtn(), waiting->matchDetail(), waiting->team1Head()})
+        waitingPaints.watch(widget);
+    // The waiting row drawn once more, and with it whatever the load left to
+    // draw, so that only the pass's own drawing is counted.
+    waiting->update();
+    ASSERT_TRUE(ui::test::runUntil([&] { return waitingPaints.paints >= 6; }, 20000));
+    ui::test::runFor(0);
+    waitingPaints.paints = 0;
+    startedPaints.paints = 0;
+    now = kNow + 31;
+    list->changeVisibleCellData();
+    ASSERT_TRUE(ui::test::runUntil([&] { return startedPaints.paints > 0; }, 20000));
+    ui::test::runFor(0);
+    EXPECT_EQ(cellAt(list, 0, 0), started) << "the row keeps its cell";
+    EXPECT_EQ(started->endBtn()->title(ui::ControlStateNormal), "进行中");
+    EXPECT_EQ(waitingPaints.paints, 0) << "a row that did not change is not drawn again";
+
+    // The same pass again finds nothing to start and changes nothing.
+    const int afterFirst = startedPaints.paints;
+    list->changeVisibleCellData();
+    ui::test::runFor(0);
+    EXPECT_EQ(startedPaints.paints, afterFirst);
+    EXPECT_EQ(waitingPaints.paints, 0);
+}
+
 TEST_F(GameEventMatchListVCTest, RowsShareATitleStripPerRunOfACompetition)
 {
     server().setReply(ScheduleAction, 200, reply(twoDays()));
@@ -271,6 +347,39 @@ protected:
             GameScheduleListDataListMatch::createWithJSON(json));
     }
 };
+
+TEST_F(GameEventMachCell2Test, AThemeSwitchRecoloursTheRowAndSettingItAgainKeepsTheNewTheme)
+{
+    KXClock::setNowProvider([] { return QDateTime::fromSecsSinceEpoch(kNow); });
+    GameEventMachCell2 waiting;
+    GameEventMachCell2 running;
+    const auto waitingMatch = match(row("8", "11", kNow + 3600));
+    const auto runningMatch = match(row("9", "11", kNow - 60, 1));
+    waiting.setData(waitingMatch);
+    running.setData(runningMatch);
+    const QColor dayHint = KXAppEngine::colorForColorKey("T2");
+    const QColor dayBadge = KXAppEngine::colorForColorKey("T7");
+    const ui::Image dayBadgePicture = ui::imageNamed("赛事-进行中");
+    ASSERT_EQ(waiting.matchHintLbl()->textColor(), dayHint);
+
+    theme->switchToTheme(KXThemeTypeNight);
+    const QColor nightHint = KXAppEngine::colorForColorKey("T2");
+    const QColor nightBadge = KXAppEngine::colorForColorKey("T7");
+    ASSERT_NE(nightHint, dayHint) << "the check below could not fail";
+    ASSERT_NE(nightBadge, dayBadge) << "the check below could not fail";
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "after the switch" : "set again after it");
+        EXPECT_EQ(waiting.matchHintLbl()->textColor(), nightHint);
+        EXPECT_EQ(running.endBtn()->titleColor(ui::ControlStateNormal), nightBadge);
+        EXPECT_TRUE(running.endBtn()->image(ui::ControlStateNormal) == ui::imageNamed("赛事-进行中"));
+        waiting.setData(waitingMatch);
+        running.setData(runningMatch);
+    }
+    theme->switchToTheme(KXThemeTypeDay);
+    EXPECT_EQ(waiting.matchHintLbl()->textColor(), dayHint);
+    EXPECT_EQ(running.endBtn()->titleColor(ui::ControlStateNormal), dayBadge);
+    EXPECT_TRUE(running.endBtn()->image(ui::ControlStateNormal) == dayBadgePicture);
+}
 
 TEST_F(GameEventMachCell2Test, TheRowShowsItsStateCommentsAndScores)
 {

@@ -6,26 +6,36 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace analyticstest {
 
 // The analytics records of one kind ("event" or "eventEnd") written so far,
-// by name, in the order they were recorded; flushed first so that none still
-// waits in memory.
-inline QStringList recordedEvents(const QString &type = QStringLiteral("event"))
+// whole (name, label, ...), in the order they were recorded; flushed first so
+// that none still waits in memory.
+inline QList<QJsonObject> recordedRecords(const QString &type = QStringLiteral("event"))
 {
     analytics::AnalyticsClient::shared().flush();
     QFile file(analytics::AnalyticsClient::eventFilePath());
-    QStringList names;
+    QList<QJsonObject> records;
     if (!file.open(QIODevice::ReadOnly))
-        return names;
+        return records;
     for (const QByteArray &line : file.readAll().split('\n')) {
         const QJsonObject record = QJsonDocument::fromJson(line).object();
         if (record.value("type").toString() == type)
-            names << record.value("event").toString();
+            records << record;
     }
+    return records;
+}
+
+// The same records by name only.
+inline QStringList recordedEvents(const QString &type = QStringLiteral("event"))
+{
+    QStringList names;
+    for (const QJsonObject &record : recordedRecords(type))
+        names << record.value("event").toString();
     return names;
 }
 
