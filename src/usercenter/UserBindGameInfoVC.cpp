@@ -180,6 +180,9 @@ void UserBindGameInfoVC::getListData()
         for (const auto &field : *group)
             form->data.append(std::static_pointer_cast<KBaseContent>(field));
     m_model = form;
+    m_fileShowfields.clear();
+    for (const auto &field : m_model->data.records())
+        m_fileShowfields << field->showfield;
     // The baseline is a copy of the form as read, so values typed before
     // the binding loads, or after its load failed, still count as unsaved.
     m_origModel = m_model->copyThroughDictionary();
@@ -227,28 +230,11 @@ void UserBindGameInfoVC::bindingLoaded(const QVariant &reply)
     const QVariantList list = reply.toMap().value(QStringLiteral("data")).toList();
     const bool bound = reply.typeId() == QMetaType::QVariantMap && !list.isEmpty()
                        && list.first().typeId() == QMetaType::QVariantMap;
-    if (bound && m_model) {
+    if (bound) {
         const QVariantMap binding = list.first().toMap();
         m_bindBtn->setEnabled(true);
         m_bindKey = memberText(binding, QStringLiteral("id"));
-        for (const auto &field : m_model->data.records()) {
-            const QString key = field->showfield;
-            QString shown;
-            bool filled = false;
-            if (!key.contains(kBindFormKeySeparator) && binding.contains(key)) {
-                shown = memberText(binding, key);
-                filled = true;
-            } else if (key.contains(kBindFormKeySeparator)) {
-                shown = showFieldValue(key, binding);
-                filled = !shown.isNull();
-            }
-            field->showfield = filled ? shown : QStringLiteral("");
-            if (filled)
-                field->currentText = memberText(binding, field->bindinputfield);
-        }
-    } else if (bound) {
-        m_bindBtn->setEnabled(true);
-        m_bindKey = memberText(list.first().toMap(), QStringLiteral("id"));
+        prefill(binding);
     } else {
         clearShownTexts();
     }
@@ -256,6 +242,29 @@ void UserBindGameInfoVC::bindingLoaded(const QVariant &reply)
         m_origModel = m_model->copyThroughDictionary();
     m_tableView->reloadData();
     m_bindHandle = -1;
+}
+
+void UserBindGameInfoVC::prefill(const QVariantMap &binding)
+{
+    if (!m_model)
+        return;
+    const auto fields = m_model->data.records();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto &field = fields[i];
+        const QString key = qsizetype(i) < m_fileShowfields.size() ? m_fileShowfields.at(qsizetype(i)) : QString();
+        QString shown;
+        bool filled = false;
+        if (key.contains(kBindFormKeySeparator)) {
+            shown = showFieldValue(key, binding);
+            filled = !shown.isNull();
+        } else if (binding.contains(key)) {
+            shown = memberText(binding, key);
+            filled = true;
+        }
+        field->showfield = filled ? shown : QStringLiteral("");
+        if (filled)
+            field->currentText = memberText(binding, field->bindinputfield);
+    }
 }
 
 void UserBindGameInfoVC::clearShownTexts()

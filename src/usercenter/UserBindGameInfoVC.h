@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -88,6 +89,7 @@ private:
     void buildBindButton();
     void buildTable();
     void bindingLoaded(const QVariant &reply);
+    void prefill(const QVariantMap &binding);
     void clearShownTexts();
     void openTextInput(const std::shared_ptr<UserBindGameModelData> &field);
     bool confirmTyped(const std::shared_ptr<UserBindGameModelData> &field, const QString &typed);
@@ -99,6 +101,9 @@ private:
 
     std::shared_ptr<UserBindGameModel> m_model;
     std::shared_ptr<UserBindGameModel> m_origModel;
+    // Each row's showfield as the file has it: the key its display text is
+    // read under, whatever the row shows by the time the binding arrives.
+    QStringList m_fileShowfields;
     QString m_bindKey;
     int m_secondFirst = -1;
     KXFadeColorButton *m_bindBtn = nullptr;

@@ -62,6 +62,9 @@ protected:
     void SetUp() override
     {
         UserCenterScreenFixture::SetUp();
+        // Until a screen of the application opens it, the binding screen is
+        // pushed where every subsystem pushes its screens.
+        KXAppEngine::shareEngine().setNavigationController(navigation);
         bundle = std::make_unique<BindingBundleCopy>();
         bundle->writeGuide("gameUserInfoBindConfig.json", kForm);
         bundle->writeGuide("tblregion/total/total.json", R"({"data": [{"id": 1, "name": "East"}, {"id": 2, "name": "North"}]})");
@@ -76,6 +79,7 @@ protected:
         if (auto *alert = ui::test::findViewOfType<KXAlertView>(window))
             alert->dismiss();
         ui::test::runFor(10);
+        KXAppEngine::shareEngine().setNavigationController(nullptr);
         bundle.reset();
         UserCenterScreenFixture::TearDown();
     }
@@ -85,7 +89,10 @@ protected:
 
     UserBindGameInfoVC *open()
     {
-        screen = push(new UserBindGameInfoVC());
+        screen = new UserBindGameInfoVC();
+        KXAppEngine::shareEngine().navigationController()->pushViewController(screen, false);
+        EXPECT_TRUE(ui::test::runUntil(
+            [&] { return screen->appearance() == ui::ViewController::Appearance::Appeared; }, 10000));
         EXPECT_TRUE(ui::test::runUntil([&] {
             return !server().requestsFor("user.getgamebindinfo").isEmpty() && screen->bindHandle() == -1
                    && screen->serverHandle() == -1;
@@ -344,8 +351,8 @@ TEST_F(UserBindGameInfoVCTest, AFailedServerListIsToldAndThePickerOffersItsReloa
 {
     replyBinding("[]");
     server().setReply("user.getserverlist", 500, "<html>down</html>", "text/html");
-    push(new UserBindGameInfoVC());
-    screen = static_cast<UserBindGameInfoVC *>(navigation->topViewController());
+    screen = new UserBindGameInfoVC();
+    KXAppEngine::shareEngine().navigationController()->pushViewController(screen, false);
     EXPECT_TRUE(toastShows(ui::Toast::Kind::Error, "获取服务器列表失败"));
     ASSERT_TRUE(ui::test::runUntil([&] { return screen->serverHandle() == -1 && screen->bindHandle() == -1; }, 10000));
     EXPECT_EQ(screen->serverList(), nullptr);
@@ -435,4 +442,18 @@ TEST_F(UserBindGameInfoVCTest, ABrokenPatternChecksNothingAFailedSaveSaysWhyAndN
     ASSERT_TRUE(ui::test::runUntil([&] { return !server().requestsFor("user.addgamebindinfo").isEmpty(); }, 10000));
     EXPECT_EQ(lastSent().keys(), QStringList({"key"}));
     EXPECT_EQ(lastSent().value("key").toString(), "0");
+}
+
+TEST_F(UserBindGameInfoVCTest, TheBindingArrivingAfterTypingIsReadUnderTheFilesKeys)
+{
+    server().setDelay("user.getgamebindinfo", 1500);
+    replyBinding(R"([{"id": 3, "nick": "Ace"}])");
+    screen = new UserBindGameInfoVC();
+    KXAppEngine::shareEngine().navigationController()->pushViewController(screen, false);
+    ASSERT_TRUE(ui::test::runUntil([&] { return screen->appearance() == ui::ViewController::Appearance::Appeared; }, 10000));
+    ASSERT_NE(screen->bindHandle(), -1) << "still loading";
+    ASSERT_TRUE(typeInto(Nick, "Bob"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return screen->bindHandle() == -1; }, 10000));
+    EXPECT_EQ(shown(Nick), "Ace") << "read under the file's key, not under the text typed";
+    EXPECT_EQ(field(Nick)->currentText, "Ace");
 }
