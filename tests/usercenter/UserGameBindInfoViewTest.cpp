@@ -215,6 +215,7 @@ TEST_F(UserGameBindInfoViewTest, TilesInBothStates)
     EXPECT_TRUE(picture.selectedMark()->isHidden());
     picture.setBorderSelect(true);
     EXPECT_EQ(picture.nameLabel()->textColor(), KXAppEngine::colorForColorKey("T7"));
+    EXPECT_FALSE(picture.selectedMark()->image().isNull());
     EXPECT_EQ(picture.selectedMark()->image(), ui::imageNamed("游戏角色选中"));
     EXPECT_FALSE(picture.selectedMark()->isHidden());
     picture.setBorderSelect(false);
