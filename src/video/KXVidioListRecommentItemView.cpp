@@ -1,5 +1,7 @@
 #include "video/KXVidioListRecommentItemView.h"
 
+#include "video/VideoNumberText.h"
+
 #include "core/KXAppEngine.h"
 #include "core/KXClock.h"
 #include "core/kxconfig.h"
@@ -23,6 +25,7 @@ const QString kTileHighlightedKey = QStringLiteral("B3");
 const QString kTileTitleKey = QStringLiteral("T3");
 const QString kTileQuietKey = QStringLiteral("T2");
 const QString kTileLikePicture = QStringLiteral("动态-赞-常态");
+const QString kTileSecondsAgo = QStringLiteral("秒前");
 const ui::Rect kTileNibFrame(0, 0, 100, 100);
 constexpr int kTileCoverPlaceholder = 6;
 // Below the cover: the title line, then the likes and the time.
@@ -42,6 +45,19 @@ constexpr double kTileLargestMilliseconds = 9.2e18;
 ui::Image tileFill(const QString &key)
 {
     return kximage::ky_imageWithColor(KXAppEngine::colorForColorKey(key));
+}
+
+// "<before>h<middle>m<after>", written straight: each tile of a page shows one.
+QString tileTimeText(QStringView before, int first, QStringView middle, int second, QStringView after)
+{
+    QString text;
+    text.reserve(before.size() + middle.size() + after.size() + 4);
+    text.append(before);
+    VideoNumberText::appendInteger(text, first);
+    text.append(middle);
+    VideoNumberText::appendInteger(text, second);
+    text.append(after);
+    return text;
 }
 
 } // namespace
@@ -135,7 +151,7 @@ void KXVidioListRecommentItemView::setData(Record data)
         m_cover->setContentMode(ui::ContentMode::Center);
     m_title->setText(m_data ? m_data->title : QString());
     m_like->setTitle(m_data ? m_data->good_count : QString(), ui::ControlStateNormal);
-    m_time->setText(formatteStringSince1970(m_data ? m_data->update_time.toDouble() : 0));
+    m_time->setText(formatteStringSince1970(m_data ? VideoNumberText::numberOf(m_data->update_time) : 0));
 }
 
 void KXVidioListRecommentItemView::itemViewClicked()
@@ -148,8 +164,11 @@ QString KXVidioListRecommentItemView::formatteStringSince1970(double secondsSinc
 {
     const qint64 nowMs = KXClock::nowMSecsSinceEpoch();
     const double difference = std::fabs(nowMs / 1000.0 - secondsSince1970);
-    if (difference < kTileSecondsShown)
-        return QStringLiteral("%1秒前").arg(difference == 0.0 ? 1 : int(difference));
+    if (difference < kTileSecondsShown) {
+        QString text;
+        VideoNumberText::appendInteger(text, difference == 0.0 ? 1 : int(difference));
+        return text.append(kTileSecondsAgo);
+    }
     // Every tile of a page asks: the local days already found answer
     // without a time-zone lookup for each.
     const double milliseconds = std::round(secondsSince1970 * 1000);
@@ -162,10 +181,10 @@ QString KXVidioListRecommentItemView::formatteStringSince1970(double secondsSinc
     if (!date || !today)
         return QString();
     if (date->date == today->date)
-        return QStringLiteral("今天%1点%2分").arg(date->time.hour()).arg(date->time.minute());
+        return tileTimeText(u"今天", date->time.hour(), u"点", date->time.minute(), u"分");
     if (date->date == today->date.addDays(-1))
-        return QStringLiteral("昨天%1点%2分").arg(date->time.hour()).arg(date->time.minute());
-    return QStringLiteral("%1月%2日").arg(date->date.month()).arg(date->date.day());
+        return tileTimeText(u"昨天", date->time.hour(), u"点", date->time.minute(), u"分");
+    return tileTimeText(u"", date->date.month(), u"月", date->date.day(), u"日");
 }
 
 const QString &KXVidioListRecommentItemView::shortFormatter()

@@ -2,6 +2,7 @@
 
 #include "video/KXVideoListModelData.h"
 #include "video/SearchKeyWordData.h"
+#include "video/VideoNumberText.h"
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
@@ -51,6 +52,10 @@ constexpr double kCellTitleFontSize = 15;
 constexpr double kCellDetailFontSize = 13;
 constexpr double kCellFootFontSize = 11;
 constexpr int kCellTenThousand = 10000;
+// Counts below this are shown in ten-thousands from whole numbers: a double
+// of them lies far closer to its value than the hundredths' rounding edge.
+constexpr qlonglong kCellExactTenThousands = 1000000000000LL;
+const QString kCellTenThousandMark = QStringLiteral("万");
 
 ui::Label *cellLabel(ui::View *parent, const QString &key, double fontSize)
 {
@@ -142,8 +147,10 @@ void VideoListCell::buildOutlets()
 void VideoListCell::takeTitleColors()
 {
     // Asked once per theme rather than for every bound title.
-    m_titleColor = KXAppEngine::colorForColorKey(kCellTitleKey);
-    m_markColor = KXAppEngine::colorForColorKey(kCellMarkKey);
+    m_plainTitle = ui::TextAttributes{.font = m_titleLabel->font(),
+                                      .foregroundColor = KXAppEngine::colorForColorKey(kCellTitleKey)};
+    m_markedTitle = m_plainTitle;
+    m_markedTitle.foregroundColor = KXAppEngine::colorForColorKey(kCellMarkKey);
 }
 
 void VideoListCell::applyPictures()
@@ -155,6 +162,7 @@ void VideoListCell::applyPictures()
 void VideoListCell::placeTextColumn(bool besideThumbnail)
 {
     const double width = ui::Screen::bounds().size.width;
+    m_placedBesideThumbnail = besideThumbnail;
     const double x = besideThumbnail ? kCellColumnBesideThumbnail : 0;
     const double columnWidth = width - x;
     m_rightContent->setFrame(ui::Rect(x, 0, columnWidth, Height));
@@ -168,6 +176,7 @@ void VideoListCell::placeTextColumn(bool besideThumbnail)
 
 void VideoListCell::placeTitle(bool besideTag)
 {
+    m_placedBesideTag = besideTag;
     const double x = besideTag ? kCellTitleBesideTag : kCellTextLeft;
     m_titleLabel->setFrame(ui::Rect(x, kCellTitleY, m_rightContent->frame().width() - x - kCellTextRight, kCellTitleHeight));
 }
@@ -197,13 +206,16 @@ void VideoListCell::setData(std::any record)
     m_avaImageView->setHidden(!thumbnail);
     if (thumbnail)
         kxwebimage::kx_setImageWithURL(m_avaImageView, fields->thumbnail, kCellThumbnailPlaceholder);
-    placeTextColumn(thumbnail);
-    showTitle(fields->title);
     const bool sticky = fields->sticky == kCellSticky;
+    // Rows of the same kind follow each other: the frames change only with it.
+    if (m_placedBesideThumbnail != thumbnail || m_placedBesideTag != sticky) {
+        placeTextColumn(thumbnail);
+        placeTitle(sticky);
+    }
+    showTitle(fields->title);
     m_tagImageView->setHidden(!sticky);
-    placeTitle(sticky);
     m_detailContentLabel->setText(fields->content);
-    m_timeLabel->setText(kxdate::formatteStringSince1970(fields->publishTime.toLongLong()));
+    m_timeLabel->setText(kxdate::formatteStringSince1970(VideoNumberText::integerOf(fields->publishTime)));
     const QString count = commentCountText(fields->commentCount);
     m_commentCountLabel->setText(count);
     m_commentCountLabel->setHidden(count.isEmpty());
@@ -212,24 +224,19 @@ void VideoListCell::setData(std::any record)
 
 void VideoListCell::showTitle(const QString &title)
 {
-    ui::TextAttributes plain;
-    plain.font = m_titleLabel->font();
-    plain.foregroundColor = m_titleColor;
     const int start = highlightStart(title, m_searchString);
     if (start < 0) {
-        m_titleLabel->setAttributedText(ui::AttributedString(title, plain));
+        m_titleLabel->setAttributedText(ui::AttributedString(title, m_plainTitle));
         return;
     }
     // Three runs laid down at once rather than one run recoloured.
-    ui::TextAttributes marked = plain;
-    marked.foregroundColor = m_markColor;
     const int end = std::min(int(title.size()), start + int(m_searchString.size()));
     ui::AttributedString text;
     text.reserve(title.size(), 3);
-    text.append(QStringView(title).left(start), plain);
-    text.append(QStringView(title).mid(start, end - start), marked);
-    text.append(QStringView(title).mid(end), plain);
-    m_titleLabel->setAttributedText(text);
+    text.append(QStringView(title).left(start), m_plainTitle);
+    text.append(QStringView(title).mid(start, end - start), m_markedTitle);
+    text.append(QStringView(title).mid(end), m_plainTitle);
+    m_titleLabel->setAttributedText(std::move(text));
 }
 
 int VideoListCell::highlightStart(const QString &title, const QString &searchString)
@@ -244,12 +251,26 @@ int VideoListCell::highlightStart(const QString &title, const QString &searchStr
 
 QString VideoListCell::commentCountText(const QString &commentCount)
 {
-    const qlonglong count = commentCount.toLongLong();
+    const qlonglong count = VideoNumberText::integerOf(commentCount);
     if (count < 1)
         return QString();
     if (count < kCellTenThousand)
         return commentCount;
-    return QString::number(double(count) / kCellTenThousand, 'f', 2) + QStringLiteral("万");
+    // Hundredths of ten thousand, rounded as the double of the count would
+    // be; a count ending in exactly half a hundredth is left to that double.
+    const qlonglong hundredths = count / 100, rest = count % 100;
+    if (count >= kCellExactTenThousands || rest == 50)
+        return QString::number(double(count) / kCellTenThousand, 'f', 2) + kCellTenThousandMark;
+    const qlonglong rounded = hundredths + (rest > 50 ? 1 : 0);
+    const qlonglong cents = rounded % 100;
+    QString text;
+    text.reserve(16);
+    VideoNumberText::appendInteger(text, rounded / 100);
+    text.append(QLatin1Char('.'));
+    text.append(QChar(char16_t(u'0' + cents / 10)));
+    text.append(QChar(char16_t(u'0' + cents % 10)));
+    text.append(kCellTenThousandMark);
+    return text;
 }
 
 void VideoListCell::setSearchString(const QString &searchString)

@@ -2,10 +2,13 @@
 
 #include "core/BaseTableViewCell.h"
 
+#include "ui/text/TextAttributes.h"
+
 #include <QColor>
 #include <QString>
 
 #include <any>
+#include <optional>
 
 namespace ui {
 class ImageView;
@@ -65,8 +68,12 @@ private:
     void takeTitleColors();
 
     QString m_searchString;
-    QColor m_titleColor;
-    QColor m_markColor;
+    // The title's looks, plain and marked, taken once per theme.
+    ui::TextAttributes m_plainTitle;
+    ui::TextAttributes m_markedTitle;
+    // Where the texts were last placed (none yet).
+    std::optional<bool> m_placedBesideThumbnail;
+    std::optional<bool> m_placedBesideTag;
     ui::View *m_contentBgView = nullptr;
     ui::View *m_highlightView = nullptr;
     ui::ImageView *m_avaImageView = nullptr;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 std::shared_ptr<KXVideoListModelData> post(const QString &json)
@@ -54,6 +56,36 @@ TEST_F(VideoListCellTest, CommentCountsShowAsTheyCameUpTo9999ThenInTenThousands)
     EXPECT_EQ(VideoListCell::cellHeight({}), 96);
 }
 
+// The ten-thousands are written from whole numbers; they must read as the
+// count's double rounded to hundredths does, at every rounding edge.
+TEST_F(VideoListCellTest, TenThousandsReadAsTheCountsDoubleRoundedToHundredths)
+{
+    const auto reference = [](qlonglong count) {
+        return QString::number(double(count) / 10000, 'f', 2) + QStringLiteral("万");
+    };
+    std::vector<qlonglong> counts;
+    for (qlonglong count = 10000; count < 400000; ++count)
+        counts.push_back(count);
+    for (const qlonglong count : {11250LL, 11350LL, 99994999LL, 99995000LL, 99995001LL, 123456789012LL,
+                                  999999999949LL, 999999999950LL, 999999999951LL, 1000000000000LL,
+                                  4503599627370497LL, 999999999999999999LL})
+        counts.push_back(count);
+    int wrong = 0;
+    for (const qlonglong count : counts) {
+        const QString shown = VideoListCell::commentCountText(QString::number(count));
+        if (shown != reference(count) && ++wrong <= 5)
+            ADD_FAILURE() << count << " shows " << shown.toStdString() << ", not " << reference(count).toStdString();
+    }
+    EXPECT_EQ(wrong, 0);
+    // Texts that are not plain digits read as QString reads them.
+    for (const char *text : {" 12345", "+12345", "0012345", "12345 ", "1e5", "１２３４５", "99999999999999999999"})
+        EXPECT_EQ(VideoListCell::commentCountText(text),
+                  QString(text).toLongLong() < 1          ? QString()
+                  : QString(text).toLongLong() < 10000     ? QString(text)
+                                                           : reference(QString(text).toLongLong()))
+            << text;
+}
+
 TEST_F(VideoListCellTest, TheTextColumnAndTheTitleFollowEachBoundRecordAlsoInAReusedRow)
 {
     struct Case {
@@ -67,6 +99,9 @@ TEST_F(VideoListCellTest, TheTextColumnAndTheTitleFollowEachBoundRecordAlsoInARe
         {"a sticky post with a thumbnail", R"({"has_video": "1", "sticky_type": "1", "videos": [{"image_url": "http://127.0.0.1:9/v.jpg"}]})", true, true},
         {"a thumbnail without the video flag", R"({"has_video": "0", "videos": [{"image_url": "http://127.0.0.1:9/v.jpg"}]})", false, false},
         {"reused for a thumbnail again", R"({"has_video": "1", "videos": [{"image_url": "http://127.0.0.1:9/w.jpg"}]})", true, false},
+        {"the same column, now sticky", R"({"has_video": "1", "sticky_type": "1", "videos": [{"image_url": "http://127.0.0.1:9/w.jpg"}]})", true, true},
+        {"the same column, sticky again", R"({"has_video": "1", "sticky_type": "1", "videos": [{"image_url": "http://127.0.0.1:9/x.jpg"}]})", true, true},
+        {"no thumbnail, still sticky", R"({"has_video": "0", "sticky_type": "1"})", false, true},
     };
     for (const Case &c : cases) {
         cell.setData(post(c.json));
@@ -74,6 +109,11 @@ TEST_F(VideoListCellTest, TheTextColumnAndTheTitleFollowEachBoundRecordAlsoInARe
         EXPECT_EQ(cell.rightContent()->frame().x(), c.thumbnail ? 130 : 0) << c.desc;
         EXPECT_EQ(cell.tagImageView()->isHidden(), !c.sticky) << c.desc;
         EXPECT_EQ(cell.titleLabel()->frame().x(), c.sticky ? 28 : 8) << c.desc;
+        // Every text ends 10 short of the column's right edge.
+        const double column = cell.rightContent()->frame().width();
+        EXPECT_EQ(cell.titleLabel()->frame().maxX(), column - 10) << c.desc;
+        EXPECT_EQ(cell.detailContentLabel()->frame().maxX(), column - 10) << c.desc;
+        EXPECT_EQ(cell.commentCountLabel()->frame().maxX(), column - 10) << c.desc;
         EXPECT_FALSE(cell.videoImageView()->isHidden()) << c.desc;
     }
 }

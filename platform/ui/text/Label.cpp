@@ -22,6 +22,18 @@ double ceilToPixel(double v)
     return std::ceil(v * scale - 1e-6) / scale;
 }
 
+// Whether the attributed text is `text` with no attributes of its own, as
+// setText() would make it.
+bool isPlainText(const AttributedString &attributed, const QString &text)
+{
+    if (attributed.string() != text)
+        return false;
+    const std::vector<AttributedString::Run> &runs = attributed.runs();
+    if (text.isEmpty())
+        return runs.empty();
+    return runs.size() == 1 && runs.front().attributes == TextAttributes{};
+}
+
 } // namespace
 
 Label::Label(const Rect &frame) : View(frame), m_font(Font::systemFont(kLabelDefaultFontSize))
@@ -40,9 +52,14 @@ void Label::textLayoutChanged()
 
 void Label::setText(const QString &text)
 {
-    if (m_text == AttributedString(text))
+    // Rows bound again and again set the same plain texts: known without
+    // making the attributed form first.
+    if (isPlainText(m_text, text))
         return;
-    m_text = AttributedString(text);
+    AttributedString plain(text);
+    if (m_text == plain)
+        return;
+    m_text = std::move(plain);
     textLayoutChanged();
 }
 
@@ -51,6 +68,15 @@ void Label::setAttributedText(const AttributedString &text)
     if (m_text == text)
         return;
     m_text = text;
+    textLayoutChanged();
+}
+
+// A text made for the label alone is taken over, its runs not copied.
+void Label::setAttributedText(AttributedString &&text)
+{
+    if (m_text == text)
+        return;
+    m_text = std::move(text);
     textLayoutChanged();
 }
 

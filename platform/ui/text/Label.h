@@ -45,6 +45,7 @@ public:
     // As set: the attributes the label supplies are not in it.
     const AttributedString &attributedText() const { return m_text; }
     void setAttributedText(const AttributedString &text);
+    void setAttributedText(AttributedString &&text);
 
     // The system font of 17 points by default.
     QFont font() const { return m_font; }

@@ -302,6 +302,27 @@ TEST(LabelTest, LabelFontAndColourApplyToTheWholeAttributedText)
     EXPECT_FALSE(label->attributedText().attributesAt(0).foregroundColor.has_value());
 }
 
+// Setting the characters a label already shows as plain text must still
+// drop the attributes they had; only the very same plain text changes nothing.
+TEST(LabelTest, PlainTextOfTheCharactersShownDropsTheirAttributes)
+{
+    const QString chars = QStringLiteral("绝杀");
+    AttributedString wholeRed(chars, {.foregroundColor = QColor(Qt::red)});
+    AttributedString halfRed(chars.left(1), {.foregroundColor = QColor(Qt::red)});
+    halfRed.append(chars.mid(1));
+    AttributedString plain(chars);
+    for (const AttributedString &shown : {wholeRed, halfRed, plain}) {
+        auto label = makeLabel(Rect(0, 0, 100, 30), QString(), 20);
+        label->setTextColor(Qt::blue);
+        label->setAttributedText(AttributedString(shown));
+        ASSERT_EQ(label->attributedText(), shown);
+        label->setText(chars);
+        EXPECT_EQ(label->attributedText(), plain) << shown.runs().size() << " runs";
+        const QImage drawn = test::render(label.get());
+        EXPECT_LE(colorDistance(inkColor(drawn, drawn.rect()), QColor(Qt::blue)), 40) << shown.runs().size() << " runs";
+    }
+}
+
 TEST(LabelTest, ALabelInsideAnotherViewDrawsAtItsFrameAndTakesNoTouches)
 {
     View parent(Rect(0, 0, 300, 100));
