@@ -123,7 +123,7 @@ void MyChatCell::layoutSubviews()
     const double w = frame().width();
     const double h = frame().height();
     BaseLabel *badge = badgeView();
-    badge->setFrame(ui::Rect(w - kChatRowBadgeRight - kChatRowBadgeWidth, (h - kChatRowBadgeHeight) / 2,
+    badge->setFrame(ui::Rect(w - kChatRowBadgeRight, (h - kChatRowBadgeHeight) / 2,
                              kChatRowBadgeWidth, kChatRowBadgeHeight));
     badge->setHidden(!m_model || m_model->unreadCount == 0);
     timeView()->setFrame(ui::Rect(w - kChatRowTimeLeft, (h - kChatRowTimeHeight) / 2, kChatRowTimeWidth,

@@ -73,11 +73,11 @@ void MyRecentViewController::rebuildRows()
     m_recentChatList.clear();
     const im::Manager &client = im::Manager::shared();
     const QPointer<MyRecentViewController> self(this);
-    for (int i = 0; i < client.getConversationCount(); ++i) {
-        const im::Conversation conversation = client.getConversationByIndex(i);
+    // One read of the client's list, in the order of its indexes.
+    for (const im::Conversation &conversation : client.getConversationList()) {
         if (conversation.getType() == im::ConversationType::System)
             continue;
-        m_recentChatList << modelFromConversation(conversation, [self](const Row &) {
+        m_recentChatList << modelFromConversation(conversation, [self](const Row &, const im::Message &) {
             if (self)
                 self->tableView()->reloadData();
         });
@@ -139,7 +139,7 @@ MyRecentViewController::Row MyRecentViewController::modelFromConversation(const 
             row->latestTimestamp = QDateTime::fromSecsSinceEpoch(newest.timestamp());
             row->detailInfo = newest.status() == im::Message::Deleted ? myDetailInfo(messages) : summaryOf(newest);
             if (completed)
-                completed(row);
+                completed(row, newest);
         },
         [](int code, const QString &text) {
             fnd::log::error(QStringLiteral("%1 %2 %3").arg(kRecentLastMsgFailed).arg(code).arg(text));

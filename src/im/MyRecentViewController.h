@@ -29,7 +29,8 @@ class MyRecentViewController : public ui::ViewController,
 
 public:
     using Row = std::shared_ptr<MyChatModel>;
-    using RowCompleted = std::function<void(const Row &row)>;
+    // The row, completed, and the newest message it was completed from.
+    using RowCompleted = std::function<void(const Row &row, const im::Message &newest)>;
 
     MyRecentViewController();
     ~MyRecentViewController() override;

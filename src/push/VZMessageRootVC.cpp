@@ -44,8 +44,8 @@ namespace {
 
 const QString kVZMessageRootVCTitle = QStringLiteral("消息");
 const QString kVZMessageChatCellId = QStringLiteral("Chat");
-const QString kVZMessageSegmentKey = QStringLiteral("T3");
-const QString kVZMessageSelectedSegmentKey = QStringLiteral("T4");
+const QString kVZMessageSegmentKey = QStringLiteral("T4");
+const QString kVZMessageSelectedSegmentKey = QStringLiteral("T3");
 const QString kVZMessageProfileClass = QStringLiteral("UserDetailInfoVC");
 
 constexpr double kVZMessageSegmentFont = 15;
@@ -197,8 +197,8 @@ void VZMessageRootVC::reloadRecentList()
     m_recentChatList.clear();
     const im::Manager &client = im::Manager::shared();
     const QPointer<VZMessageRootVC> self(this);
-    for (int i = 0; i < client.getConversationCount(); ++i) {
-        const im::Conversation conversation = client.getConversationByIndex(i);
+    // One read of the client's list, in the order of its indexes.
+    for (const im::Conversation &conversation : client.getConversationList()) {
         if (conversation.getType() == im::ConversationType::System)
             continue;
         m_recentChatList << MyRecentViewController::modelFromConversation(

@@ -67,32 +67,32 @@ protected:
 
 TEST_F(MessageCentreTest, APeersTextMovesItsRowToTheTopWithBadgeSummaryAndTheSenderAsChatInfo)
 {
-    imtest::ChatPeer first(QStringLiteral("10005"));
-    imtest::ChatPeer second(QStringLiteral("10006"));
+    imtest::ChatPeer first(QStringLiteral("centrepeer5"));
+    imtest::ChatPeer second(QStringLiteral("centrepeer6"));
     ASSERT_TRUE(first.logIn());
     ASSERT_TRUE(second.logIn());
-    ASSERT_TRUE(first.send("10001", appText("from five", "10005", "10001")));
+    ASSERT_TRUE(first.send("10001", appText("from five", "centrepeer5", "10001")));
     auto *screen = push(new VZMessageRootVC());
     ASSERT_TRUE(ui::test::runUntil(
         [&] {
             screen->reloadRecentList();
-            return rowOf(screen, "10005") != nullptr;
+            return rowOf(screen, "centrepeer5") != nullptr;
         },
         30000));
-    ASSERT_TRUE(ui::test::runUntil([&] { return rowOf(screen, "10005")->chatInfo != nullptr; }, 30000));
-    EXPECT_EQ(rowOf(screen, "10005")->chatInfo->id, "10005") << "the other party is the sender";
+    ASSERT_TRUE(ui::test::runUntil([&] { return rowOf(screen, "centrepeer5")->chatInfo != nullptr; }, 30000));
+    EXPECT_EQ(rowOf(screen, "centrepeer5")->chatInfo->id, "centrepeer5") << "the other party is the sender";
 
-    ASSERT_TRUE(second.send("10001", appText("from six", "10006", "10001")));
+    ASSERT_TRUE(second.send("10001", appText("from six", "centrepeer6", "10001")));
     ASSERT_TRUE(ui::test::runUntil(
-        [&] { return !screen->recentChatList().isEmpty() && screen->recentChatList().first()->chatId == "10006"; }, 30000))
+        [&] { return !screen->recentChatList().isEmpty() && screen->recentChatList().first()->chatId == "centrepeer6"; }, 30000))
         << "the new message's notification moves its row to the top";
-    ASSERT_TRUE(ui::test::runUntil([&] { return rowOf(screen, "10006")->detailInfo == "from six"; }, 30000));
-    EXPECT_EQ(rowOf(screen, "10006")->unreadCount, 1u);
+    ASSERT_TRUE(ui::test::runUntil([&] { return rowOf(screen, "centrepeer6")->detailInfo == "from six"; }, 30000));
+    EXPECT_EQ(rowOf(screen, "centrepeer6")->unreadCount, 1u);
     EXPECT_EQ(std::count_if(screen->recentChatList().cbegin(), screen->recentChatList().cend(),
-                            [](const auto &r) { return r->chatId == "10006"; }),
+                            [](const auto &r) { return r->chatId == "centrepeer6"; }),
               1);
 
-    MyChatCell *cell = chatCell(screen, "10006");
+    MyChatCell *cell = chatCell(screen, "centrepeer6");
     ASSERT_NE(cell, nullptr);
     EXPECT_DOUBLE_EQ(cell->frame().height(), 51);
     EXPECT_FALSE(cell->badgeView()->isHidden());
@@ -112,13 +112,13 @@ TEST_F(MessageCentreTest, APeersTextMovesItsRowToTheTopWithBadgeSummaryAndTheSen
     }
     theme->switchToTheme(KXThemeTypeDay);
 
-    const int index = int(screen->recentChatList().indexOf(rowOf(screen, "10005")));
+    const int index = int(screen->recentChatList().indexOf(rowOf(screen, "centrepeer5")));
     screen->didSelectRow(*screen->chatTable(), ui::IndexPath::forRow(index, 0));
     ASSERT_TRUE(ui::test::runUntil([this] { return dynamic_cast<MyChatViewController *>(navigation->topViewController()); },
                                    10000));
     auto *chat = dynamic_cast<MyChatViewController *>(navigation->topViewController());
     ASSERT_NE(chat->model, nullptr);
-    EXPECT_EQ(chat->model->id, "10005");
+    EXPECT_EQ(chat->model->id, "centrepeer5");
 }
 
 TEST_F(MessageCentreTest, AFriendsChatButtonRegistersTheFriendAndOpensTheChatWithItsRecord)
@@ -161,20 +161,20 @@ TEST_F(MessageCentreTest, AFriendsChatButtonRegistersTheFriendAndOpensTheChatWit
 
 TEST_F(MessageCentreTest, ABlackListedUsersConversationGoesAndTheReturningNetworkReloadsBothLists)
 {
-    imtest::ChatPeer peer(QStringLiteral("10007"));
+    imtest::ChatPeer peer(QStringLiteral("centrepeer7"));
     ASSERT_TRUE(peer.logIn());
     ASSERT_TRUE(peer.sendText("10001", "soon blacked"));
     auto *screen = push(new VZMessageRootVC());
     ASSERT_TRUE(ui::test::runUntil(
         [&] {
             screen->reloadRecentList();
-            return rowOf(screen, "10007") != nullptr;
+            return rowOf(screen, "centrepeer7") != nullptr;
         },
         30000));
     fnd::NotificationCenter::defaultCenter().post(imnotify::ReqBlackListResp, {},
                                                   {{imnotify::RequestBlackListKey, QStringLiteral("1")},
-                                                   {imnotify::BlackUserIdKey, QStringLiteral("10007")}});
-    EXPECT_EQ(rowOf(screen, "10007"), nullptr);
+                                                   {imnotify::BlackUserIdKey, QStringLiteral("centrepeer7")}});
+    EXPECT_EQ(rowOf(screen, "centrepeer7"), nullptr);
 
     fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::NotReachable);
     const qsizetype friends = server().requestsFor("im.getfriendslist").size();

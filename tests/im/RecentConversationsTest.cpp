@@ -117,17 +117,17 @@ TEST(MyChatCellRows, BadgeAndPictureFollowTheRowAndOnlyItsOwnGroupRenamesIt)
     cell.setFrame(ui::Rect(0, 0, 375, MyRecentViewController::RowHeight));
     EXPECT_DOUBLE_EQ(MyChatCell::cellHeight({}), 80);
 
-    cell.setData(row(1, "10004", 0));
+    cell.setData(row(1, "im_stranger", 0));
     cell.layoutIfNeeded();
     EXPECT_TRUE(cell.badgeView()->isHidden());
     EXPECT_FALSE(cell.imageView()->image().isNull()) << "one-to-one rows show IMhead.png";
-    EXPECT_EQ(cell.textLabel()->text(), "10004") << "an unknown peer shows the chat id";
+    EXPECT_EQ(cell.textLabel()->text(), "im_stranger") << "an unknown peer shows the chat id";
 
     cell.setData(row(2, "group-1", 250));
     cell.layoutIfNeeded();
     EXPECT_FALSE(cell.badgeView()->isHidden());
     EXPECT_EQ(cell.badgeView()->text(), "99+");
-    EXPECT_EQ(cell.badgeView()->frame(), ui::Rect(375 - 35 - 30, (51 - 20) / 2.0, 30, 20));
+    EXPECT_EQ(cell.badgeView()->frame(), ui::Rect(375 - 35, (51 - 20) / 2.0, 30, 20));
     EXPECT_EQ(cell.timeView()->frame(), ui::Rect(375 - 130, (51 - 20) / 2.0, 90, 20));
     EXPECT_TRUE(cell.imageView()->image().isNull()) << "group rows show no picture";
 
@@ -150,7 +150,7 @@ class RecentConversationsTest : public ChatScreenFixture {};
 
 TEST_F(RecentConversationsTest, APeersTextsBecomeARowWithBadgeSummaryAndTimeThatOpensTheChat)
 {
-    imtest::ChatPeer peer(QStringLiteral("10005"));
+    imtest::ChatPeer peer(QStringLiteral("recentpeer5"));
     ASSERT_TRUE(peer.logIn());
     for (int n = 1; n <= 3; ++n)
         ASSERT_TRUE(peer.sendText("10001", QStringLiteral("recent %1").arg(n)));
@@ -164,17 +164,17 @@ TEST_F(RecentConversationsTest, APeersTextsBecomeARowWithBadgeSummaryAndTimeThat
     ASSERT_TRUE(ui::test::runUntil(
         [&] {
             screen->reloadRecentList();
-            const auto r = rowOf("10005");
+            const auto r = rowOf("recentpeer5");
             return r && r->unreadCount == 3;
         },
         30000));
     // The row comes at once; its time and summary when the latest messages are read.
-    ASSERT_TRUE(ui::test::runUntil([&] { return rowOf("10005")->detailInfo == "recent 3"; }, 30000));
+    ASSERT_TRUE(ui::test::runUntil([&] { return rowOf("recentpeer5")->detailInfo == "recent 3"; }, 30000));
     EXPECT_EQ(screen->title(), QString::fromUtf8("消息"));
     for (const auto &r : screen->recentChatList())
         EXPECT_NE(r->type, 3) << "the system conversation is no row";
-    const auto r = rowOf("10005");
-    EXPECT_EQ(r->user, "10005");
+    const auto r = rowOf("recentpeer5");
+    EXPECT_EQ(r->user, "recentpeer5");
     EXPECT_TRUE(r->latestTimestamp.isValid());
     EXPECT_EQ(r->chatInfo, nullptr) << "the recent list leaves the other party empty";
 
@@ -195,11 +195,11 @@ TEST_F(RecentConversationsTest, APeersTextsBecomeARowWithBadgeSummaryAndTimeThat
 
 TEST_F(RecentConversationsTest, ANewMessageRebuildsTheRowsAndReachesTheOpenChat)
 {
-    imtest::ChatPeer peer(QStringLiteral("10006"));
+    imtest::ChatPeer peer(QStringLiteral("recentpeer6"));
     ASSERT_TRUE(peer.logIn());
     ASSERT_TRUE(peer.sendText("10001", "before"));
     auto *screen = push(new MyRecentViewController());
-    MyChatViewController *chat = MyChatViewController::createWithC2C("10006");
+    MyChatViewController *chat = MyChatViewController::createWithC2C("recentpeer6");
     navigation->pushViewController(chat, false);
     ASSERT_TRUE(ui::test::runUntil([chat] { return MyChatViewController::current() == chat; }, 10000));
     const qsizetype shown = chat->dataSource().size();
@@ -212,13 +212,13 @@ TEST_F(RecentConversationsTest, ANewMessageRebuildsTheRowsAndReachesTheOpenChat)
 
 TEST_F(RecentConversationsTest, DeletingAConversationTakesItsRowAway)
 {
-    imtest::ChatPeer peer(QStringLiteral("10007"));
+    imtest::ChatPeer peer(QStringLiteral("recentpeer7"));
     ASSERT_TRUE(peer.logIn());
     ASSERT_TRUE(peer.sendText("10001", "to delete"));
     auto *screen = push(new MyRecentViewController());
     const auto has = [screen] {
         return std::any_of(screen->recentChatList().cbegin(), screen->recentChatList().cend(),
-                           [](const auto &r) { return r->chatId == "10007"; });
+                           [](const auto &r) { return r->chatId == "recentpeer7"; });
     };
     ASSERT_TRUE(ui::test::runUntil(
         [&] {
@@ -226,7 +226,7 @@ TEST_F(RecentConversationsTest, DeletingAConversationTakesItsRowAway)
             return has();
         },
         30000));
-    screen->deleteConversation("10007");
+    screen->deleteConversation("recentpeer7");
     EXPECT_FALSE(has());
-    EXPECT_EQ(im::Manager::shared().getConversation(im::ConversationType::C2C, "10007").getUnReadMessageNum(), 0);
+    EXPECT_EQ(im::Manager::shared().getConversation(im::ConversationType::C2C, "recentpeer7").getUnReadMessageNum(), 0);
 }
