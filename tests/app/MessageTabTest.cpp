@@ -109,13 +109,15 @@ TEST_F(MessageTabTest, TheTabAsksForTheChatLoginWhenShownAndSwitchesToTheFriends
     EXPECT_FALSE(messages->chatTable()->isHidden());
     EXPECT_TRUE(messages->friendListTableView()->isHidden());
 
-    // Shown again, the tab asks again once the last attempt has ended.
+    // Shown again after a failed attempt, the tab asks again.
+    ASSERT_TRUE(ui::test::runUntil([] { return GlobalData::shareInstance().loginState() != 0; }, 15000));
+    const bool failed = !GlobalData::shareInstance().isLogined();
     const int asked = requestsOf("im.getimsig");
     ui::test::tap(tabBar()->tableBar()->tabBarItems().at(0));
     ASSERT_TRUE(ui::test::runUntil([] { return tabBar()->selectedIndex() == 0; }, 15000));
     ui::test::tap(tabBar()->tableBar()->tabBarItems().at(kMessageTab));
     ASSERT_TRUE(ui::test::runUntil([] { return tabBar()->selectedIndex() == kMessageTab; }, 15000));
-    if (!GlobalData::shareInstance().isLogined())
+    if (failed)
         EXPECT_TRUE(ui::test::runUntil([asked] { return requestsOf("im.getimsig") > asked; }, 15000));
 
     ui::test::tap(messages->segmentButton(VZMessageRootVC::Friends));
