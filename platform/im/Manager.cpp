@@ -212,6 +212,16 @@ Conversation Manager::getConversationByIndex(int index) const
     return Conversation(ConversationType(rows.at(index).type), rows.at(index).receiver, m_session);
 }
 
+QList<Conversation> Manager::getConversationList() const
+{
+    QList<Conversation> list;
+    if (!m_session)
+        return list;
+    for (const Store::ConversationRow &row : m_session->store().conversations())
+        list << Conversation(ConversationType(row.type), row.receiver, m_session);
+    return list;
+}
+
 Conversation Manager::getConversation(ConversationType type, const QString &receiver) const
 {
     if (!m_session || (receiver.isEmpty() && type != ConversationType::System))

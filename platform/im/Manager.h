@@ -8,6 +8,7 @@
 #include "im/LoginParam.h"
 #include "im/Session.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -61,6 +62,9 @@ public:
 
     int getConversationCount() const;
     Conversation getConversationByIndex(int index) const;
+    // Every conversation in the order of the indexes, read at once: a walk
+    // over all of them by index reads the whole list for each one.
+    QList<Conversation> getConversationList() const;
     Conversation getConversation(ConversationType type, const QString &receiver) const;
     bool deleteConversation(ConversationType type, const QString &receiver);
 

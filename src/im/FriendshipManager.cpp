@@ -183,7 +183,7 @@ void FriendshipManager::addBlackWithUserId(const QString &userId, const std::sha
                 if (KXCommons::judgeNil(userId))
                     return;
                 store.removeFriend(userId);
-                store.blackList().insert(userId, userModel);
+                store.addBlack(userId, userModel);
                 postBlackListResp({{imnotify::RequestBlackListKey, kAvailable}, {imnotify::BlackUserIdKey, userId}});
             } else if (store.lastBlackListResp() != 0 && KXCommons::judgeNil(userId)) {
                 return;

@@ -78,6 +78,39 @@ void GlobalData::setFriends(const QList<FriendPtr> &friends)
 void GlobalData::setBlacks(const QList<FriendPtr> &blacks)
 {
     replaceAll(m_blackList, blacks, [](const MyFriendModelData &record) { return record.id; });
+    m_blackOrder.clear();
+    for (const FriendPtr &record : blacks) {
+        if (record && m_blackList.value(record->id) == record)
+            m_blackOrder << record->id;
+    }
+}
+
+void GlobalData::addBlack(const QString &userId, const FriendPtr &record)
+{
+    m_blackOrder.removeAll(userId);
+    m_blackOrder << userId;
+    m_blackList.insert(userId, record);
+}
+
+QList<GlobalData::FriendPtr> GlobalData::blackEntries() const
+{
+    QList<FriendPtr> entries;
+    QStringList listed;
+    for (const QString &id : m_blackOrder) {
+        if (m_blackList.contains(id) && !listed.contains(id)) {
+            entries << m_blackList.value(id);
+            listed << id;
+        }
+    }
+    QStringList others;
+    for (auto it = m_blackList.cbegin(); it != m_blackList.cend(); ++it) {
+        if (!listed.contains(it.key()))
+            others << it.key();
+    }
+    others.sort();
+    for (const QString &id : others)
+        entries << m_blackList.value(id);
+    return entries;
 }
 
 void GlobalData::setGroups(const QList<GroupPtr> &groups)

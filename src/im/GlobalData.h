@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtGlobal>
 
@@ -93,6 +94,11 @@ public:
     void removeGroup(const GroupPtr &group);
     void removeFriend(const QString &userId) { m_friendList.remove(userId); }
     void removeBlack(const QString &userId) { m_blackList.remove(userId); }
+    // Stores one entry under the user id, after the ones stored before it.
+    void addBlack(const QString &userId, const FriendPtr &record);
+    // The black list in the order its entries were stored (setBlacks,
+    // addBlack); entries put straight into blackList() follow, by id.
+    QList<FriendPtr> blackEntries() const;
     void insertSystemNotify(const NotifyPtr &notice) { m_systemNotifyList.prepend(notice); }
     void addSystemNotify(const NotifyPtr &notice) { m_systemNotifyList.append(notice); }
 
@@ -117,6 +123,7 @@ private:
     FriendshipManager *m_friendshipManager = nullptr; // likewise
     QHash<QString, FriendPtr> m_friendList;
     QHash<QString, FriendPtr> m_blackList;
+    QStringList m_blackOrder;
     QHash<QString, GroupPtr> m_groupList;
     QList<std::shared_ptr<MyModel>> m_groupApplyList;
     QList<std::shared_ptr<MyModel>> m_friendApplyList;

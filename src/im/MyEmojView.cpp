@@ -7,6 +7,7 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/TextView.h"
 #include "ui/text/Font.h"
+#include "ui/text/Label.h"
 
 namespace {
 

@@ -59,6 +59,29 @@ TEST_F(GlobalDataTest, OneStoreUntilItIsRemovedAndANewOneStartsAsNew)
     EXPECT_EQ(second.accountType().toInt() > 0, true);
 }
 
+TEST_F(GlobalDataTest, TheBlackListComesInTheOrderItsEntriesWereStored)
+{
+    GlobalData &store = GlobalData::shareInstance();
+    const auto ids = [&store] {
+        QStringList out;
+        for (const auto &entry : store.blackEntries())
+            out << entry->id;
+        return out;
+    };
+    store.setBlacks({person("30", "c"), person("10", "a"), person("20", "b"), person("10", "again")});
+    EXPECT_EQ(ids(), (QStringList{"30", "20", "10"})) << "a repeated id takes the later place";
+    EXPECT_EQ(store.blackEntries().last()->nickname, "again");
+    store.addBlack("5", person("5", "added"));
+    store.addBlack("30", person("30", "moved"));
+    EXPECT_EQ(ids(), (QStringList{"20", "10", "5", "30"}));
+    store.removeBlack("10");
+    EXPECT_EQ(ids(), (QStringList{"20", "5", "30"}));
+    store.blackList().insert("1", person("1", "direct"));
+    EXPECT_EQ(ids(), (QStringList{"20", "5", "30", "1"})) << "an entry put in directly follows";
+    store.setBlacks({});
+    EXPECT_TRUE(store.blackEntries().isEmpty());
+}
+
 TEST_F(GlobalDataTest, ListReplacementKeepsTheLaterRecordOfAnIdAndSkipsRecordsWithoutOne)
 {
     GlobalData &store = GlobalData::shareInstance();

@@ -178,6 +178,12 @@ bool Prosody::registerAccount(const QString &user, const QString &password) cons
 {
     QProcess ctl;
     ctl.setProcessChannelMode(QProcess::MergedChannels);
+    // The application's script engine points LUA_PATH at its own scripts once
+    // it has run; prosodyctl, a Lua program too, must find its own modules.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LUA_PATH"));
+    environment.remove(QStringLiteral("LUA_CPATH"));
+    ctl.setProcessEnvironment(environment);
     ctl.start(QStringLiteral("prosodyctl"), {"--config", configPath(), "register", user, domain(), password});
     return ctl.waitForFinished(20000) && ctl.exitStatus() == QProcess::NormalExit && ctl.exitCode() == 0;
 }

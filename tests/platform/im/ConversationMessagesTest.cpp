@@ -133,6 +133,10 @@ TEST_F(ConversationMessagesTest, HistoryPagesNewestFirstAndUnreadCountsUntilRead
     EXPECT_EQ(conversation.getUnReadMessageNum(), 5);
     EXPECT_EQ(b.manager->getConversationCount(), 1);
     EXPECT_EQ(b.manager->getConversationByIndex(0).getReceiver(), alice);
+    const QList<im::Conversation> all = b.manager->getConversationList();
+    ASSERT_EQ(all.size(), 1) << "the list read at once holds what the indexes reach";
+    EXPECT_EQ(all.first().getReceiver(), alice);
+    EXPECT_EQ(all.first().getUnReadMessageNum(), 5);
 
     QList<QStringList> pages;
     const im::Message *last = nullptr;
