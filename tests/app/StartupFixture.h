@@ -8,6 +8,7 @@
 
 #include "app/NetworkIdle.h"
 #include "app/lib/AppDelegate.h"
+#include "core/KXClock.h"
 
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXThemeManager.h"
@@ -43,6 +44,9 @@ protected:
     {
         ASSERT_TRUE(server().isRunning());
         server().reset();
+        // What the application's launch registers first (screens by name, the
+        // managers), so a test here sees the same process whichever ran before.
+        AppDelegate::initialize();
         m_saved = engine().managerArray();
         for (const auto &manager : m_saved)
             KXAppEngine::unregisterManager(manager);
@@ -70,6 +74,8 @@ protected:
         ui::Toast::dismiss();
         ui::Toast::resetDefaults();
         ui::UrlOpener::setHandler(m_previousOpener);
+        // A clock a failed test left set would read its freed locals.
+        KXClock::setNowProvider({});
         ui::Animation::setCompleteImmediately(false);
         application()->setDelegate(m_previousDelegate);
         for (const auto &m : std::vector<KXAppEngine::Manager>(engine().managerArray()))
