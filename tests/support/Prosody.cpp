@@ -82,6 +82,7 @@ bool Prosody::launch(quint16 firstPort)
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(QDir(m_dir.path()).filePath("prosody.out"));
     diesWithParent(*m_process);
+    m_process->setProcessEnvironment(m_environment);
     m_process->start(QStringLiteral("prosody"), {"--config", configPath()});
     return m_process->waitForStarted(10000) && waitUntilServing() && !lostAPort();
 }
@@ -178,6 +179,7 @@ bool Prosody::registerAccount(const QString &user, const QString &password) cons
 {
     QProcess ctl;
     ctl.setProcessChannelMode(QProcess::MergedChannels);
+    ctl.setProcessEnvironment(m_environment);
     ctl.start(QStringLiteral("prosodyctl"), {"--config", configPath(), "register", user, domain(), password});
     return ctl.waitForFinished(20000) && ctl.exitStatus() == QProcess::NormalExit && ctl.exitCode() == 0;
 }
