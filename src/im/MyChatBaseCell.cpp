@@ -84,16 +84,6 @@ MyChatBaseCell::MyChatBaseCell(const QString &reuseIdentifier)
     headView->setCornerRadius(AvatarSide / 2);
     headView->setContentMode(ui::ContentMode::ScaleAspectFill);
     bubble = new ui::ImageView(ui::Rect());
-    failedImageView = new ui::ImageView(ui::Rect(0, 0, StatusSide, StatusSide));
-    failedImageView->setImage(ui::imageNamed(kFailedMark));
-    failedImageView->setOwner(this);
-    statusView();
-    sendingView = new ui::ActivityIndicator(ui::ActivityIndicator::Style::Gray);
-    sendingView->setFrame(m_statusView->bounds());
-    sendingView->setColor(kLightGrey);
-    // It spins from the moment a sending record shows it (showSpinner), not
-    // for every row that never sends.
-    sendingView->setOwner(this);
     contentView()->addSubview(headView);
     contentView()->addSubview(bubble);
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
@@ -118,9 +108,33 @@ ui::View *MyChatBaseCell::statusView()
     if (!m_statusView) {
         m_statusView = new ui::View(ui::Rect(0, 0, StatusSide, StatusSide));
         m_statusView->setHidden(true);
-        contentView()->addSubview(m_statusView);
+        // Under the avatar and the bubble, where a row made at once had it.
+        contentView()->insertSubviewBelowSubview(m_statusView, headView);
     }
     return m_statusView;
+}
+
+ui::ImageView *MyChatBaseCell::failedImageView()
+{
+    if (!m_failedImageView) {
+        m_failedImageView = new ui::ImageView(ui::Rect(0, 0, StatusSide, StatusSide));
+        m_failedImageView->setImage(ui::imageNamed(kFailedMark));
+        m_failedImageView->setOwner(this);
+    }
+    return m_failedImageView;
+}
+
+ui::ActivityIndicator *MyChatBaseCell::sendingView()
+{
+    if (!m_sendingView) {
+        m_sendingView = new ui::ActivityIndicator(ui::ActivityIndicator::Style::Gray);
+        m_sendingView->setFrame(statusView()->bounds());
+        m_sendingView->setColor(kLightGrey);
+        // It spins from the moment a sending record shows it (showSpinner), not
+        // for every row that never sends.
+        m_sendingView->setOwner(this);
+    }
+    return m_sendingView;
 }
 
 double MyChatBaseCell::nickViewHeightWithType(qint64 type, bool msgIn)
@@ -235,33 +249,34 @@ void MyChatBaseCell::placeStatusView()
 void MyChatBaseCell::showSpinner()
 {
     statusView()->setHidden(false);
-    if (sendingView->superview() != m_statusView)
-        m_statusView->addSubview(sendingView);
-    sendingView->setHidden(false);
-    if (!sendingView->isAnimating())
-        sendingView->startAnimating();
-    sendingView->setOwner(this);
-    if (failedImageView->superview())
-        failedImageView->removeFromSuperview();
+    ui::ActivityIndicator *spinner = sendingView();
+    if (spinner->superview() != m_statusView)
+        m_statusView->addSubview(spinner);
+    spinner->setHidden(false);
+    if (!spinner->isAnimating())
+        spinner->startAnimating();
+    spinner->setOwner(this);
+    if (m_failedImageView && m_failedImageView->superview())
+        m_failedImageView->removeFromSuperview();
 }
 
 void MyChatBaseCell::showFailedMark()
 {
     statusView()->setHidden(false);
-    if (failedImageView->superview() != m_statusView)
-        m_statusView->addSubview(failedImageView);
-    if (sendingView->superview())
-        sendingView->removeFromSuperview();
+    if (failedImageView()->superview() != m_statusView)
+        m_statusView->addSubview(m_failedImageView);
+    if (m_sendingView && m_sendingView->superview())
+        m_sendingView->removeFromSuperview();
 }
 
 void MyChatBaseCell::clearStatus()
 {
     if (!m_statusView)
         return;
-    if (sendingView->superview())
-        sendingView->removeFromSuperview();
-    if (failedImageView->superview())
-        failedImageView->removeFromSuperview();
+    if (m_sendingView && m_sendingView->superview())
+        m_sendingView->removeFromSuperview();
+    if (m_failedImageView && m_failedImageView->superview())
+        m_failedImageView->removeFromSuperview();
     m_statusView->setHidden(true);
 }
 

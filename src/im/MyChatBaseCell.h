@@ -37,8 +37,10 @@ public:
     BaseLabel *nameLable();               // made on first use
     ui::ImageView *bubble = nullptr;
     ui::View *statusView();               // made hidden on first use
-    ui::ImageView *failedImageView = nullptr;
-    ui::ActivityIndicator *sendingView = nullptr;
+    // The status view's contents, made when a record first needs them: a
+    // history of sent messages shows neither.
+    ui::ImageView *failedImageView();
+    ui::ActivityIndicator *sendingView();
     qint64 chatType = 0;
     bool inMsg = false;
     fnd::Timer *progressTimer = nullptr;  // the polls keep their own timers
@@ -87,6 +89,8 @@ private:
 
     BaseLabel *m_nameLable = nullptr;
     ui::View *m_statusView = nullptr;
+    ui::ImageView *m_failedImageView = nullptr;
+    ui::ActivityIndicator *m_sendingView = nullptr;
     // The avatar last asked for, and whether its picture arrived.
     struct AvatarAsked {
         bool valid = false;

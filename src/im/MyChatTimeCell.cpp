@@ -28,7 +28,7 @@ void MyChatTimeCell::checkHave()
 void MyChatTimeCell::setContent(const MyTimeModel &record)
 {
     checkHave();
-    contentLabel->setText(record.timeStr);
+    contentLabel->setText(record.text());
     setNeedsLayout();
 }
 

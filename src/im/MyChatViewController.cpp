@@ -69,7 +69,10 @@ void MyChatViewController::fillCommon(MyMsgBaseModel &record, const im::Message 
 {
     record.inMsg = !message.isSelf();
     record.friendUserName = message.sender();
-    record.sendTime = QDateTime::fromSecsSinceEpoch(message.timestamp());
+    // An instant, read as one (its seconds, its order): in UTC it is made
+    // without asking the system for the local offset, once per message of a
+    // page. Texts of a time are made from local times (the separators).
+    record.sendTime = QDateTime::fromSecsSinceEpoch(message.timestamp(), Qt::UTC);
     record.chatType = chatType;
     record.elem = elem;
     record.msg = message;
@@ -85,7 +88,7 @@ QList<std::shared_ptr<MyModel>> MyChatViewController::modelFromMessage(const im:
     if (std::abs(time - lastMsgTime) > kSeparatorGap) {
         separator = std::make_shared<MyTimeModel>();
         separator->inMsg = !message.isSelf();
-        separator->timeStr = kxdate::formatteStringByDays(QDateTime::fromSecsSinceEpoch(message.timestamp()), true);
+        separator->time = message.timestamp();
         separator->msg = message;
         lastMsgTime = time;
     }

@@ -108,7 +108,7 @@ TEST_F(MessageModelsTest, SeparatorsComeAfterMoreThanFiveMinutesEitherWay)
             separatorTime = double(time);
             const auto *separator = dynamic_cast<MyTimeModel *>(rows.first().get());
             ASSERT_TRUE(separator) << "the separator comes first";
-            EXPECT_EQ(separator->timeStr, kxdate::formatteStringByDays(QDateTime::fromSecsSinceEpoch(time), true));
+            EXPECT_EQ(separator->text(), kxdate::formatteStringByDays(QDateTime::fromSecsSinceEpoch(time), true));
             EXPECT_TRUE(separator->inMsg);
         }
         EXPECT_EQ(screen->lastMsgTime, separatorTime);

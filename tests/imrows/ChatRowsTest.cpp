@@ -141,7 +141,7 @@ TEST_P(ChatRowsTest, BubblesAvatarsAndNamesStandWhereTheSideAndChatPutThem)
         }
         const ui::Rect status = cell->statusView()->frame();
         EXPECT_FALSE(cell->statusView()->isHidden()) << "a failed message shows its mark at once";
-        EXPECT_EQ(cell->failedImageView->superview(), cell->statusView());
+        EXPECT_EQ(cell->failedImageView()->superview(), cell->statusView());
         EXPECT_DOUBLE_EQ(status.midY(), bubble.midY());
         EXPECT_DOUBLE_EQ(c.in ? status.x() - bubble.maxX() : bubble.x() - status.maxX(), 5);
         // The label sits inside the bubble, 17 points from the pointer side's edge, 13 from the other.
@@ -465,13 +465,13 @@ TEST_P(ChatRowsTest, TheStatusPollFollowsTheMessage)
     MyChatTextCell *cell = showText(record);
     EXPECT_EQ(record->status, 1) << "status 0 counts as sending";
     ASSERT_TRUE(ui::test::runUntil([&] { return record->preStatus == 1; }, 10000));
-    ASSERT_TRUE(ui::test::runUntil([&] { return cell->sendingView->superview() == cell->statusView(); }, 10000));
+    ASSERT_TRUE(ui::test::runUntil([&] { return cell->sendingView()->superview() == cell->statusView(); }, 10000));
     EXPECT_FALSE(cell->statusView()->isHidden());
-    EXPECT_TRUE(cell->sendingView->isAnimating());
+    EXPECT_TRUE(cell->sendingView()->isAnimating());
     record->msg.setStatus(im::Message::Failed);
     ASSERT_TRUE(ui::test::runUntil([&] { return record->status == 3; }, 10000));
-    EXPECT_EQ(cell->failedImageView->superview(), cell->statusView());
-    EXPECT_EQ(cell->sendingView->superview(), nullptr);
+    EXPECT_EQ(cell->failedImageView()->superview(), cell->statusView());
+    EXPECT_EQ(cell->sendingView()->superview(), nullptr);
     // The poll has ended itself: no timer of the row runs any more.
     const auto polling = [](MyChatBaseCell *c) {
         for (QObject *child : c->findChildren<QObject *>())

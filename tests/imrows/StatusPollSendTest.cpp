@@ -97,9 +97,9 @@ TEST_F(StatusPollSendTest, TheRowFollowsTheClientsMessageUntilItIsSentOrFailed)
             EXPECT_TRUE(cell->statusView()->isHidden());
         } else {
             EXPECT_FALSE(cell->statusView()->isHidden());
-            EXPECT_EQ(cell->failedImageView->superview(), cell->statusView());
+            EXPECT_EQ(cell->failedImageView()->superview(), cell->statusView());
         }
-        EXPECT_NE(cell->sendingView->superview(), cell->statusView());
+        EXPECT_NE(cell->sendingView()->superview(), cell->statusView());
         delete cell;
     }
 }

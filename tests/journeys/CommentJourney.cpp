@@ -74,20 +74,6 @@ protected:
         tapNotification(QStringLiteral(R"({"type":4,"id":"%1"})").arg(newsId));
     }
 
-    // The user's name and password typed into the login screen's two fields.
-    static void logInOn(KXLoginVC *login)
-    {
-        std::vector<ui::View *> fields = ui::test::findViews(
-            login->view(), [](ui::View *v) { return dynamic_cast<ui::TextField *>(v) != nullptr; });
-        ASSERT_EQ(fields.size(), 2u) << "name and password";
-        click(fields[0]);
-        typeText(kCommentJourneyName);
-        click(fields[1]);
-        typeText(kCommentJourneyPassword);
-        ASSERT_TRUE(waitUntil([&] { return login->loginBTN()->isEnabled(); }));
-        click(login->loginBTN());
-    }
-
     static FaceButton *firstFace(CommentKeyBoard *composer)
     {
         for (ui::View *view : composer->faceboard()->faceBoard()->faceView()->subviews())
@@ -164,7 +150,7 @@ TEST_F(CommentJourney, ANewUserCommentsWithFacesAndFindsTheCommentsAtTheTopOfThe
     ASSERT_TRUE(clickText(kCommentJourneyWrite, 10000));
     KXLoginVC *login = waitForScreen<KXLoginVC>();
     ASSERT_NE(login, nullptr) << "the login screen";
-    ASSERT_NO_FATAL_FAILURE(logInOn(login));
+    ASSERT_NO_FATAL_FAILURE(logInOn(login, kCommentJourneyName, kCommentJourneyPassword));
     ASSERT_EQ(waitForScreen<FeedInfomationVC>(), news) << "back on the news item";
 
     // The first comment, sent by the keyboard's return key.

@@ -3,6 +3,7 @@
 #include "app/NetworkIdle.h"
 #include "app/lib/AppDelegate.h"
 
+#include "account/KXLoginVC.h"
 #include "core/KXAppEngine.h"
 #include "core/YJTabBarButton.h"
 #include "core/YJTabBarViewController.h"
@@ -16,6 +17,8 @@
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/TabBarController.h"
 #include "ui/controllers/ViewController.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/TextField.h"
 #include "ui/keyboard/Keyboard.h"
 #include "ui/overlays/Toast.h"
 #include "ui/testing/EventLoop.h"
@@ -32,6 +35,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -218,6 +222,19 @@ void JourneyFixture::SetUp()
 void JourneyFixture::TearDown()
 {
     settle(100);
+}
+
+void JourneyFixture::logInOn(KXLoginVC *login, const QString &name, const QString &password)
+{
+    std::vector<ui::View *> fields =
+        ui::test::findViews(login->view(), [](ui::View *v) { return dynamic_cast<ui::TextField *>(v) != nullptr; });
+    ASSERT_EQ(fields.size(), 2u) << "name and password";
+    click(fields[0]);
+    typeText(name);
+    click(fields[1]);
+    typeText(password);
+    ASSERT_TRUE(waitUntil([&] { return login->loginBTN()->isEnabled(); }));
+    click(login->loginBTN());
 }
 
 testsupport::DevServer &JourneyFixture::server()

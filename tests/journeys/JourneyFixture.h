@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+class KXLoginVC;
+
 namespace ui {
 class HostWindow;
 class View;
@@ -58,6 +60,9 @@ protected:
     // keyboard, other characters committed through the input method.
     static void typeText(const QString &text);
     static void pressKey(int key);
+    // The user's name and password typed into the login screen's two
+    // fields, then its login button clicked once it is enabled.
+    static void logInOn(KXLoginVC *login, const QString &name, const QString &password);
     // The user taps a notification with this payload (JSON text).
     static void tapNotification(const QString &payload);
     // The tab bar's button of that tab tapped, until the tab shows; false

@@ -16,6 +16,17 @@
 namespace testsupport {
 namespace {
 
+// The environment the chat server's programs run in: the one captured when
+// the fixture was made, without the script search paths the application
+// sets for its own scripts once it has run (a fixture made after that would
+// still carry them, and prosody, a Lua program, must find its own modules).
+QProcessEnvironment chatServerEnvironment(QProcessEnvironment environment)
+{
+    environment.remove(QStringLiteral("LUA_PATH"));
+    environment.remove(QStringLiteral("LUA_CPATH"));
+    return environment;
+}
+
 // Two ports the system has just handed out; the listeners close at once, so
 // prosody can take them.
 std::pair<quint16, quint16> freePortPair()
@@ -82,6 +93,7 @@ bool Prosody::launch(quint16 firstPort)
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(QDir(m_dir.path()).filePath("prosody.out"));
     diesWithParent(*m_process);
+    m_process->setProcessEnvironment(chatServerEnvironment(m_environment));
     m_process->start(QStringLiteral("prosody"), {"--config", configPath()});
     return m_process->waitForStarted(10000) && waitUntilServing() && !lostAPort();
 }
@@ -178,12 +190,7 @@ bool Prosody::registerAccount(const QString &user, const QString &password) cons
 {
     QProcess ctl;
     ctl.setProcessChannelMode(QProcess::MergedChannels);
-    // The application's script engine points LUA_PATH at its own scripts once
-    // it has run; prosodyctl, a Lua program too, must find its own modules.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("LUA_PATH"));
-    environment.remove(QStringLiteral("LUA_CPATH"));
-    ctl.setProcessEnvironment(environment);
+    ctl.setProcessEnvironment(chatServerEnvironment(m_environment));
     ctl.start(QStringLiteral("prosodyctl"), {"--config", configPath(), "register", user, domain(), password});
     return ctl.waitForFinished(20000) && ctl.exitStatus() == QProcess::NormalExit && ctl.exitCode() == 0;
 }

@@ -47,6 +47,10 @@ private:
     std::unique_ptr<QProcess> m_process; // null until the first start
     quint16 m_port = 0;
     quint16 m_httpPort = 0;
+    // The environment prosody was made in: an application the test launched
+    // afterwards may have changed the process's (its scripts set LUA_PATH),
+    // and prosodyctl must find its own Lua modules.
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
 };
 
 } // namespace testsupport

@@ -11,6 +11,8 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <utility>
 
 namespace ui {
@@ -64,20 +66,30 @@ TextView::TextView(const Rect &frame)
     m_placeholderLabel->setNumberOfLines(1);
     m_placeholderLabel->setHidden(true);
     addSubview(m_placeholderLabel);
-    m_editor = new TextViewEditor(this, m_editing);
+}
+
+QPlainTextEdit *TextView::ensureEditor() const
+{
+    if (m_editor)
+        return m_editor;
+    auto *self = const_cast<TextView *>(this);
+    m_editor = new TextViewEditor(self, m_editing);
     m_editor->setFrameStyle(QFrame::NoFrame);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_editor->viewport()->setAutoFillBackground(false);
     m_editor->document()->setDocumentMargin(0);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_editing.editorTextChanged(); });
-    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (!m_editing.isChangingWithoutAsking())
-            m_didChangeSelection();
+    connect(m_editor, &QPlainTextEdit::textChanged, self, [self] { self->m_editing.editorTextChanged(); });
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, self, [self] {
+        if (!self->m_editing.isChangingWithoutAsking())
+            self->m_didChangeSelection();
     });
+    self->updateEditorLook();
+    self->placeEditor();
     m_editor->show();
+    // Over the placeholder, whose label shows through the clear viewport.
     m_editor->raise();
-    updateEditorLook();
+    return m_editor;
 }
 
 TextView::~TextView() = default;
@@ -96,13 +108,15 @@ void TextView::setText(const QString &text)
 
 TextRange TextView::selectedRange() const
 {
+    if (!m_editor)
+        return {};
     const QTextCursor c = m_editor->textCursor();
     return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
 }
 
 void TextView::setSelectedRange(TextRange range)
 {
-    const TextRange r = range.clampedTo(int(m_editor->toPlainText().size()));
+    const TextRange r = range.clampedTo(int(ensureEditor()->toPlainText().size()));
     QTextCursor c = m_editor->textCursor();
     c.setPosition(r.location);
     c.setPosition(r.end(), QTextCursor::KeepAnchor);
@@ -112,6 +126,8 @@ void TextView::setSelectedRange(TextRange range)
 AttributedString TextView::attributedText() const
 {
     AttributedString result;
+    if (!m_editor)
+        return result;
     const QTextDocument *doc = m_editor->document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         if (block != doc->begin())
@@ -134,6 +150,7 @@ AttributedString TextView::attributedText() const
 void TextView::setAttributedText(const AttributedString &text)
 {
     const TextRange kept = selectedRange();
+    ensureEditor();
     if (this->text() != text.string())
         setText(text.string());
     const int scroll = m_editor->verticalScrollBar()->value();
@@ -224,6 +241,9 @@ void TextView::setTextContainerInset(const EdgeInsets &inset)
 
 void TextView::updateEditorLook()
 {
+    // A view without its editor yet gets the look when the editor is made.
+    if (!m_editor)
+        return;
     m_editing.styleEditor(m_font, m_textColor);
     m_editor->document()->setDefaultFont(m_font);
     QTextOption option = m_editor->document()->defaultTextOption();
@@ -239,18 +259,34 @@ void TextView::updateEditorLook()
 double TextView::textHeight(double width) const
 {
     const QString shown = text();
-    const QTextOption option = m_editor->document()->defaultTextOption();
+    const Qt::Alignment alignment = textViewAlignment(m_alignment);
     const double lineWidth = std::max(1.0, width - 2 * kLinePadding - m_inset.left - m_inset.right);
     MeasuredText &last = m_measured;
-    if (last.width == lineWidth && last.alignment == option.alignment() && last.text == shown && last.font == m_font)
+    if (last.width == lineWidth && last.alignment == alignment && last.text == shown && last.font == m_font)
         return last.height;
+    // An empty view measures one line; inputs of one look share that height.
+    const bool empty = shown.isEmpty();
+    static std::map<std::tuple<QString, double, int, double>, double> emptyHeights;
+    const auto emptyKey = std::make_tuple(m_font.key(), m_font.pointSizeF(), int(alignment), lineWidth);
+    if (empty) {
+        if (const auto it = emptyHeights.find(emptyKey); it != emptyHeights.end()) {
+            last = {shown, m_font, lineWidth, alignment, it->second};
+            return last.height;
+        }
+    }
+    // The editor's document wraps as a fresh document does; only the
+    // alignment is the view's.
     QTextDocument doc;
+    QTextOption option = doc.defaultTextOption();
+    option.setAlignment(alignment);
     doc.setDocumentMargin(0);
     doc.setDefaultFont(m_font);
     doc.setDefaultTextOption(option);
-    doc.setPlainText(shown.isEmpty() ? QStringLiteral(" ") : shown);
+    doc.setPlainText(empty ? QStringLiteral(" ") : shown);
     doc.setTextWidth(lineWidth);
-    last = {shown, m_font, lineWidth, option.alignment(), std::ceil(doc.size().height())};
+    last = {shown, m_font, lineWidth, alignment, std::ceil(doc.size().height())};
+    if (empty)
+        emptyHeights.emplace(emptyKey, last.height);
     return last.height;
 }
 
@@ -267,6 +303,9 @@ Size TextView::sizeThatFits(const Size &size) const
 
 void TextView::scrollRangeToVisible(TextRange range)
 {
+    // Without an editor there is no text to scroll.
+    if (!m_editor)
+        return;
     // The editor scrolls to its caret: put the caret at the range for a
     // moment, then give the selection back.
     const QTextCursor kept = m_editor->textCursor();
@@ -295,7 +334,8 @@ void TextView::placeEditor()
 {
     const Rect b = bounds();
     const Rect area = b.inset({m_inset.top, m_inset.left + kLinePadding, m_inset.bottom, m_inset.right + kLinePadding});
-    m_editor->setGeometry(widgetRectForRect(area));
+    if (m_editor)
+        m_editor->setGeometry(widgetRectForRect(area));
     // Where the first line of text starts.
     m_placeholderLabel->setFrame(Rect(area.x(), area.y(), area.width(), Font::lineHeight(m_font)));
 }
@@ -341,17 +381,23 @@ void TextView::setDidChangeSelection(QObject *context, std::function<void()> cal
 
 QString TextView::editorText() const
 {
-    return m_editor->toPlainText();
+    return m_editor ? m_editor->toPlainText() : QString();
 }
 
 TextInputEditing::Selection TextView::editorSelection() const
 {
+    if (!m_editor)
+        return {0, 0};
     const QTextCursor c = m_editor->textCursor();
     return {c.anchor(), c.position()};
 }
 
 void TextView::putEditorText(const QString &text)
 {
+    // An empty text on a view without its editor changes nothing.
+    if (!m_editor && text.isEmpty())
+        return;
+    ensureEditor();
     // Plain text is plain: no run of an attributed text carries over.
     m_editor->setCurrentCharFormat(QTextCharFormat());
     m_editor->setPlainText(text);
@@ -362,6 +408,7 @@ void TextView::putEditorText(const QString &text)
 
 void TextView::restoreEditor(const QString &text, TextInputEditing::Selection selection)
 {
+    ensureEditor();
     const int scroll = m_editor->verticalScrollBar()->value();
     m_editor->setCurrentCharFormat(QTextCharFormat());
     m_editor->setPlainText(text);
@@ -398,6 +445,7 @@ bool TextView::becomeFirstResponder()
         return false;
     if (!Responder::becomeFirstResponder())
         return false;
+    ensureEditor();
     m_editing.didBecomeFirstResponder();
     return true;
 }
@@ -425,12 +473,13 @@ void TextView::touchesEnded(const TouchSet &touches, const Event &event)
 
 QPlainTextEdit *TextView::editor() const
 {
-    return m_editor;
+    return ensureEditor();
 }
 
 QWidget *TextView::mouseEventTarget() const
 {
-    return m_editor->viewport();
+    // A touch starting on the view may place the caret: the editor must be there to take it.
+    return ensureEditor()->viewport();
 }
 
 } // namespace ui

@@ -18,7 +18,10 @@ namespace ui {
 class Label;
 
 // Several lines of editable (or read-only) text on an embedded
-// QPlainTextEdit, scrolling inside its bounds. Edits go through
+// QPlainTextEdit, scrolling inside its bounds. The editor is made when
+// first needed (text, a selection, focus, a touch or editor()): an empty
+// view draws only its placeholder, and a screen full of inputs nobody
+// touches pays for none of them. Edits go through
 // should-change exactly as in TextField (a return typed is a "\n"
 // replacement, which is how inputs that send on return refuse it), marked
 // text is part of text() at markedTextRange() while composing, and begin,
@@ -123,13 +126,16 @@ private:
     void restoreEditor(const QString &text, TextInputEditing::Selection selection) override;
     void editorTextDidChange() override;
 
+    // The editor, made now if it is not yet.
+    QPlainTextEdit *ensureEditor() const;
     void updateEditorLook();
     void updatePlaceholder();
     void placeEditor();
     double textHeight(double width) const;
 
-    TextInputEditing m_editing;
-    QPlainTextEdit *m_editor = nullptr;
+    // Mutable: made on first use, also from const accessors.
+    mutable TextInputEditing m_editing;
+    mutable QPlainTextEdit *m_editor = nullptr;
     QFont m_font;
     QColor m_textColor = Qt::black;
     TextAlignment m_alignment = TextAlignment::Natural;

@@ -265,3 +265,49 @@ TEST_F(TextViewTest, TextChangedFollowsEveryChangeOnceWithTheOldText)
 }
 
 } // namespace
+
+// A view nobody has touched yet (no editor asked for) looks, measures and
+// answers as one whose editor is made, and a tap, text or a selection from
+// code works on it as on that one.
+TEST_F(TextViewTest, AnUntouchedViewLooksAndBehavesAsOneWithItsEditor)
+{
+    const auto style = [](TextView *v) {
+        v->setFont(Font::systemFont(30));
+        v->setTextColor(Qt::darkBlue);
+        v->setPlaceholder("说点什么吧...");
+        v->setTextContainerInset({12, 4, 6, 2});
+    };
+    style(view); // the fixture's view: its editor is made
+    TextView *fresh = screen.add(new TextView(Rect(20, 300, 300, 120)));
+    style(fresh);
+
+    const QImage image = screen.screen();
+    EXPECT_EQ(image.copy(QRect(20, 300, 300, 120)), image.copy(QRect(20, 100, 300, 120)))
+        << "the same pixels, the placeholder included";
+    EXPECT_EQ(fresh->sizeThatFits(Size(300, 0)), view->sizeThatFits(Size(300, 0)));
+    EXPECT_EQ(fresh->contentSize(), view->contentSize());
+    EXPECT_EQ(fresh->text(), view->text());
+    EXPECT_EQ(fresh->selectedRange(), view->selectedRange());
+    EXPECT_EQ(fresh->attributedText().string(), QString());
+
+    // Text and a selection from code on views that have no editor yet.
+    for (TextView *v : {view, screen.add(new TextView(Rect(20, 440, 300, 120)))}) {
+        v->setText("hello");
+        EXPECT_EQ(v->text(), "hello");
+        EXPECT_EQ(v->selectedRange(), TextRange(5, 0)) << "the caret after the text";
+        v->setSelectedRange({1, 2});
+        EXPECT_EQ(v->selectedRange(), TextRange(1, 2));
+    }
+
+    // A tap on the untouched one edits it, the typing going where the tap put the focus.
+    QApplication::setActiveWindow(screen.host.get());
+    int changes = 0;
+    fresh->setDidChange(nullptr, [&] { ++changes; });
+    test::tap(fresh);
+    ASSERT_TRUE(fresh->isFirstResponder());
+    ASSERT_EQ(QApplication::focusWidget(), fresh->editor());
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    EXPECT_EQ(fresh->text(), "ab");
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(fresh->placeholderLabel()->isHidden());
+}
