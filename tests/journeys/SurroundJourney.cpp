@@ -15,6 +15,7 @@
 #include "im/KXAudioManager.h"
 #include "widgets/KXTitleSegmentVC.h"
 
+#include "ui/controls/Button.h"
 #include "ui/scroll/ScrollView.h"
 #include "ui/testing/ViewFinder.h"
 
