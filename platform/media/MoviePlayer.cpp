@@ -213,7 +213,8 @@ double MoviePlayer::currentPlaybackTime() const
 
 void MoviePlayer::setCurrentPlaybackTime(double seconds)
 {
-    if (m_shutDown)
+    // A live window has no position to go to.
+    if (m_shutDown || isLive())
         return;
     const double length = duration();
     seconds = std::max(0.0, seconds);
@@ -262,6 +263,16 @@ void MoviePlayer::tick()
         advance();
 }
 
+bool MoviePlayer::isLive() const
+{
+    return m_info && m_info->live;
+}
+
+bool MoviePlayer::liveSourceStalled() const
+{
+    return isLive() && m_queue->inputStalled();
+}
+
 bool MoviePlayer::bufferReady() const
 {
     if (m_queue->endReached())
@@ -305,7 +316,7 @@ void MoviePlayer::showFirstFrameAfterSeek()
 void MoviePlayer::advance()
 {
     if (m_stalled) {
-        if (!bufferReady())
+        if (!bufferReady() || liveSourceStalled())
             return;
         m_stalled = false;
         m_clock->start();
@@ -314,6 +325,10 @@ void MoviePlayer::advance()
     }
     const double now = clockTime();
     presentDueFrames(now);
+    if (liveSourceStalled()) {
+        stall();
+        return;
+    }
     if (!starved(now))
         return;
     if (m_queue->endReached()) {
