@@ -134,3 +134,47 @@ TEST_F(LiveStreamServerTest, RoomsGoOffStallAndComeBack)
     DevServer::shared().get("/live/8201/x.ts", &status);
     EXPECT_EQ(status, 404);
 }
+
+#include "../network/RequestOutcome.h"
+#include "video/KXRequestManager+Video.h"
+#include "video/KXVideoReparse.h"
+
+namespace {
+
+// The server's decision on a room whose stream failed, asked the way the
+// live room asks (the room id, no video type).
+std::shared_ptr<KXVideoReparseData> reparseRoom(const QString &room, const QString &parseTime = {})
+{
+    const auto outcome = testsupport::runStartedRequest(
+        [&](KXSuccess s, KXFailure f) { return KXRequestManagerVideo::videoReparse(room, "", parseTime, s, f); });
+    const auto reply = std::dynamic_pointer_cast<KXVideoReparse>(outcome.record);
+    return reply && reply->data ? reply->data : std::make_shared<KXVideoReparseData>();
+}
+
+class LiveRoomReparseTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_requests.setUp()); }
+    void TearDown() override { m_requests.tearDown(); }
+
+private:
+    testsupport::RequestEnvironment m_requests;
+};
+
+} // namespace
+
+TEST_F(LiveRoomReparseTest, BrokenRoomsAnswerTheirOwnRecovery)
+{
+    const auto moved = reparseRoom("9003");
+    EXPECT_EQ(moved->type, "videoInfo");
+    ASSERT_TRUE(moved->videoInfo && moved->videoInfo->video_urls);
+    EXPECT_EQ(moved->videoInfo->video_urls->sd, DevServer::shared().baseUrl() + "/live/9001/index.m3u8");
+    EXPECT_FALSE(moved->videoInfo->source_url.isEmpty()) << "a later failure can offer the web";
+
+    for (const char *expected : {"requestDelay", "requestDelay", "goweb"}) {
+        SCOPED_TRACE(expected);
+        const auto delayed = reparseRoom("9004");
+        EXPECT_EQ(delayed->type, expected);
+        EXPECT_EQ(delayed->delayTime, "");
+    }
+    EXPECT_EQ(reparseRoom("9005")->type, "goweb");
+}
