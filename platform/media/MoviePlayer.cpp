@@ -21,6 +21,10 @@ namespace {
 // How often the main thread looks for due frames: well under a frame at the
 // rates the video screens play.
 constexpr int kPlayerTickMs = 10;
+// Until the movie is prepared the main thread looks far more often: the
+// first picture is what the user waits for, and the reader queues it at
+// once.
+constexpr int kPlayerPrepareTickMs = 1;
 // What must be buffered before playing starts or resumes after a stall,
 // unless the input has ended.
 constexpr int kPlayerPrerollFrames = 4;
@@ -47,7 +51,7 @@ MoviePlayer::MoviePlayer(const QUrl &url, const MoviePlayerOptions &options, QOb
     : QObject(parent), m_url(url), m_options(options), m_queue(std::make_unique<FrameQueue>()),
       m_clock(std::make_unique<MovieClock>())
 {
-    m_tick.setInterval(kPlayerTickMs);
+    m_tick.setInterval(kPlayerPrepareTickMs);
     m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, &MoviePlayer::tick);
 }
@@ -252,6 +256,7 @@ void MoviePlayer::tick()
     if (!m_prepared) {
         if (!bufferReady())
             return;
+        m_tick.setInterval(kPlayerTickMs);
         becomePrepared();
     }
     if (m_seeking) {
