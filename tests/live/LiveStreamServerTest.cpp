@@ -133,6 +133,10 @@ TEST_F(LiveStreamServerTest, RoomsGoOffStallAndComeBack)
     EXPECT_EQ(status, 400);
     DevServer::shared().get("/live/8201/x.ts", &status);
     EXPECT_EQ(status, 404);
+    DevServer::shared().get("/live/lobby/index.m3u8", &status);
+    EXPECT_EQ(status, 404) << "room ids are numbers";
+    DevServer::shared().post("/__admin/live", "room=lobby&state=on", kForm, &status);
+    EXPECT_EQ(status, 400);
 }
 
 #include "../network/RequestOutcome.h"

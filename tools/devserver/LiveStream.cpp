@@ -28,6 +28,13 @@ qint64 monotonicMs()
     return clock.elapsed();
 }
 
+// Room ids are numbers; anything else is no room (and keeps no state).
+bool isRoomId(const QString &room)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,12}$"));
+    return digits.match(room).hasMatch();
+}
+
 bool startsOff(const QString &room)
 {
     return room == QLatin1String("9003") || room == QLatin1String("9004") || room == QLatin1String("9005");
@@ -146,6 +153,8 @@ qint64 LiveStream::sequenceOf(const Room &room) const
 
 Reply LiveStream::playlist(const QString &id)
 {
+    if (!isRoomId(id))
+        return Reply::httpError(404, QStringLiteral("no such room"));
     const Room current = room(id);
     if (current.mode == Mode::Off)
         return Reply::httpError(404, QStringLiteral("the room is not broadcasting"));
@@ -165,7 +174,7 @@ Reply LiveStream::segment(const QString &id, const QString &name)
 {
     static const QRegularExpression number(QStringLiteral("^(\\d{1,12})\\.ts$"));
     const QRegularExpressionMatch match = number.match(name);
-    if (!match.hasMatch())
+    if (!match.hasMatch() || !isRoomId(id))
         return Reply::httpError(404, QStringLiteral("no such segment"));
     if (room(id).mode == Mode::Off)
         return Reply::httpError(404, QStringLiteral("the room is not broadcasting"));
@@ -182,7 +191,7 @@ Reply LiveStream::segment(const QString &id, const QString &name)
 
 Reply LiveStream::control(const QString &id, const QString &mode)
 {
-    if (id.isEmpty() || (mode != "on" && mode != "stall" && mode != "off"))
+    if (!isRoomId(id) || (mode != "on" && mode != "stall" && mode != "off"))
         return Reply::httpError(400, QStringLiteral("live needs the fields room and state (on, stall or off)"));
     Room current = room(id);
     const qint64 sequence = sequenceOf(current);
