@@ -51,6 +51,19 @@ QHash<QString, QString> userProperties(const mosquitto_property *props)
 } // namespace
 
 struct MqttConnection::Callbacks {
+    static void answered(void *self, int mid)
+    {
+        auto *connection = static_cast<MqttConnection *>(self);
+        std::lock_guard lock(connection->m_mutex);
+        if (!connection->m_unanswered.erase(mid))
+            connection->m_answeredEarly.insert(mid);
+    }
+    static void onSubscribe(mosquitto *, void *self, int mid, int, const int *, const mosquitto_property *)
+    {
+        answered(self, mid);
+    }
+    static void onUnsubscribe(mosquitto *, void *self, int mid, const mosquitto_property *) { answered(self, mid); }
+
     static void onConnect(mosquitto *handle, void *self, int rc, int, const mosquitto_property *)
     {
         auto *connection = static_cast<MqttConnection *>(self);
@@ -80,6 +93,9 @@ struct MqttConnection::Callbacks {
         {
             std::lock_guard lock(connection->m_mutex);
             connection->m_connected = false;
+            // A lost connection answers nothing more; the next one subscribes anew.
+            connection->m_unanswered.clear();
+            connection->m_answeredEarly.clear();
         }
         connection->m_changed.notify_all();
         QMetaObject::invokeMethod(
@@ -134,6 +150,8 @@ bool MqttConnection::open(const BrokerAddress &broker, const Login &login)
     mosquitto_disconnect_v5_callback_set(m_handle, &Callbacks::onDisconnect);
     mosquitto_publish_v5_callback_set(m_handle, &Callbacks::onPublish);
     mosquitto_message_v5_callback_set(m_handle, &Callbacks::onMessage);
+    mosquitto_subscribe_v5_callback_set(m_handle, &Callbacks::onSubscribe);
+    mosquitto_unsubscribe_v5_callback_set(m_handle, &Callbacks::onUnsubscribe);
     mosquitto_property *props = nullptr;
     if (login.persistentSession)
         mosquitto_property_add_int32(&props, MQTT_PROP_SESSION_EXPIRY_INTERVAL, kSessionExpirySeconds);
@@ -165,6 +183,8 @@ void MqttConnection::close()
     m_refused = false;
     m_acked.clear();
     m_rejected.clear();
+    m_unanswered.clear();
+    m_answeredEarly.clear();
 }
 
 bool MqttConnection::isConnected() const
@@ -182,14 +202,35 @@ bool MqttConnection::waitForConnected(int timeoutMs)
 
 bool MqttConnection::subscribe(const QString &topic)
 {
-    return m_handle
-           && mosquitto_subscribe_v5(m_handle, nullptr, topic.toUtf8().constData(), kQos, 0, nullptr)
-                  == MOSQ_ERR_SUCCESS;
+    int mid = 0;
+    if (!m_handle
+        || mosquitto_subscribe_v5(m_handle, &mid, topic.toUtf8().constData(), kQos, 0, nullptr) != MOSQ_ERR_SUCCESS)
+        return false;
+    sent(mid);
+    return true;
 }
 
 bool MqttConnection::unsubscribe(const QString &topic)
 {
-    return m_handle && mosquitto_unsubscribe(m_handle, nullptr, topic.toUtf8().constData()) == MOSQ_ERR_SUCCESS;
+    int mid = 0;
+    if (!m_handle || mosquitto_unsubscribe(m_handle, &mid, topic.toUtf8().constData()) != MOSQ_ERR_SUCCESS)
+        return false;
+    sent(mid);
+    return true;
+}
+
+void MqttConnection::sent(int mid)
+{
+    // The answer can come before the call that sent the request returns.
+    std::lock_guard lock(m_mutex);
+    if (!m_answeredEarly.erase(mid))
+        m_unanswered.insert(mid);
+}
+
+bool MqttConnection::isSettled() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unanswered.empty();
 }
 
 bool MqttConnection::publish(const QString &topic, const QByteArray &payload, const Properties &properties,

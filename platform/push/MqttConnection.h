@@ -50,6 +50,8 @@ public:
     // QoS 1. The broker keeps subscriptions of a persistent session itself.
     bool subscribe(const QString &topic);
     bool unsubscribe(const QString &topic);
+    // Whether the broker has answered every subscribe and unsubscribe sent.
+    bool isSettled() const;
     // QoS 1, with user properties; waits for the broker's acknowledgement and
     // answers whether it accepted the message.
     bool publish(const QString &topic, const QByteArray &payload, const Properties &properties, int timeoutMs);
@@ -67,6 +69,7 @@ signals:
 private:
     // The library's callbacks, on its network thread.
     struct Callbacks;
+    void sent(int mid);
     friend struct Callbacks;
 
     mosquitto *m_handle = nullptr;
@@ -77,6 +80,8 @@ private:
     bool m_refused = false;
     std::set<int> m_acked;
     std::set<int> m_rejected;
+    std::set<int> m_unanswered; // subscribe and unsubscribe requests
+    std::set<int> m_answeredEarly;
 };
 
 } // namespace push

@@ -147,6 +147,11 @@ QStringList PushClient::topics() const
     return list;
 }
 
+bool PushClient::isSettled() const
+{
+    return m_mqtt && m_mqtt->isConnected() && m_status == Status::Started && m_mqtt->isSettled();
+}
+
 void PushClient::brokerMessage(const QString &, const QByteArray &payload, const QHash<QString, QString> &properties)
 {
     if (m_status != Status::Started || !m_delegate)

@@ -45,6 +45,8 @@ public:
     BrokerAddress broker() const { return m_broker; }
     // The topics a broker session of this client listens to now.
     QStringList topics() const;
+    // Connected to the broker, which has answered every subscription change.
+    bool isSettled() const;
 
     // Ignored while starting or started. The delegate is not owned.
     void start(const QString &appId, const QString &appKey, const QString &appSecret, PushClientDelegate *delegate);

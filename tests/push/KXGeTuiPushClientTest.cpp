@@ -5,6 +5,7 @@
 
 #include "account/KXUser.h"
 #include "core/KXAppEngine.h"
+#include "support/PushBroker.h"
 #include "support/TempSandbox.h"
 #include "ui/testing/EventLoop.h"
 
@@ -82,4 +83,111 @@ TEST_F(KXGeTuiPushClientTest, MessagesSentBeforeLaunchArriveOnceRegistered)
     launch();
     ASSERT_TRUE(ui::test::runUntil([&] { return !received.empty(); }));
     EXPECT_EQ(received[0].value("type").toInt(), 1);
+}
+
+namespace {
+
+// The push manager as the application runs it, on a broker of the test's
+// own (KX_PUSH_BROKER), with the server publishing there.
+class KXGeTuiBrokerTest : public ::testing::Test {
+protected:
+    static constexpr int kWaitMs = 20000;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(broker.isRunning());
+        qputenv(push::BrokerAddress::EnvironmentVariable, broker.address().toUtf8());
+        const auto &a = broker.accounts();
+        ASSERT_TRUE(server.connectToBroker({broker.host(), broker.port()}, a.serverUser, a.serverSecret, a.appId));
+    }
+    void TearDown() override { qunsetenv(push::BrokerAddress::EnvironmentVariable); }
+
+    struct Run {
+        std::shared_ptr<KXGeTuiManager> manager;
+        fnd::Subscription payloads;
+        std::vector<QVariantMap> received;
+        const push::PushClient &client() const
+        {
+            return dynamic_cast<KXGeTuiPushClient &>(*manager->pushClient()).client();
+        }
+    };
+    std::unique_ptr<Run> launch()
+    {
+        auto run = std::make_unique<Run>();
+        run->manager = KXGeTuiPushClient::makeManager(&inProcess);
+        run->payloads = run->manager->rac_didReceiveGetuiPayloadSignal().subscribe(
+            [r = run.get()](const QVariantMap &payload) { r->received.push_back(payload); });
+        run->manager->applicationDidFinishLaunchingWithOptions(nullptr, {});
+        if (!ui::test::runUntil([&] { return !run->manager->clientId().isEmpty(); }, kWaitMs))
+            return nullptr;
+        return run;
+    }
+    QString aliasTopic(const QString &alias) const { return "kx/" + broker.accounts().appId + "/alias/" + alias; }
+
+    testsupport::TempSandbox sandbox;
+    testsupport::PushBroker broker;
+    push::PushService inProcess;
+    push::PushService server;
+};
+
+} // namespace
+
+TEST_F(KXGeTuiBrokerTest, TheAliasFollowsLoginAndLogoutOnTheBroker)
+{
+    KXUser::clear();
+    auto run = launch();
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->client().topics().size(), 2) << "signed out: no alias";
+
+    KXUser::setUserInfo(QVariantMap{{"user_id", "u-42"}, {"token", "tok"}});
+    run->manager->bindUserId("u-42", true);
+    EXPECT_TRUE(run->client().topics().contains(aliasTopic("u-42")));
+    ASSERT_TRUE(ui::test::runUntil(
+        [&] {
+            server.pushToAlias("u-42", R"({"type":2,"msg":"给你的"})");
+            return !run->received.empty();
+        },
+        kWaitMs));
+    EXPECT_EQ(run->received[0].value("msg"), "给你的");
+
+    // The logout clears the user first, then unbinds the id that left.
+    KXUser::clear();
+    run->manager->bindUserId("u-42", false);
+    EXPECT_FALSE(run->client().topics().contains(aliasTopic("u-42")));
+    ASSERT_TRUE(ui::test::runUntil([&] { return run->client().isSettled(); }, kWaitMs));
+    run->received.clear();
+    ASSERT_TRUE(server.pushToAlias("u-42", R"({"type":2,"msg":"too late"})"));
+    ASSERT_TRUE(server.pushToClient(run->manager->clientId(), R"({"type":2,"msg":"marker"})"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return !run->received.empty(); }, kWaitMs));
+    ui::test::runFor(200);
+    ASSERT_EQ(run->received.size(), 1u);
+    EXPECT_EQ(run->received[0].value("msg"), "marker");
+}
+
+TEST_F(KXGeTuiBrokerTest, AMessageSentWhileTheApplicationIsClosedArrivesOnceAtTheNextStart)
+{
+    QString clientId;
+    {
+        auto first = launch();
+        ASSERT_TRUE(first);
+        clientId = first->manager->clientId();
+        first->manager->applicationWillTerminate(nullptr);
+    }
+    ASSERT_TRUE(server.pushToClient(clientId, R"({"type":1})"));
+
+    auto second = launch();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->manager->clientId(), clientId);
+    ASSERT_TRUE(ui::test::runUntil([&] { return !second->received.empty(); }, kWaitMs));
+    EXPECT_EQ(second->received[0].value("type").toInt(), 1);
+    second->manager->applicationWillTerminate(nullptr);
+    second.reset();
+
+    auto third = launch();
+    ASSERT_TRUE(third);
+    ASSERT_TRUE(server.pushToClient(clientId, R"({"type":0})"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return !third->received.empty(); }, kWaitMs));
+    ui::test::runFor(200);
+    ASSERT_EQ(third->received.size(), 1u) << "the earlier message is not shown again";
+    EXPECT_EQ(third->received[0].value("type").toInt(), 0);
 }

@@ -182,9 +182,7 @@ TEST_F(PushClientBrokerTest, BoundAliasesReceiveUnboundOnesStopAndBadNamesAreRef
         },
         kBrokerWaitMs));
     client->unbindAlias("u-42");
-    // The unsubscribe and the next publication race; one more message to the
-    // client itself, sent after the broker answered, closes the window.
-    ui::test::runFor(300);
+    ASSERT_TRUE(ui::test::runUntil([&] { return client->isSettled(); }, kBrokerWaitMs));
     const size_t before = delegate.received.size();
     ASSERT_TRUE(server.pushToAlias("u-42", "after-unbind"));
     ASSERT_TRUE(server.pushToClient(client->clientId(), "marker"));
@@ -249,7 +247,7 @@ TEST_F(PushClientBrokerTest, AfterTheBrokerRestartsTheClientReconnectsWithItsSes
     auto client = startClient(delegate);
     client->bindAlias("u-7");
     ASSERT_TRUE(waitRegistered(delegate));
-    ui::test::runFor(200); // the alias subscription reaches the broker
+    ASSERT_TRUE(ui::test::runUntil([&] { return client->isSettled(); }, kBrokerWaitMs));
     ASSERT_TRUE(broker.restart());
     ASSERT_TRUE(connectServer());
     ASSERT_TRUE(ui::test::runUntil(
