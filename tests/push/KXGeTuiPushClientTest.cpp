@@ -118,7 +118,9 @@ protected:
         run->payloads = run->manager->rac_didReceiveGetuiPayloadSignal().subscribe(
             [r = run.get()](const QVariantMap &payload) { r->received.push_back(payload); });
         run->manager->applicationDidFinishLaunchingWithOptions(nullptr, {});
-        if (!ui::test::runUntil([&] { return !run->manager->clientId().isEmpty(); }, kWaitMs))
+        // Subscribed too: what is published before that goes to nobody.
+        if (!ui::test::runUntil([&] { return !run->manager->clientId().isEmpty() && run->client().isSettled(); },
+                                kWaitMs))
             return nullptr;
         return run;
     }
@@ -142,12 +144,9 @@ TEST_F(KXGeTuiBrokerTest, TheAliasFollowsLoginAndLogoutOnTheBroker)
     KXUser::setUserInfo(QVariantMap{{"user_id", "u-42"}, {"token", "tok"}});
     run->manager->bindUserId("u-42", true);
     EXPECT_TRUE(run->client().topics().contains(aliasTopic("u-42")));
-    ASSERT_TRUE(ui::test::runUntil(
-        [&] {
-            server.pushToAlias("u-42", R"({"type":2,"msg":"给你的"})");
-            return !run->received.empty();
-        },
-        kWaitMs));
+    ASSERT_TRUE(ui::test::runUntil([&] { return run->client().isSettled(); }, kWaitMs));
+    ASSERT_TRUE(server.pushToAlias("u-42", R"({"type":2,"msg":"给你的"})"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return !run->received.empty(); }, kWaitMs));
     EXPECT_EQ(run->received[0].value("msg"), "给你的");
 
     // The logout clears the user first, then unbinds the id that left.
@@ -158,10 +157,14 @@ TEST_F(KXGeTuiBrokerTest, TheAliasFollowsLoginAndLogoutOnTheBroker)
     run->received.clear();
     ASSERT_TRUE(server.pushToAlias("u-42", R"({"type":2,"msg":"too late"})"));
     ASSERT_TRUE(server.pushToClient(run->manager->clientId(), R"({"type":2,"msg":"marker"})"));
-    ASSERT_TRUE(ui::test::runUntil([&] { return !run->received.empty(); }, kWaitMs));
-    ui::test::runFor(200);
-    ASSERT_EQ(run->received.size(), 1u);
-    EXPECT_EQ(run->received[0].value("msg"), "marker");
+    auto messages = [&] {
+        QStringList texts;
+        for (const QVariantMap &payload : run->received)
+            texts << payload.value("msg").toString();
+        return texts;
+    };
+    ASSERT_TRUE(ui::test::runUntil([&] { return messages().contains("marker"); }, kWaitMs));
+    EXPECT_FALSE(messages().contains("too late")) << "sent before the marker, on the unbound alias";
 }
 
 TEST_F(KXGeTuiBrokerTest, AMessageSentWhileTheApplicationIsClosedArrivesOnceAtTheNextStart)

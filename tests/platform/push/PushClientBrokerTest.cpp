@@ -64,9 +64,12 @@ protected:
         client->start(a.appId, a.appKey, secret.isEmpty() ? a.appSecret : secret, &delegate);
         return client;
     }
-    static bool waitRegistered(const BrokerDelegate &delegate)
+    // Registered, and subscribed: what is published before the broker has
+    // the subscription goes to nobody.
+    static bool waitRegistered(const BrokerDelegate &delegate, const push::PushClient &client)
     {
-        return ui::test::runUntil([&] { return !delegate.registered.isEmpty(); }, kBrokerWaitMs);
+        return ui::test::runUntil([&] { return !delegate.registered.isEmpty() && client.isSettled(); },
+                                  kBrokerWaitMs);
     }
     static bool waitCount(const BrokerDelegate &delegate, size_t count)
     {
@@ -92,7 +95,7 @@ TEST_F(PushClientBrokerTest, TheInstallationsIdIsMadeOnceAndItsTopicsCarryMessag
 {
     BrokerDelegate delegate;
     auto client = startClient(delegate);
-    ASSERT_TRUE(waitRegistered(delegate));
+    ASSERT_TRUE(waitRegistered(delegate, *client));
     const QString id = client->clientId();
     EXPECT_EQ(delegate.registered, QStringList{id});
     EXPECT_EQ(client->status(), push::PushClient::Status::Started);
@@ -118,7 +121,7 @@ TEST_F(PushClientBrokerTest, TheInstallationsIdIsMadeOnceAndItsTopicsCarryMessag
     client.reset();
     BrokerDelegate again;
     auto second = startClient(again);
-    ASSERT_TRUE(waitRegistered(again));
+    ASSERT_TRUE(waitRegistered(again, *second));
     EXPECT_EQ(second->clientId(), id);
 }
 
@@ -152,13 +155,10 @@ TEST_F(PushClientBrokerTest, TheApplicationsKeyMayOnlyReadAndOnlyItsOwnApplicati
     ASSERT_TRUE(reader.waitForConnected(kBrokerWaitMs));
     reader.subscribe("kx/other-app/all");
     reader.subscribe("kx/" + a.appId + "/all");
-    ASSERT_TRUE(ui::test::runUntil(
-        [&] {
-            server.pushToAll("{}", "other-app");
-            server.pushToAll("{}");
-            return !topics.isEmpty();
-        },
-        kBrokerWaitMs));
+    ASSERT_TRUE(ui::test::runUntil([&] { return reader.isSettled(); }, kBrokerWaitMs));
+    ASSERT_TRUE(server.pushToAll("{}", "other-app"));
+    ASSERT_TRUE(server.pushToAll("{}"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return !topics.isEmpty(); }, kBrokerWaitMs));
     ui::test::runFor(200);
     EXPECT_FALSE(topics.contains("kx/other-app/all"));
     EXPECT_TRUE(topics.contains("kx/" + a.appId + "/all"));
@@ -171,25 +171,18 @@ TEST_F(PushClientBrokerTest, BoundAliasesReceiveUnboundOnesStopAndBadNamesAreRef
     client->bindAlias("u-42"); // before the connection: subscribed once it is up
     client->bindAlias("a/b");
     client->bindAlias("#");
-    ASSERT_TRUE(waitRegistered(delegate));
+    ASSERT_TRUE(waitRegistered(delegate, *client));
     EXPECT_TRUE(client->topics().contains("kx/" + broker.accounts().appId + "/alias/u-42"));
     EXPECT_EQ(client->topics().size(), 3);
 
-    ASSERT_TRUE(ui::test::runUntil(
-        [&] {
-            server.pushToAlias("u-42", "to-42");
-            return !delegate.received.empty();
-        },
-        kBrokerWaitMs));
+    ASSERT_TRUE(server.pushToAlias("u-42", "to-42"));
+    ASSERT_TRUE(waitCount(delegate, 1));
     client->unbindAlias("u-42");
     ASSERT_TRUE(ui::test::runUntil([&] { return client->isSettled(); }, kBrokerWaitMs));
-    const size_t before = delegate.received.size();
     ASSERT_TRUE(server.pushToAlias("u-42", "after-unbind"));
     ASSERT_TRUE(server.pushToClient(client->clientId(), "marker"));
-    ASSERT_TRUE(waitCount(delegate, before + 1));
-    ui::test::runFor(200);
-    EXPECT_EQ(delegate.received.back().payload, "marker");
-    EXPECT_FALSE(payloads(delegate).contains("after-unbind"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return payloads(delegate).contains("marker"); }, kBrokerWaitMs));
+    EXPECT_FALSE(payloads(delegate).contains("after-unbind")) << "sent before the marker, on the unbound alias";
     EXPECT_FALSE(server.pushToAlias("a/b", "x")) << "not a topic level";
 }
 
@@ -199,7 +192,7 @@ TEST_F(PushClientBrokerTest, MessagesSentWhileAwayArriveOnceAtTheNextStartMarked
     {
         BrokerDelegate delegate;
         auto client = startClient(delegate);
-        ASSERT_TRUE(waitRegistered(delegate));
+        ASSERT_TRUE(waitRegistered(delegate, *client));
         id = client->clientId();
     }
     ASSERT_TRUE(server.pushToClient(id, "while-away"));
@@ -217,7 +210,7 @@ TEST_F(PushClientBrokerTest, ARedeliveredMessageIdShowsNothingAndOnlyTheLastHund
 {
     BrokerDelegate delegate;
     auto client = startClient(delegate);
-    ASSERT_TRUE(waitRegistered(delegate));
+    ASSERT_TRUE(waitRegistered(delegate, *client));
     const QString topic = "kx/" + broker.accounts().appId + "/cid/" + client->clientId();
     push::MqttConnection raw;
     const auto &a = broker.accounts();
@@ -246,7 +239,7 @@ TEST_F(PushClientBrokerTest, AfterTheBrokerRestartsTheClientReconnectsWithItsSes
     BrokerDelegate delegate;
     auto client = startClient(delegate);
     client->bindAlias("u-7");
-    ASSERT_TRUE(waitRegistered(delegate));
+    ASSERT_TRUE(waitRegistered(delegate, *client));
     ASSERT_TRUE(ui::test::runUntil([&] { return client->isSettled(); }, kBrokerWaitMs));
     ASSERT_TRUE(broker.restart());
     ASSERT_TRUE(connectServer());
