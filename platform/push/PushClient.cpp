@@ -79,6 +79,8 @@ void PushClient::fail()
 void PushClient::startOnBroker(const QString &appKey, const QString &appSecret)
 {
     m_clientId = PushService::installationClientId(m_appId);
+    if (m_service)
+        m_service->noteBrokerApplication(m_appId);
     m_mqtt = std::make_unique<MqttConnection>();
     connect(m_mqtt.get(), &MqttConnection::connected, this, &PushClient::brokerConnected);
     connect(m_mqtt.get(), &MqttConnection::messageReceived, this, &PushClient::brokerMessage);

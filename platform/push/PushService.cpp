@@ -21,6 +21,7 @@ QString newClientId()
 }
 
 constexpr int kPublishTimeoutMs = 10000;
+constexpr int kEnvironmentConnectMs = 5000;
 
 bool isFor(const QString &messageAppId, const PushClient *client)
 {
@@ -41,8 +42,14 @@ PushService::~PushService() = default;
 
 void PushService::pushMessage(const QByteArray &payload, const QString &appId)
 {
+    if (!m_publisher && !m_brokerApps.isEmpty())
+        connectFromEnvironment();
     if (m_publisher) {
-        pushToAll(payload, appId);
+        // Without an application: every one of this process on the broker.
+        const QStringList apps = !appId.isEmpty() || !m_brokerAppId.isEmpty() ? QStringList{appId}
+                                                                              : brokerApplications();
+        for (const QString &app : apps)
+            pushToAll(payload, app);
         return;
     }
     const int number = m_nextMessage++;
@@ -121,6 +128,20 @@ bool PushService::connectToBroker(const BrokerAddress &broker, const QString &us
     m_publisher = std::move(publisher);
     m_brokerAppId = appId;
     return true;
+}
+
+bool PushService::connectFromEnvironment()
+{
+    if (m_publisher)
+        return true;
+    if (m_triedEnvironment)
+        return false;
+    m_triedEnvironment = true;
+    const BrokerAddress broker = BrokerAddress::fromEnvironment();
+    const QString user = qEnvironmentVariable("KX_PUSH_SERVER_USER");
+    const QString secret = qEnvironmentVariable("KX_PUSH_SERVER_SECRET");
+    return broker.isValid() && !user.isEmpty() && !secret.isEmpty()
+        && connectToBroker(broker, user, secret, QString(), kEnvironmentConnectMs);
 }
 
 void PushService::disconnectFromBroker()

@@ -48,12 +48,19 @@ public:
     bool connectToBroker(const BrokerAddress &broker, const QString &user, const QString &secret, const QString &appId,
                          int timeoutMs = 10000);
     void disconnectFromBroker();
+    // Connects as the server named by the environment, once: the broker of
+    // KX_PUSH_BROKER with the login of KX_PUSH_SERVER_USER and
+    // KX_PUSH_SERVER_SECRET. False when they are not all set or the broker
+    // refused; the run command's messages then stay in-process.
+    bool connectFromEnvironment();
     bool usesBroker() const { return m_publisher != nullptr; }
     // Broker only; each answers whether the broker accepted the message.
     bool pushToAll(const QByteArray &payload, const QString &appId = {});
     bool pushToClient(const QString &clientId, const QByteArray &payload, const QString &appId = {});
     bool pushToAlias(const QString &alias, const QByteArray &payload, const QString &appId = {});
     bool pushNotification(const QString &deviceToken, const QByteArray &payload, const QString &appId = {});
+    // The applications whose clients of this service run on the broker.
+    QStringList brokerApplications() const { return QStringList(m_brokerApps.begin(), m_brokerApps.end()); }
     // The message id the last accepted publication carried.
     QString lastMessageId() const { return m_lastMessageId; }
 
@@ -82,6 +89,7 @@ private:
     };
     QString registerClient(PushClient *client);
     void unregisterClient(PushClient *client);
+    void noteBrokerApplication(const QString &appId) { m_brokerApps.insert(appId); }
     void setDeviceToken(const QString &clientId, const QString &token) { m_tokens[clientId] = token; }
     void bindAlias(const QString &clientId, const QString &alias) { m_aliases[clientId].insert(alias); }
     void unbindAlias(const QString &clientId, const QString &alias) { m_aliases[clientId].remove(alias); }
@@ -97,6 +105,8 @@ private:
     int m_nextMessage = 1;
     std::unique_ptr<MqttConnection> m_publisher;
     QString m_brokerAppId;
+    QSet<QString> m_brokerApps;
+    bool m_triedEnvironment = false;
     QString m_lastMessageId;
 };
 

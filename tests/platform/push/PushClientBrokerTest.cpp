@@ -1,6 +1,7 @@
 #include "push/MqttConnection.h"
 #include "push/PushClient.h"
 #include "push/PushClientDelegate.h"
+#include "push/PushCommand.h"
 #include "push/PushService.h"
 
 #include "foundation/UserDefaults.h"
@@ -251,4 +252,26 @@ TEST_F(PushClientBrokerTest, AfterTheBrokerRestartsTheClientReconnectsWithItsSes
         kBrokerWaitMs));
     EXPECT_EQ(delegate.received[0].payload, "after-restart");
     EXPECT_EQ(delegate.registered.size(), 1) << "the id is reported once per run";
+}
+
+TEST_F(PushClientBrokerTest, TheRunCommandsMessagesGoThroughTheBrokerNamedByTheEnvironment)
+{
+    const auto &a = broker.accounts();
+    qputenv(push::BrokerAddress::EnvironmentVariable, broker.address().toUtf8());
+    qputenv("KX_PUSH_SERVER_USER", a.serverUser.toUtf8());
+    qputenv("KX_PUSH_SERVER_SECRET", a.serverSecret.toUtf8());
+    BrokerDelegate delegate;
+    auto client = std::make_unique<push::PushClient>(&inProcess); // the broker from the environment
+    client->start(a.appId, a.appKey, a.appSecret, &delegate);
+    ASSERT_TRUE(waitRegistered(delegate, *client));
+    const auto command = push::PushCommand::parse(R"(push-message {"type":2,"msg":"经由代理"})");
+    ASSERT_TRUE(command);
+    command->deliver(&inProcess);
+    qunsetenv(push::BrokerAddress::EnvironmentVariable);
+    qunsetenv("KX_PUSH_SERVER_USER");
+    qunsetenv("KX_PUSH_SERVER_SECRET");
+    EXPECT_TRUE(inProcess.usesBroker());
+    ASSERT_TRUE(waitCount(delegate, 1));
+    EXPECT_EQ(delegate.received[0].payload, R"({"type":2,"msg":"经由代理"})");
+    EXPECT_EQ(inProcess.heldMessageCount(), 0) << "nothing kept in-process";
 }
