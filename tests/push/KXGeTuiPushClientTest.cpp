@@ -5,9 +5,13 @@
 
 #include "account/KXUser.h"
 #include "core/KXAppEngine.h"
+#include "support/DevServer.h"
 #include "support/PushBroker.h"
 #include "support/TempSandbox.h"
 #include "ui/testing/EventLoop.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -193,4 +197,33 @@ TEST_F(KXGeTuiBrokerTest, AMessageSentWhileTheApplicationIsClosedArrivesOnceAtTh
     ui::test::runFor(200);
     ASSERT_EQ(third->received.size(), 1u) << "the earlier message is not shown again";
     EXPECT_EQ(third->received[0].value("type").toInt(), 0);
+}
+
+TEST_F(KXGeTuiBrokerTest, TheServersNewAnnouncementsAndRemindersArePushedToEveryoneAndToTheUser)
+{
+    const auto &a = broker.accounts();
+    testsupport::DevServer devserver({"--broker", broker.address(), "--broker-login",
+                                      a.serverUser + ":" + a.serverSecret, "--broker-app", a.appId});
+    ASSERT_TRUE(devserver.isRunning());
+    KXUser::setUserInfo(QVariantMap{{"user_id", "u-9"}, {"token", "tok"}});
+    auto run = launch(); // logged in: the alias is bound with the client id
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(ui::test::runUntil([&] { return run->client().isSettled(); }, kWaitMs));
+    EXPECT_TRUE(run->client().topics().contains(aliasTopic("u-9")));
+
+    const QJsonObject reminded =
+        QJsonDocument::fromJson(devserver.post("/api/devserver.remind", "api=devserver.remind&userId=u-9")).object();
+    EXPECT_TRUE(reminded.value("data").toObject().value("pushed").toBool());
+    ASSERT_TRUE(ui::test::runUntil([&] { return !run->received.empty(); }, kWaitMs));
+    EXPECT_EQ(run->received[0], (QVariantMap{{"type", 1}}));
+
+    devserver.post("/api/devserver.announce", "api=devserver.announce");
+    ASSERT_TRUE(ui::test::runUntil([&] { return run->received.size() >= 2; }, kWaitMs));
+    EXPECT_EQ(run->received[1], (QVariantMap{{"type", 0}}));
+
+    // A guest has no alias: nothing is pushed for a device's reminder.
+    const QJsonObject guest =
+        QJsonDocument::fromJson(devserver.post("/api/devserver.remind", "api=devserver.remind&deviceId=d-1")).object();
+    EXPECT_FALSE(guest.value("data").toObject().value("pushed").toBool());
+    KXUser::clear();
 }

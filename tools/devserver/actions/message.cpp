@@ -10,13 +10,16 @@
 //                          the first page marks all of them read
 //   notification.truncate  max_id: the reminders up to it are gone
 //   messagegroup.ignore    every unread message of the requester counts as read
-//   devserver.announce     text (and link_type, link_data): a new announcement
-//   devserver.remind       from_content (optional): a new unread reminder
+//   devserver.announce     text (and link_type, link_data): a new announcement,
+//                          pushed as type 0 to every installation (--broker)
+//   devserver.remind       from_content (optional): a new unread reminder,
+//                          pushed as type 1 to the user's alias (--broker)
 //
 // messagegroup.list and announcement.now stay with the start-up actions.
 // The first use seeds 12 announcements and, per requester, 23 reminders that
 // cover the reminder list's tap cases.
 #include "ActionRegistry.h"
+#include "PushPublisher.h"
 #include "State.h"
 
 #include <QDateTime>
@@ -273,7 +276,11 @@ Reply announce(const Request &request, State &state)
                             {"create_time", QString::number(QDateTime::currentSecsSinceEpoch())}};
     rows << added;
     state.setValue(kAnnouncementsKey, rows);
-    return Reply::envelope(QJsonObject::fromVariantMap(added));
+    // Everyone's system messages changed: a type 0 push to every installation.
+    const bool pushed = pushpublisher::publish(QStringLiteral("all"), QString(), R"({"type":0})");
+    QJsonObject reply = QJsonObject::fromVariantMap(added);
+    reply.insert("pushed", pushed);
+    return Reply::envelope(reply);
 }
 
 Reply remind(const Request &request, State &state)
@@ -291,7 +298,12 @@ Reply remind(const Request &request, State &state)
     reminders << added;
     setReminders(state, requester, reminders);
     added.remove("read");
-    return Reply::envelope(QJsonObject::fromVariantMap(added));
+    // The user's reminders changed: a type 1 push to the user's alias.
+    const bool pushed = !requester.startsWith(QStringLiteral("device:"))
+        && pushpublisher::publish(QStringLiteral("alias"), requester, R"({"type":1})");
+    QJsonObject reply = QJsonObject::fromVariantMap(added);
+    reply.insert("pushed", pushed);
+    return Reply::envelope(reply);
 }
 
 } // namespace
