@@ -144,6 +144,8 @@ bool MqttConnection::open(const BrokerAddress &broker, const Login &login)
     if (!m_handle)
         return false;
     mosquitto_int_option(m_handle, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    // Messages are small and wanted at once: no coalescing of packets.
+    mosquitto_int_option(m_handle, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_username_pw_set(m_handle, login.user.toUtf8().constData(), login.password.toUtf8().constData());
     mosquitto_reconnect_delay_set(m_handle, kReconnectFirstSeconds, kReconnectMaxSeconds, true);
     mosquitto_connect_v5_callback_set(m_handle, &Callbacks::onConnect);

@@ -1,10 +1,13 @@
 #include "push/PushClient.h"
 
+#include "push/DeliveredIds.h"
 #include "push/MqttConnection.h"
 #include "push/PushClientDelegate.h"
 #include "push/PushService.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Sandbox.h"
+
+#include <QDir>
 
 #include <QTimer>
 
@@ -24,6 +27,7 @@ PushClient::PushClient(PushService *service, QObject *parent)
 
 PushClient::~PushClient()
 {
+    // The connection's signals reach into the members below; it goes first.
     m_mqtt.reset();
     if (m_service)
         m_service->unregisterClient(this);
@@ -170,16 +174,10 @@ void PushClient::brokerMessage(const QString &, const QByteArray &payload, const
 
 bool PushClient::rememberDelivered(const QString &messageId)
 {
-    auto &defaults = fnd::UserDefaults::standard();
-    QStringList ids = defaults.objectForKey(DeliveredIdsDefaultsKey).toStringList();
-    if (ids.contains(messageId))
-        return false;
-    ids << messageId;
-    while (ids.size() > RememberedMessageIds)
-        ids.removeFirst();
-    defaults.setObject(ids, DeliveredIdsDefaultsKey);
-    defaults.synchronize();
-    return true;
+    if (!m_delivered)
+        m_delivered = std::make_unique<DeliveredIds>(
+            QDir(fnd::Sandbox::preferences()).filePath(DeliveredIdsFileName), RememberedMessageIds);
+    return m_delivered->remember(messageId);
 }
 
 void PushClient::registerDeviceToken(const QString &deviceToken)

@@ -14,6 +14,7 @@
 
 namespace push {
 
+class DeliveredIds;
 class MqttConnection;
 class PushClientDelegate;
 class PushService;
@@ -70,7 +71,7 @@ public:
     static constexpr int ErrorInvalidCredentials = 10001;
     // How many delivered message ids are remembered, and where.
     static constexpr int RememberedMessageIds = 100;
-    static inline const QString DeliveredIdsDefaultsKey = QStringLiteral("PushClientDeliveredMessageIds");
+    static inline const QString DeliveredIdsFileName = QStringLiteral("PushDeliveredMessageIds.txt");
     // The user properties a broker message carries.
     static inline const QString MessageIdProperty = QStringLiteral("id");
     static inline const QString TaskIdProperty = QStringLiteral("task");
@@ -85,7 +86,7 @@ private:
     void brokerConnected();
     void brokerMessage(const QString &topic, const QByteArray &payload, const QHash<QString, QString> &properties);
     // Whether the id is new; a new one is remembered (and saved) at once.
-    static bool rememberDelivered(const QString &messageId);
+    bool rememberDelivered(const QString &messageId);
     QString topic(const QString &kind, const QString &name = {}) const;
     bool onBroker() const { return m_mqtt != nullptr; }
     // From the service: a message for this client.
@@ -102,6 +103,7 @@ private:
     bool m_background = false;
     BrokerAddress m_broker = BrokerAddress::fromEnvironment();
     std::unique_ptr<MqttConnection> m_mqtt;
+    std::unique_ptr<DeliveredIds> m_delivered; // made at the first message
     QSet<QString> m_aliases; // bound on the broker session
     QDateTime m_connectedAt;
     bool m_reported = false;

@@ -230,9 +230,18 @@ TEST_F(PushClientBrokerTest, ARedeliveredMessageIdShowsNothingAndOnlyTheLastHund
     EXPECT_EQ(delegate.received.size(), 102u);
     EXPECT_EQ(delegate.received.front().payload, "first");
     EXPECT_EQ(delegate.received.back().payload, "forgotten-so-new");
-    EXPECT_EQ(
-        fnd::UserDefaults::standard().objectForKey(push::PushClient::DeliveredIdsDefaultsKey).toStringList().size(),
-        push::PushClient::RememberedMessageIds);
+
+    // The next run remembers them: m-2 … m-100 and m-0 (m-1 made room for it).
+    client.reset();
+    BrokerDelegate next;
+    auto second = startClient(next);
+    ASSERT_TRUE(waitRegistered(next, *second));
+    ASSERT_TRUE(send("m-50", "seen-in-the-last-run"));
+    ASSERT_TRUE(send("m-0", "seen-too"));
+    ASSERT_TRUE(send("m-1", "forgotten"));
+    ASSERT_TRUE(waitCount(next, 1));
+    ui::test::runFor(300);
+    EXPECT_EQ(payloads(next), QList<QByteArray>{"forgotten"});
 }
 
 TEST_F(PushClientBrokerTest, AfterTheBrokerRestartsTheClientReconnectsWithItsSession)
