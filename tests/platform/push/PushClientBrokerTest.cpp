@@ -284,3 +284,20 @@ TEST_F(PushClientBrokerTest, TheRunCommandsMessagesGoThroughTheBrokerNamedByTheE
     EXPECT_EQ(delegate.received[0].payload, R"({"type":2,"msg":"经由代理"})");
     EXPECT_EQ(inProcess.heldMessageCount(), 0) << "nothing kept in-process";
 }
+
+TEST_F(PushClientBrokerTest, AClientStartedWhileTheBrokerIsDownConnectsOnceItIsBack)
+{
+    broker.stop();
+    BrokerDelegate delegate;
+    auto client = startClient(delegate);
+    ui::test::runFor(500);
+    EXPECT_TRUE(delegate.registered.isEmpty());
+    EXPECT_TRUE(delegate.errors.empty()) << "a broker that is away is no refusal";
+    EXPECT_EQ(client->status(), push::PushClient::Status::Starting);
+    ASSERT_TRUE(broker.restart());
+    ASSERT_TRUE(waitRegistered(delegate, *client));
+    ASSERT_TRUE(connectServer());
+    ASSERT_TRUE(server.pushToClient(client->clientId(), "back"));
+    ASSERT_TRUE(waitCount(delegate, 1));
+    EXPECT_EQ(delegate.received[0].payload, "back");
+}
