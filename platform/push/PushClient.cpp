@@ -1,7 +1,13 @@
 #include "push/PushClient.h"
 
+#include "push/DeliveredIds.h"
+#include "push/MqttConnection.h"
 #include "push/PushClientDelegate.h"
 #include "push/PushService.h"
+
+#include "foundation/Sandbox.h"
+
+#include <QDir>
 
 #include <QTimer>
 
@@ -21,6 +27,8 @@ PushClient::PushClient(PushService *service, QObject *parent)
 
 PushClient::~PushClient()
 {
+    // The connection's signals reach into the members below; it goes first.
+    m_mqtt.reset();
     if (m_service)
         m_service->unregisterClient(this);
 }
@@ -35,6 +43,10 @@ void PushClient::start(const QString &appId, const QString &appKey, const QStrin
     m_status = Status::Starting;
     // Only whether they were given counts: the stand-in has no accounts.
     const bool given = !appId.isEmpty() && !appKey.isEmpty() && !appSecret.isEmpty();
+    if (given && m_broker.isValid() && MqttConnection::isTopicLevel(appId)) {
+        startOnBroker(appKey, appSecret);
+        return;
+    }
     QTimer::singleShot(0, this, [this, given] { finishStart(given); });
 }
 
@@ -43,9 +55,7 @@ void PushClient::finishStart(bool credentialsGiven)
     if (m_status != Status::Starting || !m_service)
         return;
     if (!credentialsGiven) {
-        m_status = Status::Stopped;
-        if (m_delegate)
-            m_delegate->pushClientDidOccurError(fnd::Error(ErrorDomain, ErrorInvalidCredentials, kInvalidCredentials));
+        fail();
         return;
     }
     m_clientId = m_service->registerClient(this);
@@ -63,6 +73,113 @@ void PushClient::finishStart(bool credentialsGiven)
     m_service->deliverHeld(this);
 }
 
+void PushClient::fail()
+{
+    m_status = Status::Stopped;
+    if (m_delegate)
+        m_delegate->pushClientDidOccurError(fnd::Error(ErrorDomain, ErrorInvalidCredentials, kInvalidCredentials));
+}
+
+void PushClient::startOnBroker(const QString &appKey, const QString &appSecret)
+{
+    m_clientId = PushService::installationClientId(m_appId);
+    if (m_service)
+        m_service->noteBrokerApplication(m_appId);
+    m_mqtt = std::make_unique<MqttConnection>();
+    connect(m_mqtt.get(), &MqttConnection::connected, this, &PushClient::brokerConnected);
+    connect(m_mqtt.get(), &MqttConnection::messageReceived, this, &PushClient::brokerMessage);
+    connect(m_mqtt.get(), &MqttConnection::refused, this, [this] {
+        // Closed later: the connection is still inside its own signal.
+        closeLater();
+        if (m_status == Status::Starting || m_status == Status::Started)
+            fail();
+    });
+    connect(m_mqtt.get(), &MqttConnection::disconnected, this, [this] {
+        if (m_status == Status::Started)
+            m_connectedAt = QDateTime();
+    });
+    const MqttConnection::Login login{m_clientId, appKey, appSecret, true};
+    if (!m_mqtt->open(m_broker, login)) {
+        closeLater();
+        QTimer::singleShot(0, this, [this] { fail(); });
+    }
+}
+
+void PushClient::closeLater()
+{
+    QTimer::singleShot(0, this, [this, closing = m_mqtt.get()] {
+        if (m_mqtt.get() == closing)
+            m_mqtt.reset();
+    });
+}
+
+void PushClient::brokerConnected()
+{
+    if (!m_mqtt || m_status == Status::Offline)
+        return;
+    m_status = Status::Started;
+    m_connectedAt = QDateTime::currentDateTimeUtc();
+    // The session keeps what was subscribed before; asking again is harmless
+    // and covers a session the broker dropped.
+    for (const QString &topic : topics())
+        m_mqtt->subscribe(topic);
+    for (const QString &alias : std::as_const(m_pendingUnbinds))
+        m_mqtt->unsubscribe(topic(QStringLiteral("alias"), alias));
+    m_pendingUnbinds.clear();
+    if (!m_reported) {
+        m_reported = true;
+        if (m_delegate)
+            m_delegate->pushClientDidRegisterClient(m_clientId);
+    }
+}
+
+QString PushClient::topic(const QString &kind, const QString &name) const
+{
+    QString text = QStringLiteral("kx/%1/%2").arg(m_appId, kind);
+    if (!name.isEmpty())
+        text += QLatin1Char('/') + name;
+    return text;
+}
+
+QStringList PushClient::topics() const
+{
+    if (!onBroker())
+        return {};
+    QStringList list{topic(QStringLiteral("cid"), m_clientId), topic(QStringLiteral("all"))};
+    QStringList aliases(m_aliases.begin(), m_aliases.end());
+    aliases.sort();
+    for (const QString &alias : std::as_const(aliases))
+        list << topic(QStringLiteral("alias"), alias);
+    return list;
+}
+
+bool PushClient::isSettled() const
+{
+    return m_mqtt && m_mqtt->isConnected() && m_status == Status::Started && m_mqtt->isSettled();
+}
+
+void PushClient::brokerMessage(const QString &, const QByteArray &payload, const QHash<QString, QString> &properties)
+{
+    if (m_status != Status::Started || !m_delegate)
+        return;
+    const QString messageId = properties.value(MessageIdProperty);
+    // Saved before it is handed on: a crash in between loses the message
+    // rather than showing it twice after the broker sends it again.
+    if (!messageId.isEmpty() && !rememberDelivered(messageId))
+        return;
+    const qint64 sentAt = properties.value(SentAtProperty).toLongLong();
+    const bool offline = sentAt > 0 && m_connectedAt.isValid() && sentAt < m_connectedAt.toMSecsSinceEpoch();
+    m_delegate->pushClientDidReceivePayload(payload, properties.value(TaskIdProperty), messageId, offline, m_appId);
+}
+
+bool PushClient::rememberDelivered(const QString &messageId)
+{
+    if (!m_delivered)
+        m_delivered = std::make_unique<DeliveredIds>(
+            QDir(fnd::Sandbox::preferences()).filePath(DeliveredIdsFileName), RememberedMessageIds);
+    return m_delivered->remember(messageId);
+}
+
 void PushClient::registerDeviceToken(const QString &deviceToken)
 {
     m_deviceToken = deviceToken;
@@ -74,6 +191,15 @@ void PushClient::bindAlias(const QString &alias)
 {
     if (alias.isEmpty())
         return;
+    if (onBroker()) {
+        if (!MqttConnection::isTopicLevel(alias))
+            return;
+        m_aliases.insert(alias);
+        m_pendingUnbinds.remove(alias);
+        if (m_mqtt->isConnected())
+            m_mqtt->subscribe(topic(QStringLiteral("alias"), alias));
+        return;
+    }
     if (m_status == Status::Started && m_service) {
         m_service->bindAlias(m_clientId, alias);
         return;
@@ -86,6 +212,18 @@ void PushClient::unbindAlias(const QString &alias)
 {
     if (alias.isEmpty())
         return;
+    if (onBroker()) {
+        if (!MqttConnection::isTopicLevel(alias))
+            return;
+        m_aliases.remove(alias);
+        // The broker's session may hold it from an earlier run, so it is
+        // unsubscribed even when this run never bound it.
+        if (m_mqtt->isConnected())
+            m_mqtt->unsubscribe(topic(QStringLiteral("alias"), alias));
+        else
+            m_pendingUnbinds.insert(alias);
+        return;
+    }
     if (m_status == Status::Started && m_service) {
         m_service->unbindAlias(m_clientId, alias);
         return;
@@ -104,6 +242,7 @@ void PushClient::destroy()
 {
     m_status = Status::Offline;
     m_delegate = nullptr;
+    m_mqtt.reset();
     if (m_service)
         m_service->unregisterClient(this);
 }

@@ -1,12 +1,21 @@
 #pragma once
 
+#include "push/BrokerAddress.h"
+
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace push {
 
+class DeliveredIds;
+class MqttConnection;
 class PushClientDelegate;
 class PushService;
 
@@ -16,6 +25,13 @@ class PushService;
 // transparent messages the service delivers while it runs. Calls made
 // before the registration are kept and sent once it is done. The key and
 // the secret are only checked, never kept or logged. Main thread only.
+//
+// With a broker address (KX_PUSH_BROKER, or setBroker()) the client talks
+// MQTT 5 to that broker instead: it logs in with the key and secret, keeps a
+// persistent session under the installation's client id, subscribes to its
+// application's topics (kx/<appId>/cid/<id>, kx/<appId>/all and
+// kx/<appId>/alias/<alias> for each bound alias) and reconnects after a
+// loss. A message whose id was already delivered is dropped.
 class PushClient : public QObject {
     Q_OBJECT
 
@@ -24,6 +40,14 @@ public:
 
     explicit PushClient(PushService *service = nullptr, QObject *parent = nullptr);
     ~PushClient() override;
+
+    // Takes effect at the next start; an invalid address means in-process.
+    void setBroker(const BrokerAddress &broker) { m_broker = broker; }
+    BrokerAddress broker() const { return m_broker; }
+    // The topics a broker session of this client listens to now.
+    QStringList topics() const;
+    // Connected to the broker, which has answered every subscription change.
+    bool isSettled() const;
 
     // Ignored while starting or started. The delegate is not owned.
     void start(const QString &appId, const QString &appKey, const QString &appSecret, PushClientDelegate *delegate);
@@ -45,10 +69,26 @@ public:
     // Error domain and code of a refused start.
     static inline const QString ErrorDomain = QStringLiteral("PushClientErrorDomain");
     static constexpr int ErrorInvalidCredentials = 10001;
+    // How many delivered message ids are remembered, and where.
+    static constexpr int RememberedMessageIds = 100;
+    static inline const QString DeliveredIdsFileName = QStringLiteral("PushDeliveredMessageIds.txt");
+    // The user properties a broker message carries.
+    static inline const QString MessageIdProperty = QStringLiteral("id");
+    static inline const QString TaskIdProperty = QStringLiteral("task");
+    static inline const QString SentAtProperty = QStringLiteral("sent");
 
 private:
     friend class PushService;
     void finishStart(bool credentialsGiven);
+    void fail();
+    void closeLater();
+    void startOnBroker(const QString &appKey, const QString &appSecret);
+    void brokerConnected();
+    void brokerMessage(const QString &topic, const QByteArray &payload, const QHash<QString, QString> &properties);
+    // Whether the id is new; a new one is remembered (and saved) at once.
+    bool rememberDelivered(const QString &messageId);
+    QString topic(const QString &kind, const QString &name = {}) const;
+    bool onBroker() const { return m_mqtt != nullptr; }
     // From the service: a message for this client.
     void deliver(const QByteArray &payload, const QString &taskId, const QString &messageId, bool offline);
 
@@ -61,6 +101,12 @@ private:
     QSet<QString> m_pendingBinds;
     QSet<QString> m_pendingUnbinds;
     bool m_background = false;
+    BrokerAddress m_broker = BrokerAddress::fromEnvironment();
+    std::unique_ptr<MqttConnection> m_mqtt;
+    std::unique_ptr<DeliveredIds> m_delivered; // made at the first message
+    QSet<QString> m_aliases; // bound on the broker session
+    QDateTime m_connectedAt;
+    bool m_reported = false;
 };
 
 } // namespace push

@@ -39,7 +39,59 @@ int unreadSum(const QList<std::shared_ptr<VZNotifyListData>> &groups)
     return int(sum);
 }
 
+std::shared_ptr<KXMessageStateModel> loadedState(KXAppEngine &engine)
+{
+    std::shared_ptr<KXMessageStateModel> state = KXDBManager().getMessageStatByUserId(currentUserId());
+    if (!state)
+        state = std::make_shared<KXMessageStateModel>();
+    engine.setMessageStat(state);
+    return state;
+}
+
+// Writes into whatever state the engine holds: a reader loads the current
+// user's marks (a getter) before it changes them.
+void storeMark(KXAppEngine &engine, const QString &id, QString KXMessageStateModel::*mark)
+{
+    if (!engine.messageStat())
+        engine.setMessageStat(std::make_shared<KXMessageStateModel>());
+    if (id.trimmed().isEmpty())
+        return;
+    std::shared_ptr<KXMessageStateModel> state = engine.messageStat();
+    (*state).*mark = id;
+    KXDBManager().insertMessageStat(*state, currentUserId());
+}
+
 } // namespace
+
+QString KXAppEngineSystemMessage::maxReadSystemMsgId(KXAppEngine &engine)
+{
+    return markText(loadedState(engine)->maxReadId);
+}
+
+QString KXAppEngineSystemMessage::maxDeleteSystemMsgId(KXAppEngine &engine)
+{
+    return markText(loadedState(engine)->maxDeleteId);
+}
+
+void KXAppEngineSystemMessage::setMaxReadSystemMsgId(KXAppEngine &engine, const QString &id)
+{
+    storeMark(engine, id, &KXMessageStateModel::maxReadId);
+}
+
+void KXAppEngineSystemMessage::setMaxDeleteSystemMsgId(KXAppEngine &engine, const QString &id)
+{
+    storeMark(engine, id, &KXMessageStateModel::maxDeleteId);
+}
+
+int KXAppEngineSystemMessage::unReadSystemMessgeCount(const KXAppEngine &engine)
+{
+    return engine.unreadSystemMessageCount();
+}
+
+void KXAppEngineSystemMessage::setUnReadSystemMessgeCount(KXAppEngine &engine, int count)
+{
+    engine.setUnreadSystemMessageCount(count);
+}
 
 void KXAppEngineSystemMessage::registerRefresh() { KXAppEngine::setSystemMessageRefresh(&refresh); }
 
@@ -48,10 +100,7 @@ void KXAppEngineSystemMessage::refresh(KXAppEngine &engine)
     engine.setSystemMsgGetDone(false);
     const QString userId = currentUserId();
     // The marks are read again for whoever is logged in now.
-    std::shared_ptr<KXMessageStateModel> state = KXDBManager().getMessageStatByUserId(userId);
-    if (!state)
-        state = std::make_shared<KXMessageStateModel>();
-    engine.setMessageStat(state);
+    const std::shared_ptr<KXMessageStateModel> state = loadedState(engine);
     KXMessageRequests::messagegroupListWithMaxAnnouncementId(
         markText(state->maxReadId), markText(state->maxDeleteId),
         [engine = &engine, userId](const KXResponse &response, int) {

@@ -76,11 +76,10 @@ void KXGeTuiManager::applicationWillTerminate(ui::Application *)
         m_client->destroy();
 }
 
-void KXGeTuiManager::bindUserId(const QString &, bool isBind)
+void KXGeTuiManager::bindUserId(const QString &userId, bool isBind)
 {
-    // The alias is always the current user's id at the moment of the call:
-    // callers pass whatever id they hold, which may already be stale.
-    const QString userId = KXUser::me()->user_id;
+    // The id passed, not the current user's: a logout unbinds the id of the
+    // user who leaves, after that user may already have been cleared.
     if (!m_client || userId.isEmpty())
         return;
     if (isBind)
@@ -94,8 +93,9 @@ void KXGeTuiManager::pushClientDidRegisterClient(const QString &clientId)
     m_clientId = clientId;
     // A login that bound no alias (social or code login) gets it here, the
     // next time the client registers.
-    if (!KXUser::me()->user_id.isEmpty())
-        bindUserId(QString(), true);
+    const QString userId = KXUser::me()->user_id;
+    if (!userId.isEmpty())
+        bindUserId(userId, true);
     m_clientSignal.send(clientId);
 }
 

@@ -46,8 +46,7 @@ public:
     void applicationWillTerminate(ui::Application *application) override;
 
     // ---- KXGeTuiManagerProtocol -------------------------------------------------------
-    // Binds or unbinds the current user's id as the alias; the argument is
-    // not read. Nothing while nobody is logged in.
+    // Binds or unbinds the id passed as the alias; nothing for an empty id.
     void bindUserId(const QString &userId, bool isBind) override;
     QString clientId() const override { return m_clientId; }
     fnd::Signal<QString> &rac_didRegisterGetuiClientSignal() override { return m_clientSignal; }

@@ -162,7 +162,7 @@ TEST_F(KXGeTuiManagerTest, TokenFetchTerminationAndAliasGoToThePushClient)
     EXPECT_EQ(result, ui::BackgroundFetchResult::NewData);
 }
 
-TEST_F(KXGeTuiManagerTest, TheAliasIsTheCurrentUsersIdWhateverTheCallerPasses)
+TEST_F(KXGeTuiManagerTest, TheAliasIsTheIdPassedWhoeverIsLoggedIn)
 {
     const struct {
         std::string desc;
@@ -171,10 +171,11 @@ TEST_F(KXGeTuiManagerTest, TheAliasIsTheCurrentUsersIdWhateverTheCallerPasses)
         bool isBind;
         QStringList calls;
     } cases[] = {
-        {"a stale argument", "2001", "1999", true, {"bind:2001"}},
-        {"an empty argument", "2001", "", true, {"bind:2001"}},
-        {"an unbind", "2001", "1999", false, {"unbind:2001"}},
-        {"nobody logged in", "", "1999", true, {}},
+        {"the current user", "2001", "2001", true, {"bind:2001"}},
+        {"an empty argument", "2001", "", true, {}},
+        {"an empty unbind", "", "", false, {}},
+        {"an unbind after the user was cleared", "", "1999", false, {"unbind:1999"}},
+        {"an unbind of another id", "2001", "1999", false, {"unbind:1999"}},
     };
     for (const auto &c : cases) {
         client->calls.clear();

@@ -3,6 +3,7 @@
 #include "ActionRegistry.h"
 #include "actions/GuessBook.h"
 #include "actions/ImService.h"
+#include "actions/PushPublisher.h"
 #include "HttpServer.h"
 #include "Router.h"
 #include "State.h"
@@ -48,6 +49,9 @@ int main(int argc, char **argv)
                       "FILE"});
     parser.addOption({"request-timeout-ms", "Drop a request that stalls this long.", "MS", "15000"});
     parser.addOption({"ucm", "Serve this remote-configuration value (repeatable).", "KEY=VALUE"});
+    parser.addOption({"broker", "Push broker to publish announcements and reminders on.", "HOST:PORT"});
+    parser.addOption({"broker-login", "The server's login on the push broker.", "USER:SECRET"});
+    parser.addOption({"broker-app", "The application id of the push topics.", "ID"});
     parser.process(app);
 
     int port = 8765;
@@ -73,6 +77,13 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "devserver: no data folder at " << routing.dataFolder
                             << "; only built-in actions answer" << Qt::endl;
 
+    if (parser.isSet("broker")
+        && !pushpublisher::configure(parser.value("broker"), parser.value("broker-login"))) {
+        QTextStream(stderr) << "devserver: --broker takes HOST:PORT, with --broker-login USER:SECRET" << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet("broker-app"))
+        pushpublisher::setAppId(parser.value("broker-app"));
     if (parser.isSet("prosody"))
         imservice::setFolder(QDir(parser.value("prosody")).absolutePath());
     ActionRegistry actions(QDir(routing.dataFolder).filePath("actions"));

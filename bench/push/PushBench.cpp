@@ -1,0 +1,189 @@
+// The push path's cost against what it cannot beat: a message published by
+// push::PushService until push::PushClient's delegate holds its payload
+// (the acknowledged publication, the broker, the client's network thread,
+// the hop to the main thread and the saved delivered-id list), against a
+// bare libmosquitto publisher and subscriber on the same broker.
+#include "../network/FloorRatioReporter.h"
+
+#include "push/PushClient.h"
+#include "push/PushClientDelegate.h"
+#include "push/PushService.h"
+#include "support/PushBroker.h"
+#include "support/TempSandbox.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPushBenchWaitMs = 20000;
+const QByteArray kPushBenchPayload = R"({"type":2,"msg":"服务器维护通知"})";
+
+testsupport::PushBroker &pushBenchBroker()
+{
+    static testsupport::PushBroker broker;
+    return broker;
+}
+
+bool pumpUntil(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(kPushBenchWaitMs);
+    QTimer tick;
+    tick.start(50);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+struct Counting : push::PushClientDelegate {
+    int registered = 0;
+    int received = 0;
+    void pushClientDidRegisterClient(const QString &) override { ++registered; }
+    void pushClientDidReceivePayload(const QByteArray &, const QString &, const QString &, bool,
+                                     const QString &) override
+    {
+        ++received;
+    }
+};
+
+void BM_PushServiceToClientPayload(benchmark::State &state)
+{
+    testsupport::TempSandbox sandbox;
+    auto &broker = pushBenchBroker();
+    const auto &a = broker.accounts();
+    push::PushService inProcess;
+    push::PushService server;
+    if (!server.connectToBroker({broker.host(), broker.port()}, a.serverUser, a.serverSecret, a.appId)) {
+        state.SkipWithError("the server could not log in");
+        return;
+    }
+    Counting delegate;
+    push::PushClient client(&inProcess);
+    client.setBroker({broker.host(), broker.port()});
+    client.start(a.appId, a.appKey, a.appSecret, &delegate);
+    if (!pumpUntil([&] { return delegate.registered > 0 && client.isSettled(); })) {
+        state.SkipWithError("the client did not subscribe");
+        return;
+    }
+    for (auto _ : state) {
+        const int before = delegate.received;
+        server.pushToClient(client.clientId(), kPushBenchPayload);
+        if (!pumpUntil([&] { return delegate.received > before; })) {
+            state.SkipWithError("a message did not arrive");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_PushServiceToClientPayload)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Two bare connections: the subscriber's thread signals the message, the
+// publisher's its acknowledgement; one trip waits for both, as the service does.
+struct BareSide {
+    mosquitto *handle = nullptr;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int connected = 0;
+    int subscribed = 0;
+    int received = 0;
+    int acked = 0;
+
+    BareSide(const char *id, const QString &user, const QString &secret, bool noDelay)
+    {
+        handle = mosquitto_new(id, true, this);
+        mosquitto_int_option(handle, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+        mosquitto_int_option(handle, MOSQ_OPT_TCP_NODELAY, noDelay ? 1 : 0);
+        mosquitto_username_pw_set(handle, user.toUtf8().constData(), secret.toUtf8().constData());
+        mosquitto_connect_v5_callback_set(handle, [](mosquitto *, void *self, int rc, int, const mosquitto_property *) {
+            bump(self, rc == 0 ? &BareSide::connected : nullptr);
+        });
+        mosquitto_subscribe_v5_callback_set(
+            handle, [](mosquitto *, void *self, int, int, const int *, const mosquitto_property *) {
+                bump(self, &BareSide::subscribed);
+            });
+        mosquitto_message_v5_callback_set(
+            handle, [](mosquitto *, void *self, const mosquitto_message *, const mosquitto_property *) {
+                bump(self, &BareSide::received);
+            });
+        mosquitto_publish_v5_callback_set(handle, [](mosquitto *, void *self, int, int, const mosquitto_property *) {
+            bump(self, &BareSide::acked);
+        });
+    }
+    ~BareSide()
+    {
+        mosquitto_disconnect(handle);
+        mosquitto_loop_stop(handle, false);
+        mosquitto_destroy(handle);
+    }
+    static void bump(void *self, int BareSide::*counter)
+    {
+        auto *side = static_cast<BareSide *>(self);
+        {
+            std::lock_guard lock(side->mutex);
+            if (counter)
+                ++(side->*counter);
+        }
+        side->changed.notify_all();
+    }
+    bool waitFor(int BareSide::*counter, int atLeast)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(kPushBenchWaitMs),
+                                [&] { return this->*counter >= atLeast; });
+    }
+    bool open(const testsupport::PushBroker &broker)
+    {
+        return mosquitto_connect_bind_v5(handle, "127.0.0.1", broker.port(), 30, nullptr, nullptr)
+            == MOSQ_ERR_SUCCESS
+            && mosquitto_loop_start(handle) == MOSQ_ERR_SUCCESS && waitFor(&BareSide::connected, 1);
+    }
+};
+
+void BM_BareMosquittoRoundTrip(benchmark::State &state)
+{
+    mosquitto_lib_init();
+    auto &broker = pushBenchBroker();
+    const auto &a = broker.accounts();
+    // Argument 1: Nagle's algorithm off, as the client has it; 0: the library's default.
+    const bool noDelay = state.range(0) == 1;
+    BareSide subscriber("bench-bare-sub", a.appKey, a.appSecret, noDelay);
+    BareSide publisher("bench-bare-pub", a.serverUser, a.serverSecret, noDelay);
+    const QByteArray topic = "kx/" + a.appId.toUtf8() + "/cid/bench-bare-sub";
+    if (!subscriber.open(broker) || !publisher.open(broker)
+        || mosquitto_subscribe_v5(subscriber.handle, nullptr, topic.constData(), 1, 0, nullptr) != MOSQ_ERR_SUCCESS
+        || !subscriber.waitFor(&BareSide::subscribed, 1)) {
+        state.SkipWithError("the bare connections did not come up");
+        return;
+    }
+    int trips = 0;
+    for (auto _ : state) {
+        ++trips;
+        mosquitto_publish_v5(publisher.handle, nullptr, topic.constData(), int(kPushBenchPayload.size()),
+                             kPushBenchPayload.constData(), 1, false, nullptr);
+        if (!publisher.waitFor(&BareSide::acked, trips) || !subscriber.waitFor(&BareSide::received, trips)) {
+            state.SkipWithError("a message did not arrive");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_BareMosquittoRoundTrip)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return FloorRatioReporter::runAll(
+        argc, argv, {{"BM_PushServiceToClientPayload/real_time", "BM_BareMosquittoRoundTrip/1/real_time", "push message to payload"}});
+}
