@@ -54,8 +54,12 @@ constexpr double kTitleFadeFloor = 0.15;
 
 std::shared_ptr<NewFeedListData> postOf(const std::any &item)
 {
-    const auto *post = std::any_cast<std::shared_ptr<NewFeedListData>>(&item);
-    return post ? *post : nullptr;
+    if (const auto *post = std::any_cast<std::shared_ptr<NewFeedListData>>(&item))
+        return *post;
+    // The list may hand its records back as plain records.
+    if (const auto *record = std::any_cast<std::shared_ptr<KBaseContent>>(&item))
+        return std::dynamic_pointer_cast<NewFeedListData>(*record);
+    return nullptr;
 }
 
 } // namespace

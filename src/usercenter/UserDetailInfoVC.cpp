@@ -465,7 +465,7 @@ void UserDetailInfoVC::fetchDynamicDataWithSort(const QString &sort)
             std::vector<std::any> rows;
             QString listSize;
             if (const auto reply = response.as<NewFeedList>()) {
-                for (const auto &post : reply->data)
+                for (const auto &post : reply->data.records())
                     rows.emplace_back(post);
                 listSize = reply->list_size;
             }
@@ -521,13 +521,9 @@ void UserDetailInfoVC::reloadDataNeedReloadView(bool failed)
     m_failedButton->removeFromSuperview();
     m_failedButton->setFrame(ui::Rect(0, top, table->bounds().width(), table->bounds().height() - top + 100));
     table->addSubview(m_failedButton);
-    if (ui::ImageView *picture = m_failedButton->imageView()) {
-        const double lift = ui::Screen::bounds().height() < 568 ? 70 : 100;
-        ui::Rect f = picture->frame();
-        f.origin.x = (m_failedButton->bounds().width() - f.width()) / 2;
-        f.origin.y = m_failedButton->bounds().height() / 2 - lift - f.height() / 2;
-        picture->setFrame(f);
-    }
+    // The picture centred across, above the button's middle.
+    const double lift = ui::Screen::bounds().height() < 568 ? 70 : 100;
+    m_failedButton->setImageEdgeInsets(ui::EdgeInsets(-lift, 0, lift, 0));
 }
 
 // ---- header taps --------------------------------------------------------------------------
