@@ -1,6 +1,7 @@
 #include "usercenter/UserDetailInfoVC.h"
 
 #include "usercenter/UserBasicInfoView.h"
+#include "usercenter/UserGameBindInfoView.h"
 #include "usercenter/VZFansListVC.h"
 #include "usercenter/model/KXRequestManager+UserCenter.h"
 
@@ -65,12 +66,6 @@ UserDetailInfoVC::PostDetailMaker &postDetailMaker()
     return maker;
 }
 
-UserDetailInfoVC::GameCardMaker &gameCardMaker()
-{
-    static UserDetailInfoVC::GameCardMaker maker;
-    return maker;
-}
-
 [[maybe_unused]] const bool kUserDetailInfoRegistered = UserDetailInfoVC::registerByName();
 
 } // namespace
@@ -104,11 +99,6 @@ void UserDetailInfoVC::setPostDetailMaker(PostDetailMaker maker)
 const UserDetailInfoVC::PostDetailMaker &UserDetailInfoVC::postDetailMakerForPosts()
 {
     return postDetailMaker();
-}
-
-void UserDetailInfoVC::setGameCardMaker(GameCardMaker maker)
-{
-    gameCardMaker() = std::move(maker);
 }
 
 UserDetailInfoVC *UserDetailInfoVC::forOtherUser(const QString &userId)
@@ -421,19 +411,25 @@ void UserDetailInfoVC::fetchUserGameBindInfoWithSort(const QString &sort, const 
 
 void UserDetailInfoVC::createGameBindView(const QVariantMap &binding)
 {
-    if (m_gameBindView || !gameCardMaker()) {
+    if (m_gameBindView) {
         m_tableVC->tableView()->reloadData();
         return;
     }
-    m_gameBindView = gameCardMaker()(binding, [this] { gotoBindInfoResultVC(); });
-    if (!m_gameBindView)
-        return;
+    m_gameBindView = UserGameBindInfoView::viewFromNib();
+    m_gameBindView->setData(binding);
+    m_gameBindView->setGameCardClicked([this] { gotoBindInfoResultVC(); });
     const double width = ui::Screen::bounds().width();
     const double cardHeight = m_gameBindView->bounds().height();
     m_dynamicGameBindHeight += cardHeight;
     m_headerView->setFrame(ui::Rect(0, 0, width, m_dynamicGameBindHeight + HeaderPictureHeight + CardGap));
+    // The taller header moved what it holds: the picture and the profile
+    // keep their places above the card.
     m_headerBackground->setFrame(ui::Rect(0, 0, width, HeaderPictureHeight));
-    m_headerBackground->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleBottomMargin);
+    const double infoHeight = m_basicInfoView->bounds().height();
+    m_basicInfoView->setFrame(ui::Rect(0, HeaderPictureHeight - infoHeight, width, infoHeight));
+    ui::Rect idFrame = m_userIdLabel->frame();
+    idFrame.origin.y = HeaderPictureHeight - infoHeight - idFrame.height();
+    m_userIdLabel->setFrame(idFrame);
     m_gameBindView->setFrame(ui::Rect(0, HeaderPictureHeight, width, cardHeight));
     m_gameBindView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleTopMargin);
     m_headerView->addSubview(m_gameBindView);

@@ -6,6 +6,7 @@
 #include "core/KXModelTableViewController.h"
 #include "core/KXModelTableViewControllerDelegate.h"
 #include "usercenter/UserBasicInfoView.h"
+#include "usercenter/UserGameBindInfoView.h"
 
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageView.h"
@@ -51,8 +52,6 @@ public:
     // The post detail lives above this library; the application hands its maker in.
     using PostDetailMaker =
         std::function<std::unique_ptr<ui::ViewController>(const std::shared_ptr<VZFeedListData> &, BackData)>;
-    // The game-role card for a binding dictionary, from the library that draws it.
-    using GameCardMaker = std::function<ui::View *(const QVariantMap &binding, std::function<void()> tapped)>;
 
     UserDetailInfoVC();
     ~UserDetailInfoVC() override;
@@ -71,7 +70,6 @@ public:
     void setVc(ui::ViewController *opener) { m_vc = opener; }
 
     static void setPostDetailMaker(PostDetailMaker maker);
-    static void setGameCardMaker(GameCardMaker maker);
 
     // --- Views --------------------------------------------------------------------
     BaseLabel *userIdLabel() const { return m_userIdLabel; }
@@ -80,7 +78,7 @@ public:
     ui::Button *attentionsButton() const;
     ui::View *headerView() const { return m_headerView; }
     ui::ImageView *headerBackground() const { return m_headerBackground; }
-    ui::View *gameBindView() const { return m_gameBindView; }
+    UserGameBindInfoView *gameBindView() const { return m_gameBindView; }
     ui::View *dynamicNumberView() const { return m_dynamicNumberView; }
     BaseLabel *dynamicNumberLabel() const { return m_dynamicNumberLabel; }
     ui::View *emptyView() const { return m_emptyView; }
@@ -210,7 +208,7 @@ private:
     QPointer<UserBasicInfoView> m_basicInfoView;
     QPointer<ui::View> m_headerView;
     QPointer<ui::ImageView> m_headerBackground;
-    QPointer<ui::View> m_gameBindView;
+    QPointer<UserGameBindInfoView> m_gameBindView;
     QPointer<ui::View> m_dynamicNumberView;
     QPointer<ui::ImageView> m_dynamicNumberIcon;
     QPointer<BaseLabel> m_dynamicNumberLabel;

@@ -3,6 +3,7 @@
 
 #include "usercenter/UserBasicInfoView.h"
 #include "usercenter/UserDetailInfoVC.h"
+#include "usercenter/UserGameBindInfoView.h"
 
 #include "community/NewFeedListCell.h"
 #include "community/model/NewFeedListData.h"
@@ -141,6 +142,29 @@ TEST_F(UserDetailInfoVCPageTest, WithTheSwitchOffNoRoleIsAskedForAndTheHeaderKee
     EXPECT_DOUBLE_EQ(page->basicInfoView()->frame().maxY(), 250);
 }
 
+TEST_F(UserDetailInfoVCPageTest, ABoundRoleShowsAsACardUnderThePictureAndTheHeaderGrowsByIt)
+{
+    setSwitches({{"f_verify_gameBind", "1"}});
+    UserDetailInfoVC *unbound = open("10002");
+    EXPECT_EQ(server().requestsFor(kBinding).size(), 1);
+    EXPECT_EQ(unbound->gameBindView(), nullptr) << "nobody but 10001 has a role";
+    EXPECT_FALSE(unbound->tableController()->dataArray().empty()) << "the posts still load";
+
+    UserDetailInfoVC *bound = open("10001");
+    ASSERT_NE(bound->gameBindView(), nullptr);
+    const double card = bound->gameBindView()->frame().height();
+    EXPECT_EQ(bound->gameBindView()->frame().origin, ui::Point(0, 250));
+    EXPECT_DOUBLE_EQ(bound->dynamicGameBindHeight(), 44 + card);
+    EXPECT_DOUBLE_EQ(bound->headerView()->frame().height(), 250 + 44 + card + 10);
+    EXPECT_DOUBLE_EQ(bound->basicInfoView()->frame().maxY(), 250);
+    ASSERT_NE(bound->dynamicNumberView(), nullptr);
+    EXPECT_DOUBLE_EQ(bound->dynamicNumberView()->frame().y(), 250 + card + 10);
+    // Its tap has nowhere to go yet.
+    const size_t depth = navigation->viewControllers().size();
+    bound->gotoBindInfoResultVC();
+    EXPECT_EQ(navigation->viewControllers().size(), depth);
+}
+
 TEST_F(UserDetailInfoVCPageTest, AnEmptyListSaysWhoseItIs)
 {
     struct Case {
@@ -164,6 +188,7 @@ TEST_F(UserDetailInfoVCPageTest, AnEmptyListSaysWhoseItIs)
 
 TEST_F(UserDetailInfoVCPageTest, TheBarCountsTheLoadedRowsPageByPage)
 {
+    setSwitches({});
     UserDetailInfoVC *page = open("10001");
     ASSERT_NE(page->dynamicNumberLabel(), nullptr);
     EXPECT_EQ(page->dynamicNumberLabel()->text(), "动态 (20)");
