@@ -19,7 +19,6 @@
 #include "core/BZInteractiveNavigationController.h"
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
-#include "core/kximage.h"
 #include "core/kxleftbarbuttonitem.h"
 
 #include "analytics/AnalyticsClient.h"
@@ -496,11 +495,13 @@ void KXPersonTableVC::changeHeaherView(const QVariantMap &userInfo)
     const QVariantList pictures = entry.toList();
     if (pictures.isEmpty() || !pictures.first().canConvert<QImage>() || pictures.first().value<QImage>().isNull())
         return;
-    const ui::Image scaled = kximage::imageByScalingToSize(AvatarUploadSize, ui::Image(pictures.first().value<QImage>(), 1));
+    // Always 400 × 400, up or down: the shared helper only ever shrinks.
+    const QImage scaled = pictures.first().value<QImage>().scaled(
+        int(AvatarUploadSize.width), int(AvatarUploadSize.height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    scaled.qimage().save(&buffer, "JPEG", int(kJpegQuality));
+    scaled.save(&buffer, "JPEG", int(kJpegQuality));
     ui::Toast::show();
     const QPointer<KXPersonTableVC> self(this);
     const std::shared_ptr<KXUser> copy = m_data;
