@@ -180,6 +180,14 @@ void KXPersonTableVC::viewWillAppear(bool animated)
     changeTableData();
 }
 
+void KXPersonTableVC::viewSwitchTheme()
+{
+    BaseViewController::viewSwitchTheme();
+    // The section headers take their colours when they are made.
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
 // ---- rows ---------------------------------------------------------------------------------------
 
 void KXPersonTableVC::changeTableData()

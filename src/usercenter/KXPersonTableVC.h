@@ -112,6 +112,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewSwitchTheme() override;
 
 private:
     void buildDatePanel();

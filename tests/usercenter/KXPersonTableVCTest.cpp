@@ -255,3 +255,21 @@ TEST_F(KXPersonTableVCTest, TheCityRowOpensTheCityPicker)
     ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() != editor; }, 5000));
     EXPECT_NE(dynamic_cast<CityPickerController *>(navigation->topViewController()), nullptr);
 }
+
+TEST_F(KXPersonTableVCTest, TheEditorInBothThemes)
+{
+    KXPersonTableVC *editor = open();
+    shotsInBothThemes("profile-editor");
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night);
+        theme->switchToTheme(night ? KXThemeTypeNight : KXThemeTypeDay);
+        ui::test::runFor(0);
+        ui::View *header = editor->tableView()->headerViewForSection(0);
+        ASSERT_NE(header, nullptr);
+        const QImage fine = ui::test::renderHost(host.get(), FineScale);
+        // The section's hairline along the header's foot.
+        EXPECT_TRUE(near(fineColorAt(fine, header, ui::Point(header->bounds().width() / 2, header->bounds().height() - 0.5)),
+                         keyOnScreen("L2", night), 12));
+    }
+    theme->switchToTheme(KXThemeTypeDay);
+}

@@ -400,3 +400,21 @@ TEST_F(UserDetailInfoVCPageTest, LoggedOutActionsAskForALoginAndSendNothing)
         << "the login";
     EXPECT_TRUE(server().requestsFor(kFollow).isEmpty());
 }
+
+TEST_F(UserDetailInfoVCPageTest, ThePageInBothThemes)
+{
+    setSwitches({});
+    UserDetailInfoVC *page = open("10002");
+    ASSERT_NE(page->dynamicNumberView(), nullptr);
+    shotsInBothThemes("profile-page");
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night);
+        theme->switchToTheme(night ? KXThemeTypeNight : KXThemeTypeDay);
+        ui::test::runFor(0);
+        const QImage fine = ui::test::renderHost(host.get(), FineScale);
+        ui::View *bar = page->dynamicNumberView();
+        EXPECT_TRUE(near(fineColorAt(fine, bar, ui::Point(bar->bounds().width() - 10, 20)), keyOnScreen("B2", night), 12))
+            << "the posts bar";
+    }
+    theme->switchToTheme(KXThemeTypeDay);
+}
