@@ -3,12 +3,18 @@
 
 #include "usercenter/CityPickerController.h"
 #include "usercenter/KXPersonPhotoViewController.h"
+#include "usercenter/KXPersonTableCell.h"
 #include "usercenter/KXPersonTableVC.h"
+#include "usercenter/UserDetailInfoVC.h"
+#include "usercenter/UserLoginInfoCell.h"
+#include "usercenter/UserRootVC.h"
 #include "usercenter/model/UserBindGameModel.h"
 #include "usercenter/model/UserBindGameModelData.h"
 
 #include "account/KXAccountRequests.h"
 #include "network/KXResponse.h"
+#include "core/BaseLabel.h"
+#include "widgets/AvatarButton.h"
 
 #include "foundation/ClassRegistry.h"
 #include "foundation/NotificationCenter.h"
@@ -272,4 +278,38 @@ TEST_F(KXPersonTableVCTest, TheEditorInBothThemes)
                          keyOnScreen("L2", night), 12));
     }
     theme->switchToTheme(KXThemeTypeDay);
+}
+
+TEST_F(KXPersonTableVCTest, ALockedRowHasNoArrowAndAnOpenOneHas)
+{
+    KXPersonTableVC *editor = open();
+    ui::TableView *table = editor->tableView();
+    table->layoutIfNeeded();
+    auto *id = dynamic_cast<KXPersonTableCell *>(table->cellForRow(ui::IndexPath::forRow(2, 0)));
+    auto *nickname = dynamic_cast<KXPersonTableCell *>(table->cellForRow(ui::IndexPath::forRow(1, 0)));
+    ASSERT_NE(id, nullptr);
+    ASSERT_NE(nickname, nullptr);
+    EXPECT_EQ(id->accessoryType(), ui::TableViewCellAccessoryType::None);
+    EXPECT_EQ(id->selectionStyle(), ui::TableViewCellSelectionStyle::None);
+    EXPECT_EQ(nickname->accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);
+    EXPECT_GT(id->valueLbl()->frame().maxX(), nickname->valueLbl()->frame().maxX()) << "the value takes the arrow's place";
+    auto *avatar = dynamic_cast<KXPersonTableCell *>(table->cellForRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_TRUE(avatar->valueLbl()->isHidden());
+    EXPECT_FALSE(avatar->avatarButton()->isHidden());
+    // A locked sex shows the toast, opens nothing.
+    editor->data()->user_ver = "100";
+    editor->changeTableData();
+    editor->selectRow("性别");
+    EXPECT_TRUE(toastShows(ui::Toast::Kind::Info, "性别不可修改"));
+    EXPECT_EQ(navigation->topViewController(), editor);
+}
+
+TEST_F(KXPersonTableVCTest, TheMeTabsAvatarOpensTheEditorByName)
+{
+    auto *root = push(new UserRootVC());
+    ASSERT_TRUE(ui::test::runUntil([&] { return root->headerCell() && root->headerCell()->window(); }, 10000));
+    root->headerCell()->avatarButton()->sendActionsForControlEvents(ui::TouchUpInside);
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() != root; }, 5000));
+    EXPECT_NE(dynamic_cast<KXPersonTableVC *>(navigation->topViewController()), nullptr);
 }
