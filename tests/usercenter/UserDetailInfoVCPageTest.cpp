@@ -8,6 +8,8 @@
 #include "community/NewFeedListCell.h"
 #include "community/model/NewFeedListData.h"
 #include "core/BaseLabel.h"
+#include "widgets/KXPopupMenu.h"
+#include "widgets/KXPopupMenuItem.h"
 #include "core/kxl3.h"
 
 #include "foundation/Reachability.h"
@@ -417,4 +419,64 @@ TEST_F(UserDetailInfoVCPageTest, ThePageInBothThemes)
             << "the posts bar";
     }
     theme->switchToTheme(KXThemeTypeDay);
+}
+
+TEST_F(UserDetailInfoVCPageTest, BlackListingPopsBelowTheLowestProfile)
+{
+    struct Case {
+        const char *desc;
+        int plainBelow;     // plain screens between the root and the first profile
+        bool secondProfile; // another profile above the first
+        int landsAt;        // index of the screen left on top
+    };
+    for (const Case &c : {Case{"profile on the root", 0, false, 0}, Case{"a list below", 1, false, 1},
+                          Case{"a profile below the profile", 1, true, 1}}) {
+        SCOPED_TRACE(c.desc);
+        server().reset();
+        KXUser::clear();
+        logInSample();
+        for (int i = 0; i < c.plainBelow; ++i)
+            push(new ui::ViewController());
+        if (c.secondProfile)
+            open("10006");
+        UserDetailInfoVC *page = open("10012");
+        const std::vector<ui::ViewController *> stack = navigation->viewControllers();
+        page->blackUser();
+        ASSERT_TRUE(profilealerts::answerSystemAlert(UserDetailInfoVC::BlackAskText, "确定"));
+        ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() == stack[c.landsAt]; }, 5000));
+        navigation->popToRootViewControllerAnimated(false);
+        ui::test::runFor(100);
+    }
+}
+
+TEST_F(UserDetailInfoVCPageTest, TheMenuOffersTheFollowAndBlackListActionsAsTheFlagsStand)
+{
+    UserDetailInfoVC *page = open("10002");
+    ASSERT_NE(page->menuButton(), nullptr);
+    page->showMenu();
+    EXPECT_FALSE(page->menuButton()->isEnabled()) << "while the menu is open";
+    auto *menu = dynamic_cast<KXPopupMenu *>(ui::test::findViewInHost(host.get(), [](ui::View *v) {
+        return dynamic_cast<KXPopupMenu *>(v) != nullptr;
+    }));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->dataArray().size(), 2);
+    EXPECT_EQ(menu->dataArray().at(0)->title, "取消关注") << "10001 follows 10002";
+    EXPECT_EQ(menu->dataArray().at(1)->title, "拉黑");
+    EXPECT_TRUE(recordedEvents().contains("topic_more"));
+    menu->dismiss();
+    ui::test::runFor(300);
+}
+
+TEST_F(UserDetailInfoVCPageTest, FromAChatTheChatButtonGoesBack)
+{
+    auto *below = push(new ui::ViewController());
+    auto user = std::make_shared<KXUser>();
+    user->user_id = "10002";
+    auto *page = new UserDetailInfoVC();
+    page->setUser(user);
+    page->setIsFromChatVC(true);
+    push(page);
+    settle(page);
+    ui::test::tap(page->chatButton());
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() == below; }, 5000));
 }
