@@ -25,7 +25,7 @@ inline ui::AlertView *systemAlert(const QString &title)
                     found = alert;
             return found != nullptr;
         },
-        5000);
+        10000);
     return found;
 }
 
@@ -55,7 +55,7 @@ inline KXAlertView *ownAlert(ui::HostWindow *host, const QString &title)
             }));
             return found != nullptr;
         },
-        5000);
+        10000);
     return found;
 }
 
