@@ -313,3 +313,18 @@ TEST_F(KXPersonTableVCTest, TheMeTabsAvatarOpensTheEditorByName)
     ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() != root; }, 5000));
     EXPECT_NE(dynamic_cast<KXPersonTableVC *>(navigation->topViewController()), nullptr);
 }
+
+TEST_F(KXPersonTableVCTest, TheSignatureKeyboardHoldsTwentyAndItsTextGoesIntoTheCopyEvenOffline)
+{
+    KXPersonTableVC *editor = open();
+    ASSERT_NE(editor->keyboard(), nullptr);
+    EXPECT_EQ(editor->keyboard()->maxLength(), 20);
+    fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::NotReachable);
+    editor->keyboard()->setText("新的签名");
+    editor->commentKeyboard_sendButtonClickInKeyboard(editor->keyboard());
+    EXPECT_TRUE(toastShows(ui::Toast::Kind::Error, "网络已断开，请连接后重试"));
+    fnd::Reachability::shared().setForcedStatus(fnd::Reachability::Status::WiFi);
+    EXPECT_EQ(editor->data()->signature, "新的签名");
+    EXPECT_EQ(valueOf(editor, "个性签名"), "新的签名");
+    EXPECT_EQ(editor->keyboard()->text(), "") << "cleared";
+}
