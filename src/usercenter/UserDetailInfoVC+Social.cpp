@@ -380,6 +380,8 @@ void UserDetailInfoVC::leaveScreensAboutUser()
         if (!qobject_cast<UserDetailInfoVC *>(stack[i]) && !dynamic_cast<MyChatViewController *>(stack[i]))
             continue;
         setOpaqueNavigationBar();
+        // "拉黑成功" is still up: the page going away must not take it along.
+        setNotAutoDismissHUD(true);
         navigation->popToViewController(stack[i == 0 ? 0 : i - 1], true);
         return;
     }

@@ -37,6 +37,11 @@ const QString kAvatar = QStringLiteral("user.newavatar");
 
 class KXPersonTableVCTest : public UserCenterScreenFixture {
 protected:
+    void TearDown() override
+    {
+        profilealerts::dismissAll();
+        UserCenterScreenFixture::TearDown();
+    }
     KXPersonTableVC *open()
     {
         std::unique_ptr<ui::ViewController> made = fnd::ClassRegistry::create<ui::ViewController>("KXPersonTableVC");

@@ -73,4 +73,12 @@ inline bool answerOwnAlert(ui::HostWindow *host, const QString &title, const QSt
     return false;
 }
 
+// Alerts a test left open would stand in front of the next test's.
+inline void dismissAll()
+{
+    for (ui::AlertView *alert : ui::AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex() >= 0 ? alert->cancelButtonIndex() : 0, false);
+    ui::test::runFor(0);
+}
+
 } // namespace profilealerts

@@ -21,6 +21,11 @@ const QString kSetUserInfo = QStringLiteral("user.setuserinfo");
 
 class KXPersonSexConfirmVcTest : public UserCenterScreenFixture {
 protected:
+    void TearDown() override
+    {
+        profilealerts::dismissAll();
+        UserCenterScreenFixture::TearDown();
+    }
     KXPersonSexConfirmVc *open()
     {
         copy = std::make_shared<KXUser>();

@@ -49,6 +49,11 @@ std::shared_ptr<NewFeedListData> postAt(KXModelTableViewController *list, size_t
 
 class UserDetailInfoVCPageTest : public UserCenterScreenFixture {
 protected:
+    void TearDown() override
+    {
+        profilealerts::dismissAll();
+        UserCenterScreenFixture::TearDown();
+    }
     UserDetailInfoVC *open(const QString &id, bool selfInfo = false)
     {
         auto user = std::make_shared<KXUser>();
@@ -381,6 +386,7 @@ TEST_F(UserDetailInfoVCPageTest, BlackListingAsksClearsTheFollowAndLeavesTheUser
 {
     UserDetailInfoVC *page = open("10012");
     ASSERT_TRUE(page->isAttention());
+    ASSERT_FALSE(page->isBlack());
     ui::ViewController *below = navigation->viewControllers().front();
     const std::shared_ptr<KXUser> user = page->user();
     page->blackUser();
