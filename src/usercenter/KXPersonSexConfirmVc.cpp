@@ -166,8 +166,11 @@ void KXPersonSexConfirmVc::sendSex()
             KXUser::save();
             if (block)
                 block();
-            if (self && self->navigationController())
+            if (self && self->navigationController()) {
+                // "保存成功" is still up: the editor going away must not take it along.
+                self->setNotAutoDismissHUD(true);
                 self->navigationController()->popViewControllerAnimated(true);
+            }
         },
         [](const fnd::Error &, int) { ui::Toast::showError(FailedText); });
 }
