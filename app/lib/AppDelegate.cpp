@@ -32,6 +32,7 @@
 #include "usercenter/KXUserRootManager.h"
 #include "usercenter/ServiceSelectView.h"
 #include "usercenter/UserCenterScreens.h"
+#include "usercenter/UserDetailInfoVC.h"
 #include "usercenter/VZCommentListVC.h"
 #include "video/KXVideoParserManager.h"
 
@@ -202,6 +203,13 @@ void AppDelegate::initialize()
             KXSettingVC::ClassName, [] { return std::unique_ptr<ui::ViewController>(KXSettingVC::controller()); });
         VZMessageRootVC::registerByName();
         UserCenterScreens::registerAll();
+        // A profile's post row opens the post and takes its newer counts back.
+        UserDetailInfoVC::setPostDetailMaker(
+            [](const std::shared_ptr<VZFeedListData> &post, UserDetailInfoVC::BackData back) {
+                auto detail = std::make_unique<VZFeedDetailVC>(post);
+                detail->setBackData(std::move(back));
+                return std::unique_ptr<ui::ViewController>(std::move(detail));
+            });
         // A user's comment opens its post at the comment's floor.
         VZCommentListVC::setAnswerOpener(
             [](const std::shared_ptr<VZPostListData> &answer) { return new VZFeedDetailVC(answer); });

@@ -4,26 +4,26 @@
 
 #include "ui/Geometry.h"
 #include "ui/controls/Image.h"
-#include "ui/scroll/ScrollViewDelegate.h"
 
 #include <QImage>
 #include <QString>
+#include <QVariantList>
 
-#include <vector>
+class KXPersonPhotoView;
 
 namespace ui {
 class ImageView;
 class ScrollView;
-class View;
+class ZoomImageView;
 }
 
-// The avatar editor: the picture under a square frame, moved and zoomed by
-// the user; "完成" takes what the frame shows as the new avatar, posts it
-// ("personPhoto", the picture in a list under "headerImage") and closes the
-// navigation controller it runs in (the picture picker). Made by its class
-// name, "KXPersonPhotoViewController", by screens outside the user centre,
-// which hand the picture to initWithImage.
-class KXPersonPhotoViewController : public BaseViewController, public ui::ScrollViewDelegate {
+// The avatar editor: the picture under a round window, moved and zoomed by
+// the user; "完成" takes the square around the circle as the new avatar,
+// posts it ("personPhoto", the picture in a list under "headerImage") and
+// closes the navigation controller it runs in (the picture picker). Made by
+// its class name, "KXPersonPhotoViewController", by screens outside the user
+// centre, which hand the picture to initWithImage.
+class KXPersonPhotoViewController : public BaseViewController {
     Q_OBJECT
 
 public:
@@ -37,22 +37,22 @@ public:
     Q_INVOKABLE void initWithImage(const QImage &image);
     const ui::Image &image() const { return m_image; }
 
-    ui::ScrollView *cropView() const { return m_cropView; }
-    ui::ImageView *imageView() const { return m_imageView; }
-    ui::View *frameView() const { return m_frameView; }
-    // Where the frame sits in the screen's view.
-    ui::Rect cropFrame() const;
-    // What the frame shows, at the screen's pixels per point.
-    QImage croppedImage() const;
+    ui::ZoomImageView *zoomView() const { return m_zoomView; }
+    ui::ScrollView *cropView() const;
+    ui::ImageView *imageView() const;
+    KXPersonPhotoView *coverView() const { return m_coverView; }
+    // The square the avatar is cut from, in the screen's view.
+    ui::Rect cropFrame() const { return m_cropRect; }
+    // Cuts the square out of the screen as it shows, one pixel per point,
+    // into resultArray (left empty when no picture came out).
+    void getImageForHead();
+    const QVariantList &resultArray() const { return m_resultArray; }
     // "完成".
-    void finishCrop();
-
-    ui::View *viewForZoomingInScrollView(ui::ScrollView &scrollView) override;
+    void completeSelectPersonHeaderPicture();
 
     // Registers the class under its name; called at start-up, harmless to repeat.
     static bool registerByName();
 
-    // The least square of the picture the frame may be zoomed to, in pixels.
     static constexpr ui::Size CropSize{150, 150};
     static constexpr double FrameInset = 40;
     static inline const QString PersonPhotoNotification = QStringLiteral("personPhoto");
@@ -63,13 +63,13 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void createImageView();
     void layoutCrop();
-    void showImage();
 
     ui::Image m_image;
-    ui::ScrollView *m_cropView = nullptr;
-    ui::ImageView *m_imageView = nullptr;
-    ui::View *m_frameView = nullptr;
-    std::vector<ui::View *> m_masks;
+    ui::ZoomImageView *m_zoomView = nullptr;
+    KXPersonPhotoView *m_coverView = nullptr;
+    ui::Rect m_cropRect;
+    QVariantList m_resultArray;
     ui::Size m_laidOutFor;
 };

@@ -259,6 +259,8 @@ void UserRootVC::openUserDetail()
         return;
     auto *profile = new UserDetailInfoVC();
     profile->setUser(m_user);
+    profile->setIsSelfInfo(true);
+    profile->setVc(this);
     navigationController()->pushViewController(profile, true);
 }
 

@@ -1,5 +1,6 @@
 #include "../core/ThemeFixture.h"
 
+#include "usercenter/KXPersonPhotoView.h"
 #include "usercenter/KXPersonPhotoViewController.h"
 
 #include "core/BZInteractiveNavigationController.h"
@@ -11,8 +12,11 @@
 #include "ui/controllers/NavigationBar.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/ImageView.h"
+#include "ui/scroll/ZoomImageView.h"
 #include "ui/scroll/ScrollView.h"
 #include "ui/testing/EventLoop.h"
+#include "ui/testing/Rendering.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
 
@@ -21,6 +25,7 @@
 #include <QPainter>
 #include <QVariantList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -124,45 +129,114 @@ TEST_F(KXPersonPhotoViewControllerTest, ScreensOutsideTheUserCentreMakeItByNameA
     EXPECT_EQ(editor->image().qimage().size(), QSize(800, 400));
 }
 
-TEST_F(KXPersonPhotoViewControllerTest, DoneTakesTheFramedSquarePostsItAndClosesTheNavigation)
+TEST_F(KXPersonPhotoViewControllerTest, DoneTakesTheSquareAroundTheWindowPostsItAndClosesTheNavigation)
 {
     auto *editor = new KXPersonPhotoViewController(personPhotoTestPicture());
     present(editor);
     EXPECT_EQ(editor->title(), "上传头像");
 
     const double w = ui::Screen::bounds().width();
-    const double h = editor->view()->bounds().height();
-    const ui::Rect frame = editor->frameView()->frame();
-    EXPECT_EQ(frame, ui::Rect(40, (h - (w - 80)) / 2, w - 80, w - 80));
-    EXPECT_EQ(editor->cropFrame(), frame);
-    // The picture covers the frame: its 400-pixel height fills it at the least zoom.
-    EXPECT_DOUBLE_EQ(editor->cropView()->zoomScale(), (w - 80) / 400);
-    EXPECT_DOUBLE_EQ(editor->cropView()->maximumZoomScale(), (w - 80) / KXPersonPhotoViewController::CropSize.width);
+    const double h = editor->coverView()->bounds().height();
+    const ui::Rect square(40, (h - (w - 80)) / 2, w - 80, w - 80);
+    EXPECT_EQ(editor->coverView()->frameRect(), square);
+    EXPECT_EQ(editor->cropFrame(), square);
+    EXPECT_FALSE(editor->coverView()->isUserInteractionEnabled());
+    // Laid out 1.2 screens wide, shown at one point per screen pixel.
+    EXPECT_DOUBLE_EQ(editor->cropView()->zoomScale(), 1 / ui::Screen::scale());
+    EXPECT_DOUBLE_EQ(editor->cropView()->minimumZoomScale(), 0.3);
+    EXPECT_DOUBLE_EQ(editor->cropView()->maximumZoomScale(), 2 + 1 / ui::Screen::scale());
+    EXPECT_DOUBLE_EQ(editor->imageView()->bounds().width(), 1.2 * w);
+    EXPECT_DOUBLE_EQ(editor->zoomView()->cropSize().width, 150);
+
+    // The low picture starts centred on the window.
+    const ui::Rect picture = editor->imageView()->convertRectToView(editor->imageView()->bounds(), editor->view());
+    EXPECT_NEAR(picture.midY(), square.midY(), 0.5);
 
     tapDone();
     ASSERT_TRUE(ui::test::runUntil([this] { return root->presentedViewController() == nullptr; }));
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_FALSE(posts.front().object.isValid()) << "no object";
     const QImage avatar = postedAvatar();
-    ASSERT_EQ(avatar.size(), QSize(int((w - 80) * 2), int((w - 80) * 2)));
-    // The middle of the picture: red on the left, blue on the right.
-    EXPECT_TRUE(personPhotoTestNear(avatar.pixelColor(10, avatar.height() / 2), kPersonPhotoTestLeft));
-    EXPECT_TRUE(personPhotoTestNear(avatar.pixelColor(avatar.width() - 10, avatar.height() / 2), kPersonPhotoTestRight));
+    // One pixel per point, whatever the screen's scale.
+    ASSERT_EQ(avatar.size(), QSize(int(w - 80), int(w - 80)));
+    // The picture's red half, its blue half, then the black beyond it, in
+    // the square's middle row; the window's darkening is not in the avatar.
+    const int row = avatar.height() / 2;
+    const auto at = [&](double viewX) { return avatar.pixelColor(int(viewX - square.x()), row); };
+    EXPECT_TRUE(personPhotoTestNear(at(std::max(square.x(), picture.x()) + 5), kPersonPhotoTestLeft));
+    EXPECT_TRUE(personPhotoTestNear(at(picture.x() + picture.width() * 3 / 4), kPersonPhotoTestRight));
+    EXPECT_TRUE(personPhotoTestNear(at(square.maxX() - 5), Qt::black));
+}
+
+TEST_F(KXPersonPhotoViewControllerTest, OnANarrowPhoneTheAvatarIs240PixelsSquare)
+{
+    host.setScreenSize(ui::Size(320, 568));
+    auto *editor = new KXPersonPhotoViewController(personPhotoTestPicture());
+    present(editor);
+    EXPECT_EQ(editor->cropFrame(), ui::Rect(40, (editor->coverView()->bounds().height() - 240) / 2, 240, 240));
+    tapDone();
+    ASSERT_TRUE(ui::test::runUntil([this] { return root->presentedViewController() == nullptr; }));
+    EXPECT_EQ(postedAvatar().size(), QSize(240, 240));
+}
+
+TEST_F(KXPersonPhotoViewControllerTest, ATallPictureStartsWhereTheCropViewPutsIt)
+{
+    QImage tall(300, 1200, QImage::Format_RGB32);
+    tall.fill(kPersonPhotoTestLeft);
+    auto *editor = new KXPersonPhotoViewController(tall);
+    present(editor);
+    // 1.2 × w wide, four times as high, at half: taller than the view.
+    ASSERT_GT(editor->imageView()->frame().height(), editor->cropView()->bounds().height());
+    EXPECT_GE(editor->cropView()->contentOffset().y, -editor->cropView()->contentInset().top - 0.5);
+}
+
+TEST_F(KXPersonPhotoViewControllerTest, TheWindowDarkensAllButTheCircleUnderAWhiteRing)
+{
+    QImage white(800, 3200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    auto *editor = new KXPersonPhotoViewController(white);
+    present(editor);
+    editor->cropView()->setZoomScale(editor->cropView()->maximumZoomScale());
+    host.layoutIfNeeded();
+    ui::test::runFor(0);
+    const QImage shot = editor->view()->snapshot(1.0);
+    const ui::Rect square = editor->cropFrame();
+    ui::test::savePng(shot, sandbox.root() + "/crop-window.png");
+    const auto pixel = [&](double x, double y) { return shot.pixelColor(int(x), int(y)); };
+    // Over white: the circle clear, the corner of the square 60 % black, the
+    // ring 80 % white over the darkening at its edge.
+    EXPECT_TRUE(personPhotoTestNear(pixel(square.midX(), square.midY()), Qt::white));
+    EXPECT_TRUE(personPhotoTestNear(pixel(square.x() + 3, square.y() + 3), QColor(102, 102, 102)));
+    EXPECT_TRUE(personPhotoTestNear(pixel(square.midX(), square.y() - 20), QColor(102, 102, 102)));
+    // The window alone: 60 % black outside, clear inside, the ring white at 80 %.
+    const QImage cover = editor->coverView()->snapshot(4.0);
+    const auto coverPixel = [&](double x, double y) { return cover.pixelColor(int(x * 4), int(y * 4)); };
+    EXPECT_NEAR(coverPixel(square.midX(), square.midY()).alphaF(), 0, 0.02);
+    EXPECT_NEAR(coverPixel(5, 5).alphaF(), 0.6, 0.02);
+    EXPECT_EQ(coverPixel(5, 5).red(), 0);
+    const QColor ring = cover.pixelColor(int(square.x() * 4), int(square.midY() * 4));
+    EXPECT_GT(ring.red(), 200);
+    EXPECT_GT(ring.alphaF(), 0.6);
 }
 
 TEST_F(KXPersonPhotoViewControllerTest, TheSquareFollowsThePictureTheUserMoved)
 {
     auto *editor = new KXPersonPhotoViewController(ui::Image(personPhotoTestPicture()));
     present(editor);
-    const ui::Rect frame = editor->frameView()->frame();
-    // Dragging the picture to the right brings its left (red) part under the frame.
-    ui::test::pan(editor->view(), frame.center(), frame.center() + ui::Point(frame.width(), 0), 0.6, 20);
+    const ui::Rect square = editor->cropFrame();
+    ui::test::pan(editor->view(), square.center(), square.center() + ui::Point(60, 0), 0.6, 20);
     ui::test::runUntil([editor] { return !editor->cropView()->isDecelerating() && !editor->cropView()->isDragging(); });
     ui::test::runFor(400);
+    const ui::Rect picture = editor->imageView()->convertRectToView(editor->imageView()->bounds(), editor->view());
     tapDone();
     ASSERT_TRUE(ui::test::runUntil([this] { return root->presentedViewController() == nullptr; }));
     const QImage avatar = postedAvatar();
     ASSERT_FALSE(avatar.isNull());
-    EXPECT_TRUE(personPhotoTestNear(avatar.pixelColor(10, avatar.height() / 2), kPersonPhotoTestLeft));
-    EXPECT_TRUE(personPhotoTestNear(avatar.pixelColor(avatar.width() - 10, avatar.height() / 2), kPersonPhotoTestLeft));
+    const int row = int(picture.midY() - square.y());
+    const auto at = [&](double viewX) { return avatar.pixelColor(int(viewX - square.x()), row); };
+    // Wherever the picture ended, the avatar shows it there.
+    if (picture.x() - 5 > square.x())
+        EXPECT_TRUE(personPhotoTestNear(at(picture.x() - 5), Qt::black));
+    EXPECT_TRUE(personPhotoTestNear(at(std::max(picture.x(), square.x()) + 5), kPersonPhotoTestLeft));
+    EXPECT_TRUE(personPhotoTestNear(at(picture.maxX() - 5), kPersonPhotoTestRight));
 }

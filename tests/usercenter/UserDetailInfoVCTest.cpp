@@ -39,8 +39,8 @@ TEST_F(UserDetailInfoVCFansTest, AnotherUsersPageLoadsTheProfileAndOpensThatUser
     ASSERT_EQ(server().requestsFor(kOtherUserInfo).size(), 1);
     EXPECT_EQ(pageParam(kOtherUserInfo, 0, "touserid"), "10002");
     ASSERT_FALSE(page->user()->nickname.isEmpty()) << "the loaded profile";
-    EXPECT_EQ(page->fansButton()->currentTitle(), "粉丝");
-    EXPECT_EQ(page->attentionsButton()->currentTitle(), "关注");
+    EXPECT_EQ(page->fansButton()->currentTitle(), "粉丝 " + page->user()->fans);
+    EXPECT_EQ(page->attentionsButton()->currentTitle(), "关注 " + page->user()->attentions);
 
     struct Case {
         bool fans;
