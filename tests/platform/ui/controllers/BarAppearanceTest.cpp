@@ -12,6 +12,7 @@
 #include "ui/controls/ControlColors.h"
 #include "ui/testing/Rendering.h"
 #include "ui/text/Font.h"
+#include "ui/text/Label.h"
 
 #include <gtest/gtest.h>
 
