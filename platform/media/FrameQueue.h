@@ -2,6 +2,7 @@
 
 #include "media/MovieFrameSink.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -28,6 +29,8 @@ public:
     std::optional<std::pair<double, quint64>> takeSeek() override;
     quint64 generation() const override;
     void abort() override;
+    void setInputStalled(bool stalled) override { m_inputStalled = stalled; }
+    bool inputStalled() const { return m_inputStalled; }
     bool isAborted() const;
 
     // Player side.
@@ -58,6 +61,7 @@ private:
     bool m_hasVideo = true;
     bool m_hasAudio = true;
     bool m_aborted = false;
+    std::atomic<bool> m_inputStalled{false};
 };
 
 } // namespace media

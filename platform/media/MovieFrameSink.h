@@ -34,6 +34,9 @@ public:
     virtual void abort() = 0;
     // The sound chunk at the head, taken off.
     virtual std::optional<AudioChunk> popAudio() = 0;
+    // A live input that has brought nothing new for a while (its window no
+    // longer moves), and once it brings packets again.
+    virtual void setInputStalled(bool stalled) { (void)stalled; }
 };
 
 } // namespace media

@@ -11,6 +11,9 @@ struct MovieInfo {
     bool hasAudio = false;
     QSize videoSize;
     double frameDuration = 0;
+    // An HLS stream without end: no length, no seeking, and its end is a
+    // failure rather than the end of the movie.
+    bool live = false;
 };
 
 } // namespace media

@@ -21,6 +21,10 @@ namespace {
 // How often the main thread looks for due frames: well under a frame at the
 // rates the video screens play.
 constexpr int kPlayerTickMs = 10;
+// Until the movie is prepared the main thread looks far more often: the
+// first picture is what the user waits for, and the reader queues it at
+// once.
+constexpr int kPlayerPrepareTickMs = 1;
 // What must be buffered before playing starts or resumes after a stall,
 // unless the input has ended.
 constexpr int kPlayerPrerollFrames = 4;
@@ -47,7 +51,7 @@ MoviePlayer::MoviePlayer(const QUrl &url, const MoviePlayerOptions &options, QOb
     : QObject(parent), m_url(url), m_options(options), m_queue(std::make_unique<FrameQueue>()),
       m_clock(std::make_unique<MovieClock>())
 {
-    m_tick.setInterval(kPlayerTickMs);
+    m_tick.setInterval(kPlayerPrepareTickMs);
     m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, &MoviePlayer::tick);
 }
@@ -213,7 +217,8 @@ double MoviePlayer::currentPlaybackTime() const
 
 void MoviePlayer::setCurrentPlaybackTime(double seconds)
 {
-    if (m_shutDown)
+    // A live window has no position to go to.
+    if (m_shutDown || isLive())
         return;
     const double length = duration();
     seconds = std::max(0.0, seconds);
@@ -251,6 +256,7 @@ void MoviePlayer::tick()
     if (!m_prepared) {
         if (!bufferReady())
             return;
+        m_tick.setInterval(kPlayerTickMs);
         becomePrepared();
     }
     if (m_seeking) {
@@ -260,6 +266,16 @@ void MoviePlayer::tick()
     }
     if (m_state == PlaybackState::Playing)
         advance();
+}
+
+bool MoviePlayer::isLive() const
+{
+    return m_info && m_info->live;
+}
+
+bool MoviePlayer::liveSourceStalled() const
+{
+    return isLive() && m_queue->inputStalled();
 }
 
 bool MoviePlayer::bufferReady() const
@@ -305,7 +321,7 @@ void MoviePlayer::showFirstFrameAfterSeek()
 void MoviePlayer::advance()
 {
     if (m_stalled) {
-        if (!bufferReady())
+        if (!bufferReady() || liveSourceStalled())
             return;
         m_stalled = false;
         m_clock->start();
@@ -314,6 +330,10 @@ void MoviePlayer::advance()
     }
     const double now = clockTime();
     presentDueFrames(now);
+    if (liveSourceStalled()) {
+        stall();
+        return;
+    }
     if (!starved(now))
         return;
     if (m_queue->endReached()) {

@@ -65,7 +65,13 @@ public:
     // Seconds; setting it seeks (clamped to the movie's length).
     double currentPlaybackTime() const;
     void setCurrentPlaybackTime(double seconds);
+    // 0 for a live stream, which has no length.
     double duration() const;
+    // An endless HLS window: seeking does nothing; when no new segment comes
+    // for two target durations the load stalls (LoadStateStalled) until
+    // frames come again; its end (the playlist gone, a read error) finishes
+    // with FinishReason::Error.
+    bool isLive() const;
     PlaybackState playbackState() const { return m_state; }
     LoadState loadState() const { return m_loadState; }
     // The volume the sound output plays at: the process's audio-video
@@ -78,6 +84,7 @@ private:
     void failed(const fnd::Error &error);
     void tick();
     bool bufferReady() const;
+    bool liveSourceStalled() const;
     void becomePrepared();
     void showFirstFrameAfterSeek();
     void advance();

@@ -34,7 +34,7 @@ TEST_F(MatchVideoSourcesTest, EachMatchSourceAnswersItsRecord)
     } cases[] = {
         {"3101", "0", base + "/files/video/hero.mp4", base + "/files/video/hero.mp4"},
         {"v3101", "0", base + "/files/video/hero.mp4", base + "/files/video/hero.mp4"},
-        {"v3102", "1", "", base + "/files/video/hls/index.m3u8"},
+        {"v3102", "1", "", base + "/live/9001/index.m3u8"},
         {"v3103", "1", "", base + "/files/video/hls/index.m3u8"},
         {"v3104", "1", "", base + "/files/video/hero.mp4"},
     };

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -51,7 +52,14 @@ struct ClipTrack {
     int64_t next = 0; // in the codec's time base
 };
 
-bool clipOpenVideo(AVFormatContext *muxer, ClipTrack *track, std::string *error)
+// How the pictures change over a clip: the band's ramp over FrameCount
+// frames, or (live) a step a second through a cycle of LiveCycleFrames.
+struct ClipLook {
+    int gop = 12;
+    bool live = false;
+};
+
+bool clipOpenVideo(AVFormatContext *muxer, ClipTrack *track, const ClipLook &look, std::string *error)
 {
     const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!codec) {
@@ -66,7 +74,7 @@ bool clipOpenVideo(AVFormatContext *muxer, ClipTrack *track, std::string *error)
     c->time_base = AVRational{1, ClipWriter::FramesPerSecond};
     c->framerate = AVRational{ClipWriter::FramesPerSecond, 1};
     // Key frames twice a second, so a seek between them must decode forward.
-    c->gop_size = 12;
+    c->gop_size = look.gop;
     c->max_b_frames = 0;
     // A fixed fine quantiser keeps the flat colours within a few levels.
     c->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
@@ -134,7 +142,15 @@ bool clipAddStream(AVFormatContext *muxer, ClipTrack *track, std::string *error)
     return true;
 }
 
-void clipPaintVideo(AVFrame *frame, int index)
+int clipBandGrey(int index, bool live)
+{
+    if (live)
+        return ClipWriter::liveBandGrey(index);
+    // A longer clip repeats the band's ramp every FrameCount frames.
+    return 40 + 4 * (index % ClipWriter::FrameCount);
+}
+
+void clipPaintVideo(AVFrame *frame, int index, bool live)
 {
     av_frame_make_writable(frame);
     // BT.601 limited range, as the decoder's conversion assumes for this clip.
@@ -146,8 +162,7 @@ void clipPaintVideo(AVFrame *frame, int index)
                    uint8_t(128 + (-38 * r - 74 * g + 112 * b + 128) / 256),
                    uint8_t(128 + (112 * r - 94 * g - 18 * b + 128) / 256)};
     };
-    // A longer clip repeats the band's ramp every FrameCount frames.
-    const int grey = 40 + 4 * (index % ClipWriter::FrameCount);
+    const int grey = clipBandGrey(index, live);
     const Yuv band = fromRgb(grey, grey, grey);
     const Yuv red = fromRgb(200, 30, 30);
     const Yuv blue = fromRgb(30, 30, 200);
@@ -212,7 +227,8 @@ bool clipEncode(AVFormatContext *muxer, ClipTrack *track, AVFrame *frame, std::s
     }
 }
 
-bool clipWriteTracks(AVFormatContext *muxer, ClipTrack *video, ClipTrack *audio, int frameCount, std::string *error)
+bool clipWriteTracks(AVFormatContext *muxer, ClipTrack *video, ClipTrack *audio, int frameCount, bool live,
+                     std::string *error)
 {
     const int64_t totalSamples = int64_t(ClipWriter::SampleRate) * frameCount
         / ClipWriter::FramesPerSecond;
@@ -224,7 +240,7 @@ bool clipWriteTracks(AVFormatContext *muxer, ClipTrack *video, ClipTrack *audio,
             && (audioDone
                 || av_compare_ts(video->next, video->codec->time_base, audio->next, audio->codec->time_base) <= 0);
         if (videoNext) {
-            clipPaintVideo(video->frame.get(), int(video->next));
+            clipPaintVideo(video->frame.get(), int(video->next), live);
             if (!clipEncode(muxer, video, video->frame.get(), error))
                 return false;
             videoDone = ++video->next >= frameCount;
@@ -246,7 +262,7 @@ namespace {
 // Encodes the clip into the muxer named format at path, with that muxer's
 // options.
 bool clipMux(const char *format, const std::string &path, AVDictionary **options, int frameCount,
-             std::string *error)
+             std::string *error, const ClipLook &look = {})
 {
     AVFormatContext *raw = nullptr;
     if (avformat_alloc_output_context2(&raw, nullptr, format, path.c_str()) < 0 || !raw) {
@@ -257,7 +273,7 @@ bool clipMux(const char *format, const std::string &path, AVDictionary **options
     muxer->flags |= AVFMT_FLAG_BITEXACT;
     ClipTrack video;
     ClipTrack audio;
-    if (!clipOpenVideo(muxer.get(), &video, error) || !clipAddStream(muxer.get(), &video, error)
+    if (!clipOpenVideo(muxer.get(), &video, look, error) || !clipAddStream(muxer.get(), &video, error)
         || !clipOpenAudio(muxer.get(), &audio, error) || !clipAddStream(muxer.get(), &audio, error))
         return false;
     // A segmenting muxer opens its own files.
@@ -272,7 +288,7 @@ bool clipMux(const char *format, const std::string &path, AVDictionary **options
         *error = "cannot start " + path + ": " + clipAvError(rc);
         return false;
     }
-    if (!clipWriteTracks(muxer.get(), &video, &audio, frameCount, error))
+    if (!clipWriteTracks(muxer.get(), &video, &audio, frameCount, look.live, error))
         return false;
     if (const int trc = av_write_trailer(muxer.get()); trc < 0) {
         *error = "cannot finish " + path + ": " + clipAvError(trc);
@@ -301,5 +317,29 @@ bool ClipWriter::writePlaylist(const std::string &folder, std::string *error)
     av_dict_set(&options, "hls_segment_filename", (folder + "/part%d.ts").c_str(), 0);
     const bool written = clipMux("hls", folder + "/index.m3u8", &options, FrameCount, error);
     av_dict_free(&options);
+    return written;
+}
+
+int ClipWriter::liveBandGrey(int frame)
+{
+    const int second = (frame % LiveCycleFrames) / FramesPerSecond;
+    return 40 + LiveGreyStep * second;
+}
+
+bool ClipWriter::writeLiveSegments(const std::string &folder, std::string *error)
+{
+    // A key frame starts every second, so the segmenter cuts at exactly two.
+    ClipLook look;
+    look.gop = FramesPerSecond;
+    look.live = true;
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "hls_time", std::to_string(LiveSegmentSeconds).c_str(), 0);
+    av_dict_set(&options, "hls_list_size", "0", 0);
+    av_dict_set(&options, "hls_segment_filename", (folder + "/base%d.ts").c_str(), 0);
+    const std::string list = folder + "/base.m3u8";
+    const bool written = clipMux("hls", list, &options, LiveCycleFrames, error, look);
+    av_dict_free(&options);
+    // The server writes its own playlists; this one would only mislead.
+    std::remove(list.c_str());
     return written;
 }

@@ -28,4 +28,15 @@ public:
     // Writes the clip as an HLS playlist, folder/index.m3u8, whose MPEG-TS
     // segments of about a second each lie beside it as part0.ts, part1.ts...
     static bool writePlaylist(const std::string &folder, std::string *error);
+
+    // The live stream's material: LiveSegmentCount MPEG-TS segments of
+    // LiveSegmentSeconds each, folder/base0.ts ... base5.ts, that the server
+    // repeats with later timestamps. Their band steps once a second through
+    // the cycle's twelve greys (liveBandGrey), so a player shows time going on.
+    static constexpr int LiveSegmentSeconds = 2;
+    static constexpr int LiveSegmentCount = 6;
+    static constexpr int LiveCycleFrames = LiveSegmentSeconds * LiveSegmentCount * FramesPerSecond;
+    static constexpr int LiveGreyStep = 16;
+    static int liveBandGrey(int frame);
+    static bool writeLiveSegments(const std::string &folder, std::string *error);
 };

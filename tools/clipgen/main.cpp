@@ -7,7 +7,8 @@
 // the ringtones under files/ring: tone1.mp3, tone2.mp3 and tone3.mp3 (1, 2 and
 // 3 seconds), big.mp3 (a tone of more than 4 MB) and notaudio.mp3 (text under
 // a ringtone's name), and files/sound/voice.aac (the voice a recorder hears
-// where there is no microphone).
+// where there is no microphone), and the live stream's segments
+// files/live/base0.ts to base5.ts.
 #include "ClipWriter.h"
 #include "ToneWriter.h"
 #include "VoiceWriter.h"
@@ -136,6 +137,12 @@ int main(int argc, char **argv)
     std::filesystem::create_directories(playFolder, ec);
     if (ec || !ClipWriter::writePlaylist(playFolder.string(), &error)) {
         std::fprintf(stderr, "clipgen: playlist: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+    }
+    const std::filesystem::path liveFolder = std::filesystem::path(argv[2]) / "files" / "live";
+    std::filesystem::create_directories(liveFolder, ec);
+    if (ec || !ClipWriter::writeLiveSegments(liveFolder.string(), &error)) {
+        std::fprintf(stderr, "clipgen: live segments: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
     }
     const std::filesystem::path ringFolder = std::filesystem::path(argv[2]) / "files" / "ring";

@@ -28,8 +28,20 @@ QJsonObject httpSummary(const HttpMessage &message, const QString &path)
 
 Router::Router(const Options &options, ActionRegistry &actions, State &state)
     : m_options(options), m_actions(actions), m_state(state),
-      m_files(QDir(options.dataFolder).filePath("files"))
+      m_files(QDir(options.dataFolder).filePath("files")), m_live(state, QDir(options.dataFolder).filePath("files"))
 {
+}
+
+// /live/<room>/index.m3u8 and /live/<room>/<n>.ts (LiveStream.h).
+Reply Router::live(const HttpMessage &message, const QString &path)
+{
+    m_state.record(httpSummary(message, path));
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() != 4 || parts.at(2).isEmpty())
+        return Reply::httpError(404, QStringLiteral("no such live address"));
+    if (parts.at(3) == QLatin1String("index.m3u8"))
+        return m_live.playlist(parts.at(2));
+    return m_live.segment(parts.at(2), parts.at(3));
 }
 
 Reply Router::handle(const HttpMessage &message)
@@ -52,6 +64,8 @@ Reply Router::handle(const HttpMessage &message)
         return file(message, "/files" + path);
     if (path.startsWith("/beacon/"))
         return beacon(message);
+    if (message.method != "POST" && path.startsWith("/live/"))
+        return live(message, path);
     return action(message);
 }
 
@@ -77,6 +91,8 @@ Reply Router::admin(const HttpMessage &message)
     const auto request = Request::fromHttp(message, &error);
     if (!request)
         return Reply::httpError(400, error);
+    if (path == "/__admin/live")
+        return m_live.control(request->field("room"), request->field("state"));
     if (path == "/__admin/reset") {
         m_state.reset();
         return Reply::envelope(QJsonObject());

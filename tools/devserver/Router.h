@@ -3,6 +3,7 @@
 #include "ActionRegistry.h"
 #include "FileService.h"
 #include "HttpMessage.h"
+#include "LiveStream.h"
 #include "Reply.h"
 #include "State.h"
 
@@ -11,6 +12,7 @@
 //   GET /files/<path>      sample files, with byte ranges (?maxAge=<s>: cacheable for s seconds)
 //   GET /uploads/<n>/<f>   files uploaded earlier
 //   /beacon/<path>         advert tracker and report hits (actions/advert.cpp)
+//   GET /live/<room>/...   the live rooms' streams (LiveStream.h; /__admin/live)
 //   anything else          a server action, named by the form field `api`
 //                          or by the path /api/<action>
 class Router {
@@ -31,6 +33,7 @@ private:
     static QByteArray faultyRange(const QByteArray &asked, const State::RangeFault &fault);
     Reply action(const HttpMessage &message);
     Reply beacon(const HttpMessage &message);
+    Reply live(const HttpMessage &message, const QString &path);
     int delayFor(const Request &request) const;
     static QString heldPath(const QString &field);
 
@@ -38,4 +41,5 @@ private:
     ActionRegistry &m_actions;
     State &m_state;
     FileService m_files;
+    LiveStream m_live;
 };

@@ -67,7 +67,9 @@ bool AudioDecoder::prepareResampler(const AVFrame *frame)
     swr_free(&m_resampler);
     if (channels <= 0 || frame->sample_rate <= 0)
         return false;
-    AVChannelLayout in;
+    // Zeroed: av_channel_layout_copy first releases what the target holds,
+    // and a layout of stack garbage may look like one that owns memory.
+    AVChannelLayout in{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&in, channels);
     else if (av_channel_layout_copy(&in, &frame->ch_layout) < 0)

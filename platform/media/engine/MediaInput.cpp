@@ -2,6 +2,8 @@
 
 #include "media/engine/FFmpegError.h"
 
+#include <cstring>
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
@@ -137,6 +139,11 @@ double MediaInput::duration() const
     if (!m_context || m_context->duration == AV_NOPTS_VALUE || m_context->duration <= 0)
         return 0;
     return double(m_context->duration) / AV_TIME_BASE;
+}
+
+bool MediaInput::isLive() const
+{
+    return m_context && m_context->iformat && std::strcmp(m_context->iformat->name, "hls") == 0 && duration() <= 0;
 }
 
 } // namespace media

@@ -45,6 +45,8 @@ public:
     AVStream *audioStream() const;
     // Seconds; 0 when the container does not say.
     double duration() const;
+    // A playlist of segments without an end (a live HLS window).
+    bool isLive() const;
 
 private:
     bool finishOpen(int rc, fnd::Error *error);

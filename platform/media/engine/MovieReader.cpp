@@ -25,6 +25,9 @@ constexpr double kReaderCutTolerance = 0.25;
 // Frames are kept from a seek target on; the slack absorbs rounding of
 // frame times that end exactly at the target.
 constexpr double kReaderSeekSlack = 1e-6;
+// A live window that brings no new segment for two target durations (of the
+// usual two seconds) has stalled at its source.
+constexpr std::chrono::milliseconds kReaderLiveStall{4000};
 
 struct ReaderPacketFree {
     void operator()(AVPacket *p) const { av_packet_free(&p); }
@@ -54,6 +57,7 @@ public:
             return false;
         }
         info->duration = m_input.duration();
+        info->live = m_input.isLive();
         info->hasVideo = bool(m_video);
         info->hasAudio = bool(m_audio);
         if (m_video) {
@@ -181,7 +185,11 @@ void MovieReader::run()
 {
     MediaInput input;
     fnd::Error error;
-    if (!input.open(m_source.url, m_source.formatOptions, [this] { return m_stop.load(); }, &error)) {
+    const auto interrupt = [this] {
+        watchLiveRead();
+        return m_stop.load();
+    };
+    if (!input.open(m_source.url, m_source.formatOptions, interrupt, &error)) {
         if (!m_stop)
             m_callbacks.failed(error);
         return;
@@ -193,13 +201,16 @@ void MovieReader::run()
         return;
     }
     session.setGeneration(m_queue.generation());
+    m_live = info.live;
     m_callbacks.opened(info);
 
     std::unique_ptr<AVPacket, ReaderPacketFree> packet(av_packet_alloc());
     while (!m_stop) {
         if (const auto seek = m_queue.takeSeek())
             session.seek(seek->first, seek->second);
+        m_readSince = std::chrono::steady_clock::now();
         const MediaInput::Read read = input.read(packet.get(), &error);
+        readReturned();
         if (read == MediaInput::Read::Packet) {
             session.feed(packet.get());
             av_packet_unref(packet.get());
@@ -212,6 +223,11 @@ void MovieReader::run()
             return;
         }
         session.drain();
+        if (m_live) {
+            // A live window ends only when its playlist goes away.
+            m_callbacks.failed(makeError(ErrorReadFailed, QStringLiteral("the live stream broke off")));
+            return;
+        }
         if (session.wasCut()) {
             m_callbacks.failed(makeError(ErrorReadFailed, QStringLiteral("the movie ends before its length")));
             return;
@@ -222,6 +238,25 @@ void MovieReader::run()
             return;
         session.seek(seek->first, seek->second);
     }
+}
+
+void MovieReader::watchLiveRead()
+{
+    if (!m_live || m_inputStalled || !m_readSince)
+        return;
+    if (std::chrono::steady_clock::now() - *m_readSince < kReaderLiveStall)
+        return;
+    m_inputStalled = true;
+    m_queue.setInputStalled(true);
+}
+
+void MovieReader::readReturned()
+{
+    m_readSince.reset();
+    if (!m_inputStalled)
+        return;
+    m_inputStalled = false;
+    m_queue.setInputStalled(false);
 }
 
 } // namespace media

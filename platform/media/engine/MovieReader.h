@@ -3,6 +3,8 @@
 #include "media/MovieReaderBackend.h"
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <thread>
 
 namespace media {
@@ -24,12 +26,20 @@ public:
 
 private:
     void run();
+    // Called from libavformat's waits on this thread: notes a live read that
+    // has waited too long for new packets.
+    void watchLiveRead();
+    void readReturned();
 
     Source m_source;
     MovieFrameSink &m_queue;
     Callbacks m_callbacks;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
+    // The reading thread's own.
+    bool m_live = false;
+    bool m_inputStalled = false;
+    std::optional<std::chrono::steady_clock::time_point> m_readSince;
 };
 
 } // namespace media

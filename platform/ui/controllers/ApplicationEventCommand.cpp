@@ -1,6 +1,7 @@
 #include "ui/controllers/ApplicationEventCommand.h"
 
 #include "ui/controllers/Application.h"
+#include "ui/controllers/DeviceOrientation.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,7 +15,7 @@ const QString kArgumentOption = QStringLiteral("--app-event");
 const QString kRegistrationErrorDomain = QStringLiteral("RemoteNotificationRegistration");
 constexpr int kRegistrationErrorCode = 3010;
 
-enum class Shape { None, OptionalJson, Json, Hex, Text, Url, UrlSource, UrlJson, UrlSourceJson };
+enum class Shape { None, OptionalJson, Json, Hex, Text, Url, UrlSource, UrlJson, UrlSourceJson, Orientation };
 
 // The first whitespace-separated word of `text`, and what follows it.
 std::pair<QString, QString> splitWord(const QString &text)
@@ -107,6 +108,7 @@ const std::vector<ApplicationEventCommand::Form> &ApplicationEventCommand::forms
         {"open-url-options", Kind::OpenURLWithOptions, Shape::UrlJson, "URL [OPTIONS-JSON]"},
         {"open-url-source", Kind::OpenURLFromSourceApplication, Shape::UrlSourceJson,
          "URL SOURCE-APPLICATION [ANNOTATION-JSON]"},
+        {"orientation", Kind::Orientation, Shape::Orientation, "N (0-6)"},
     };
     return table;
 }
@@ -180,6 +182,18 @@ bool ApplicationEventCommand::parseArguments(ApplicationEventCommand &c, const F
     case Shape::UrlJson: {
         const auto [url, json] = splitWord(rest);
         return parseUrl(url, c.m_url, error) && (json.isEmpty() || parseJsonObject(json, c.m_map, error));
+    }
+    case Shape::Orientation: {
+        bool ok = false;
+        const int number = rest.toInt(&ok);
+        DeviceOrientation orientation;
+        if (!ok || !DeviceOrientationState::fromNumber(number, &orientation)) {
+            if (error)
+                *error = QStringLiteral("expected a device orientation from 0 to 6: %1").arg(rest);
+            return false;
+        }
+        c.m_orientation = number;
+        return true;
     }
     case Shape::UrlSourceJson: {
         const auto [url, more] = splitWord(rest);
@@ -274,6 +288,9 @@ bool ApplicationEventCommand::deliver(Application *app, std::function<void(const
         return app->deliverOpenURLWithOptions(m_url, m_map);
     case Kind::OpenURLFromSourceApplication:
         return app->deliverOpenURLFromSourceApplication(m_url, m_text, m_annotation);
+    case Kind::Orientation:
+        DeviceOrientationState::set(DeviceOrientation(m_orientation));
+        return true;
     }
     return false;
 }

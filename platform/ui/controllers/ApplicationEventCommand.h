@@ -17,7 +17,8 @@ class Application;
 
 // One application event written as a line of text, so that the run command
 // and tests can deliver any of them: "background", "open-url kx://news?id=3",
-// "remote-notification {\"payload\":\"...\"}". usage() lists the commands.
+// "remote-notification {\"payload\":\"...\"}", "orientation 3" (the device
+// turned, DeviceOrientation's numbers). usage() lists the commands.
 class ApplicationEventCommand {
 public:
     // Nullopt (and the reason in `error`) for a line that is no command.
@@ -38,7 +39,7 @@ private:
     enum class Kind {
         Launch, BecomeActive, ResignActive, Background, Foreground, Terminate,
         NotificationSettings, DeviceToken, RegistrationFailure, RemoteNotification, LocalNotification,
-        Fetch, OpenURL, HandleOpenURL, OpenURLWithOptions, OpenURLFromSourceApplication,
+        Fetch, OpenURL, HandleOpenURL, OpenURLWithOptions, OpenURLFromSourceApplication, Orientation,
     };
     struct Form;
     static const std::vector<Form> &forms();
@@ -52,6 +53,7 @@ private:
     QVariantMap m_map;
     QVariant m_annotation;
     QByteArray m_bytes;
+    int m_orientation = 0;
 };
 
 } // namespace ui

@@ -16,7 +16,8 @@
 //   3012  parse_type "0": multi_mp4_sd three parts of offline.mp4 with seconds
 //   3013  parse_type "1": a dead sd; its re-parse gives offline.mp4
 //   3101  the finished match's replay: parse_type "0", sd and hd hero.mp4
-//   3102  the running match's live stream: is_live "1", hd hls/index.m3u8
+//   3102  the running match's live stream: is_live "1", hd live room 9001's
+//         playlist (/live/9001/index.m3u8)
 //   3103  the not-started match's (hidden) live source: as 3102
 //   3104  the running match's source without an address: is_live "1", hd hero.mp4
 //         (the match sources name these "v3101" to "v3104"; both forms answer)
@@ -26,7 +27,9 @@
 // /videowork it is the re-parse: 3003 answers "requestDelay" (delayTime "1")
 // twice and then "videoInfo", 3004 and unknown ids "goweb", every other
 // known id "videoInfo" with a fresh record (a later last_parse_time); the
-// count per id is kept until reset. Under /videolua it is the script's
+// count per id is kept until reset. The live rooms re-parse by room id:
+// 9003 "videoInfo" whose sd is room 9001's playlist, 9004 "requestDelay"
+// with an empty delayTime twice and then "goweb", 9005 "goweb". Under /videolua it is the script's
 // report, kept as sent, like "video.errorReport"; "devserver.videoreports"
 // lists both.
 #include "ActionRegistry.h"
@@ -47,6 +50,7 @@ const QString kVideoLongClipPath = QStringLiteral("/files/video/long.mp4");
 const QString kVideoDeadPath = QStringLiteral("/files/video/gone.mp4");
 const QString kVideoOfflinePath = QStringLiteral("/files/video/offline.mp4");
 const QString kVideoPlaylistPath = QStringLiteral("/files/video/hls/index.m3u8");
+const QString kVideoLivePlaylistPath = QStringLiteral("/live/9001/index.m3u8");
 // What tools/clipgen writes as offline.mp4.
 const QString kVideoOfflineSize = QStringLiteral("8388608");
 const QString kVideoReparseCountKey = QStringLiteral("video.reparse.");
@@ -97,7 +101,11 @@ std::optional<QJsonObject> matchVideoRecordFor(const QString &givenId, const Sta
         record = videoRecord(state, givenId, "0", "0");
         record.insert("video_urls", videoAddresses(clip, clip));
         record.insert("video_sizes", videoSizes("10485760", "31457280"));
-    } else if (id == QLatin1String("3102") || id == QLatin1String("3103")) {
+    } else if (id == QLatin1String("3102")) {
+        record = videoRecord(state, givenId, "0", "1");
+        record.insert("video_urls", videoAddresses("", state.baseUrl() + kVideoLivePlaylistPath));
+        record.insert("video_sizes", videoSizes("", ""));
+    } else if (id == QLatin1String("3103")) {
         record = videoRecord(state, givenId, "0", "1");
         record.insert("video_urls", videoAddresses("", playlist));
         record.insert("video_sizes", videoSizes("", ""));
@@ -205,12 +213,30 @@ void keepVideoReport(State &state, const QString &key, const Request &request)
     state.setValue(key, kept);
 }
 
+// A live room's re-parse (rooms 9003 to 9005), or nothing for other ids.
+std::optional<Reply> liveRoomReparse(const QString &id, qint64 count, const State &state)
+{
+    if (id == QLatin1String("9003")) {
+        QJsonObject record = videoRecord(state, id, "0", "1");
+        record.insert("last_parse_time", "1600000000");
+        record.insert("video_urls", videoAddresses(state.baseUrl() + kVideoLivePlaylistPath, ""));
+        return Reply::envelope(QJsonObject{{"type", "videoInfo"}, {"videoInfo", record}});
+    }
+    if (id == QLatin1String("9004") && count <= 2)
+        return Reply::envelope(QJsonObject{{"type", "requestDelay"}, {"delayTime", ""}});
+    if (id == QLatin1String("9004") || id == QLatin1String("9005"))
+        return Reply::envelope(QJsonObject{{"type", "goweb"}});
+    return std::nullopt;
+}
+
 Reply videoReparse(const Request &request, State &state)
 {
     const QString id = request.param("id").toString();
     const QString countKey = kVideoReparseCountKey + id;
     const qint64 count = state.value(countKey, 0).toLongLong() + 1;
     state.setValue(countKey, count);
+    if (std::optional<Reply> live = liveRoomReparse(id, count, state))
+        return *live;
     std::optional<QJsonObject> record = videoRecordFor(id, state);
     if (!record || id == QLatin1String("3004"))
         return Reply::envelope(QJsonObject{{"type", "goweb"}});
