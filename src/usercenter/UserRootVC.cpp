@@ -19,6 +19,8 @@
 
 #include "wallet/KXRequestManager+WalletTemp.h"
 
+#include "match/KXRequestManager+LiveUserRoot.h"
+
 #include "video/KXDownloadList.h"
 #include "video/OfflineVideoManager.h"
 
@@ -194,6 +196,7 @@ void UserRootVC::viewWillAppear(bool animated)
     initData();
     if (!m_user)
         return;
+    askRoomCount();
     askProfile();
     askCoins();
     askCounters();
@@ -213,6 +216,22 @@ void UserRootVC::askBinding()
                 first.typeId() != QMetaType::QVariantMap)
                 return;
             self->m_gameBindInfo = first.toMap();
+            self->initData();
+        },
+        {});
+}
+
+void UserRootVC::askRoomCount()
+{
+    const QPointer<UserRootVC> self(this);
+    KXRequestManagerLiveUserRoot::getUserFocusRoomNumSuccess(
+        [self](const KXResponse &response, int) {
+            if (!self)
+                return;
+            const QVariant data = response.map().value(QStringLiteral("data"));
+            if (data.typeId() != QMetaType::QVariantMap)
+                return;
+            self->m_focusRoomsNum = kxobject::description(data.toMap().value(QStringLiteral("total")));
             self->initData();
         },
         {});

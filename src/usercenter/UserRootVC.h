@@ -101,6 +101,7 @@ private:
     ui::TableViewCell *menuCell(ui::TableView &tableView, int row);
     bool isBindingRow(int row) const;
     void askBinding();
+    void askRoomCount();
     void askProfile();
     void askCoins();
     void askCounters();

@@ -257,6 +257,34 @@ TEST_F(UserRootVCRowsTest, RepliesInAnyOrderEndInTheSameRowsAndTheLatestCounters
     EXPECT_EQ(KXUser::me()->user_fav, "7");
 }
 
+TEST_F(UserRootVCRowsTest, TheLiveRowCountsTheFollowedRooms)
+{
+    setSwitches(kAllOn);
+    const struct {
+        QByteArray reply;
+        const char *shown;
+    } cases[] = {{R"({"code":200,"message":"","data":{"total":3}})", "3"},
+                 {R"({"code":200,"message":"","data":{"total":0}})", ""},
+                 {R"({"code":200,"message":"","data":[]})", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        server().setReply("liveshow.getuserfocusroomnum", 200, c.reply);
+        UserRootVC *screen = open();
+        ASSERT_TRUE(settled(1, true));
+        ASSERT_TRUE(ui::test::runUntil(
+            [] { return server().requestsFor("liveshow.getuserfocusroomnum").size() >= 1; }, 10000));
+        ui::test::runFor(150);
+        EXPECT_EQ(counterOf(screen, "我的直播"), c.shown);
+        EXPECT_EQ(server().requestsFor("liveshow.getuserfocusroomnum").front().value("params").toObject()
+                      .value("user_id").toString(),
+                  KXUser::me()->user_id);
+        navigation->popToRootViewControllerAnimated(false);
+        ui::test::runFor(0);
+        server().reset();
+        ASSERT_NO_FATAL_FAILURE(logInSample());
+    }
+}
+
 TEST_F(UserRootVCRowsTest, OfflineVideosOpenWithoutLoginTasksAskForOneFirst)
 {
     setSwitches(kAllOn);
