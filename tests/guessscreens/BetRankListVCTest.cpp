@@ -282,5 +282,8 @@ TEST_F(BetRankListVCTest, RulesOpenTheGuessingRulesPageTitled)
     EXPECT_EQ(page->title(), "玩法介绍");
     EXPECT_EQ(page->url().path(), "/webapp/app/guess/index.src.html");
     EXPECT_EQ(page->url().scheme(), "http");
+    int status = 0;
+    EXPECT_TRUE(server().get(page->url().path(), &status).contains("玩法介绍"));
+    EXPECT_EQ(status, 200) << "the site serves the rules page";
 }
 

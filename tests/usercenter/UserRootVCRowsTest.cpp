@@ -314,6 +314,9 @@ TEST_F(UserRootVCRowsTest, OfflineVideosOpenWithoutLoginTasksAskForOneFirst)
 
 TEST_F(UserRootVCRowsTest, TheHelpButtonOpensTheRulesPageByTheSetting)
 {
+    int status = 0;
+    EXPECT_TRUE(server().get("/down/integral-rule.html", &status).contains("星豆说明"));
+    EXPECT_EQ(status, 200) << "the site serves the built-in rules page";
     const struct {
         const char *name;
         QString setting;
