@@ -6,6 +6,8 @@
 #include "UserCenterScreenFixture.h"
 
 #include "usercenter/KXUserRootManager.h"
+#include "usercenter/GameBindServerView.h"
+#include "usercenter/UserBindGameInfoVC.h"
 #include "usercenter/UserCenterData.h"
 #include "usercenter/UserGameBindCell.h"
 #include "usercenter/UserRootCell.h"
@@ -283,6 +285,33 @@ TEST_F(UserRootVCRowsTest, TheLiveRowCountsTheFollowedRooms)
         server().reset();
         ASSERT_NO_FATAL_FAILURE(logInSample());
     }
+}
+
+TEST_F(UserRootVCRowsTest, TheBindingRowOpensTheFormOnlyWhileNoRoleIsBound)
+{
+    setSwitches(kAllOn);
+    // The sample user has a bound role: the row and its card open nothing.
+    UserRootVC *screen = open();
+    ASSERT_TRUE(settled(1, true));
+    ASSERT_FALSE(screen->gameBindInfo().isEmpty());
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_EQ(screen->tableView()->cellForRow(ui::IndexPath::forRow(0, 2))->frame().height(), 105);
+    const int asked = int(server().requestsFor("user.getgamebindinfo").size());
+    screen->didSelectRow(*screen->tableView(), ui::IndexPath::forRow(0, 2));
+    ui::test::runFor(200);
+    EXPECT_EQ(navigation->topViewController(), screen);
+    EXPECT_EQ(int(server().requestsFor("user.getgamebindinfo").size()), asked) << "nothing asked when bound";
+    navigation->popToRootViewControllerAnimated(false);
+    ui::test::runFor(0);
+    // Unbound: the row asks again and opens the form.
+    server().setReply("user.getgamebindinfo", 200, R"({"code":200,"message":"","data":[]})");
+    screen = open();
+    ASSERT_TRUE(settled(1, true));
+    ASSERT_TRUE(screen->gameBindInfo().isEmpty());
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_EQ(screen->tableView()->cellForRow(ui::IndexPath::forRow(0, 2))->frame().height(), 60);
+    screen->toUserGameBind();
+    EXPECT_NE(waitForTop<UserBindGameInfoVC>(), nullptr);
 }
 
 TEST_F(UserRootVCRowsTest, OfflineVideosOpenWithoutLoginTasksAskForOneFirst)
