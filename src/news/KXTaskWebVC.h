@@ -16,6 +16,9 @@ class WebView;
 // leaves the screen whatever the page history.
 class KXTaskWebVC : public BaseViewController, public ui::WebViewDelegate {
     Q_OBJECT
+    // Other subsystems make it by its class name, "KXTaskWebVC", with the
+    // address and the title.
+    Q_PROPERTY(QString url READ url WRITE setUrl)
 
 public:
     KXTaskWebVC();

@@ -7,6 +7,7 @@
 #include "foundation/ClassRegistry.h"
 
 #ifdef KX_WITH_WEB
+#include "news/KXTaskWebVC.h"
 #include "news/WebVC.h"
 #endif
 
@@ -25,6 +26,7 @@ bool NewsScreens::registerAll()
             QStringLiteral("FeedInfomationVC"));
 #ifdef KX_WITH_WEB
         all &= fnd::ClassRegistry::registerClass<WebVC, ui::ViewController>(QStringLiteral("WebVC"));
+        all &= fnd::ClassRegistry::registerClass<KXTaskWebVC, ui::ViewController>(QStringLiteral("KXTaskWebVC"));
 #endif
         return all;
     }();

@@ -3,7 +3,13 @@
 #include "usercenter/KXPersonPhotoViewController.h"
 #include "usercenter/UserDetailInfoVC.h"
 
+#include "wallet/KXHTTPManager+UserRoot.h"
 #include "wallet/KXMoneyDefaults.h"
+
+#include "core/kxobject.h"
+
+#include "foundation/Log.h"
+#include "foundation/UserDefaults.h"
 
 namespace {
 
@@ -16,7 +22,19 @@ namespace {
 
 void KXUserRootManager::applicationDidBecomeActive(ui::Application *)
 {
+    getCoins();
     // The guessing screens read the currency they work in from the defaults;
     // the guess server says which one bets use.
     KXMoneyDefaults::refreshCurrencyInUse();
+}
+
+void KXUserRootManager::getCoins()
+{
+    KXHTTPManagerUserRoot::coinsTypeNameSuccess(
+        [](const QVariant &data) {
+            fnd::log::debug(QStringLiteral("conins -- %1").arg(kxobject::description(data)));
+            if (data.typeId() == QMetaType::QVariantMap)
+                fnd::UserDefaults::standard().setObject(data, CoinsDefault);
+        },
+        {});
 }

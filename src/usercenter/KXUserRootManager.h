@@ -7,4 +7,10 @@
 class KXUserRootManager : public ui::AppDidBecomeActive {
 public:
     void applicationDidBecomeActive(ui::Application *application) override;
+
+    // Asks for the two names; a dictionary reply replaces "coins", anything
+    // else and a failure leave it.
+    static void getCoins();
+
+    static inline const QString CoinsDefault = QStringLiteral("coins");
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "usercenter/UserCenterData.h"
 #include "usercenter/UserLoginInfoCell.h"
+#include "usercenter/UserRootScoreCellDelegate.h"
 
 #include "core/BaseViewController.h"
 
@@ -10,16 +12,25 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class KXUser;
+class UserUgcDataData;
 
 // The Me tab: the signed-in user's head with the follows and fans counts,
-// and the rows of the user's own comments and favourites, each asking for
-// a login first. The settings open from the bar button.
-class UserRootVC : public BaseViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+// the balance of the guessing currency, and the menu rows that the remote
+// switches allow (the game-role binding, comments, favourites, live rooms,
+// offline videos, tasks, guesses). Each appearance asks the server for the
+// binding, the profile, the balance and the counters side by side; each
+// reply only stores its own part. The settings open from the bar button.
+class UserRootVC : public BaseViewController,
+                   public ui::TableViewDataSource,
+                   public ui::TableViewDelegate,
+                   public UserRootScoreCellDelegate {
     Q_OBJECT
 
 public:
@@ -30,11 +41,29 @@ public:
     const std::shared_ptr<KXUser> &user() const { return m_user; }
     ui::TableView *tableView() const { return m_tableView; }
     UserLoginInfoCell *headerCell() const { return m_headerCell; }
-    const QStringList &contentArray() const { return m_contentArray; }
+    using Row = std::shared_ptr<UserCenterData>;
+    const std::vector<Row> &contentArray() const { return m_contentArray; }
+    const QVariantMap &gameBindInfo() const { return m_gameBindInfo; }
+    const QString &bindGameName() const { return m_bindGameName; }
+    const QString &gameRoleName() const { return m_gameRoleName; }
+    const QString &focusRoomsNum() const { return m_focusRoomsNum; }
+    const std::shared_ptr<UserUgcDataData> &userUgcData() const { return m_userUgcData; }
+    const QString &coins() const { return m_coins; }
+    // Whether section 0 shows the currency row under the header.
+    bool showsScoreRow() const;
 
+    // Rebuilds the menu rows from the switches and what is known, then reloads.
+    void initData();
     void toMyComment();
     void toMyFavorate();
+    void toMyLive();
+    void toDownloadList();
+    void toMyTask();
+    void toMyGuess();
+    void toUserGameBind();
+    void toBindResultVC();
     void openSettings();
+    bool userRootScoreCellDidClickPlay(UserRootScoreCell *cell) override;
     // The plain rows take the new theme's colours when they are made again.
     void viewSwitchTheme() override;
 
@@ -49,7 +78,17 @@ public:
     static inline const QString Title = QStringLiteral("我");
     static inline const QString CommentsRow = QStringLiteral("我的评论");
     static inline const QString FavouritesRow = QStringLiteral("我的收藏");
+    static inline const QString LiveRow = QStringLiteral("我的直播");
+    static inline const QString OfflineRow = QStringLiteral("离线视频");
+    static inline const QString TaskRow = QStringLiteral("我的任务");
+    static inline const QString GuessRow = QStringLiteral("我的竞猜");
+    static inline const QString ScoreHelpTitle = QStringLiteral("星豆说明");
+    static inline const QString ScoreHelpPath = QStringLiteral("/down/integral-rule.html");
+    static constexpr double HeaderHeight = 117;
+    static constexpr double ScoreRowHeight = 50;
     static constexpr double RowHeight = 50;
+    // The navigation bar and the tab bar take these off the screen's height.
+    static constexpr double BarsHeight = 64 + 49;
     static constexpr double SpacerHeight = 10;
     static constexpr int SettingsReenableMs = 1000;
 
@@ -59,6 +98,15 @@ protected:
 
 private:
     void wireHeader(UserLoginInfoCell *cell);
+    ui::TableViewCell *menuCell(ui::TableView &tableView, int row);
+    bool isBindingRow(int row) const;
+    void askBinding();
+    void askRoomCount();
+    void askProfile();
+    void askCoins();
+    void askCounters();
+    void copyCounters();
+    bool pushUnlessOnTop(ui::ViewController *screen);
     void afterLogin(std::function<void()> action);
     void openFansList(bool fans);
     void openUserDetail();
@@ -69,5 +117,11 @@ private:
     std::shared_ptr<KXUser> m_user;
     QPointer<ui::TableView> m_tableView;
     QPointer<UserLoginInfoCell> m_headerCell;
-    QStringList m_contentArray;
+    std::vector<Row> m_contentArray;
+    QVariantMap m_gameBindInfo;
+    QString m_bindGameName;
+    QString m_gameRoleName;
+    QString m_focusRoomsNum;
+    std::shared_ptr<UserUgcDataData> m_userUgcData;
+    QString m_coins = QStringLiteral("0");
 };

@@ -5,6 +5,7 @@
 #include "StartupFixture.h"
 
 #include "usercenter/KXSettingVC.h"
+#include "usercenter/UserCenterData.h"
 #include "usercenter/MyCollectionVC.h"
 #include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserLoginInfoCell.h"
@@ -25,7 +26,12 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/Control.h"
 #include "ui/table/TableView.h"
+#include "ui/testing/Rendering.h"
 #include "ui/testing/TouchInput.h"
+
+#include "foundation/Sandbox.h"
+
+#include <QImage>
 
 namespace {
 
@@ -111,6 +117,18 @@ protected:
             },
             15000);
     }
+    // The menu row of that title, laid out; null when the tab has none.
+    static ui::TableViewCell *menuRow(UserRootVC *me, const QString &title)
+    {
+        me->tableView()->layoutIfNeeded();
+        for (size_t i = 0; i < me->contentArray().size(); ++i)
+            if (me->contentArray()[i]->cellName == title) {
+                me->tableView()->scrollToRow(ui::IndexPath::forRow(int(i), 2), ui::TableViewScrollPosition::None, false);
+                me->tableView()->layoutIfNeeded();
+                return me->tableView()->cellForRow(ui::IndexPath::forRow(int(i), 2));
+            }
+        return nullptr;
+    }
     static ui::Control *settingsButton()
     {
         for (const ui::BarButtonItemPtr &item : tabBar()->navigationItem()->rightBarButtonItems())
@@ -137,6 +155,31 @@ TEST_F(MeTabTest, SignedOutTappingTheHeaderAsksForALogin)
     EXPECT_EQ(navigation()->viewControllers().size(), 1u) << "nothing opens behind the login";
 }
 
+TEST_F(MeTabTest, TheTabShowsItsRowsByTheSampleSwitchesAndAPictureOfIt)
+{
+    ASSERT_NO_FATAL_FAILURE(signInSample());
+    UserRootVC *me = openMeTab();
+    ASSERT_NE(me, nullptr);
+    // The comments and the favourites always; the others as the sample's
+    // remote switches say.
+    ASSERT_TRUE(ui::test::runUntil([me] { return me->contentArray().size() >= 2; }, 15000));
+    QStringList titles;
+    for (const auto &row : me->contentArray())
+        titles << row->cellName;
+    EXPECT_TRUE(titles.contains(UserRootVC::CommentsRow));
+    EXPECT_TRUE(titles.contains(UserRootVC::FavouritesRow));
+    EXPECT_EQ(me->tableView()->numberOfRows(2), int(titles.size()));
+    for (int i = 0; i < int(titles.size()) && i < 3; ++i)
+        EXPECT_NE(menuRow(me, titles[i]), nullptr) << titles[i].toStdString();
+    ui::test::runFor(200);
+    const QImage shot = ui::test::renderHost(&host, 2);
+    ASSERT_FALSE(shot.isNull());
+    const QString file = fnd::Sandbox::root() + "/me-tab-app.png";
+    EXPECT_TRUE(ui::test::savePng(shot, file));
+    if (qEnvironmentVariableIsSet("WIDGET_SHOTS"))
+        ui::test::savePng(shot, qEnvironmentVariable("WIDGET_SHOTS") + "/me-tab-app.png");
+}
+
 TEST_F(MeTabTest, SignedInTheHeaderShowsTheCountsAndTheRowsAndTheBarButtonOpenTheirScreens)
 {
     ASSERT_NO_FATAL_FAILURE(signInSample());
@@ -160,15 +203,13 @@ TEST_F(MeTabTest, SignedInTheHeaderShowsTheCountsAndTheRowsAndTheBarButtonOpenTh
     EXPECT_EQ(fans->fansListType(), VZFansListVC::MyFans);
     backToTabs(me);
 
-    me->tableView()->layoutIfNeeded();
-    ui::test::tap(me->tableView()->cellForRow(ui::IndexPath::forRow(0, 2)));
+    ui::test::tap(menuRow(me, UserRootVC::CommentsRow));
     auto *comments = waitForTop<VZCommentListVC>();
     ASSERT_NE(comments, nullptr);
     EXPECT_EQ(comments->type(), 0);
     backToTabs(me);
 
-    me->tableView()->layoutIfNeeded();
-    ui::test::tap(me->tableView()->cellForRow(ui::IndexPath::forRow(1, 2)));
+    ui::test::tap(menuRow(me, UserRootVC::FavouritesRow));
     ASSERT_NE(waitForTop<MyCollectionVC>(), nullptr);
     backToTabs(me);
 

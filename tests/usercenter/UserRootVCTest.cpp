@@ -13,13 +13,19 @@
 #include "core/BaseLabel.h"
 #include "widgets/AvatarButton.h"
 
+#include "core/KXAppEngine.h"
+
 #include "foundation/ClassRegistry.h"
+#include "foundation/PropertyList.h"
+#include "foundation/Sandbox.h"
 #include "ui/controllers/BarButtonItem.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/NavigationItem.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Control.h"
 #include "ui/testing/TouchInput.h"
+
+#include <QDir>
 
 namespace {
 
@@ -155,8 +161,16 @@ TEST_F(UserRootVCTest, SignedInTheHeaderShowsTheCountsAndOpensTheOwnLists)
 
 TEST_F(UserRootVCTest, TheRowsOpenTheCommentsAndTheFavouritesOnceEach)
 {
+    // Every remote switch off: the comments and the favourites alone.
+    QDir().mkpath(fnd::Sandbox::caches());
+    ASSERT_TRUE(fnd::PropertyList::writeFile(fnd::Sandbox::caches() + "/ucm.plist", QVariantMap{},
+                                             fnd::PropertyList::Format::Xml));
+    KXAppEngine::loadUCMConfigDic();
     UserRootVC *screen = open();
-    ASSERT_EQ(screen->contentArray(), (QStringList{"我的评论", "我的收藏"}));
+    QStringList titles;
+    for (const auto &row : screen->contentArray())
+        titles << row->cellName;
+    ASSERT_EQ(titles, (QStringList{"我的评论", "我的收藏"}));
     const QStringList before = recordedEvents();
     ui::test::tap(menuRow(screen, 0));
     auto *comments = waitForTop<VZCommentListVC>();

@@ -59,6 +59,9 @@ Reply Router::handle(const HttpMessage &message)
     // The web site's help pages (the user agreement) sit at the site's root.
     if (message.method != "POST" && path.startsWith("/help/"))
         return file(message, "/files" + path);
+    // So do the currency rules page and the guessing rules page.
+    if (message.method != "POST" && (path.startsWith("/down/") || path.startsWith("/webapp/")))
+        return file(message, "/files" + path);
     if (path.startsWith("/beacon/"))
         return beacon(message);
     if (message.method != "POST" && path.startsWith("/live/"))

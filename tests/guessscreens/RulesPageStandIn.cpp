@@ -1,0 +1,9 @@
+#include "RulesPageStandIn.h"
+
+namespace guessscreenstest {
+
+RulesPageStandIn::RulesPageStandIn() = default;
+
+RulesPageStandIn::~RulesPageStandIn() = default;
+
+} // namespace guessscreenstest

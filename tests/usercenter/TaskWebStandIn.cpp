@@ -1,0 +1,9 @@
+#include "TaskWebStandIn.h"
+
+namespace usercentertest {
+
+TaskWebStandIn::TaskWebStandIn() = default;
+
+TaskWebStandIn::~TaskWebStandIn() = default;
+
+} // namespace usercentertest
