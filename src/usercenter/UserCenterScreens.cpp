@@ -1,5 +1,6 @@
 #include "usercenter/UserCenterScreens.h"
 
+#include "usercenter/KXMyFeedbackViewController.h"
 #include "usercenter/MyFeedsListVC.h"
 #include "usercenter/UserDetailInfoVC.h"
 #include "usercenter/UserRootVC.h"
@@ -11,7 +12,8 @@ bool registerAll()
     const bool root = UserRootVC::registerByName();
     const bool detail = UserDetailInfoVC::registerByName();
     const bool topics = MyFeedsListVC::registerByName();
-    return root && detail && topics;
+    const bool feedback = KXMyFeedbackViewController::registerByName();
+    return root && detail && topics && feedback;
 }
 
 } // namespace UserCenterScreens
