@@ -66,17 +66,11 @@ KXMyFeedbackTableViewCell::KXMyFeedbackTableViewCell(const QString &reuseIdentif
     descrptionsLabel->setNumberOfLines(1);
     feedbackImageView = new ui::ImageView();
     feedbackImageView->setClipsToBounds(true);
+    // Both live outside the row while it has no use for them.
+    descrptionsLabel->setOwner(this);
+    feedbackImageView->setOwner(this);
     setSelectedBackgroundView(new ui::View());
     viewSwitchTheme();
-}
-
-// The text and picture views live outside the row while it has no use for them.
-KXMyFeedbackTableViewCell::~KXMyFeedbackTableViewCell()
-{
-    if (!descrptionsLabel->superview())
-        delete descrptionsLabel;
-    if (!feedbackImageView->superview())
-        delete feedbackImageView;
 }
 
 void KXMyFeedbackTableViewCell::buildTopPart()
@@ -167,8 +161,7 @@ void KXMyFeedbackTableViewCell::layoutSubviews()
     const bool hasText = model && !model->content.isEmpty();
     const bool hasPicture = model && !model->pic_path.isEmpty();
     if (hasText) {
-        const double h = ui::TextMeasure::size(QStringLiteral("国"), descrptionsLabel->font(), ui::Size(0, 0)).height;
-        descrptionsLabel->setFrame(ui::Rect(kFbEdge, y + kFbGap, w - 2 * kFbEdge, h));
+        descrptionsLabel->setFrame(ui::Rect(kFbEdge, y + kFbGap, w - 2 * kFbEdge, textLineHeight()));
         contentView()->addSubview(descrptionsLabel);
         y = descrptionsLabel->frame().maxY();
     } else {
@@ -183,19 +176,30 @@ void KXMyFeedbackTableViewCell::layoutSubviews()
     }
 }
 
-double KXMyFeedbackTableViewCell::fittedHeight(double width) const
+// The layout's own rule, read from the record alone: the list asks it for
+// every row at each reload, so it fills no row to find out.
+double KXMyFeedbackTableViewCell::heightForModel(const MyFeedbackModel &record)
 {
-    if (!model)
-        return TopPartHeight;
-    const bool hasText = !model->content.isEmpty();
-    const bool hasPicture = !model->pic_path.isEmpty();
+    const bool hasText = !record.content.isEmpty();
+    const bool hasPicture = !record.pic_path.isEmpty();
     if (!hasText && !hasPicture)
         return TopPartHeight;
-    (void)width;
     double y = kFbDateTop + kFbDateHeight;
     if (hasText)
-        y += kFbGap + ui::TextMeasure::size(QStringLiteral("国"), descrptionsLabel->font(), ui::Size(0, 0)).height;
+        y += kFbGap + textLineHeight();
     if (hasPicture)
         y += (hasText ? kFbTextPictureGap : kFbGap) + PictureSide;
     return std::max(TopPartHeight, y + kFbGap);
+}
+
+double KXMyFeedbackTableViewCell::textLineHeight()
+{
+    static const double height =
+        ui::TextMeasure::size(QStringLiteral("国"), ui::Font::systemFont(kFbTextFont), ui::Size(0, 0)).height;
+    return height;
+}
+
+double KXMyFeedbackTableViewCell::fittedHeight() const
+{
+    return model ? heightForModel(*model) : TopPartHeight;
 }

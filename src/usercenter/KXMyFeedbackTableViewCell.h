@@ -18,14 +18,15 @@ class KXMyFeedbackTableViewCell : public BaseTableViewCell {
 
 public:
     explicit KXMyFeedbackTableViewCell(const QString &reuseIdentifier = ReuseIdentifier);
-    ~KXMyFeedbackTableViewCell() override;
 
     // Trims the category names in the record itself.
     void configWithModel(const std::shared_ptr<MyFeedbackModel> &record);
     void viewSwitchTheme() override;
     void layoutSubviews() override;
-    // The smallest height that fits the record shown, at the content width.
-    double fittedHeight(double width) const;
+    // The smallest height that fits the record shown (one line of text at
+    // any width), and the same for a record without a row.
+    double fittedHeight() const;
+    static double heightForModel(const MyFeedbackModel &record);
 
     std::shared_ptr<MyFeedbackModel> model;
     ui::View *headerView = nullptr;
@@ -44,4 +45,5 @@ private:
     void buildTopPart();
     void placeTag(BaseLabel *tag, double x);
     void applyStateColour();
+    static double textLineHeight();
 };

@@ -112,12 +112,12 @@ ui::TableViewCell *KXMyFeedbackViewController::cellForRow(ui::TableView &table, 
     return cell;
 }
 
-std::optional<double> KXMyFeedbackViewController::heightForRow(ui::TableView &table, const ui::IndexPath &indexPath)
+std::optional<double> KXMyFeedbackViewController::heightForRow(ui::TableView &, const ui::IndexPath &indexPath)
 {
-    if (!m_sizingCell)
-        m_sizingCell = std::make_unique<KXMyFeedbackTableViewCell>();
-    m_sizingCell->configWithModel(recordAt(indexPath.row));
-    return m_sizingCell->fittedHeight(table.bounds().width()) + kMyFeedbackHeightExtra;
+    const auto record = recordAt(indexPath.row);
+    const double fitted =
+        record ? KXMyFeedbackTableViewCell::heightForModel(*record) : KXMyFeedbackTableViewCell::TopPartHeight;
+    return fitted + kMyFeedbackHeightExtra;
 }
 
 void KXMyFeedbackViewController::didSelectRow(ui::TableView &table, const ui::IndexPath &indexPath)

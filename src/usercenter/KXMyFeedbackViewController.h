@@ -55,6 +55,5 @@ protected:
 
 private:
     KXRefreshTableView *m_tableView = nullptr;
-    std::unique_ptr<KXMyFeedbackTableViewCell> m_sizingCell;
     QPointer<net::HTTPRequestOperation> m_handle;
 };

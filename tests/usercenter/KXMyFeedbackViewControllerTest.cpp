@@ -196,10 +196,21 @@ TEST_F(KXMyFeedbackViewControllerTest, RowsAreAsHighAsTheirTextAndPictureAndABar
     cell.layoutIfNeeded();
     EXPECT_NE(cell.descrptionsLabel->superview(), nullptr);
     EXPECT_NE(cell.feedbackImageView->superview(), nullptr);
+    EXPECT_EQ(cell.feedbackImageView->frame().maxY() + 12, cell.fittedHeight()) << "the height is the layout's";
+    EXPECT_EQ(cell.feedbackImageView->frame().y(), cell.descrptionsLabel->frame().maxY() + 8);
+    cell.configWithModel(list->recordAt(0));
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.descrptionsLabel->frame().maxY() + 12, cell.fittedHeight());
     cell.configWithModel(list->recordAt(2));
     cell.layoutIfNeeded();
     EXPECT_EQ(cell.descrptionsLabel->superview(), nullptr);
     EXPECT_EQ(cell.feedbackImageView->superview(), nullptr);
+    // Detached, they stay the row's for when a ticket needs them again.
+    ui::test::runFor(0);
+    cell.configWithModel(list->recordAt(1));
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.descrptionsLabel->text(), "字和图");
+    EXPECT_NE(cell.feedbackImageView->superview(), nullptr);
 }
 
 TEST_F(KXMyFeedbackViewControllerTest, NoTicketsOrAFailedFirstPageShowTheBlankView)
