@@ -1,6 +1,7 @@
 #include "usercenter/UserCenterScreens.h"
 
 #include "usercenter/KXMyFeedbackViewController.h"
+#include "usercenter/KXSystemAboutVC.h"
 #include "usercenter/MyFeedsListVC.h"
 #include "usercenter/UserDetailInfoVC.h"
 #include "usercenter/UserRootVC.h"
@@ -13,7 +14,8 @@ bool registerAll()
     const bool detail = UserDetailInfoVC::registerByName();
     const bool topics = MyFeedsListVC::registerByName();
     const bool feedback = KXMyFeedbackViewController::registerByName();
-    return root && detail && topics && feedback;
+    const bool about = KXSystemAboutVC::registerByName();
+    return root && detail && topics && feedback && about;
 }
 
 } // namespace UserCenterScreens
