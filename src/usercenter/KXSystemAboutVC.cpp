@@ -47,7 +47,6 @@ constexpr double kAboutLine = 1;
 constexpr double kAboutRowFont = 16;
 constexpr double kAboutDownHeight = 90;
 constexpr double kAboutBarInset = 64;
-const QString kAboutTitle = QStringLiteral("关于");
 const QString kAboutLogo = QStringLiteral("logo512");
 const QString kAboutRatingSwitch = QStringLiteral("开启打分功能");
 const QString kAboutIntroKey = QStringLiteral("SystemIntroduce");
@@ -129,7 +128,6 @@ ui::AttributedString KXSystemAboutVC::usedDaysText(int days)
 void KXSystemAboutVC::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setTitle(kAboutTitle);
     kxconfig::setConfigBackground(view(), kAboutBackgroundKey);
     const ui::Rect screen = ui::Screen::bounds();
     tableView = new ui::TableView(ui::Rect(0, 0, screen.width(), screen.height() - kAboutBarInset - kAboutDownHeight));
