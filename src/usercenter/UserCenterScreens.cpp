@@ -1,5 +1,6 @@
 #include "usercenter/UserCenterScreens.h"
 
+#include "usercenter/KXFeedbackViewController.h"
 #include "usercenter/KXMyFeedbackViewController.h"
 #include "usercenter/KXSystemAboutVC.h"
 #include "usercenter/MyFeedsListVC.h"
@@ -15,7 +16,8 @@ bool registerAll()
     const bool topics = MyFeedsListVC::registerByName();
     const bool feedback = KXMyFeedbackViewController::registerByName();
     const bool about = KXSystemAboutVC::registerByName();
-    return root && detail && topics && feedback && about;
+    const bool home = KXFeedbackViewController::registerByName();
+    return root && detail && topics && feedback && about && home;
 }
 
 } // namespace UserCenterScreens

@@ -5,7 +5,10 @@
 #include "UserCenterScreenFixture.h"
 
 #include "usercenter/AdditionalDescriptionTableViewCell.h"
+#include "usercenter/KXFeedbackViewController.h"
 #include "usercenter/KXMyFeedbackViewController.h"
+#include "widgets/kxview.h"
+#include "usercenter/model/KXFeedbackModel.h"
 #include "usercenter/KXSubmitFeedbackViewController.h"
 
 #include "foundation/UserDefaults.h"
@@ -122,4 +125,30 @@ TEST_F(KXSubmitFeedbackViewControllerTest, AFailedSubmissionKeepsTheForm)
     EXPECT_EQ(navigation->topViewController(), form);
     EXPECT_EQ(form->child_ID, "12");
     EXPECT_TRUE(form->pingUrl.isEmpty()) << "an empty script names no host: the fixed one is pinged";
+}
+
+TEST_F(KXSubmitFeedbackViewControllerTest, TheHomeListsTheTypesRetriesAfterAFailureAndTheListsBackLandsOnIt)
+{
+    server().setReply("feedback.getquestionlist", 500, "<html>down</html>", "text/html");
+    auto *home = push(new KXFeedbackViewController());
+    ASSERT_TRUE(ui::test::runUntil([&] { return !home->isLoading(); }, 10000));
+    EXPECT_TRUE(home->tableview->isHidden());
+    EXPECT_TRUE(toastShows(ui::Toast::Kind::Error, "服务器繁忙，请稍后再试"));
+    server().reset();
+    ASSERT_NO_FATAL_FAILURE(logInSample());
+    kxview::loadFailedAction(home->view());
+    ASSERT_TRUE(ui::test::runUntil([&] { return !home->isLoading() && !home->tableview->isHidden(); }, 10000));
+    ASSERT_EQ(home->feedbackDataSource.size(), 3);
+    EXPECT_EQ(home->feedbackDataSource.first()->name, "账号问题");
+
+    home->tableview->layoutIfNeeded();
+    home->didSelectRow(*home->tableview, ui::IndexPath::forRow(0, 0));
+    auto *form = dynamic_cast<KXSubmitFeedbackViewController *>(navigation->topViewController());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->parent_ID, "1");
+    EXPECT_EQ(form->title(), "账号问题");
+    auto *list = push(new KXMyFeedbackViewController());
+    list->backItemAction();
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() == home; }, 10000))
+        << "back skips the form";
 }
