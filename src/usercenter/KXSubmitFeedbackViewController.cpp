@@ -125,6 +125,10 @@ void KXSubmitFeedbackViewController::buildViews()
     addCell = new AdditionalDescriptionTableViewCell();
     addCell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     addCell->setPlaceHolderWithString(prompt);
+    // The form keeps these while the table has no use for them (an empty
+    // list has no header; rows leave the table when scrolled away).
+    head->setOwner(this);
+    addCell->setOwner(this);
     view()->addSubview(tableview);
 }
 
@@ -222,6 +226,7 @@ ui::TableViewCell *KXSubmitFeedbackViewController::qqCell()
         return m_qqCell;
     m_qqCell = new ui::TableViewCell(ui::TableViewCellStyle::Default, QString());
     m_qqCell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    m_qqCell->setOwner(this);
     QQtextField = new ui::TextField(ui::Rect(kSubmitQQLeft, 0, kSubmitQQWidth, kSubmitRowHeight));
     QQtextField->setBackgroundColor(Qt::transparent);
     QQtextField->setKeyboardType(ui::KeyboardType::NumberPad);
@@ -243,6 +248,7 @@ ui::TableViewCell *KXSubmitFeedbackViewController::submitCell()
     m_submitCell = new ui::TableViewCell(ui::TableViewCellStyle::Default, QString());
     m_submitCell->setBackgroundColor(Qt::transparent);
     m_submitCell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    m_submitCell->setOwner(this);
     const double w = ui::Screen::bounds().width() - 2 * kSubmitButtonInset;
     auto *button = new ui::Button(ui::Rect(kSubmitButtonInset, (kSubmitRowHeight - kSubmitButtonHeight) / 2, w,
                                            kSubmitButtonHeight));
