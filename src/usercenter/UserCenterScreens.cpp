@@ -1,6 +1,9 @@
 #include "usercenter/UserCenterScreens.h"
 
+#include "usercenter/KXFeedbackViewController.h"
+#include "usercenter/KXMyFeedbackViewController.h"
 #include "usercenter/KXPersonTableVC.h"
+#include "usercenter/KXSystemAboutVC.h"
 #include "usercenter/MyFeedsListVC.h"
 #include "usercenter/UserDetailInfoVC.h"
 #include "usercenter/UserRootVC.h"
@@ -13,7 +16,10 @@ bool registerAll()
     const bool detail = UserDetailInfoVC::registerByName();
     const bool topics = MyFeedsListVC::registerByName();
     const bool editor = KXPersonTableVC::registerByName();
-    return root && detail && topics && editor;
+    const bool feedback = KXMyFeedbackViewController::registerByName();
+    const bool about = KXSystemAboutVC::registerByName();
+    const bool home = KXFeedbackViewController::registerByName();
+    return root && detail && topics && editor && feedback && about && home;
 }
 
 } // namespace UserCenterScreens

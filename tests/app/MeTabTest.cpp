@@ -222,7 +222,12 @@ TEST_F(MeTabTest, SignedInTheHeaderShowsTheCountsAndTheRowsAndTheBarButtonOpenTh
         15000))
         << "the tab bar shows the Me tab's settings button";
     ui::test::tap(settings);
-    EXPECT_NE(waitForTop<KXSettingVC>(), nullptr);
+    KXSettingVC *shown = waitForTop<KXSettingVC>();
+    ASSERT_NE(shown, nullptr);
+    // The signed-in user's settings: the account section first, the logout button below.
+    ASSERT_FALSE(shown->dataArray.isEmpty());
+    EXPECT_EQ(shown->dataArray.first().first(), "个人资料");
+    EXPECT_NE(shown->logoutButton(), nullptr);
 }
 
 } // namespace

@@ -32,11 +32,17 @@ bool isWebScheme(const QString &scheme)
            || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
+// The application store's pages (a rating page) leave the application too.
+bool isStoreScheme(const QString &scheme)
+{
+    return scheme.compare(QLatin1String("itms-apps"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 bool UrlOpener::canOpenUrl(const QUrl &url)
 {
-    return url.isValid() && isWebScheme(url.scheme()) && !url.host().isEmpty();
+    return url.isValid() && (isWebScheme(url.scheme()) || isStoreScheme(url.scheme())) && !url.host().isEmpty();
 }
 
 bool UrlOpener::openUrl(const QUrl &url)

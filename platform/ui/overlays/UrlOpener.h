@@ -7,7 +7,8 @@
 namespace ui {
 
 // Opens an address outside the application, as the phone's open-URL service
-// does: web addresses (http, https) go to the desktop's browser; any other
+// does: web addresses (http, https) and the store's pages (itms-apps) go to
+// the desktop's opener; any other
 // address is refused, and the refusal is logged with the scheme alone (the
 // rest of an address may carry tokens). On the offscreen platform (tests,
 // headless runs) there is no browser: addresses are not opened unless a

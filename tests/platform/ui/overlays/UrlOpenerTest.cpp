@@ -54,7 +54,10 @@ TEST_F(UrlOpenerTest, OnlyWebAddressesLeaveTheApplication)
         {"http", "http://example.com/page?x=1", true},
         {"https", "https://example.com/", true},
         {"upper-case scheme", "HTTPS://EXAMPLE.COM/a", true},
-        {"a store link", "itms-apps://store.example/app/id123456", false},
+        // The store's own scheme goes to the handler like a web address.
+        {"a store link", "itms-apps://store.example/app/id123456", true},
+        {"a store link without host", "itms-apps:///app/id123456", false},
+        {"a look-alike of the store scheme", "itms-appsx://store.example/app", false},
         {"mail", "mailto:someone@example.com", false},
         {"telephone", "tel:10086", false},
         {"script", "javascript:alert(1)", false},
