@@ -17,12 +17,15 @@
 #include "support/TempSandbox.h"
 #include "../network/RequestOutcome.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -258,12 +261,20 @@ TEST_F(CommunityRequestsTest, CachedRepliesAnswerWithoutATransferUntilDropped)
     testsupport::runStartedRequest(topic("301"));
     EXPECT_EQ(sent("dynamic.getdynamictopicbyid"), 0);
 
-    // Dropped by the topic's id: that topic goes out again, the other does not.
+    // Dropped by the topic's id: that topic goes out again, the other does
+    // not — unless its file's name holds "301" by chance, in the digest that
+    // starts every name (a name is matched as a whole).
+    const QStringList names = QDir(KXURLCache::shareInstache().path()).entryList(QDir::Files);
+    const auto otherName = std::find_if(names.cbegin(), names.cend(), [](const QString &name) {
+        return name.endsWith(QLatin1String("dynamic.getdynamictopicbyid302"));
+    });
+    ASSERT_NE(otherName, names.cend());
+    const bool otherMatches = otherName->contains(QLatin1String("301"));
     KXURLCache::clearCacheWithParam({{"api", "dynamic.getdynamictopicbyid"}, {"id", "301"}});
     testsupport::runStartedRequest(topic("301"));
     testsupport::runStartedRequest(topic("302"));
     const QList<QJsonObject> topics = DevServer::shared().requestsFor("dynamic.getdynamictopicbyid");
-    ASSERT_EQ(topics.size(), 1);
+    ASSERT_EQ(topics.size(), otherMatches ? 2 : 1);
     EXPECT_EQ(topics.first().value("params").toObject().value("id").toString(), "301");
 
     KXURLCache::clearCacheWithParam({{"api", "dynamic.gethotdynamictopic"}});
