@@ -7,7 +7,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <optional>
+#include <string>
 
 namespace kxdate {
 namespace {
@@ -15,8 +18,8 @@ namespace {
 // Below 2^63, so the conversion to a 64-bit count is defined.
 constexpr double kLargestMilliseconds = 9.2e18;
 // Local days remembered for the dates of a list's rows, and how long they
-// are trusted: the zone set in TZ is checked on every use, a change of the
-// system's own zone is seen once they expire. Enough days for the rows of a
+// are trusted: the zone the C library last took from TZ is checked on every
+// use, a change of the system's own zone is seen once they expire. Enough days for the rows of a
 // long list asked over and over, so that they do not push each other out.
 constexpr size_t kShortDateDays = 64;
 constexpr auto kShortDateLifetime = std::chrono::seconds(1);
@@ -103,20 +106,40 @@ struct ShortDateDay {
     bool uniform = false;
 };
 
+// The zone as the C library holds it since its last tzset(), which setting
+// TZ calls for and every local time conversion makes: names, offset and
+// daylight rule. Read from memory, so that a list's rows do not each search
+// the environment for TZ.
+struct ZoneMark {
+    long offset = 0;
+    int daylight = 0;
+    std::string standardName, daylightName;
+
+    static const char *nameAt(int i) { return ::tzname[i] ? ::tzname[i] : ""; }
+    bool isCurrent() const
+    {
+        return offset == ::timezone && daylight == ::daylight && std::strcmp(nameAt(0), standardName.c_str()) == 0
+               && std::strcmp(nameAt(1), daylightName.c_str()) == 0;
+    }
+    static ZoneMark current() { return {::timezone, ::daylight, nameAt(0), nameAt(1)}; }
+};
+
 // Rows of a list show times of a few days; finding an instant's local day
 // costs time-zone lookups, the day does not change within it.
 struct ShortDateCache {
-    QByteArray zone;
+    ZoneMark zone;
     std::chrono::steady_clock::time_point expires;
     std::array<ShortDateDay, kShortDateDays> days;
     size_t next = 0;
     size_t lastFound = 0;
 
-    void resetUnlessCurrent(const QByteArray &currentZone, std::chrono::steady_clock::time_point now)
+    void resetUnlessCurrent(std::chrono::steady_clock::time_point now)
     {
-        if (now < expires && currentZone == zone && currentZone.isNull() == zone.isNull())
+        if (now < expires && zone.isCurrent())
             return;
-        zone = currentZone;
+        // Takes up TZ as it is now, set with or without a tzset() of its own.
+        ::tzset();
+        zone = ZoneMark::current();
         expires = now + kShortDateLifetime;
         days.fill({});
         next = 0;
@@ -147,7 +170,7 @@ struct ShortDateCache {
 ShortDateCache &currentShortDateCache()
 {
     thread_local ShortDateCache cache;
-    cache.resetUnlessCurrent(qgetenv("TZ"), std::chrono::steady_clock::now());
+    cache.resetUnlessCurrent(std::chrono::steady_clock::now());
     return cache;
 }
 

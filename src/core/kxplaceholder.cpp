@@ -19,8 +19,17 @@ namespace kxplaceholder {
 
 ui::Image imageWithType(int type)
 {
+    // Every remote picture of a list asks for its placeholder: the names are
+    // made once, imageNamed() keeps the pictures for the theme.
+    static const std::array<QString, kPictureByType.size() + 1> names = [] {
+        std::array<QString, kPictureByType.size() + 1> all;
+        for (size_t i = 0; i < kPictureByType.size(); ++i)
+            all[i] = QString::fromUtf8(kPictureByType[i]);
+        all.back() = QString::fromUtf8(kDefaultPicture);
+        return all;
+    }();
     const bool known = type >= 1 && type <= int(kPictureByType.size());
-    return ui::imageNamed(QString::fromUtf8(known ? kPictureByType[size_t(type - 1)] : kDefaultPicture));
+    return ui::imageNamed(names[known ? size_t(type - 1) : kPictureByType.size()]);
 }
 
 } // namespace kxplaceholder

@@ -79,10 +79,9 @@ void KXRequestManager::checkParms(std::initializer_list<Param> parameters)
     bool first = true;
     for (const Param &param : parameters) {
         // A missing value, a number or any other non-text is no text.
-        const bool isText = param.m_text ? !param.m_text->isNull()
-                                         : (param.m_value->metaType().id() == QMetaType::QString
-                                            && !param.m_value->toString().isNull());
         QString value = param.m_text ? *param.m_text : param.m_value->toString();
+        const bool isText =
+            !value.isNull() && (param.m_text || param.m_value->metaType().id() == QMetaType::QString);
         if (!isText || value == kNullMarker) {
             value = QStringLiteral("");
             if (param.m_text)

@@ -29,6 +29,10 @@ public:
     // Where tile i sits at the screen's width.
     static ui::Rect itemFrame(int index);
 
+protected:
+    // The tiles draw everything the row shows.
+    bool drawsContent() const override { return false; }
+
 private:
     std::vector<KXVidioListRecommentItemView *> m_itemArray;
 };

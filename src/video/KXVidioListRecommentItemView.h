@@ -52,6 +52,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    bool drawsContent() const override { return false; }
 
 private:
     void awakeFromNib();

@@ -72,7 +72,9 @@ TEST_F(GPLoadingButtonTest, ATapSendsATrailOfFadingDotsAndLocksTheButton)
     button->stopActivity();
     EXPECT_TRUE(button->activityViewArray().empty());
     EXPECT_TRUE(button->isUserInteractionEnabled());
-    EXPECT_EQ(button->subviews().size(), 2u) << "only the button's own image and title remain";
+    // The button has no image, so it never made an image view.
+    ASSERT_EQ(button->subviews().size(), 1u) << "only the button's own title remains";
+    EXPECT_EQ(button->subviews().front(), button->titleLabel());
 }
 
 TEST_F(GPLoadingButtonTest, DotsCircleTheRimClockwiseFromTheTopAboutTwiceASecond)

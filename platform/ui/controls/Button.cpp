@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 namespace ui {
@@ -72,18 +73,60 @@ private:
 
 Button::Button(Type type, const Rect &frame) : Control(frame), m_type(type)
 {
-    m_imageView = new ImageView();
-    m_imageView->setHidden(true);
-    addSubview(m_imageView);
-    m_titleLabel = new Label();
-    m_titleLabel->setFont(Font::systemFont(kButtonTitleFontSize));
-    m_titleLabel->setLineBreakMode(LineBreakMode::TruncateMiddle);
-    m_titleLabel->setHidden(true);
-    addSubview(m_titleLabel);
     updateContent();
 }
 
 Button::~Button() = default;
+
+Label *Button::titleLabel() const
+{
+    return m_titleLabel ? m_titleLabel : makeTitleLabel();
+}
+
+ImageView *Button::imageView() const
+{
+    return m_imageView ? m_imageView : makeImageView();
+}
+
+// The label joins right above the image view (or lowest), where it would
+// have been had it been there from the start, with the current values. Once
+// the button has been laid out it also takes its place at once (a subclass
+// may ask for it in its own layoutSubviews(), after the button's); before
+// that the first layout places it, as subclasses' rect functions expect.
+Label *Button::makeTitleLabel() const
+{
+    auto *self = const_cast<Button *>(this);
+    auto *label = new Label();
+    label->setFont(Font::systemFont(kButtonTitleFontSize));
+    label->setLineBreakMode(LineBreakMode::TruncateMiddle);
+    label->setHidden(true);
+    const ControlStates s = state();
+    label->setTextColor(titleColor(s));
+    if (m_imageView)
+        self->insertSubviewAboveSubview(label, m_imageView);
+    else
+        self->insertSubviewAtIndex(label, 0);
+    m_titleLabel = label;
+    self->updateTitle(*label, s, contentFade());
+    if (m_laidOut)
+        label->setFrame(titleRectForContentRect(contentRectForBounds(bounds())));
+    self->setNeedsLayout();
+    return label;
+}
+
+ImageView *Button::makeImageView() const
+{
+    auto *self = const_cast<Button *>(this);
+    auto *view = new ImageView();
+    view->setHidden(true);
+    self->insertSubviewAtIndex(view, 0);
+    m_imageView = view;
+    self->updateImage(*view, contentFade());
+    if (m_laidOut)
+        view->setFrame(imageRectForContentRect(contentRectForBounds(bounds())));
+    self->setNeedsLayout();
+    return view;
+}
 
 // --- Values per state ------------------------------------------------------------------
 
@@ -258,26 +301,48 @@ void Button::stateDidChange()
     updateContent();
 }
 
+double Button::contentFade() const
+{
+    return m_type == Type::System && (state() & ControlStateHighlighted) ? kSystemHighlightAlpha : 1.0;
+}
+
+void Button::updateTitle(Label &label, ControlStates s, double fade)
+{
+    if (const std::optional<AttributedString> attributed = attributedTitle(s)) {
+        label.setAttributedText(*attributed);
+    } else {
+        label.setText(title(s));
+        label.setTextColor(titleColor(s));
+    }
+    label.setTextShadowColor(titleShadowColor(s));
+    label.setHidden(label.text().isEmpty());
+    label.setAlpha(fade);
+}
+
+void Button::updateImage(ImageView &view, double fade)
+{
+    const Image picture = displayedImage();
+    view.setImage(picture);
+    view.setHidden(picture.isNull());
+    view.setAlpha(fade);
+}
+
 void Button::updateContent()
 {
     const ControlStates s = state();
-    if (const std::optional<AttributedString> attributed = attributedTitle(s)) {
-        m_titleLabel->setAttributedText(*attributed);
+    const double fade = contentFade();
+    if (m_titleLabel) {
+        updateTitle(*m_titleLabel, s, fade);
     } else {
-        m_titleLabel->setText(title(s));
-        m_titleLabel->setTextColor(titleColor(s));
+        const std::optional<AttributedString> attributed = attributedTitle(s);
+        // Without a title there is nothing the label would show.
+        if (attributed ? !attributed->string().isEmpty() : !title(s).isEmpty())
+            makeTitleLabel();
     }
-    const QColor shadow = titleShadowColor(s);
-    m_titleLabel->setTextShadowColor(shadow);
-    m_titleLabel->setHidden(m_titleLabel->text().isEmpty());
-
-    const Image picture = displayedImage();
-    m_imageView->setImage(picture);
-    m_imageView->setHidden(picture.isNull());
-
-    const double fade = m_type == Type::System && (s & ControlStateHighlighted) ? kSystemHighlightAlpha : 1.0;
-    m_titleLabel->setAlpha(fade);
-    m_imageView->setAlpha(fade);
+    if (m_imageView)
+        updateImage(*m_imageView, fade);
+    else if (!currentImage().isNull())
+        makeImageView();
 
     setNeedsLayout();
     setNeedsDisplay();
@@ -311,9 +376,14 @@ Size Button::imageSizeIn(const Rect &area) const
     return {std::min(s.width, std::max(0.0, area.width())), std::min(s.height, std::max(0.0, area.height()))};
 }
 
+bool Button::showsTitleText() const
+{
+    return m_titleLabel && !m_titleLabel->text().isEmpty();
+}
+
 Size Button::titleSizeIn(const Rect &area, double imageWidth) const
 {
-    if (m_titleLabel->text().isEmpty())
+    if (!showsTitleText())
         return {};
     const double room = std::max(0.0, area.width() - imageWidth);
     const Size fits = titleFittingSize({room, std::max(0.0, area.height())});
@@ -322,7 +392,7 @@ Size Button::titleSizeIn(const Rect &area, double imageWidth) const
 
 Size Button::titleFittingSize(const Size &size) const
 {
-    if (m_titleLabel->text().isEmpty())
+    if (!showsTitleText())
         return {};
     if (m_titleLabel->numberOfLines() != 1)
         return m_titleLabel->sizeThatFits(size);
@@ -389,9 +459,12 @@ Rect Button::titleRectForContentRect(const Rect &content) const
 
 void Button::layoutSubviews()
 {
+    m_laidOut = true;
     const Rect content = contentRectForBounds(bounds());
-    m_imageView->setFrame(imageRectForContentRect(content));
-    m_titleLabel->setFrame(titleRectForContentRect(content));
+    if (m_imageView)
+        m_imageView->setFrame(imageRectForContentRect(content));
+    if (m_titleLabel)
+        m_titleLabel->setFrame(titleRectForContentRect(content));
 }
 
 Size Button::sizeThatFits(const Size &) const
@@ -414,6 +487,11 @@ QString Button::accessibleText() const
     if (const std::optional<AttributedString> attributed = currentAttributedTitle())
         return attributed->string();
     return currentTitle();
+}
+
+bool Button::drawsContent() const
+{
+    return typeid(*this) != typeid(Button) || !currentBackgroundImage().isNull();
 }
 
 void Button::drawRect(QPainter &painter, const Rect &)

@@ -26,7 +26,7 @@ class Label;
 // functions, or adjust the subviews after Button::layoutSubviews().
 //
 // The title label and the image view are the first two subviews (image
-// below title); they are hidden while there is no title or image. A custom
+// below title) once made; they are hidden while there is no title or image. A custom
 // button draws its image (and background) darker while highlighted and
 // lighter while disabled, unless that state has an image of its own or the
 // adjusting is switched off. A system button tints its title and fades its
@@ -68,8 +68,10 @@ public:
     Image currentBackgroundImage() const { return backgroundImage(state()); }
 
     // The system font of 15 points, one line, truncating in the middle.
-    Label *titleLabel() const { return m_titleLabel; }
-    ImageView *imageView() const { return m_imageView; }
+    // Made on first use (a title or image to show, or asked for here): most
+    // buttons of a list show only one of them, or only a background.
+    Label *titleLabel() const;
+    ImageView *imageView() const;
 
     EdgeInsets contentEdgeInsets() const { return m_contentInsets; }
     void setContentEdgeInsets(const EdgeInsets &insets);
@@ -102,6 +104,9 @@ public:
 protected:
     void layoutSubviews() override;
     void drawRect(QPainter &painter, const Rect &rect) override;
+    // A button draws only its background picture (its image and title are
+    // subviews); a subclass is taken to draw.
+    bool drawsContent() const override;
     void stateDidChange() override;
 
 private:
@@ -122,17 +127,24 @@ private:
     Size imageSizeIn(const Rect &area) const;
     Size titleSizeIn(const Rect &area, double imageWidth) const;
     Size titleFittingSize(const Size &size) const;
+    bool showsTitleText() const;
+    Label *makeTitleLabel() const;
+    ImageView *makeImageView() const;
+    void updateTitle(Label &label, ControlStates state, double fade);
+    void updateImage(ImageView &view, double fade);
+    double contentFade() const;
     void updateContent();
 
     Type m_type;
     std::map<ControlStates, StateValues> m_values;
-    Label *m_titleLabel = nullptr;
-    ImageView *m_imageView = nullptr;
+    mutable Label *m_titleLabel = nullptr;
+    mutable ImageView *m_imageView = nullptr;
     EdgeInsets m_contentInsets;
     EdgeInsets m_titleInsets;
     EdgeInsets m_imageInsets;
     bool m_adjustsWhenHighlighted = true;
     bool m_adjustsWhenDisabled = true;
+    bool m_laidOut = false;
     Size m_fittingSize;
     // Darkened or lightened copies, made once per source picture and state.
     mutable std::map<std::pair<qint64, ControlStates>, Image> m_adjustedCache;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <functional>
 
 using namespace ui;
@@ -236,6 +238,95 @@ TEST_F(ButtonTest, ASystemButtonIsTintedAndFadesWhilePressed)
     system.setHighlighted(false);
     system.setEnabled(false);
     EXPECT_NE(system.titleLabel()->textColor(), QColor(0, 122, 255));
+}
+
+// The title label and image view are made when first needed; whenever that
+// is, they land where they always were and show what the state asks for.
+TEST_F(ButtonTest, TitleAndImageViewsAreMadeWhenFirstNeededInTheirUsualPlaces)
+{
+    button->setBackgroundImage(blue, ControlStateNormal);
+    EXPECT_TRUE(button->subviews().empty()) << "a background alone needs neither";
+
+    auto *extra = new View(Rect(0, 0, 5, 5));
+    button->addSubview(extra);
+    button->setTitleColor(QColor(0, 200, 0), ControlStateNormal);
+    button->setTitle("Go", ControlStateNormal);
+    ASSERT_EQ(button->subviews().size(), 2u);
+    EXPECT_EQ(button->subviews()[0], button->titleLabel()) << "below views added by others";
+    EXPECT_EQ(button->titleLabel()->textColor(), QColor(0, 200, 0));
+    EXPECT_FALSE(button->titleLabel()->isHidden());
+
+    button->setImage(red, ControlStateNormal);
+    ASSERT_EQ(button->subviews().size(), 3u);
+    EXPECT_EQ(button->subviews()[0], button->imageView()) << "the image below the title";
+    EXPECT_EQ(button->subviews()[1], button->titleLabel());
+    EXPECT_EQ(button->subviews()[2], extra);
+
+    // Asked for before there is anything to show: made hidden, and laid out
+    // as the button would lay it out.
+    Button system(Button::Type::System, Rect(0, 0, 100, 40));
+    system.setHighlighted(true);
+    Label *late = system.titleLabel();
+    EXPECT_TRUE(late->isHidden());
+    EXPECT_LT(late->alpha(), 0.5) << "the pressed fade applies to a label made late";
+    EXPECT_EQ(system.titleLabel(), late) << "made once";
+    EXPECT_TRUE(system.imageView()->isHidden());
+    EXPECT_EQ(system.subviews()[0], system.imageView());
+
+    // Asked for after a layout (as a subclass's layoutSubviews() does): in
+    // its place at once.
+    Button laidOut(Rect(0, 0, 100, 40));
+    laidOut.layoutIfNeeded();
+    laidOut.setTitle("Go", ControlStateNormal);
+    EXPECT_EQ(laidOut.titleLabel()->frame(), laidOut.titleRectForContentRect(laidOut.contentRectForBounds(laidOut.bounds())));
+    EXPECT_GT(laidOut.titleLabel()->frame().width(), 0);
+}
+
+TEST_F(ButtonTest, ALabelAskedForEarlyOrMadeLateDrawsTheSame)
+{
+    auto shotOf = [this](bool askFirst) {
+        Button *other = screen.add(new Button(Rect(50, 100, 200, 60)));
+        if (askFirst) {
+            other->titleLabel();
+            other->imageView();
+        }
+        other->setBackgroundImage(blue, ControlStateNormal);
+        other->setImage(red, ControlStateNormal);
+        other->setTitle("Go", ControlStateNormal);
+        const QImage shot = screen.screen();
+        other->removeFromSuperview();
+        return shot;
+    };
+    button->removeFromSuperview();
+    const QImage early = shotOf(true);
+    const QImage late = shotOf(false);
+    EXPECT_EQ(early, late);
+    EXPECT_EQ(late.pixelColor(50 + 2, 100 + 2), QColor(0, 0, 200)) << "the background is drawn";
+}
+
+// A plain button without a background is left out of painting; a subclass
+// that draws for itself still draws, background or not.
+TEST_F(ButtonTest, ASubclassDrawsWithoutABackgroundOfItsOwn)
+{
+    class Painted : public Button {
+    public:
+        using Button::Button;
+
+    protected:
+        void drawRect(QPainter &painter, const Rect &rect) override
+        {
+            Button::drawRect(painter, rect);
+            painter.fillRect(QRectF(0, 0, 10, 10), QColor(0, 180, 0));
+        }
+    };
+    screen.add(new Painted(Rect(10, 10, 40, 40)));
+    auto *plain = screen.add(new Button(Rect(60, 10, 40, 40)));
+    plain->setTitle("A", ControlStateNormal);
+    const QImage shot = screen.screen();
+    EXPECT_EQ(shot.pixelColor(10 + 5, 10 + 5), QColor(0, 180, 0));
+
+    plain->setBackgroundImage(blue, ControlStateNormal);
+    EXPECT_EQ(screen.screen().pixelColor(60 + 2, 10 + 2), QColor(0, 0, 200)) << "a background set later is drawn";
 }
 
 } // namespace
