@@ -27,6 +27,9 @@
 #include "foundation/Error.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Reachability.h"
+#include "image/ImageCache.h"
+#include "image/ImageLoader.h"
+#include "image/WebImage.h"
 #include "ui/Animation.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/NavigationItem.h"
@@ -103,6 +106,19 @@ QString textOrEmpty(const QString &text)
 }
 
 [[maybe_unused]] const bool kPersonTableRegistered = KXPersonTableVC::registerByName();
+
+// The picture just sent is the one the new address serves: kept under that
+// address, the rows show it without downloading it again.
+void storeUploadedAvatar(const QString &url, const QImage &picture, const QByteArray &jpeg)
+{
+    const std::shared_ptr<img::ImageLoader> loader = img::ImageLoader::shared();
+    const QUrl address(url);
+    if (!loader || !address.isValid() || address.isEmpty())
+        return;
+    const QString key = img::ImageLoader::cacheKey(address);
+    loader->cache().storeOnDisk(key, jpeg);
+    loader->cache().storeInMemory(key, img::WebImage(ui::Image(picture)));
+}
 
 } // namespace
 
@@ -515,7 +531,7 @@ void KXPersonTableVC::changeHeaherView(const QVariantMap &userInfo)
     const std::shared_ptr<KXUser> copy = m_data;
     KXRequestManagerTemp::userNewavatarWithImageData(
         jpeg,
-        [self, copy](const KXResponse &response, int) {
+        [self, copy, scaled, jpeg](const KXResponse &response, int) {
             ui::Toast::showSuccess(AvatarSavedText);
             const QVariant data = response.map().value(QStringLiteral("data"));
             if (data.typeId() != QMetaType::QVariantMap)
@@ -523,6 +539,7 @@ void KXPersonTableVC::changeHeaherView(const QVariantMap &userInfo)
             const QString url = data.toMap().value(QStringLiteral("url")).toString();
             copy->avatar = url;
             copy->avatar_small = url;
+            storeUploadedAvatar(url, scaled, jpeg);
             if (self)
                 self->changeTableData();
         },

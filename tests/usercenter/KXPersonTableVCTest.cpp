@@ -23,6 +23,9 @@
 #include "ui/controls/DatePicker.h"
 #include "ui/testing/TouchInput.h"
 
+#include "image/ImageCache.h"
+#include "image/ImageLoader.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -199,6 +202,17 @@ TEST_F(KXPersonTableVCTest, ACroppedAvatarIsUploadedAt400SquareAndNotSavedOnLeav
     EXPECT_EQ(QImageReader(&buffer).size(), QSize(400, 400));
     EXPECT_NE(editor->data()->avatar, oldAvatar);
     EXPECT_EQ(editor->data()->avatar, editor->data()->avatar_small);
+    // The picture sent is kept under its new address: nothing to download again.
+    const std::shared_ptr<img::ImageLoader> loader = img::ImageLoader::shared();
+    ASSERT_NE(loader, nullptr);
+    const QString key = img::ImageLoader::cacheKey(QUrl(editor->data()->avatar));
+    loader->cache().waitForDiskWrites();
+    const std::optional<QByteArray> kept = loader->cache().diskData(key);
+    ASSERT_TRUE(kept.has_value());
+    QBuffer keptBuffer;
+    keptBuffer.setData(*kept);
+    EXPECT_EQ(QImageReader(&keptBuffer).size(), QSize(400, 400));
+    EXPECT_EQ(loader->imageFromMemory(key).qimage().size(), QSize(400, 400));
     editor->onBack();
     ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() != editor; }, 5000));
     EXPECT_TRUE(server().requestsFor(kSetUserInfo).isEmpty()) << "the avatar alone is no change to save";
