@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QPointer>
 #include <QUrl>
 #include <QLinearGradient>
 #include <QPainter>
@@ -158,6 +159,15 @@ void ImagePickerController::cancel()
 {
     if (m_delegate)
         m_delegate->imagePickerControllerDidCancel(*this);
+}
+
+void ImagePickerController::dismissAndRelease()
+{
+    QPointer<ImagePickerController> shown(this);
+    dismissViewControllerAnimated(true, [shown] {
+        if (shown)
+            shown->deleteLater();
+    });
 }
 
 void ImagePickerController::viewDidLoad()

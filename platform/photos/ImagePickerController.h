@@ -71,6 +71,9 @@ public:
     // The shutter and cancel buttons' actions.
     void takePicture();
     void cancel();
+    // Slides the picker away and frees it once it is gone (its delegate's
+    // answer may still be running inside it).
+    void dismissAndRelease();
 
     ui::Button *shutterButton() const { return m_shutter; }
     ui::Button *cancelButton() const { return m_cancel; }

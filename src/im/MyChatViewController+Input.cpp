@@ -175,12 +175,8 @@ void MyChatViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ph
 
 void MyChatViewController::imagePickerControllerDidCancel(photos::ImagePickerController &picker)
 {
-    QPointer<photos::ImagePickerController> shown(&picker);
     m_imagePicker = nullptr;
-    picker.dismissViewControllerAnimated(true, [shown] {
-        if (shown)
-            shown->deleteLater();
-    });
+    picker.dismissAndRelease();
 }
 
 // Two pictures taken within one second must not share a file: the first may

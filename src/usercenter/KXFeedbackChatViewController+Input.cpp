@@ -115,12 +115,8 @@ void KXFeedbackChatViewController::imageSavedToPhotosAlbum(const QImage &picture
 
 void KXFeedbackChatViewController::imagePickerControllerDidCancel(photos::ImagePickerController &picker)
 {
-    QPointer<photos::ImagePickerController> shown(&picker);
     m_imagePicker = nullptr;
-    picker.dismissViewControllerAnimated(true, [shown] {
-        if (shown)
-            shown->deleteLater();
-    });
+    picker.dismissAndRelease();
 }
 
 QString KXFeedbackChatViewController::uploadFilePath(const QDateTime &now)

@@ -111,11 +111,7 @@ void KXFeedbackViewController::getData()
             self->m_handle = nullptr;
             ui::Toast::dismiss();
             self->tableview->setHidden(false);
-            for (const QVariant &element : data.toList()) {
-                auto record = std::make_shared<KXFeedbackModel>();
-                record->parse(element);
-                self->feedbackDataSource.append(record);
-            }
+            self->feedbackDataSource.append(KXFeedbackModel::listFromData(data));
             self->tableview->reloadData();
         },
         [self](int code, const QString &message) {

@@ -145,11 +145,7 @@ void KXSubmitFeedbackViewController::getData()
             self->m_handle = nullptr;
             ui::Toast::dismiss();
             self->tableview->setHidden(false);
-            for (const QVariant &element : data.toList()) {
-                auto record = std::make_shared<KXFeedbackModel>();
-                record->parse(element);
-                self->feedbackDataSource.append(record);
-            }
+            self->feedbackDataSource.append(KXFeedbackModel::listFromData(data));
             self->tableview->setTableHeaderView(self->feedbackDataSource.isEmpty() ? nullptr : self->head);
             self->tableview->reloadData();
         },

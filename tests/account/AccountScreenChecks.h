@@ -7,6 +7,7 @@
 // a PNG.
 
 #include "../core/BundleColorTable.h"
+#include "SampleLogin.h"
 
 #include "account/KXAccountRequests.h"
 #include "account/KXUser.h"
@@ -89,19 +90,7 @@ struct AccountScreenChecks {
     static QVariantMap paramsOf(const QJsonObject &request) { return request.value("params").toObject().toVariantMap(); }
 
     // The sample account logged in through the server, as the login screen does.
-    static void logInSample()
-    {
-        bool done = false;
-        KXAccountRequests::userLoginWithName(
-            QStringLiteral("sample"), QStringLiteral("kx123456"),
-            [&done](const KXResponse &response, int) {
-                KXUser::setUserInfo(response.map().value("data"));
-                done = true;
-            },
-            [&done](const fnd::Error &, int) { done = true; });
-        ASSERT_TRUE(ui::test::runUntil([&] { return done; }, 5000));
-        ASSERT_TRUE(KXUser::isLogin());
-    }
+    static void logInSample() { testsupport::logInSample(5000); }
 
     // The code the server last sent to the phone, read as a tester would.
     static QString lastCode(const QString &phone)

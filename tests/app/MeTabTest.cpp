@@ -3,6 +3,7 @@
 // it shows the user's counts and opens the follows, the fans and the own
 // lists, and the bar button opens the settings.
 #include "StartupFixture.h"
+#include "../account/SampleLogin.h"
 
 #include "usercenter/KXSettingVC.h"
 #include "usercenter/UserCenterData.h"
@@ -56,19 +57,7 @@ protected:
         StartupFixture::TearDown();
     }
 
-    static void signInSample()
-    {
-        bool done = false;
-        KXAccountRequests::userLoginWithName(
-            QStringLiteral("sample"), QStringLiteral("kx123456"),
-            [&done](const KXResponse &response, int) {
-                KXUser::setUserInfo(response.map().value("data"));
-                done = true;
-            },
-            [&done](const fnd::Error &, int) { done = true; });
-        ASSERT_TRUE(ui::test::runUntil([&] { return done; }, 15000));
-        ASSERT_TRUE(KXUser::isLogin());
-    }
+    static void signInSample() { testsupport::logInSample(); }
 
     // Launches, taps the 我 tab and waits until its screen is up.
     UserRootVC *openMeTab()

@@ -4,6 +4,7 @@
 // rows themselves are driven against the chat server by the chat tests and
 // the message journey (tests/journeys).
 #include "StartupFixture.h"
+#include "../account/SampleLogin.h"
 
 #include "im/FriendshipManager.h"
 #include "im/GlobalData.h"
@@ -57,19 +58,7 @@ protected:
         GlobalData::removeInstance();
         FriendshipManager::resetSharedInstance();
     }
-    static void signInSample()
-    {
-        bool done = false;
-        KXAccountRequests::userLoginWithName(
-            QStringLiteral("sample"), QStringLiteral("kx123456"),
-            [&done](const KXResponse &response, int) {
-                KXUser::setUserInfo(response.map().value("data"));
-                done = true;
-            },
-            [&done](const fnd::Error &, int) { done = true; });
-        ASSERT_TRUE(ui::test::runUntil([&] { return done; }, 15000));
-        ASSERT_TRUE(KXUser::isLogin());
-    }
+    static void signInSample() { testsupport::logInSample(); }
     VZMessageRootVC *openMessageTab()
     {
         delegate.applicationDidFinishLaunchingWithOptions(application(), {});

@@ -2,6 +2,7 @@
 // the conversation to the top of the 消息 tab with its badge and summary,
 // the row opens the chat, and a friend's "聊天" on the 好友 page opens it too.
 #include "journeys/JourneyFixture.h"
+#include "../account/SampleLogin.h"
 
 #include "../im/ChatPeer.h"
 
@@ -42,19 +43,7 @@ public:
     }
 
 protected:
-    static void signInSample()
-    {
-        bool done = false;
-        KXAccountRequests::userLoginWithName(
-            QStringLiteral("sample"), QStringLiteral("kx123456"),
-            [&done](const KXResponse &response, int) {
-                KXUser::setUserInfo(response.map().value("data"));
-                done = true;
-            },
-            [&done](const fnd::Error &, int) { done = true; });
-        ASSERT_TRUE(waitUntil([&] { return done; }, 15000));
-        ASSERT_TRUE(KXUser::isLogin());
-    }
+    static void signInSample() { testsupport::logInSample(); }
     static VZMessageRootVC *messageCentre()
     {
         auto *tabs = dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController());

@@ -10,3 +10,14 @@ void KXFeedbackModel::parse(const QVariant &source)
     dropLeftover(QStringLiteral("id"));
     dropLeftover(QStringLiteral("script_url"));
 }
+
+QList<std::shared_ptr<KXFeedbackModel>> KXFeedbackModel::listFromData(const QVariant &data)
+{
+    QList<std::shared_ptr<KXFeedbackModel>> records;
+    for (const QVariant &element : data.toList()) {
+        auto record = std::make_shared<KXFeedbackModel>();
+        record->parse(element);
+        records.append(record);
+    }
+    return records;
+}

@@ -2,6 +2,10 @@
 
 #include "network/KBaseContent.h"
 
+#include <QList>
+
+#include <memory>
+
 // One node of the feedback question tree of "feedback.getquestionlist".
 class KXFeedbackModel : public KBaseContent {
 public:
@@ -16,4 +20,7 @@ public:
     KX_RECORD_KEEPING_EXTRINFO(KXFeedbackModel, KBaseContent, ID, name, parent_id, prompt, script_name, scrpit_url)
 
     void parse(const QVariant &source) override;
+
+    // The nodes of a reply's list, in its order.
+    static QList<std::shared_ptr<KXFeedbackModel>> listFromData(const QVariant &data);
 };
