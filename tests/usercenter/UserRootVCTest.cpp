@@ -5,6 +5,7 @@
 #include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserDetailInfoVC.h"
 #include "usercenter/UserLoginInfoCell.h"
+#include "usercenter/KXPersonTableVC.h"
 #include "usercenter/UserRootVC.h"
 #include "usercenter/VZCommentListVC.h"
 #include "usercenter/VZFansListVC.h"
@@ -154,9 +155,10 @@ TEST_F(UserRootVCTest, SignedInTheHeaderShowsTheCountsAndOpensTheOwnLists)
     navigation->popToViewController(screen, false);
     ui::test::runUntil([&] { return navigation->topViewController() == screen; }, 5000);
 
-    ui::test::tap(screen->headerCell()->avatarButton());
-    ui::test::runFor(50);
-    EXPECT_EQ(navigation->topViewController(), screen) << "no profile editor is registered";
+    // The avatar opens the profile editor (its button's action: pushed on a bare
+    // navigation controller, the header's top lies under the bar here).
+    screen->headerCell()->avatarButton()->sendActionsForControlEvents(ui::TouchUpInside);
+    EXPECT_NE(waitForTop<KXPersonTableVC>(), nullptr);
 }
 
 TEST_F(UserRootVCTest, TheRowsOpenTheCommentsAndTheFavouritesOnceEach)
