@@ -415,6 +415,7 @@ ui::TableViewCell *UserRootVC::menuCell(ui::TableView &tableView, int row)
                 if (self)
                     self->toUserGameBind();
             });
+            cell->setData(std::any(data));
             m_gameRoleName = cell->nickName();
             return cell;
         }

@@ -296,6 +296,11 @@ TEST_F(UserRootVCRowsTest, TheBindingRowOpensTheFormOnlyWhileNoRoleIsBound)
     ASSERT_FALSE(screen->gameBindInfo().isEmpty());
     screen->tableView()->layoutIfNeeded();
     EXPECT_EQ(screen->tableView()->cellForRow(ui::IndexPath::forRow(0, 2))->frame().height(), 105);
+    // The card shows the bound role, whose name the tab keeps for the editor.
+    auto *boundRow = dynamic_cast<UserGameBindCell *>(screen->tableView()->cellForRow(ui::IndexPath::forRow(0, 2)));
+    ASSERT_NE(boundRow, nullptr);
+    EXPECT_FALSE(boundRow->nickName().isEmpty());
+    EXPECT_EQ(screen->gameRoleName(), boundRow->nickName());
     const int asked = int(server().requestsFor("user.getgamebindinfo").size());
     screen->didSelectRow(*screen->tableView(), ui::IndexPath::forRow(0, 2));
     ui::test::runFor(200);
