@@ -2,6 +2,7 @@
 // A -> B -> A through im::Manager against two bare libstrophe connections
 // on the same server, and a page of 20 messages of history from a store of
 // 10,000 against the bare SQLite query.
+#include "../network/EventLoopWait.h"
 #include "../network/FloorRatioReporter.h"
 
 #include "foundation/Sandbox.h"
@@ -34,22 +35,7 @@ QString imBenchAccount(const QString &password)
     return user;
 }
 
-// Waits in the event loop as the application does, not spinning: a
-// spinning loop takes the processor from the chat server and the
-// sessions' threads that the round trip waits for. The timer only makes
-// sure the deadline is looked at.
-bool pumpUntil(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(kImBenchWaitMs);
-    QTimer tick;
-    tick.start(50);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+bool pumpUntil(const std::function<bool()> &done) { return benchsupport::pumpUntil(done, kImBenchWaitMs); }
 
 struct Counter : im::MessageListener {
     int received = 0;

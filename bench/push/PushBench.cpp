@@ -3,6 +3,7 @@
 // (the acknowledged publication, the broker, the client's network thread,
 // the hop to the main thread and the saved delivered-id list), against a
 // bare libmosquitto publisher and subscriber on the same broker.
+#include "../network/EventLoopWait.h"
 #include "../network/FloorRatioReporter.h"
 
 #include "push/PushClient.h"
@@ -34,18 +35,7 @@ testsupport::PushBroker &pushBenchBroker()
     return broker;
 }
 
-bool pumpUntil(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(kPushBenchWaitMs);
-    QTimer tick;
-    tick.start(50);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+bool pumpUntil(const std::function<bool()> &done) { return benchsupport::pumpUntil(done, kPushBenchWaitMs); }
 
 struct Counting : push::PushClientDelegate {
     int registered = 0;
