@@ -1,8 +1,8 @@
 // The user's feedback list with 200 tickets (a third with text and picture,
 // a third with text only, a third bare), their pictures in the image
 // loader's memory cache. A reload hands the records to the screen's list and
-// lays out and paints the shown window: every row's height is fitted by the
-// screen's sizing row. A scroll frame moves the content by a finger's worth
+// lays out and paints the shown window: every row's height is asked of the
+// screen. A scroll frame moves the content by a finger's worth
 // and lays out and paints. The floor is a bare table of plain cells of the
 // same heights showing each ticket's question name. Aims: at most 4x for the
 // reload, 2x per frame.

@@ -21,7 +21,10 @@ const QString kRefreshHeaderRefreshingText = QStringLiteral("正在刷新...");
 } // namespace
 
 KXRefreshHeader::KXRefreshHeader(Action action)
-    : ui::RefreshHeader(std::move(action))
+    : ui::RefreshHeader(std::move(action)),
+      m_titles{{State::Idle, kRefreshHeaderIdleText},
+               {State::Pulling, kRefreshHeaderPullingText},
+               {State::Refreshing, kRefreshHeaderRefreshingText}}
 {
 }
 
@@ -67,7 +70,7 @@ void KXRefreshHeader::prepare()
     ui::Rect f = frame();
     setFrame(ui::Rect(f.x(), f.y(), f.width(), Height));
     setAutomaticallyChangesAlpha(true);
-    m_stateViews.build(this, kRefreshHeaderIdleText, ui::ActivityIndicator::Style::White);
+    m_stateViews.build(this, title(state()), ui::ActivityIndicator::Style::White);
     m_pullingView = new ui::ImageView(ui::imageNamed(kPullPicture));
     addSubview(m_pullingView);
     viewSwitchTheme();
@@ -93,6 +96,19 @@ void KXRefreshHeader::scrollViewContentOffsetDidChange()
         m_pullingView->setTransform(ui::AffineTransform::rotation(std::abs(sv->contentOffset().y) * TurnPerPoint));
 }
 
+void KXRefreshHeader::setTitle(const QString &text, State forState)
+{
+    m_titles[forState] = text;
+    if (forState == state() && m_stateViews.label())
+        m_stateViews.label()->setText(text);
+}
+
+QString KXRefreshHeader::title(State forState) const
+{
+    const auto it = m_titles.find(forState);
+    return it == m_titles.end() ? QString() : it->second;
+}
+
 void KXRefreshHeader::setState(State next)
 {
     if (next == state())
@@ -101,12 +117,12 @@ void KXRefreshHeader::setState(State next)
     switch (next) {
     case State::Idle:
     case State::Pulling:
-        m_stateViews.label()->setText(next == State::Idle ? kRefreshHeaderIdleText : kRefreshHeaderPullingText);
+        m_stateViews.label()->setText(title(next));
         m_pullingView->setHidden(false);
         m_stateViews.spinner()->stopAnimating();
         break;
     case State::Refreshing:
-        m_stateViews.label()->setText(kRefreshHeaderRefreshingText);
+        m_stateViews.label()->setText(title(next));
         m_pullingView->setHidden(true);
         m_stateViews.spinner()->startAnimating();
         break;

@@ -4,6 +4,8 @@
 #include "ui/scroll/RefreshHeader.h"
 #include "core/KXRefreshStateViews.h"
 
+#include <map>
+
 namespace ui {
 class ActivityIndicator;
 class ImageView;
@@ -29,6 +31,11 @@ public:
     ui::ImageView *pullingView();
     ui::ActivityIndicator *loadingView();
 
+    // The state text of a state, in place of the usual one; shown at once
+    // when the header is in that state.
+    void setTitle(const QString &title, State state);
+    QString title(State state) const;
+
     // Same state again: nothing.
     void setState(State state) override;
     void viewSwitchTheme() override;
@@ -48,4 +55,5 @@ protected:
 private:
     KXRefreshStateViews m_stateViews;
     ui::ImageView *m_pullingView = nullptr;
+    std::map<State, QString> m_titles;
 };

@@ -6,6 +6,7 @@
 
 #include "ui/scroll/RefreshComponent.h"
 #include "ui/scroll/RefreshFooter.h"
+#include "ui/scroll/RefreshStateHeader.h"
 #include "ui/scroll/ScrollView.h"
 
 namespace {
@@ -74,6 +75,15 @@ void removeHeader(ui::ScrollView *scrollView)
 {
     if (scrollView)
         scrollView->setRefreshHeader(nullptr);
+}
+
+void setHeaderTitle(ui::ScrollView *scrollView, const QString &title, ui::RefreshComponent::State state)
+{
+    ui::RefreshComponent *header = scrollView ? scrollView->refreshHeader() : nullptr;
+    if (auto *plain = dynamic_cast<KXRefreshHeader *>(header))
+        plain->setTitle(title, state);
+    else if (auto *stated = dynamic_cast<ui::RefreshStateHeader *>(header))
+        stated->setTitle(title, state);
 }
 
 void addFooterWithCallback(ui::ScrollView *scrollView, std::function<void()> callback)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/scroll/RefreshComponent.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,6 +33,9 @@ void headerBeginRefreshing(ui::ScrollView *scrollView);
 void headerEndRefreshing(ui::ScrollView *scrollView);
 bool headerRefreshing(const ui::ScrollView *scrollView);
 void removeHeader(ui::ScrollView *scrollView);
+// The header's text for one state (idle, pulling, refreshing), in place of
+// its usual one; a header added later starts with its usual texts again.
+void setHeaderTitle(ui::ScrollView *scrollView, const QString &title, ui::RefreshComponent::State state);
 
 void addFooterWithCallback(ui::ScrollView *scrollView, std::function<void()> callback);
 void addFooterWithTarget(ui::ScrollView *scrollView, QObject *target, std::function<void()> action);

@@ -19,9 +19,18 @@ namespace {
 
 const QString kBlackListProfileClass = QStringLiteral("UserDetailInfoVC");
 
+[[maybe_unused]] const bool kBlackListRegistered = MyBlackListController::registerByName();
+
 } // namespace
 
 MyBlackListController::MyBlackListController() = default;
+
+bool MyBlackListController::registerByName()
+{
+    static const bool registered = fnd::ClassRegistry::registerClass<MyBlackListController, ui::ViewController>(
+        QStringLiteral("MyBlackListController"));
+    return registered;
+}
 
 MyBlackListController::~MyBlackListController()
 {

@@ -31,6 +31,9 @@ public:
     MyBlackListController();
     ~MyBlackListController() override;
 
+    // Under its class name, for the screens that open it without linking it.
+    static bool registerByName();
+
     // Created on first use.
     KXModelTableViewController *tableController();
     // Asks the server when asked to or before the first answer ever came;

@@ -38,6 +38,8 @@ namespace {
 
 constexpr double kFeedbackHeaderHeight = 10;
 constexpr double kFeedbackTipsExtra = 20;
+const QString kFeedbackHeaderIdleTitle = QStringLiteral("加载更多");
+const QString kFeedbackHeaderRefreshingTitle = QStringLiteral("加载中...");
 constexpr double kFeedbackResizeDuration = 0.25;
 constexpr double kFeedbackNavigationHeight = 64;
 constexpr double kFeedbackPictureSide = 99;
@@ -142,6 +144,10 @@ void KXFeedbackChatViewController::buildViews()
     m_tableView->setDelegate(this);
     m_tableView->setDataSource(this);
     kxrefresh::addHeaderWithCallback(m_tableView, [this] { getDataWithLastID(m_lastID); });
+    using HeaderState = ui::RefreshComponent::State;
+    kxrefresh::setHeaderTitle(m_tableView, kFeedbackHeaderIdleTitle, HeaderState::Idle);
+    kxrefresh::setHeaderTitle(m_tableView, kFeedbackHeaderIdleTitle, HeaderState::Pulling);
+    kxrefresh::setHeaderTitle(m_tableView, kFeedbackHeaderRefreshingTitle, HeaderState::Refreshing);
     root->addSubview(m_tableView);
     root->addSubview(m_toolbar);
 }

@@ -4,6 +4,7 @@
 
 #include "core/BaseLabel.h"
 #include "core/KXAppEngine.h"
+#include "core/KXClock.h"
 #include "core/kxconfig.h"
 #include "core/kxdate.h"
 #include "core/kxplaceholder.h"
@@ -15,6 +16,7 @@
 #include "ui/text/Font.h"
 #include "ui/text/TextMeasure.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -48,12 +50,51 @@ const QString kFbOpenKey = QStringLiteral("T1");
 const QString kFbReplied = QStringLiteral("已回复");
 const QString kFbClosed = QStringLiteral("已处理");
 const QString kFbOpen = QStringLiteral("未回复");
+// Category names and ticket times repeat over a list; these bound the texts
+// kept for them.
+constexpr qsizetype kFbTagWidthsKept = 256;
+constexpr qsizetype kFbDateTextsKept = 1024;
 
 BaseLabel *label(double fontSize)
 {
     auto *made = new BaseLabel();
     made->setFont(ui::Font::systemFont(fontSize));
     return made;
+}
+
+// A tag's text width: measuring lays the text out, and every layout of a
+// row places both tags, though a list has only a few category names.
+double tagWidth(const BaseLabel *tag)
+{
+    static QHash<QString, double> widths;
+    const QString text = tag->text();
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd())
+        return *it;
+    if (widths.size() >= kFbTagWidthsKept)
+        widths.clear();
+    return *widths.insert(text, ui::TextMeasure::size(text, tag->font(), ui::Size(0, 0)).width);
+}
+
+// A ticket's date line. The text is relative to today ("昨天 …", a weekday),
+// so the texts are kept for the local day they were made on and made again
+// on the next; the day's bounds spare each row the local-time conversions.
+QString dateText(qint64 seconds)
+{
+    static QHash<qint64, QString> texts;
+    static qint64 dayStartMs = 0;
+    static qint64 dayEndMs = 0;
+    const qint64 nowMs = KXClock::nowMSecsSinceEpoch();
+    if (nowMs < dayStartMs || nowMs >= dayEndMs || texts.size() >= kFbDateTextsKept) {
+        texts.clear();
+        const QDate today = KXClock::now().date();
+        dayStartMs = today.startOfDay().toMSecsSinceEpoch();
+        dayEndMs = today.addDays(1).startOfDay().toMSecsSinceEpoch();
+    }
+    auto it = texts.constFind(seconds);
+    if (it == texts.constEnd())
+        it = texts.insert(seconds, kxdate::formatteStringByDays(QDateTime::fromSecsSinceEpoch(seconds), true));
+    return *it;
 }
 
 } // namespace
@@ -78,10 +119,11 @@ void KXMyFeedbackTableViewCell::buildTopPart()
     headerView = new ui::View();
     levelOneProblemLabel = label(kFbTagFont);
     levelTwoProblemLabel = label(kFbTagFont);
+    // Clear tags with their text inside the padding: the rounded border is
+    // all the corners need, and a rounded clip would cost every paint a path.
     for (BaseLabel *tag : {levelOneProblemLabel, levelTwoProblemLabel}) {
         tag->setCornerRadius(kFbTagRadius);
         tag->setBorderWidth(kFbTagBorder);
-        tag->setClipsToBounds(true);
     }
     answerLabel = label(kFbSmallFont);
     answerLabel->setTextAlignment(ui::TextAlignment::Right);
@@ -94,8 +136,9 @@ void KXMyFeedbackTableViewCell::buildTopPart()
 void KXMyFeedbackTableViewCell::viewSwitchTheme()
 {
     BaseTableViewCell::viewSwitchTheme();
+    // The row's colour is the cell's own: the content stays clear, so the
+    // selected background shows through it when the row is touched.
     kxconfig::setConfigBackground(this, kFbRowKey);
-    kxconfig::setConfigBackground(contentView(), kFbRowKey);
     kxconfig::setConfigBackground(selectedBackgroundView(), kFbSelectedKey);
     kxconfig::setConfigBackground(headerView, kFbStripKey);
     kxconfig::setConfigText(dataLabel, kFbDateKey);
@@ -128,8 +171,7 @@ void KXMyFeedbackTableViewCell::configWithModel(const std::shared_ptr<MyFeedback
                          : record->status == QLatin1String("2") ? kFbClosed
                                                                 : kFbOpen);
     applyStateColour();
-    dataLabel->setText(
-        kxdate::formatteStringByDays(QDateTime::fromSecsSinceEpoch(record->create_time.toLongLong()), true));
+    dataLabel->setText(dateText(record->create_time.toLongLong()));
     descrptionsLabel->setText(record->content);
     if (!record->pic_path.isEmpty()) {
         const QPointer<ui::ImageView> picture(feedbackImageView);
@@ -144,8 +186,7 @@ void KXMyFeedbackTableViewCell::configWithModel(const std::shared_ptr<MyFeedback
 
 void KXMyFeedbackTableViewCell::placeTag(BaseLabel *tag, double x)
 {
-    const double width = ui::TextMeasure::size(tag->text(), tag->font(), ui::Size(0, 0)).width;
-    tag->setFrame(ui::Rect(x, kFbTagTop, width, kFbTagHeight));
+    tag->setFrame(ui::Rect(x, kFbTagTop, tagWidth(tag), kFbTagHeight));
 }
 
 void KXMyFeedbackTableViewCell::layoutSubviews()

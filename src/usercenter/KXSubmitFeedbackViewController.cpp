@@ -2,6 +2,7 @@
 
 #include "usercenter/AdditionalDescriptionTableViewCell.h"
 #include "usercenter/KXMyFeedbackViewController.h"
+#include "usercenter/SpecificQuestionTableViewCell.h"
 #include "usercenter/model/KXFeedbackModel.h"
 #include "usercenter/model/KXHTTPManager+Feedback.h"
 
@@ -12,11 +13,13 @@
 #include "network/KXHTTPManager.h"
 #include "network/KXRequestManager.h"
 #include "post/model/KXRequestManager+temp.h"
+#include "widgets/kxview.h"
 
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 #include "net/HTTPRequestOperation.h"
 #include "net/PingService.h"
+#include "ui/Animation.h"
 #include "ui/Screen.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/Button.h"
@@ -47,6 +50,8 @@ constexpr double kSubmitQQLeft = 20;
 constexpr double kSubmitQQWidth = 250;
 constexpr double kSubmitButtonInset = 20;
 constexpr double kSubmitButtonHeight = 40;
+// Seconds the form takes to slide with the keyboard.
+constexpr double kSubmitKeyboardSlide = 0.1;
 const QString kSubmitDeviceKey = QStringLiteral("device_id");
 const QString kSubmitUploadType = QStringLiteral("11");
 const QString kSubmitUploadTotal = QStringLiteral("1");
@@ -58,7 +63,6 @@ const QString kSubmitHeaderTextKey = QStringLiteral("T1");
 const QString kSubmitQQTextKey = QStringLiteral("T6");
 const QString kSubmitButtonKey = QStringLiteral("BT1");
 const QString kSubmitButtonTitleKey = QStringLiteral("T4");
-const QString kSubmitQuestionKey = QStringLiteral("T3");
 const QString kSubmitDigits = QStringLiteral("0123456789\n");
 
 ui::View *sectionHeader(const QString &title, double height)
@@ -91,6 +95,7 @@ KXSubmitFeedbackViewController::~KXSubmitFeedbackViewController()
         pingServices->cancel();
     }
     cancelRequests();
+    unObserveKeyboard();
 }
 
 void KXSubmitFeedbackViewController::cancelRequests()
@@ -130,6 +135,7 @@ void KXSubmitFeedbackViewController::buildViews()
     head->setOwner(this);
     addCell->setOwner(this);
     view()->addSubview(tableview);
+    observeKeyboard();
 }
 
 void KXSubmitFeedbackViewController::getData()
@@ -155,6 +161,11 @@ void KXSubmitFeedbackViewController::getData()
             self->m_handle = nullptr;
             ui::Toast::showError(message);
             self->tableview->setHidden(true);
+            const QPointer<KXSubmitFeedbackViewController> again = self;
+            kxview::showLoadFailed(self->view(), [again] {
+                if (again)
+                    again->getData();
+            });
         });
 }
 
@@ -204,15 +215,14 @@ ui::TableViewCell *KXSubmitFeedbackViewController::cellForRow(ui::TableView &tab
         return qqCell();
     if (indexPath.section == 3)
         return submitCell();
-    auto *cell = table.dequeueReusableCell(QStringLiteral("SpecificQuestionCell"));
-    if (!cell) {
-        cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, QStringLiteral("SpecificQuestionCell"));
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->textLabel()->setFont(ui::Font::systemFont(kSubmitFont));
-    }
-    kxconfig::setConfigText(cell->textLabel(), kSubmitQuestionKey);
-    cell->textLabel()->setText(feedbackDataSource.value(indexPath.row)->name);
-    cell->imageView()->setImage(ui::imageNamed(indexPath.row == selsetedCellNum ? kSubmitChecked : kSubmitUnchecked));
+    auto *cell = dynamic_cast<SpecificQuestionTableViewCell *>(
+        table.dequeueReusableCell(SpecificQuestionTableViewCell::ReuseIdentifier));
+    if (!cell)
+        cell = new SpecificQuestionTableViewCell();
+    if (const auto record = feedbackDataSource.value(indexPath.row))
+        cell->setCell(*record);
+    cell->selectImageView()->setImage(
+        ui::imageNamed(indexPath.row == selsetedCellNum ? kSubmitChecked : kSubmitUnchecked));
     return cell;
 }
 
@@ -266,7 +276,44 @@ void KXSubmitFeedbackViewController::didSelectRow(ui::TableView &table, const ui
     child_ID = record->ID;
     selsetedCellNum = indexPath.row;
     addCell->setPlaceHolderWithString(record->prompt);
-    table.reloadData();
+    table.reloadSections({0}, ui::TableViewRowAnimation::Automatic);
+}
+
+void KXSubmitFeedbackViewController::scrollViewDidScroll(ui::ScrollView &scrollView)
+{
+    if (&scrollView == tableview && (scrollView.isDragging() || scrollView.isDecelerating()))
+        view()->endEditing(true);
+}
+
+// --- Keyboard ------------------------------------------------------------------------------------
+
+double KXSubmitFeedbackViewController::raisedTableY() const
+{
+    return -kSubmitRowHeight * double(feedbackDataSource.size() + 1);
+}
+
+void KXSubmitFeedbackViewController::keyboardWillShow(const QRectF &, double, unsigned)
+{
+    moveTableTo(raisedTableY());
+}
+
+void KXSubmitFeedbackViewController::keyboardWillHide(const QRectF &, double, unsigned)
+{
+    if (tableview && tableview->frame().y() < 0)
+        moveTableTo(0);
+}
+
+void KXSubmitFeedbackViewController::moveTableTo(double y)
+{
+    if (!tableview)
+        return;
+    const QPointer<ui::TableView> table(tableview);
+    ui::Animation::animate(kSubmitKeyboardSlide, [table, y] {
+        if (!table)
+            return;
+        const ui::Rect f = table->frame();
+        table->setFrame(ui::Rect(f.x(), y, f.width(), f.height()));
+    });
 }
 
 // --- Submission ----------------------------------------------------------------------------------

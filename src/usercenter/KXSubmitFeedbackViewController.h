@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/KXKeyboardObserver.h"
 
 #include "ui/table/TableViewDataSource.h"
 #include "ui/table/TableViewDelegate.h"
@@ -26,10 +27,12 @@ class TextField;
 // The feedback form of one question type: its specific questions to choose
 // from, the description with an optional photo, an optional QQ number and
 // "提交", which starts a network diagnosis and sends the form with the
-// diagnosis's latest line.
+// diagnosis's latest line. While the keyboard is up the form slides up so
+// that the description sits at the top.
 class KXSubmitFeedbackViewController : public BaseViewController,
                                        public ui::TableViewDataSource,
-                                       public ui::TableViewDelegate {
+                                       public ui::TableViewDelegate,
+                                       private KXKeyboardObserver {
     Q_OBJECT
 
 public:
@@ -54,6 +57,11 @@ public:
     std::optional<double> heightForHeaderInSection(ui::TableView &tableView, int section) override;
     ui::View *viewForHeaderInSection(ui::TableView &tableView, int section) override;
     void didSelectRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
+    // A scroll by the user ends editing.
+    void scrollViewDidScroll(ui::ScrollView &scrollView) override;
+    // Where the form goes while the keyboard is up: the question rows and
+    // their header above the top.
+    double raisedTableY() const;
 
     QString parent_ID;
     QString prompt;
@@ -79,6 +87,9 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void keyboardWillShow(const QRectF &endFrame, double duration, unsigned curve) override;
+    void keyboardWillHide(const QRectF &endFrame, double duration, unsigned curve) override;
+    void moveTableTo(double y);
     void buildViews();
     ui::TableViewCell *qqCell();
     ui::TableViewCell *submitCell();

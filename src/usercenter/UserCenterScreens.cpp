@@ -8,6 +8,8 @@
 #include "usercenter/UserDetailInfoVC.h"
 #include "usercenter/UserRootVC.h"
 
+#include "im/MyBlackListController.h"
+
 namespace UserCenterScreens {
 
 bool registerAll()
@@ -19,7 +21,9 @@ bool registerAll()
     const bool feedback = KXMyFeedbackViewController::registerByName();
     const bool about = KXSystemAboutVC::registerByName();
     const bool home = KXFeedbackViewController::registerByName();
-    return root && detail && topics && editor && feedback && about && home;
+    // The settings open the black list by name.
+    const bool blackList = MyBlackListController::registerByName();
+    return root && detail && topics && editor && feedback && about && home && blackList;
 }
 
 } // namespace UserCenterScreens

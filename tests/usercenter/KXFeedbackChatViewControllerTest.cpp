@@ -7,6 +7,7 @@
 #include "usercenter/model/KXHTTPManager+Feedback.h"
 
 #include "core/KXCommons.h"
+#include "core/KXRefreshHeader.h"
 #include "core/kxrefresh.h"
 #include "im/MyChatToolBarView.h"
 #include "im/MyMsgRichTextModel.h"
@@ -122,9 +123,15 @@ protected:
     static void pull(KXFeedbackChatViewController *chat)
     {
         const int before = int(server().requestsFor(kPosts).size());
+        auto *header = dynamic_cast<KXRefreshHeader *>(chat->tableView()->refreshHeader());
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->stateLabel()->text(), "加载更多");
+        EXPECT_EQ(header->title(ui::RefreshComponent::State::Pulling), "加载更多");
         kxrefresh::headerBeginRefreshing(chat->tableView());
+        EXPECT_EQ(header->stateLabel()->text(), "加载中...");
         EXPECT_TRUE(waitForPosts(chat, before + 1));
         EXPECT_TRUE(ui::test::runUntil([&] { return !kxrefresh::headerRefreshing(chat->tableView()); }, 10000));
+        EXPECT_EQ(header->stateLabel()->text(), "加载更多") << "no last-updated time, the idle title again";
     }
     static void typeAndReturn(KXFeedbackChatViewController *chat, const QString &text)
     {

@@ -11,6 +11,8 @@
 
 #include "core/BaseLabel.h"
 #include "core/KXAppEngine.h"
+#include "core/KXClock.h"
+#include "core/kxdate.h"
 #include "core/kxrefresh.h"
 #include "widgets/KXBlankView.h"
 #include "widgets/kxblank.h"
@@ -228,4 +230,68 @@ TEST_F(KXMyFeedbackViewControllerTest, NoTicketsOrAFailedFirstPageShowTheBlankVi
     KXBlankView *shown = kxblank::blankView(failed->tableView());
     ASSERT_NE(shown, nullptr);
     EXPECT_FALSE(shown->isHidden());
+}
+
+TEST_F(KXMyFeedbackViewControllerTest, TheDateLineFollowsTheDayAndEachTagIsAsWideAsItsOwnName)
+{
+    struct ClockBack {
+        ~ClockBack() { KXClock::setNowProvider({}); }
+    } clockBack;
+    const QDateTime posted = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
+    QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(18, 0));
+    KXClock::setNowProvider([&now] { return now; });
+    auto record = std::make_shared<MyFeedbackModel>();
+    QJsonObject fields = ticket(5, "0", "x", "", "账号问题", "无法登录");
+    fields.insert("create_time", QString::number(posted.toSecsSinceEpoch()));
+    record->parse(fields.toVariantMap());
+    KXMyFeedbackTableViewCell cell;
+    const struct {
+        QDateTime now;
+        QString shown;
+    } days[] = {{now, "09:30"},
+                {QDateTime(QDate(2026, 3, 11), QTime(0, 0, 1)), "昨天 09:30"},
+                {QDateTime(QDate(2026, 3, 11), QTime(23, 59)), "昨天 09:30"},
+                {QDateTime(QDate(2026, 4, 20), QTime(8, 0)), "2026-03-10 09:30"},
+                {QDateTime(QDate(2026, 3, 10), QTime(10, 0)), "09:30"}};
+    for (const auto &day : days) {
+        now = day.now;
+        cell.configWithModel(record);
+        EXPECT_EQ(cell.dataLabel->text(), day.shown) << day.now.toString().toStdString();
+        EXPECT_EQ(cell.dataLabel->text(), kxdate::formatteStringByDays(posted, true)) << "as the calendar says";
+    }
+
+    // A reused row measures the tags of the ticket it shows now.
+    cell.setFrame(ui::Rect(0, 0, 375, KXMyFeedbackTableViewCell::TopPartHeight));
+    const auto tagWidths = [&](const char *parent, const char *name) {
+        auto other = std::make_shared<MyFeedbackModel>();
+        other->parse(ticket(6, "1", "x", "", parent, name).toVariantMap());
+        cell.configWithModel(other);
+        cell.layoutIfNeeded();
+        return std::pair(cell.levelOneProblemLabel->frame().width(), cell.levelTwoProblemLabel->frame().width());
+    };
+    const auto shortTags = tagWidths("账号", "登录");
+    const auto longTags = tagWidths("账号问题很长的一类", "无法登录");
+    EXPECT_GT(longTags.first, shortTags.first);
+    EXPECT_GT(longTags.second, shortTags.second);
+    EXPECT_EQ(tagWidths("账号", "登录"), shortTags) << "the same names, the same widths";
+    EXPECT_EQ(cell.levelTwoProblemLabel->frame().x(), cell.levelOneProblemLabel->frame().maxX() + 8);
+    EXPECT_GE(cell.levelOneProblemLabel->frame().width(), cell.levelOneProblemLabel->sizeThatFits({0, 0}).width - 1);
+}
+
+TEST_F(KXMyFeedbackViewControllerTest, TheRowIsB2InBothThemesAroundItsTexts)
+{
+    auto record = std::make_shared<MyFeedbackModel>();
+    record->parse(ticket(5, "0", "", "").toVariantMap());
+    KXMyFeedbackTableViewCell cell;
+    cell.setFrame(ui::Rect(0, 0, 375, KXMyFeedbackTableViewCell::TopPartHeight));
+    cell.configWithModel(record);
+    cell.layoutIfNeeded();
+    // Right of the date line, below the state: nothing but the row's colour.
+    const QPoint blank(360, 66);
+    EXPECT_EQ(cell.snapshot(1).pixelColor(blank).rgb(), KXAppEngine::colorForColorKey("B2").rgb());
+    theme->switchToTheme(KXThemeTypeNight);
+    const QColor night = KXAppEngine::colorForColorKey("B2");
+    EXPECT_EQ(cell.snapshot(1).pixelColor(blank).rgb(), night.rgb());
+    theme->switchToTheme(KXThemeTypeDay);
+    EXPECT_NE(night.rgb(), KXAppEngine::colorForColorKey("B2").rgb());
 }

@@ -7,8 +7,14 @@
 
 #include "usercenter/KXSettingCell.h"
 #include "usercenter/KXSettingVC.h"
+#include "usercenter/KXPersonTableVC.h"
 #include "usercenter/KXShareBindVC.h"
 #include "usercenter/KXSystemAboutVC.h"
+#include "usercenter/UserCenterScreens.h"
+
+#include "account/KXInviteFriendVC.h"
+#include "account/KXLoginVC.h"
+#include "im/MyBlackListController.h"
 
 #include "account/KXForgetPassPhone.h"
 #include "core/BaseLabel.h"
@@ -127,18 +133,20 @@ TEST_F(KXSettingVCScreenTest, RowsShowTheirDetailsAndSwitchesAndOpenTheirScreens
     settings->switchViewAction(saving->switchView);
     EXPECT_FALSE(KXAppEngine::shareEngine().saveNetworkModel());
 
-    // The screens of other libraries open by their registered names when registered.
-    for (const QString &row : {QStringLiteral("个人资料"), QStringLiteral("黑名单")}) {
-        const QString name = row == "个人资料" ? KXSettingVC::PersonScreen : KXSettingVC::BlackListScreen;
-        tap(settings, row);
-        if (fnd::ClassRegistry::contains(name)) {
-            EXPECT_STREQ(navigation->topViewController()->metaObject()->className(), qPrintable(name));
-            navigation->popViewControllerAnimated(false);
-            ui::test::runFor(0);
-        } else {
-            EXPECT_EQ(navigation->topViewController(), settings) << "nothing pushed for an unknown " << name.toStdString();
-        }
-    }
+    // The screens of other libraries open by their registered names.
+    ASSERT_TRUE(UserCenterScreens::registerAll());
+    tap(settings, "个人资料");
+    EXPECT_NE(dynamic_cast<KXPersonTableVC *>(navigation->topViewController()), nullptr);
+    EXPECT_STREQ(navigation->topViewController()->metaObject()->className(), qPrintable(KXSettingVC::PersonScreen));
+    navigation->popViewControllerAnimated(false);
+    ui::test::runFor(0);
+    tap(settings, "黑名单");
+    auto *blackList = dynamic_cast<MyBlackListController *>(navigation->topViewController());
+    ASSERT_NE(blackList, nullptr);
+    EXPECT_STREQ(blackList->metaObject()->className(), qPrintable(KXSettingVC::BlackListScreen));
+    EXPECT_TRUE(ui::test::runUntil([&] { return blackList->appearance() == ui::ViewController::Appearance::Appeared; }, 10000));
+    navigation->popViewControllerAnimated(false);
+    ui::test::runFor(0);
     tap(settings, "关于我们");
     auto *about = dynamic_cast<KXSystemAboutVC *>(navigation->topViewController());
     ASSERT_NE(about, nullptr);
@@ -265,4 +273,47 @@ TEST_F(KXSettingVCScreenTest, TheBindingRowMasksABoundPhoneAndOffersBindingWitho
     ASSERT_NE(presented, nullptr);
     auto *phone = dynamic_cast<KXForgetPassPhone *>(presented->viewControllers().front());
     ASSERT_NE(phone, nullptr);
+}
+
+TEST_F(KXSettingVCScreenTest, InvitingFriendsSignedOutAsksForALoginAndOpensTheInvitationAfterIt)
+{
+    setSwitches({{"f_config_user_invite", "1"}});
+    KXUser::clear();
+    KXSettingVC *settings = openSettings();
+    const auto presentedLogin = [&]() -> KXLoginVC * {
+        if (!ui::test::runUntil([&] { return navigation->presentedViewController() != nullptr; }, 10000))
+            return nullptr;
+        auto *dialog = dynamic_cast<ui::NavigationController *>(navigation->presentedViewController());
+        return dialog ? dynamic_cast<KXLoginVC *>(dialog->topViewController()) : nullptr;
+    };
+
+    tap(settings, "邀请好友");
+    KXLoginVC *login = presentedLogin();
+    ASSERT_NE(login, nullptr) << "signed out, the row asks for a login first";
+    login->onCancel();
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->presentedViewController() == nullptr; }, 10000));
+    ui::test::runFor(50);
+    EXPECT_EQ(navigation->topViewController(), settings) << "a cancelled login opens nothing";
+    EXPECT_FALSE(recordedEvents().contains("missionWay_invite"));
+
+    tap(settings, "邀请好友");
+    login = presentedLogin();
+    ASSERT_NE(login, nullptr);
+    login->nameTextView()->setText("sample");
+    login->secretTextView()->setText("kx123456");
+    login->onLogin();
+    ASSERT_TRUE(ui::test::runUntil(
+        [&] { return dynamic_cast<KXInviteFriendVC *>(navigation->topViewController()) != nullptr; }, 15000))
+        << "the invitation opens once the login went through";
+    EXPECT_TRUE(KXUser::isLogin());
+    EXPECT_EQ(KXUser::me()->user_id, "10001");
+    EXPECT_TRUE(ui::test::runUntil([&] { return navigation->presentedViewController() == nullptr; }, 10000));
+    EXPECT_EQ(recordedEvents().count("missionWay_invite"), 1);
+
+    // Signed in, the row opens it at once.
+    navigation->popViewControllerAnimated(false);
+    ui::test::runFor(0);
+    tap(settings, "邀请好友");
+    EXPECT_NE(dynamic_cast<KXInviteFriendVC *>(navigation->topViewController()), nullptr);
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }

@@ -10,10 +10,20 @@
 #include "widgets/kxview.h"
 #include "usercenter/model/KXFeedbackModel.h"
 #include "usercenter/KXSubmitFeedbackViewController.h"
+#include "usercenter/SpecificQuestionTableViewCell.h"
+
+#include "core/BaseLabel.h"
+#include "core/KXAppEngine.h"
+#include "core/KXThemeManager.h"
 
 #include "foundation/UserDefaults.h"
 #include "net/PingService.h"
+#include "ui/controls/ImageNamed.h"
+#include "ui/controls/ImageView.h"
 #include "ui/controls/TextField.h"
+#include "ui/controls/TextView.h"
+#include "ui/keyboard/Keyboard.h"
+#include "ui/testing/TouchInput.h"
 
 #include <QJsonArray>
 
@@ -34,6 +44,11 @@ protected:
         EXPECT_TRUE(ui::test::runUntil([&] { return !form->isLoading() && !form->tableview->isHidden(); }, 10000));
         form->tableview->layoutIfNeeded();
         return form;
+    }
+    static SpecificQuestionTableViewCell *questionRow(KXSubmitFeedbackViewController *form, int row)
+    {
+        form->tableview->layoutIfNeeded();
+        return dynamic_cast<SpecificQuestionTableViewCell *>(form->tableview->cellForRow(ui::IndexPath::forRow(row, 0)));
     }
     static QStringList actions()
     {
@@ -151,4 +166,99 @@ TEST_F(KXSubmitFeedbackViewControllerTest, TheHomeListsTheTypesRetriesAfterAFail
     list->backItemAction();
     ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() == home; }, 10000))
         << "back skips the form";
+}
+
+TEST_F(KXSubmitFeedbackViewControllerTest, QuestionRowsShowTheirNamesAndTheCheckFollowsTheChoice)
+{
+    KXSubmitFeedbackViewController *form = openForm("1", "账号问题");
+    const ui::Image checked = ui::imageNamed("相册选择照片-勾选.png");
+    const ui::Image unchecked = ui::imageNamed("相册选择照片-未勾选.png");
+    ASSERT_FALSE(checked.isNull());
+    ASSERT_FALSE(unchecked.isNull());
+    const QStringList names{"无法登录", "绑定手机"};
+    for (int row = 0; row < 2; ++row) {
+        SpecificQuestionTableViewCell *cell = questionRow(form, row);
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->reuseIdentifier(), "SpecificQuestionCell");
+        EXPECT_EQ(cell->SpecificLabel()->text(), names[row]);
+        EXPECT_EQ(cell->selectImageView()->image(), unchecked) << "nothing chosen yet";
+        EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::None);
+    }
+
+    form->didSelectRow(*form->tableview, ui::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(ui::test::runUntil([&] { return questionRow(form, 1)->selectImageView()->image() == checked; }, 10000));
+    EXPECT_EQ(questionRow(form, 0)->selectImageView()->image(), unchecked);
+    EXPECT_EQ(form->addCell->placeholdLabel()->text(), "请写明要绑定的手机号");
+    form->didSelectRow(*form->tableview, ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(ui::test::runUntil([&] { return questionRow(form, 0)->selectImageView()->image() == checked; }, 10000));
+    EXPECT_EQ(questionRow(form, 1)->selectImageView()->image(), unchecked) << "one check at a time";
+    EXPECT_EQ(questionRow(form, 0)->SpecificLabel()->text(), "无法登录");
+
+    // The name's colour follows the theme.
+    SpecificQuestionTableViewCell *cell = questionRow(form, 0);
+    EXPECT_EQ(cell->SpecificLabel()->textColor(), KXAppEngine::colorForColorKey("T3"));
+    const QColor day = cell->SpecificLabel()->textColor();
+    KXAppEngine::themeManager()->switchToTheme(KXThemeTypeNight);
+    EXPECT_EQ(cell->SpecificLabel()->textColor(), KXAppEngine::colorForColorKey("T3"));
+    EXPECT_NE(cell->SpecificLabel()->textColor(), day) << "T3 differs at night";
+    KXAppEngine::themeManager()->switchToTheme(KXThemeTypeDay);
+}
+
+TEST_F(KXSubmitFeedbackViewControllerTest, TheFormRisesWithTheKeyboardAndAScrollByTheUserPutsItAway)
+{
+    ui::Keyboard::install();
+    struct Uninstall {
+        ~Uninstall() { ui::Keyboard::uninstall(); }
+    } uninstall;
+    KXSubmitFeedbackViewController *form = openForm("1", "账号问题");
+    const ui::Rect rest = form->tableview->frame();
+    ASSERT_EQ(rest.y(), 0);
+    EXPECT_EQ(form->raisedTableY(), -44 * 3) << "the header and both questions above the top";
+
+    form->addCell->textView()->becomeFirstResponder();
+    ASSERT_TRUE(ui::test::runUntil([&] { return form->tableview->frame().y() == -132; }, 10000));
+    EXPECT_EQ(form->tableview->frame().size, rest.size) << "it keeps its size";
+    form->addCell->textView()->resignFirstResponder();
+    ASSERT_TRUE(ui::test::runUntil([&] { return form->tableview->frame().y() == 0; }, 10000));
+
+    // The QQ field raises it too; a drag on the form ends the editing.
+    form->QQtextField->becomeFirstResponder();
+    ASSERT_TRUE(ui::test::runUntil([&] { return form->tableview->frame().y() == -132; }, 10000));
+    ui::test::pan(form->tableview, {300, 350}, {300, 150});
+    ASSERT_TRUE(ui::test::runUntil([&] { return !form->QQtextField->isFirstResponder(); }, 10000));
+    EXPECT_TRUE(ui::test::runUntil([&] { return form->tableview->frame().y() == 0; }, 10000));
+}
+
+TEST_F(KXSubmitFeedbackViewControllerTest, AFailedQuestionListCoversTheFormUntilATapLoadsItAgain)
+{
+    server().setReply("feedback.getquestionlist", 500, "<html>down</html>", "text/html");
+    auto *form = push(new KXSubmitFeedbackViewController("1", QString(), "账号问题"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return !form->isLoading(); }, 10000));
+    EXPECT_TRUE(form->tableview->isHidden());
+    EXPECT_TRUE(toastShows(ui::Toast::Kind::Error, "服务器繁忙，请稍后再试"));
+    ASSERT_NE(form->view()->viewWithTag(kxview::LoadFailedViewTag), nullptr) << "the load-failed page";
+    server().reset();
+    ASSERT_NO_FATAL_FAILURE(logInSample());
+    kxview::loadFailedAction(form->view());
+    ASSERT_TRUE(ui::test::runUntil([&] { return !form->isLoading() && !form->tableview->isHidden(); }, 10000));
+    EXPECT_EQ(form->feedbackDataSource.size(), 2);
+    EXPECT_EQ(form->view()->viewWithTag(kxview::LoadFailedViewTag), nullptr);
+}
+
+TEST_F(KXSubmitFeedbackViewControllerTest, AnInvalidHostFromTheServerIsNeverPingedAndItsEndLineIsSent)
+{
+    fnd::UserDefaults::standard().setObject(QStringLiteral("dev-form-2"), "device_id");
+    server().setReply("feedback.getquestionlist", 200,
+                      R"({"code":200,"message":"","data":[{"id":"31","name":"网络异常","parent_id":"2","prompt":"",)"
+                      R"("script_name":"ping","script_url":"{\"ping\":\"bad host; rm -rf /\"}"}]})");
+    KXSubmitFeedbackViewController *form = openForm("2", "网络问题");
+    form->didSelectRow(*form->tableview, ui::IndexPath::forRow(0, 0));
+    form->checkUpdateData();
+    EXPECT_EQ(form->pingUrl, "bad host; rm -rf /");
+    EXPECT_FALSE(form->pingServices->isRunning()) << "ended at once";
+    EXPECT_EQ(form->pingServices->failure(), "not a host name: bad host; rm -rf /");
+    ASSERT_TRUE(ui::test::runUntil([] { return !server().requestsFor(kSubmit).isEmpty(); }, 10000));
+    EXPECT_EQ(paramsOf(server().requestsFor(kSubmit).first()).value("script_log").toString(),
+              "--- bad host; rm -rf / ping statistics ---\n0 packets transmitted, 0 packet received, 0% packet loss\n");
+    EXPECT_TRUE(toastShows(ui::Toast::Kind::Success, "提交成功，感谢你的反馈")) << "the ticket goes regardless";
 }

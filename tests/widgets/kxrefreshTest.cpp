@@ -117,6 +117,47 @@ TEST_F(KXRefreshTest, FooterStartsStopsAndGoes)
     EXPECT_EQ(kxrefresh::headerRefreshVersion(nullptr), QString());
 }
 
+TEST_F(KXRefreshTest, HeaderTitlesReplaceTheStateTextsOfTheHeaderInTheSlot)
+{
+    kxrefresh::addHeaderWithCallback(scroll, [] {});
+    auto *header = dynamic_cast<KXRefreshHeader *>(scroll->refreshHeader());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->stateLabel()->text(), "下拉即可刷新...");
+    kxrefresh::setHeaderTitle(scroll, "加载更多", State::Idle);
+    kxrefresh::setHeaderTitle(scroll, "加载中...", State::Refreshing);
+    EXPECT_EQ(header->stateLabel()->text(), "加载更多") << "the current state's text changes at once";
+    header->setState(State::Pulling);
+    EXPECT_EQ(header->stateLabel()->text(), "释放即可刷新...") << "a state without a title keeps its text";
+    kxrefresh::setHeaderTitle(scroll, "加载更多", State::Pulling);
+    EXPECT_EQ(header->stateLabel()->text(), "加载更多");
+    kxrefresh::headerBeginRefreshing(scroll);
+    EXPECT_EQ(header->stateLabel()->text(), "加载中...");
+    kxrefresh::headerEndRefreshing(scroll);
+    EXPECT_EQ(header->stateLabel()->text(), "加载更多");
+
+    kxrefresh::addHeaderWithCallback(scroll, [] {});
+    auto *fresh = dynamic_cast<KXRefreshHeader *>(scroll->refreshHeader());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->stateLabel()->text(), "下拉即可刷新...") << "a new header has its usual texts";
+
+    // Titles set before the header's views exist are the ones they start with.
+    KXRefreshHeader early;
+    early.setTitle("加载更多", State::Idle);
+    EXPECT_EQ(early.stateLabel()->text(), "加载更多");
+
+    kxrefresh::setHeaderRefreshVersion(scroll, "V2");
+    kxrefresh::addHeaderWithTarget(scroll, scroll, [] {});
+    auto *animated = dynamic_cast<ZIdovuvRefreshGifHeader *>(scroll->refreshHeader());
+    ASSERT_NE(animated, nullptr);
+    kxrefresh::setHeaderTitle(scroll, "加载更多", State::Idle);
+    EXPECT_EQ(animated->title(State::Idle), "加载更多");
+
+    kxrefresh::removeHeader(scroll);
+    kxrefresh::setHeaderTitle(scroll, "x", State::Idle);
+    kxrefresh::setHeaderTitle(nullptr, "x", State::Idle);
+    EXPECT_EQ(scroll->refreshHeader(), nullptr) << "an empty slot does nothing";
+}
+
 TEST_F(KXRefreshTest, AnimatedHeaderPlaysSevenFramesWhilePullingAndRefreshing)
 {
     ZIdovuvRefreshGifHeader header;

@@ -234,3 +234,42 @@ TEST(PingServiceTest, TheLoopbackAddressAnswersARealEcho)
     }
     EXPECT_EQ(events.back().kind, net::PingEvent::End);
 }
+
+// The real service, not a scripted one: a name that is no host name never
+// reaches the resolver or a socket; the run ends at once with its reason and
+// leaves nothing behind that could fire later.
+TEST(PingServiceTest, ARealRunOfAnInvalidHostEndsAtOnceWithItsReason)
+{
+    const char *bad[] = {"127.0.0.1; rm -rf /", "$(reboot)", "a b", "-c1 host", "", "host..name", "::1"};
+    struct Run {
+        QString host;
+        std::unique_ptr<net::PingService> service = std::make_unique<net::PingService>();
+        std::vector<net::PingEvent> events;
+    };
+    std::vector<std::unique_ptr<Run>> runs;
+    for (const char *name : bad) {
+        auto run = std::make_unique<Run>();
+        run->host = QString::fromUtf8(name);
+        run->service->setEventHandler([r = run.get()](const net::PingEvent &e) { r->events.push_back(e); });
+        run->service->start(run->host);
+        ASSERT_EQ(run->events.size(), 1u) << name;
+        EXPECT_EQ(run->events[0].kind, net::PingEvent::End) << name;
+        EXPECT_EQ(run->events[0].line, QStringLiteral("--- %1 ping statistics ---\n"
+                                                      "0 packets transmitted, 0 packet received, 0% packet loss\n")
+                                           .arg(run->host))
+            << name;
+        EXPECT_EQ(run->service->failure(), QStringLiteral("not a host name: %1").arg(run->host)) << name;
+        EXPECT_FALSE(run->service->isRunning()) << name;
+        runs.push_back(std::move(run));
+    }
+    // Longer than a wait and a pause together: a leftover timer would have fired.
+    QElapsedTimer spun;
+    spun.start();
+    while (spun.elapsed() < 1600)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (const auto &run : runs) {
+        EXPECT_EQ(run->events.size(), 1u) << run->host.toStdString() << ": nothing follows the end";
+        run->service->cancel();
+        EXPECT_EQ(run->events.size(), 1u) << run->host.toStdString() << ": cancelling an ended run reports nothing";
+    }
+}
