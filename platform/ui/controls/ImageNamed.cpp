@@ -56,6 +56,16 @@ Library &library()
     return lib;
 }
 
+// A name reaches only pictures below images/: one with a ".." component or
+// a leading "/" (names may come from server data) names none.
+bool staysInBundleImages(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
 QString fileNameFor(const QString &name)
 {
     const QString suffix = QFileInfo(name).suffix().toLower();
@@ -228,7 +238,7 @@ Image imageNamed(const QString &name)
 
 Image bundleImage(const QString &name)
 {
-    if (name.isEmpty())
+    if (!staysInBundleImages(name))
         return {};
     const QString path = fnd::Bundle::resource("images/" + fileNameFor(name));
     const QSize bound = library().decodeBound;
@@ -270,9 +280,11 @@ void prefetchBundleImagesWithin(const QStringList &names, const QSize &pixels)
         return;
     Library &lib = library();
     for (const QString &name : names) {
+        if (!staysInBundleImages(name))
+            continue;
         const QString path = fnd::Bundle::resource("images/" + fileNameFor(name));
         const QString key = boundedKey(path, pixels);
-        if (name.isEmpty() || lib.cache.contains(key) || lib.prefetched.contains(key))
+        if ( lib.cache.contains(key) || lib.prefetched.contains(key))
             continue;
         if (!QFileInfo::exists(path))
             continue;
@@ -293,7 +305,7 @@ void prefetchBundleImages(const QStringList &names)
     Library &lib = library();
     QList<BundlePictureFile> files;
     for (const QString &name : names) {
-        if (name.isEmpty())
+        if (!staysInBundleImages(name))
             continue;
         const QString path = fnd::Bundle::resource("images/" + fileNameFor(name));
         const bool known = std::any_of(files.cbegin(), files.cend(), [&](const BundlePictureFile &f) { return f.path == path; });

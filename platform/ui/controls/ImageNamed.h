@@ -19,7 +19,8 @@ Image imageNamed(const QString &name);
 // The bundle picture itself, without the hook: fnd::Bundle's
 // "images/<name>.png" (a name with an extension is taken as the file name),
 // at 2 pixels per point as the pictures are drawn. Read once and kept; a
-// missing picture is a null image.
+// missing picture is a null image, and so is a name with a ".." component
+// or a leading "/": nothing outside images/ is read.
 Image bundleImage(const QString &name);
 
 // imageNamed() for a picture that is only ever drawn within `pixels` device

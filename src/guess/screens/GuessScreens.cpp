@@ -1,5 +1,6 @@
 #include "guess/screens/GuessScreens.h"
 
+#include "guess/screens/CompeteGussVC.h"
 #include "guess/screens/KXGuessRank4CurrentBetVC.h"
 #include "guess/screens/KXGuessRank4CurrentProfitVC.h"
 #include "guess/screens/KXGuessRankVC.h"
@@ -16,6 +17,7 @@ bool GuessScreens::registerAll()
     registered &= KXGuessRank4CurrentProfitVC::registerByName();
     registered &= KXGuessRankVC::registerByName();
     // guess screens registered by name: add below
+    registered &= CompeteGussVC::registerByName();
     registered &= KXTopicGuessVC::registerByName();
     registered &= LastRewardVC::registerByName();
     registered &= KXGuessDetailVC::registerByName();

@@ -314,3 +314,38 @@ TEST_F(ImageNamedTest, AHookNamingItsVariantIsAskedOncePerNameAndVariant)
     imageNamed("icon");
     EXPECT_EQ(asked.size(), 7) << "a new hook without a variant is asked every time";
 }
+
+TEST_F(ImageNamedTest, ANameReachesNoPictureOutsideTheImagesFolder)
+{
+    // Pictures beside images/ and outside the bundle, each reachable by a
+    // name that climbs out or starts at the root.
+    QImage outside(4, 4, QImage::Format_ARGB32);
+    outside.fill(QColor(9, 9, 9));
+    ASSERT_TRUE(outside.save(dir.path() + "/secret.png"));
+    QDir(dir.path()).mkpath("images/sub");
+    write("sub/inner", QColor(0, 0, 0), QSize(4, 4));
+    const struct {
+        const char *name;
+        bool found;
+    } cases[] = {
+        {"../secret", false},
+        {"../secret.png", false},
+        {"sub/../../secret", false},
+        {"sub/..", false},
+        {"..", false},
+        {"/secret", false},
+        {"/images/icon", false},
+        {"sub/inner", true},
+        {"..icon", false}, // no such picture, but not refused for its dots
+        {"icon", true},
+    };
+    const QString absolute = dir.path() + "/secret";
+    EXPECT_TRUE(bundleImage(absolute).isNull()) << "absolute path";
+    for (const auto &c : cases) {
+        EXPECT_EQ(!bundleImage(c.name).isNull(), c.found) << c.name;
+        EXPECT_EQ(!imageNamed(c.name).isNull(), c.found) << c.name;
+        EXPECT_EQ(!imageNamedWithin(c.name, QSize(8, 8)).isNull(), c.found) << c.name;
+    }
+    write("..dots", QColor(1, 1, 1), QSize(4, 4));
+    EXPECT_FALSE(bundleImage("..dots").isNull()) << "dots inside a component are a plain name";
+}

@@ -5,8 +5,9 @@
 //     (settle it to see it won), 4005 open with odds below 1 (a won stake of
 //     1 is refunded), 4006 not opened yet,
 //     4007 a topic guess of news 1001, 4008 open in currency "b"
-//   bet.infov2         betInfoId, or relatedId (the match, type "0"); any
-//                      other id falls back to the sample file
+//   bet.infov2         betInfoId, or relatedId (the match, type "0") with
+//                      betInfoId "" or "0"; any other id falls back to the
+//                      sample file
 //   bet.bet            betInfoId, betOptionId, betScore, currency_type:
 //                      800 closed, 801 stake above the balance, 802 unknown
 //                      guess or option, stake not a positive whole number,
@@ -198,7 +199,11 @@ Reply guessReply(const Request &request, const QJsonObject &data)
 
 Reply betInfo(const ActionRegistry &registry, const Request &request, State &state)
 {
-    const Guess *guess = findGuess(paramText(request, "betInfoId"), paramText(request, "relatedId"));
+    // The older screens name no guess by the id "0" and ask by the match.
+    QString id = paramText(request, "betInfoId");
+    if (id == QLatin1String("0"))
+        id.clear();
+    const Guess *guess = findGuess(id, paramText(request, "relatedId"));
     if (!guess) {
         const std::optional<Reply> sample = registry.sample("bet.infov2");
         if (!onGameServer(request) && sample)
