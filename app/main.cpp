@@ -80,7 +80,11 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     ui::Application &application = *ui::Application::sharedApplication();
-    delegate.launch(application);
+    QStringList launchErrors;
+    const QVariantMap launchOptions = ui::ApplicationEventCommand::launchOptionsFromArguments(app.arguments(), &launchErrors);
+    for (const QString &error : launchErrors)
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    delegate.launch(application, launchOptions);
     markFirstFrameOfMainScreen();
     host.show();
     deliverCommands(application, app.arguments());

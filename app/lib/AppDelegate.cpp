@@ -1,6 +1,7 @@
 #include "app/lib/AppDelegate.h"
 
 #include "app/lib/AfterFirstFrame.h"
+#include "app/lib/TopicRemindHooks.h"
 
 #include "account/KXShareManager.h"
 #include "advert/KXWAPSManager.h"
@@ -202,6 +203,7 @@ void AppDelegate::initialize()
         KXViewTempleteProtocol::registerController(
             KXSettingVC::ClassName, [] { return std::unique_ptr<ui::ViewController>(KXSettingVC::controller()); });
         VZMessageRootVC::registerByName();
+        installTopicRemindHooks();
         UserCenterScreens::registerAll();
         // A profile's post row opens the post and takes its newer counts back.
         UserDetailInfoVC::setPostDetailMaker(
@@ -224,7 +226,7 @@ void AppDelegate::initialize()
     });
 }
 
-void AppDelegate::launch(ui::Application &application)
+void AppDelegate::launch(ui::Application &application, const QVariantMap &launchOptions)
 {
     initialize();
     // The theme manager knows the theme now; the first screen's background
@@ -234,7 +236,7 @@ void AppDelegate::launch(ui::Application &application)
     application.setDelegate(this);
     application.setURLOpener(&ui::UrlOpener::openUrl, &ui::UrlOpener::canOpenUrl);
     application.followSystemState();
-    application.finishLaunching();
+    application.finishLaunching(launchOptions);
 }
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application *application,

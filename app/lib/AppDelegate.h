@@ -36,7 +36,7 @@ public:
     // The phone's application loop as main() runs it: the managers are
     // registered before the first event, then this delegate is told launch
     // (and activation, following the desktop's own states).
-    void launch(ui::Application &application);
+    void launch(ui::Application &application, const QVariantMap &launchOptions = {});
 
     // The key window, set by the engine whenever it installs a first screen.
     ui::Window *window() const override { return m_window; }

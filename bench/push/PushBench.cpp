@@ -1,11 +1,14 @@
 // The push path's cost against what it cannot beat: a message published by
 // push::PushService until push::PushClient's delegate holds its payload
 // (the acknowledged publication, the broker, the client's network thread,
-// the hop to the main thread and the saved delivered-id list), against a
+// the hop to the main thread and the saved delivered-id list), and further
+// until the push manager's payload signal carries it decoded, against a
 // bare libmosquitto publisher and subscriber on the same broker.
 #include "../network/EventLoopWait.h"
 #include "../network/FloorRatioReporter.h"
 
+#include "push/KXGeTuiManager.h"
+#include "push/KXGeTuiPushClient.h"
 #include "push/PushClient.h"
 #include "push/PushClientDelegate.h"
 #include "push/PushService.h"
@@ -78,6 +81,44 @@ void BM_PushServiceToClientPayload(benchmark::State &state)
 }
 BENCHMARK(BM_PushServiceToClientPayload)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The whole application path: the manager as the application wires it,
+// started by its launch with the bundle's keys, until its signal carries the
+// decoded payload.
+void BM_PushServiceToManagerSignal(benchmark::State &state)
+{
+    testsupport::TempSandbox sandbox;
+    auto &broker = pushBenchBroker();
+    const auto &a = broker.accounts();
+    qputenv(push::BrokerAddress::EnvironmentVariable, broker.address().toUtf8());
+    push::PushService inProcess;
+    push::PushService server;
+    const std::shared_ptr<KXGeTuiManager> manager = KXGeTuiPushClient::makeManager(&inProcess);
+    qunsetenv(push::BrokerAddress::EnvironmentVariable);
+    if (!server.connectToBroker({broker.host(), broker.port()}, a.serverUser, a.serverSecret, a.appId)) {
+        state.SkipWithError("the server could not log in");
+        return;
+    }
+    int received = 0;
+    const fnd::Subscription payloads =
+        manager->rac_didReceiveGetuiPayloadSignal().subscribe([&](const KXPushTransparentPayload &) { ++received; });
+    manager->applicationDidFinishLaunchingWithOptions(nullptr, {});
+    const push::PushClient &client = dynamic_cast<KXGeTuiPushClient &>(*manager->pushClient()).client();
+    if (!pumpUntil([&] { return !manager->clientId().isEmpty() && client.isSettled(); })) {
+        state.SkipWithError("the manager's client did not subscribe");
+        return;
+    }
+    for (auto _ : state) {
+        const int before = received;
+        server.pushToClient(manager->clientId(), kPushBenchPayload);
+        if (!pumpUntil([&] { return received > before; })) {
+            state.SkipWithError("a message did not arrive");
+            return;
+        }
+    }
+    manager->applicationWillTerminate(nullptr);
+}
+BENCHMARK(BM_PushServiceToManagerSignal)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // Two bare connections: the subscriber's thread signals the message, the
 // publisher's its acknowledgement; one trip waits for both, as the service does.
 struct BareSide {
@@ -89,9 +130,12 @@ struct BareSide {
     int received = 0;
     int acked = 0;
 
-    BareSide(const char *id, const QString &user, const QString &secret, bool noDelay)
+    bool persistent = false;
+
+    BareSide(const char *id, const QString &user, const QString &secret, bool noDelay, bool persistentSession = false)
+        : persistent(persistentSession)
     {
-        handle = mosquitto_new(id, true, this);
+        handle = mosquitto_new(id, !persistentSession, this);
         mosquitto_int_option(handle, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
         mosquitto_int_option(handle, MOSQ_OPT_TCP_NODELAY, noDelay ? 1 : 0);
         mosquitto_username_pw_set(handle, user.toUtf8().constData(), secret.toUtf8().constData());
@@ -134,9 +178,13 @@ struct BareSide {
     }
     bool open(const testsupport::PushBroker &broker)
     {
-        return mosquitto_connect_bind_v5(handle, "127.0.0.1", broker.port(), 30, nullptr, nullptr)
-            == MOSQ_ERR_SUCCESS
-            && mosquitto_loop_start(handle) == MOSQ_ERR_SUCCESS && waitFor(&BareSide::connected, 1);
+        mosquitto_property *props = nullptr;
+        if (persistent)
+            mosquitto_property_add_int32(&props, MQTT_PROP_SESSION_EXPIRY_INTERVAL, 3600);
+        const int rc = mosquitto_connect_bind_v5(handle, "127.0.0.1", broker.port(), 30, nullptr, props);
+        mosquitto_property_free_all(&props);
+        return rc == MOSQ_ERR_SUCCESS && mosquitto_loop_start(handle) == MOSQ_ERR_SUCCESS
+            && waitFor(&BareSide::connected, 1);
     }
 };
 
@@ -145,11 +193,16 @@ void BM_BareMosquittoRoundTrip(benchmark::State &state)
     mosquitto_lib_init();
     auto &broker = pushBenchBroker();
     const auto &a = broker.accounts();
-    // Argument 1: Nagle's algorithm off, as the client has it; 0: the library's default.
+    // First argument 1: Nagle's algorithm off, as the client has it; 0: the
+    // library's default. Second argument 1: the wire work the push path must
+    // do, a persistent session for the subscriber (messages held while it is
+    // away) and the message id, task and send time as user properties.
     const bool noDelay = state.range(0) == 1;
-    BareSide subscriber("bench-bare-sub", a.appKey, a.appSecret, noDelay);
-    BareSide publisher("bench-bare-pub", a.serverUser, a.serverSecret, noDelay);
-    const QByteArray topic = "kx/" + a.appId.toUtf8() + "/cid/bench-bare-sub";
+    const bool asTheService = state.range(1) == 1;
+    const char *subscriberId = asTheService ? "bench-bare-sub-kept" : "bench-bare-sub";
+    BareSide subscriber(subscriberId, a.appKey, a.appSecret, noDelay, asTheService);
+    BareSide publisher(asTheService ? "bench-bare-pub-kept" : "bench-bare-pub", a.serverUser, a.serverSecret, noDelay);
+    const QByteArray topic = "kx/" + a.appId.toUtf8() + "/cid/" + subscriberId;
     if (!subscriber.open(broker) || !publisher.open(broker)
         || mosquitto_subscribe_v5(subscriber.handle, nullptr, topic.constData(), 1, 0, nullptr) != MOSQ_ERR_SUCCESS
         || !subscriber.waitFor(&BareSide::subscribed, 1)) {
@@ -159,15 +212,28 @@ void BM_BareMosquittoRoundTrip(benchmark::State &state)
     int trips = 0;
     for (auto _ : state) {
         ++trips;
+        mosquitto_property *props = nullptr;
+        if (asTheService) {
+            const QByteArray id = QByteArray::number(trips);
+            mosquitto_property_add_string_pair(&props, MQTT_PROP_USER_PROPERTY, "id", id.constData());
+            mosquitto_property_add_string_pair(&props, MQTT_PROP_USER_PROPERTY, "task", id.constData());
+            mosquitto_property_add_string_pair(&props, MQTT_PROP_USER_PROPERTY, "sent", "1700000000000");
+        }
         mosquitto_publish_v5(publisher.handle, nullptr, topic.constData(), int(kPushBenchPayload.size()),
-                             kPushBenchPayload.constData(), 1, false, nullptr);
+                             kPushBenchPayload.constData(), 1, false, props);
+        mosquitto_property_free_all(&props);
         if (!publisher.waitFor(&BareSide::acked, trips) || !subscriber.waitFor(&BareSide::received, trips)) {
             state.SkipWithError("a message did not arrive");
             return;
         }
     }
 }
-BENCHMARK(BM_BareMosquittoRoundTrip)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BareMosquittoRoundTrip)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 } // namespace
 
@@ -175,5 +241,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     return FloorRatioReporter::runAll(
-        argc, argv, {{"BM_PushServiceToClientPayload/real_time", "BM_BareMosquittoRoundTrip/1/real_time", "push message to payload"}});
+        argc, argv,
+        {{"BM_PushServiceToClientPayload/real_time", "BM_BareMosquittoRoundTrip/1/0/real_time", "push message to payload"},
+         {"BM_PushServiceToManagerSignal/real_time", "BM_BareMosquittoRoundTrip/1/0/real_time",
+          "push message to decoded payload signal"},
+         {"BM_PushServiceToManagerSignal/real_time", "BM_BareMosquittoRoundTrip/1/1/real_time",
+          "decoded payload signal, against a kept session with ids"}});
 }

@@ -150,7 +150,16 @@ QStringList PushClient::topics() const
     aliases.sort();
     for (const QString &alias : std::as_const(aliases))
         list << topic(QStringLiteral("alias"), alias);
+    if (const QString notifications = notificationTopic(); !notifications.isEmpty())
+        list << notifications;
     return list;
+}
+
+QString PushClient::notificationTopic() const
+{
+    if (!MqttConnection::isTopicLevel(m_deviceToken))
+        return {};
+    return topic(QStringLiteral("apns"), m_deviceToken);
 }
 
 bool PushClient::isSettled() const
@@ -158,7 +167,8 @@ bool PushClient::isSettled() const
     return m_mqtt && m_mqtt->isConnected() && m_status == Status::Started && m_mqtt->isSettled();
 }
 
-void PushClient::brokerMessage(const QString &, const QByteArray &payload, const QHash<QString, QString> &properties)
+void PushClient::brokerMessage(const QString &topic, const QByteArray &payload,
+                               const QHash<QString, QString> &properties)
 {
     if (m_status != Status::Started || !m_delegate)
         return;
@@ -167,6 +177,13 @@ void PushClient::brokerMessage(const QString &, const QByteArray &payload, const
     // rather than showing it twice after the broker sends it again.
     if (!messageId.isEmpty() && !rememberDelivered(messageId))
         return;
+    // A token registered again may leave an earlier one's topic in the
+    // broker's session: only the current token's notifications count.
+    if (topic.startsWith(this->topic(QStringLiteral("apns")) + QLatin1Char('/'))) {
+        if (topic == notificationTopic())
+            m_delegate->pushClientDidReceiveNotification(payload, messageId);
+        return;
+    }
     const qint64 sentAt = properties.value(SentAtProperty).toLongLong();
     const bool offline = sentAt > 0 && m_connectedAt.isValid() && sentAt < m_connectedAt.toMSecsSinceEpoch();
     m_delegate->pushClientDidReceivePayload(payload, properties.value(TaskIdProperty), messageId, offline, m_appId);
@@ -182,6 +199,16 @@ bool PushClient::rememberDelivered(const QString &messageId)
 
 void PushClient::registerDeviceToken(const QString &deviceToken)
 {
+    if (onBroker() && deviceToken != m_deviceToken) {
+        const QString before = notificationTopic();
+        m_deviceToken = deviceToken;
+        const QString after = notificationTopic();
+        if (m_mqtt->isConnected() && !before.isEmpty())
+            m_mqtt->unsubscribe(before);
+        if (m_mqtt->isConnected() && !after.isEmpty())
+            m_mqtt->subscribe(after);
+        return;
+    }
     m_deviceToken = deviceToken;
     if (m_status == Status::Started && m_service)
         m_service->setDeviceToken(m_clientId, deviceToken);

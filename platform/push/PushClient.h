@@ -29,9 +29,10 @@ class PushService;
 // With a broker address (KX_PUSH_BROKER, or setBroker()) the client talks
 // MQTT 5 to that broker instead: it logs in with the key and secret, keeps a
 // persistent session under the installation's client id, subscribes to its
-// application's topics (kx/<appId>/cid/<id>, kx/<appId>/all and
-// kx/<appId>/alias/<alias> for each bound alias) and reconnects after a
-// loss. A message whose id was already delivered is dropped.
+// application's topics (kx/<appId>/cid/<id>, kx/<appId>/all,
+// kx/<appId>/alias/<alias> for each bound alias and, once the device token
+// is registered, kx/<appId>/apns/<token> for remote notifications) and
+// reconnects after a loss. A message whose id was already delivered is dropped.
 class PushClient : public QObject {
     Q_OBJECT
 
@@ -53,6 +54,8 @@ public:
     void start(const QString &appId, const QString &appKey, const QString &appSecret, PushClientDelegate *delegate);
     void runBackgroundEnable(bool enable) { m_background = enable; }
     bool isBackgroundEnabled() const { return m_background; }
+    // On the broker the token's notifications are listened to from now on (a
+    // token that is no topic level is kept but not listened to).
     void registerDeviceToken(const QString &deviceToken);
     void bindAlias(const QString &alias);
     void unbindAlias(const QString &alias);
@@ -88,6 +91,8 @@ private:
     // Whether the id is new; a new one is remembered (and saved) at once.
     bool rememberDelivered(const QString &messageId);
     QString topic(const QString &kind, const QString &name = {}) const;
+    // The notification topic of the registered token, or nothing.
+    QString notificationTopic() const;
     bool onBroker() const { return m_mqtt != nullptr; }
     // From the service: a message for this client.
     void deliver(const QByteArray &payload, const QString &taskId, const QString &messageId, bool offline);

@@ -23,6 +23,10 @@ public:
                                              const QString &messageId, bool offline, const QString &appId)
     {
     }
+    // A remote notification for the device token the client registered: the
+    // user information as sent (JSON), and the service's message id. The
+    // system's part: the application hands it on as a remote notification.
+    virtual void pushClientDidReceiveNotification(const QByteArray &userInfo, const QString &messageId) {}
     // The service refused the client (credentials missing); it stays stopped.
     virtual void pushClientDidOccurError(const fnd::Error &error) {}
 };

@@ -3,6 +3,8 @@
 #include "account/KXUser.h"
 #include "core/KXAppEngine.h"
 
+#include "ui/controllers/Application.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -26,8 +28,10 @@ std::optional<QVariantMap> decodeObject(const QByteArray &data)
 
 KXGeTuiManager::KXGeTuiManager() = default;
 
-bool KXGeTuiManager::applicationDidFinishLaunchingWithOptions(ui::Application *, const QVariantMap &launchOptions)
+bool KXGeTuiManager::applicationDidFinishLaunchingWithOptions(ui::Application *application,
+                                                              const QVariantMap &launchOptions)
 {
+    m_application = application;
     const QVariantMap keys = KXAppEngine::dictionaryForSystemKey(kPushKeysSection).value_or(QVariantMap());
     if (m_client) {
         m_client->start(keys.value(QStringLiteral("kAppId")).toString(),
@@ -35,18 +39,23 @@ bool KXGeTuiManager::applicationDidFinishLaunchingWithOptions(ui::Application *,
                         keys.value(QStringLiteral("kAppSecret")).toString());
         m_client->runBackgroundEnable(true);
     }
-    // Asking for notification permission (badge, sound, alert) belongs to the
-    // application object; its answer arrives as the settings event below.
+    // The answer arrives as the settings event, which asks for the token.
+    if (application) {
+        application->registerUserNotificationSettings({{ui::Application::NotificationTypesKey, NotificationTypes},
+                                                       {ui::Application::NotificationCategoriesKey, QVariantList()}});
+    }
     const QVariant launchedBy = launchOptions.value(ui::LaunchOptionsRemoteNotificationKey);
     if (launchedBy.typeId() == QMetaType::QVariantMap)
         receiveRemoteNotification(launchedBy.toMap());
     return true;
 }
 
-void KXGeTuiManager::applicationDidRegisterUserNotificationSettings(ui::Application *, const QVariantMap &)
+void KXGeTuiManager::applicationDidRegisterUserNotificationSettings(ui::Application *application,
+                                                                    const QVariantMap &)
 {
-    // Registering for remote notifications is the application object's; the
-    // token it obtains arrives as the device-token event.
+    // The token arrives as the device-token event.
+    if (application)
+        application->registerForRemoteNotifications();
 }
 
 void KXGeTuiManager::applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application *,
@@ -103,6 +112,17 @@ void KXGeTuiManager::pushClientDidReceivePayload(const QByteArray &payload)
 {
     if (auto message = decodeObject(payload))
         m_payloadSignal.send(*message);
+}
+
+void KXGeTuiManager::pushClientDidReceiveNotification(const QByteArray &userInfo)
+{
+    const std::optional<QVariantMap> notification = decodeObject(userInfo);
+    if (!notification)
+        return;
+    if (m_application)
+        m_application->deliverRemoteNotification(*notification);
+    else
+        receiveRemoteNotification(*notification);
 }
 
 void KXGeTuiManager::receiveRemoteNotification(const QVariantMap &userInfo)

@@ -4,6 +4,8 @@
 #include "push/KXPushClient.h"
 #include "ui/ApplicationEvents.h"
 
+#include <QPointer>
+
 #include <memory>
 
 // The push manager: starts the push client at launch, hands it the device
@@ -29,10 +31,12 @@ public:
     std::shared_ptr<KXPushClient> pushClient() const { return m_client; }
 
     // ---- application events -------------------------------------------------------
-    // Starts the client with the keys of the system configuration; a remote
-    // notification in the launch options goes to the notification signal. Answers true.
+    // Starts the client with the keys of the system configuration, asks the
+    // application for badge, sound and alert; a remote notification in the
+    // launch options goes to the notification signal. Answers true.
     bool applicationDidFinishLaunchingWithOptions(ui::Application *application,
                                                   const QVariantMap &launchOptions) override;
+    // Asks the application for remote notifications (its device token).
     void applicationDidRegisterUserNotificationSettings(ui::Application *application,
                                                         const QVariantMap &settings) override;
     // Hands the client the token text the engine stored, not the bytes.
@@ -58,10 +62,18 @@ public:
     void pushClientDidRegisterClient(const QString &clientId);
     // Delivered when the bytes hold one JSON object; anything else is dropped.
     void pushClientDidReceivePayload(const QByteArray &payload);
+    // A remote notification the device received (its user information as
+    // JSON): handed to the application that launched the manager, which
+    // passes it to its managers as the system would; without one, taken here.
+    void pushClientDidReceiveNotification(const QByteArray &userInfo);
+
+    // Badge, sound and alert: what the launch asks to be allowed.
+    static constexpr int NotificationTypes = 7;
 
 private:
     void receiveRemoteNotification(const QVariantMap &userInfo);
 
+    QPointer<ui::Application> m_application;
     std::shared_ptr<KXPushClient> m_client;
     QString m_clientId;
     fnd::Signal<QString> m_clientSignal;

@@ -32,3 +32,9 @@ void KXGeTuiPushClient::pushClientDidReceivePayload(const QByteArray &payload, c
     if (auto manager = m_manager.lock())
         manager->pushClientDidReceivePayload(payload);
 }
+
+void KXGeTuiPushClient::pushClientDidReceiveNotification(const QByteArray &userInfo, const QString &)
+{
+    if (auto manager = m_manager.lock())
+        manager->pushClientDidReceiveNotification(userInfo);
+}

@@ -34,6 +34,7 @@ public:
     void pushClientDidRegisterClient(const QString &clientId) override;
     void pushClientDidReceivePayload(const QByteArray &payload, const QString &taskId, const QString &messageId,
                                      bool offline, const QString &appId) override;
+    void pushClientDidReceiveNotification(const QByteArray &userInfo, const QString &messageId) override;
 
 private:
     std::weak_ptr<KXGeTuiManager> m_manager;

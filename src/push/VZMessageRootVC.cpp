@@ -1,65 +1,70 @@
 #include "push/VZMessageRootVC.h"
 
+#include "push/VZMessageCell.h"
 #include "push/VZNotifyListData.h"
 
-#include "im/ChatCustomInfo.h"
 #include "im/FriendshipManager.h"
 #include "im/GlobalData.h"
 #include "im/IMNotifications.h"
-#include "im/KXRequestManager+IM.h"
-#include "im/MyChatCell.h"
-#include "im/MyChatModel.h"
-#include "im/MyChatViewController.h"
-#include "im/MyContactCell.h"
-#include "im/MyFriendModelData.h"
-#include "im/MyRecentViewController.h"
 
 #include "account/KXUser.h"
 #include "core/KXAppEngine.h"
-#include "core/KXDBManager.h"
+#include "core/KXFadeColorButton.h"
 #include "core/KXIMManagerProtocol.h"
-#include "core/YJTabBarViewController.h"
+#include "core/KXModelTableViewController.h"
 #include "core/kxconfig.h"
-#include "core/kxl3.h"
-#include "core/kxrefresh.h"
-#include "network/KXResponse.h"
+#include "core/kxyjtabbar.h"
+#include "core/KXCommons.h"
 
-#include "im/Manager.h"
-
+#include "analytics/AnalyticsClient.h"
 #include "foundation/ClassRegistry.h"
 #include "foundation/Dispatch.h"
-#include "foundation/Error.h"
-#include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Reachability.h"
-#include "ui/controls/Button.h"
-#include "ui/controllers/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/controllers/BarButtonItem.h"
+#include "ui/controllers/NavigationItem.h"
+#include "ui/controls/ImageNamed.h"
 #include "ui/text/Font.h"
-
-#include <QJsonDocument>
-
-#include <algorithm>
 
 namespace {
 
-const QString kVZMessageRootVCTitle = QStringLiteral("消息");
-const QString kVZMessageChatCellId = QStringLiteral("Chat");
-const QString kVZMessageSegmentKey = QStringLiteral("T4");
-const QString kVZMessageSelectedSegmentKey = QStringLiteral("T3");
-const QString kVZMessageProfileClass = QStringLiteral("UserDetailInfoVC");
+const QString kMessageRootEvent = QStringLiteral("message");
+const QString kMessageRootListLabel = QStringLiteral("message_list");
+const QString kMessageRootFriendsLabel = QStringLiteral("message_friendlist");
+const QString kMessageRootIgnoreTitle = QStringLiteral("忽略");
+const QString kMessageRootIgnoreKey = QStringLiteral("T4");
+const QString kMessageRootSegmentNormalKey = QStringLiteral("T11");
+const QString kMessageRootSegmentSelectedKey = QStringLiteral("T4");
+const QString kMessageRootGroupPageSize = QStringLiteral("3");
+const QStringList kMessageRootSegmentPictures[] = {
+    {QStringLiteral("消息-顶部左选中"), QStringLiteral("消息-顶部左未选")},
+    {QStringLiteral("消息-顶部右选中"), QStringLiteral("消息-顶部右未选")},
+};
 
-constexpr double kVZMessageSegmentFont = 15;
-
-QString describe(const QVariant &value)
-{
-    return QString::fromUtf8(QJsonDocument::fromVariant(value).toJson(QJsonDocument::Indented));
-}
+constexpr double kMessageRootTitleTop = 12;
+constexpr double kMessageRootTitleWidth = 0.336;
+constexpr double kMessageRootSegmentWidth = 0.168;
+constexpr double kMessageRootSegmentStep = 63.0 / 375;
+constexpr double kMessageRootSegmentHeight = 30;
+constexpr double kMessageRootNarrowShift = 0.5;
+constexpr double kMessageRootDesignWidth = 375;
+constexpr double kMessageRootSegmentFont = 14;
+constexpr double kMessageRootIgnoreWidth = 40;
+constexpr double kMessageRootIgnoreHeight = 30;
+constexpr double kMessageRootIgnoreFont = 14;
 
 } // namespace
 
-VZMessageRootVC::VZMessageRootVC() { setTitle(kVZMessageRootVCTitle); }
+// The title is the page switch, not the themed title label of other screens.
+VZMessageRootVC::VZMessageRootVC() { ui::ViewController::setTitle(MessagesTitle); }
 
-VZMessageRootVC::~VZMessageRootVC() { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
+VZMessageRootVC::~VZMessageRootVC()
+{
+    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_tableController)
+        m_tableController->setDelegate(nullptr);
+}
 
 bool VZMessageRootVC::registerByName()
 {
@@ -68,34 +73,90 @@ bool VZMessageRootVC::registerByName()
     return registered;
 }
 
+ui::TableView *VZMessageRootVC::chatTable() const
+{
+    return m_tableController ? m_tableController->tableView() : nullptr;
+}
+
 void VZMessageRootVC::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    fnd::NotificationCenter::defaultCenter().addObserver(
-        this, KXAppEngine::SystemMessageRefreshDownNotification, {}, nullptr,
-        [this](const fnd::Notification &notification) { refreshData(notification.object); });
+    m_selectChatId = QStringLiteral("0");
+    m_tableController = new KXModelTableViewController(this, KXCellClass::of<VZMessageCell>());
+    m_tableController->view()->setFrame(view()->bounds());
+    view()->bringSubviewToFront(m_tableController->view());
+    m_tableController->setDelegate(this);
+    m_tableController->setNeedHeaderRefreshing(false);
+    m_tableController->setHideMoreCell(true);
+    addNotification();
     KXAppEngine &engine = KXAppEngine::shareEngine();
-    if (engine.systemMsgGetDone())
-        m_dataArry = engine.systemMsgArray();
-    else
-        engine.refreshSystemMessage();
-    buildSegments();
-    buildLists();
-    observeChat();
-    reloadRecentList();
-    if (KXUser::isLogin()) {
-        if (GlobalData::shareInstance().lastFriendListResp() != 0)
-            m_friendTable->reloadData();
-        else
-            kxrefresh::headerBeginRefreshing(m_friendTable);
+    if (engine.systemMsgGetDone()) {
+        std::vector<std::any> rows;
+        for (const auto &group : engine.systemMsgArray())
+            rows.emplace_back(group);
+        m_tableController->addDataArray(rows, kMessageRootGroupPageSize);
+    } else {
+        m_tableController->headerBeginRefreshing(false);
     }
+    buildFriendPage();
+    m_wasReachable = fnd::Reachability::shared().isReachable();
+    connect(&fnd::Reachability::shared(), &fnd::Reachability::statusChanged, this, [this] { networkChanged(); });
+    m_tableController->view()->addSubview(
+        getPlaceHolderViewWithType(KXPlaceHolderViewTypeNoComment, NoMessagesText, QString()));
+    setPlaceHolderViewShown(m_tableController->isEmpty());
+    analytics::AnalyticsClient::shared().event(kMessageRootEvent, kMessageRootListLabel);
+    navigationItem()->setTitleView(titleView());
+    kxyjtabbar::setTitleView(this, titleView());
+    buildIgnoreButton();
+    selectSegment(Messages);
+    if (!m_wasReachable)
+        networkChanged();
+}
+
+void VZMessageRootVC::addNotification()
+{
+    auto &center = fnd::NotificationCenter::defaultCenter();
+    center.addObserver(this, KXAppEngine::SystemMessageRefreshDownNotification, {}, nullptr,
+                       [this](const fnd::Notification &notification) { refreshData(notification.object); });
+    for (const QString &name : {imnotify::RecentListChange, imnotify::ConvMsgAllReaded})
+        center.addObserver(this, name, {}, nullptr, [this](const fnd::Notification &) { reloadRecentList(); });
+    center.addObserver(this, imnotify::ChatViewMessageUpdate, {}, nullptr,
+                       [this](const fnd::Notification &n) { onNewNotification(n); });
+    center.addObserver(this, imnotify::ReqBlackListResp, {}, nullptr,
+                       [this](const fnd::Notification &n) { blackNotification(n); });
+}
+
+// The ignore-all control: a bar button, which the tab bar copies like the title view.
+void VZMessageRootVC::buildIgnoreButton()
+{
+    m_ignoreButton = new ui::Button(ui::Rect(0, 0, kMessageRootIgnoreWidth, kMessageRootIgnoreHeight));
+    m_ignoreButton->setTitle(kMessageRootIgnoreTitle, ui::ControlStateNormal);
+    m_ignoreButton->titleLabel()->setFont(ui::Font::systemFont(kMessageRootIgnoreFont));
+    kxconfig::setConfigNText(m_ignoreButton, kMessageRootIgnoreKey);
+    const QPointer<ui::Button> button(m_ignoreButton);
+    m_ignoreButton->addTarget(ui::TouchUpInside, this, [this, button] { onOperation(button); });
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(m_ignoreButton));
 }
 
 void VZMessageRootVC::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
+    m_tableController->reloadData();
     KXAppEngine::shareEngine().refreshSystemMessage();
+    selectSegment(m_selectedSegment);
     checkIMLogin();
+    if (KXCommons::judgeNil(KXUser::me()->user_id)) {
+        m_recentChatList.clear();
+        m_recentChatDic.clear();
+        rebuildRows();
+        return;
+    }
+    if (GlobalData::shareInstance().isLogined() && m_recentChatList.isEmpty()) {
+        reloadRecentList();
+        return;
+    }
+    if (m_selectChatId.toLongLong() > 0)
+        reloadConversation();
 }
 
 void VZMessageRootVC::viewDidAppear(bool animated)
@@ -103,6 +164,8 @@ void VZMessageRootVC::viewDidAppear(bool animated)
     BaseViewController::viewDidAppear(animated);
     resetTitle();
 }
+
+void VZMessageRootVC::tabControllerClicked() { analytics::AnalyticsClient::shared().event(kMessageRootEvent); }
 
 void VZMessageRootVC::checkIMLogin()
 {
@@ -112,18 +175,46 @@ void VZMessageRootVC::checkIMLogin()
 
 // ---- the page switch ----------------------------------------------------------------
 
-void VZMessageRootVC::buildSegments()
+ui::View *VZMessageRootVC::titleView()
 {
-    const double w = view()->bounds().width();
+    if (m_titleView)
+        return m_titleView;
+    const double w = ui::Screen::bounds().width();
+    m_titleView = new ui::View(ui::Rect(0, kMessageRootTitleTop, kMessageRootTitleWidth * w, kMessageRootSegmentHeight));
+    m_titleView->setBackgroundColor(Qt::transparent);
     const QStringList titles{MessagesTitle, FriendsTitle};
     for (int i = 0; i < titles.size(); ++i) {
-        auto *button = new ui::Button(ui::Rect(w / 2 * i, 0, w / 2, SegmentBarHeight));
-        button->titleLabel()->setFont(ui::Font::systemFont(kVZMessageSegmentFont));
+        double x = i * kMessageRootSegmentStep * w;
+        if (i == 1 && w < kMessageRootDesignWidth)
+            x -= kMessageRootNarrowShift;
+        auto *button = new KXFadeColorButton(ui::Rect(x, 0, kMessageRootSegmentWidth * w, kMessageRootSegmentHeight));
         button->setTitle(titles.at(i), ui::ControlStateNormal);
+        button->setTitle(titles.at(i), ui::ControlStateSelected);
+        button->titleLabel()->setFont(ui::Font::systemFont(kMessageRootSegmentFont));
+        button->setTag(SegmentTagBase + i);
+        button->setAdjustsImageWhenHighlighted(false);
+        applySegmentLook(button, i);
         button->addTarget(ui::TouchUpInside, this, [this, i] { selectSegment(i); });
-        view()->addSubview(button);
+        m_titleView->addSubview(button);
         m_segments << button;
     }
+    m_segments.first()->setSelected(true);
+    return m_titleView;
+}
+
+void VZMessageRootVC::applySegmentLook(KXFadeColorButton *button, int index)
+{
+    button->setTitleColor(KXAppEngine::arrayForColorKey(kMessageRootSegmentNormalKey), ui::ControlStateNormal);
+    button->setTitleColor(KXAppEngine::colorForColorKey(kMessageRootSegmentSelectedKey), ui::ControlStateSelected);
+    button->setBackgroundImage(ui::imageNamed(kMessageRootSegmentPictures[index].at(0)), ui::ControlStateSelected);
+    button->setBackgroundImage(ui::imageNamed(kMessageRootSegmentPictures[index].at(1)), ui::ControlStateNormal);
+}
+
+void VZMessageRootVC::viewSwitchTheme()
+{
+    BaseViewController::viewSwitchTheme();
+    for (int i = 0; i < m_segments.size(); ++i)
+        applySegmentLook(m_segments.at(i), i);
 }
 
 ui::Button *VZMessageRootVC::segmentButton(int segment) const { return m_segments.value(segment); }
@@ -132,294 +223,53 @@ void VZMessageRootVC::selectSegment(int segment)
 {
     m_selectedSegment = segment == Friends ? Friends : Messages;
     for (int i = 0; i < m_segments.size(); ++i)
-        kxconfig::setConfigNText(m_segments.at(i), i == m_selectedSegment ? kVZMessageSelectedSegmentKey
-                                                                             : kVZMessageSegmentKey);
-    m_chatTable->setHidden(m_selectedSegment != Messages);
-    m_friendTable->setHidden(m_selectedSegment != Friends);
-    if (m_selectedSegment == Friends)
+        m_segments.at(i)->setSelected(i == m_selectedSegment);
+    if (m_selectedSegment == Messages) {
+        chatTable()->setHidden(false);
+        view()->bringSubviewToFront(m_tableController->view());
+        if (m_loginView)
+            m_loginView->setHidden(true);
+        m_friendTable->setHidden(true);
+        analytics::AnalyticsClient::shared().event(kMessageRootEvent, kMessageRootListLabel);
+    } else {
+        chatTable()->setHidden(true);
+        analytics::AnalyticsClient::shared().event(kMessageRootEvent, kMessageRootFriendsLabel);
         showFriends();
-}
-
-void VZMessageRootVC::buildLists()
-{
-    const ui::Rect bounds = view()->bounds();
-    const ui::Rect below(0, SegmentBarHeight, bounds.width(), bounds.height() - SegmentBarHeight);
-
-    m_chatTable = new ui::TableView(below);
-    m_chatTable->setDataSource(this);
-    m_chatTable->setDelegate(this);
-    m_chatTable->setTableFooterView(new ui::View());
-    m_chatTable->registerCell(kVZMessageChatCellId, [](const QString &identifier) {
-        return new MyChatCell(ui::TableViewCellStyle::Subtitle, identifier);
-    });
-    view()->addSubview(m_chatTable);
-
-    m_friendTable = new ui::TableView(below);
-    m_friendTable->setDataSource(this);
-    m_friendTable->setDelegate(this);
-    m_friendTable->setBackgroundColor(Qt::transparent);
-    m_friendTable->setTableFooterView(new ui::View());
-    m_friendTable->registerCell(FriendCellIdentifier, [](const QString &identifier) {
-        return new MyContactCell(ui::TableViewCellStyle::Default, identifier);
-    });
-    kxrefresh::addHeaderWithCallback(m_friendTable, [self = QPointer<VZMessageRootVC>(this)] {
-        if (self)
-            self->fetchFriendList();
-    });
-    m_friendTable->setHidden(true);
-    view()->addSubview(m_friendTable);
-    m_friendEmpty = getPlaceHolderViewWithType(KXPlaceHolderViewTypeNoFollow, NoFriendsText, NoFriendsDetail);
-    m_friendEmpty->setTag(FriendEmptyTag);
-    m_friendTable->addSubview(m_friendEmpty);
-    m_friendEmpty->setHidden(true);
-    selectSegment(Messages);
-}
-
-// ---- chat notifications ---------------------------------------------------------------
-
-void VZMessageRootVC::observeChat()
-{
-    auto &center = fnd::NotificationCenter::defaultCenter();
-    for (const QString &name : {imnotify::RecentListChange, imnotify::ConvMsgAllReaded})
-        center.addObserver(this, name, {}, nullptr, [this](const fnd::Notification &) { reloadRecentList(); });
-    center.addObserver(this, imnotify::ChatViewMessageUpdate, {}, nullptr,
-                       [this](const fnd::Notification &n) { onNewNotification(n); });
-    center.addObserver(this, imnotify::ReqBlackListResp, {}, nullptr,
-                       [this](const fnd::Notification &n) { blackListReply(n); });
-    center.addObserver(this, imnotify::ReqFriendListResp, {}, fnd::Dispatch::mainQueue(),
-                       [this](const fnd::Notification &n) { friendListReply(n); });
-    m_wasReachable = fnd::Reachability::shared().isReachable();
-    connect(&fnd::Reachability::shared(), &fnd::Reachability::statusChanged, this, [this] { networkChanged(); });
-}
-
-void VZMessageRootVC::reloadRecentList()
-{
-    m_recentChatList.clear();
-    const im::Manager &client = im::Manager::shared();
-    const QPointer<VZMessageRootVC> self(this);
-    // One read of the client's list, in the order of its indexes.
-    for (const im::Conversation &conversation : client.getConversationList()) {
-        if (conversation.getType() == im::ConversationType::System)
-            continue;
-        m_recentChatList << MyRecentViewController::modelFromConversation(
-            conversation, [self](const Row &row, const im::Message &newest) {
-                row->chatInfo = ChatCustomInfo::otherParty(newest);
-                if (self)
-                    self->m_chatTable->reloadData();
-            });
-        MyRecentViewController::checkUnknownChat(conversation);
     }
-    m_chatTable->reloadData();
+    if (ui::View *toast = topHud())
+        toast->superview()->bringSubviewToFront(toast);
 }
 
-void VZMessageRootVC::onNewNotification(const fnd::Notification &notification)
-{
-    const auto messages = notification.userInfo.value(imnotify::MessagesKey).value<QList<im::Message>>();
-    const im::Manager &client = im::Manager::shared();
-    const QPointer<VZMessageRootVC> self(this);
-    for (const im::Message &message : messages) {
-        if (message.conversationType() == im::ConversationType::System || message.receiver().isEmpty())
-            continue;
-        const im::Conversation conversation = client.getConversation(message.conversationType(), message.receiver());
-        const QString chatId = conversation.getReceiver();
-        m_recentChatList.erase(std::remove_if(m_recentChatList.begin(), m_recentChatList.end(),
-                                              [&](const Row &row) {
-                                                  return row->chatId == chatId && row->type == qint64(conversation.getType());
-                                              }),
-                               m_recentChatList.end());
-        m_recentChatList.prepend(MyRecentViewController::modelFromConversation(
-            conversation, [self](const Row &row, const im::Message &newest) {
-                row->chatInfo = ChatCustomInfo::otherParty(newest);
-                if (self)
-                    self->m_chatTable->reloadData();
-            }));
-        MyRecentViewController::checkUnknownChat(conversation);
-    }
-    if (MyChatViewController *chat = MyChatViewController::current())
-        chat->appendRecieveMessage(messages);
-    m_chatTable->reloadData();
-}
-
-void VZMessageRootVC::blackListReply(const fnd::Notification &notification)
-{
-    const QString blacked = notification.userInfo.value(imnotify::BlackUserIdKey).toString();
-    if (blacked.isEmpty())
-        return;
-    im::Manager::shared().deleteConversation(im::ConversationType::C2C, blacked);
-    reloadRecentList();
-}
+// ---- network ------------------------------------------------------------------------------
 
 void VZMessageRootVC::networkChanged()
 {
     const bool reachable = fnd::Reachability::shared().isReachable();
     const bool returned = reachable && !m_wasReachable;
     m_wasReachable = reachable;
+    ui::EdgeInsets inset;
+    if (!reachable) {
+        showTopToast(OfflineText);
+        if (ui::View *toast = topHud())
+            toast->superview()->bringSubviewToFront(toast);
+        inset.top = TopToastInset;
+    } else {
+        hideTopToast();
+    }
+    chatTable()->setContentInset(inset);
+    m_friendTable->setContentInset(inset);
     if (!returned || !GlobalData::shareInstance().isLogined())
         return;
     FriendshipManager::sharedInstance().requestBlackList();
     FriendshipManager::sharedInstance().requestFriendList();
+    if (m_recentChatList.isEmpty())
+        reloadRecentList();
 }
 
-// ---- conversation rows -------------------------------------------------------------------
-
-int VZMessageRootVC::numberOfRows(ui::TableView &tableView, int)
+// The list's load is the engine's refresh; its answer comes back as
+// SystemMessageRefreshDownNotification.
+void VZMessageRootVC::tableVCGetDataWithLastItemPageDesc(KXModelTableViewController &, const std::any &, unsigned,
+                                                         bool)
 {
-    if (&tableView == m_friendTable)
-        return int(GlobalData::shareInstance().friendList().size());
-    return int(m_recentChatList.size());
-}
-
-ui::TableViewCell *VZMessageRootVC::cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
-{
-    if (&tableView == m_friendTable) {
-        auto *cell = static_cast<MyContactCell *>(tableView.dequeueReusableCell(FriendCellIdentifier, indexPath));
-        cell->setDelegate(this);
-        cell->setIndexPath(indexPath);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        const QList<std::shared_ptr<MyFriendModelData>> friends = friendRows();
-        if (indexPath.row < friends.size())
-            cell->setData(friends.at(indexPath.row));
-        return cell;
-    }
-    auto *cell = static_cast<MyChatCell *>(tableView.dequeueReusableCell(kVZMessageChatCellId, indexPath));
-    cell->setData(m_recentChatList.value(indexPath.row));
-    return cell;
-}
-
-std::optional<double> VZMessageRootVC::heightForRow(ui::TableView &tableView, const ui::IndexPath &)
-{
-    return &tableView == m_friendTable ? MyContactCell::cellHeight({}) : MyRecentViewController::RowHeight;
-}
-
-void VZMessageRootVC::didSelectRow(ui::TableView &tableView, const ui::IndexPath &indexPath)
-{
-    if (&tableView == m_friendTable) {
-        const QList<std::shared_ptr<MyFriendModelData>> friends = friendRows();
-        if (indexPath.row >= friends.size())
-            return;
-        std::unique_ptr<ui::ViewController> profile = fnd::ClassRegistry::create<ui::ViewController>(kVZMessageProfileClass);
-        auto user = std::make_shared<KXUser>();
-        user->user_id = friends.at(indexPath.row)->id;
-        if (!profile || !QMetaObject::invokeMethod(profile.get(), "setUser", Q_ARG(std::shared_ptr<KXUser>, user)))
-            return;
-        if (ui::NavigationController *navigation = navigationController())
-            navigation->pushViewController(profile.release(), true);
-        return;
-    }
-    if (indexPath.row < m_recentChatList.size())
-        openChat(m_recentChatList.at(indexPath.row));
-}
-
-void VZMessageRootVC::openChat(const Row &row)
-{
-    checkIMLogin();
-    MyChatViewController *chat = nullptr;
-    if (row->type == qint64(im::ConversationType::C2C)) {
-        chat = MyChatViewController::createWithC2C(row->chatId);
-        chat->setModel(row->chatInfo);
-    } else {
-        chat = MyChatViewController::createWithGroup(row->chatId);
-    }
-    chat->setHidesBottomBarWhenPushed(true);
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->pushViewController(chat, true);
-    else
-        delete chat;
-}
-
-// ---- friend rows ---------------------------------------------------------------------------
-
-QList<std::shared_ptr<MyFriendModelData>> VZMessageRootVC::friendRows()
-{
-    return GlobalData::shareInstance().friendList().values();
-}
-
-void VZMessageRootVC::fetchFriendList() { FriendshipManager::sharedInstance().requestFriendList(); }
-
-void VZMessageRootVC::showFriends()
-{
-    m_friendEmpty->setHidden(!GlobalData::shareInstance().friendList().isEmpty());
-    m_friendTable->reloadData();
-    view()->bringSubviewToFront(m_friendTable);
-}
-
-void VZMessageRootVC::friendListReply(const fnd::Notification &notification)
-{
-    kxrefresh::headerEndRefreshing(m_friendTable);
-    if (notification.userInfo.value(imnotify::RequestFriendListKey).toBool()) {
-        m_friendEmpty->setHidden(!GlobalData::shareInstance().friendList().isEmpty());
-        m_friendTable->reloadData();
-        return;
-    }
-    ui::Button *retry = kxl3::addNoDataButtonWithSEL(this, [self = QPointer<VZMessageRootVC>(this)] {
-        if (self)
-            kxrefresh::headerBeginRefreshing(self->m_friendTable);
-    });
-    m_friendTable->addSubview(retry);
-}
-
-void VZMessageRootVC::myContactCellOperation(const std::any &record, const ui::IndexPath &)
-{
-    const auto *person = std::any_cast<std::shared_ptr<MyFriendModelData>>(&record);
-    if (person && *person)
-        chatWithFriend(*person);
-}
-
-void VZMessageRootVC::chatWithFriend(const std::shared_ptr<MyFriendModelData> &person)
-{
-    KXRequestManagerIM::imregister(
-        person->id,
-        [](const KXResponse &response, int) {
-            fnd::log::info(QStringLiteral("success imregister \n %1").arg(describe(response.map())));
-        },
-        [](const fnd::Error &error, int) { fnd::log::error(QStringLiteral("imregister %1").arg(error.localizedDescription())); });
-    checkIMLogin();
-    MyChatViewController *chat = MyChatViewController::createWithC2C(person->id);
-    chat->setModel(person);
-    chat->setHidesBottomBarWhenPushed(true);
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->pushViewController(chat, true);
-    else
-        delete chat;
-}
-
-// ---- system-message groups -------------------------------------------------------------------
-
-void VZMessageRootVC::refreshData(const QVariant &object)
-{
-    // A failed refresh keeps the rows; the point is set again either way.
-    if (object.metaType() == QMetaType::fromType<Groups>()) {
-        m_dataArry = object.value<Groups>();
-        const Groups stored = KXDBManager().getMessageListWithUserId(KXUser::me()->user_id);
-        if (m_dataArry.isEmpty()) {
-            m_dataArry = stored;
-        } else {
-            const Groups fresh = m_dataArry;
-            for (const auto &group : stored) {
-                const bool typeShown = std::any_of(fresh.begin(), fresh.end(),
-                                                   [&](const auto &row) { return row->type == group->type; });
-                if (!typeShown)
-                    m_dataArry << group;
-            }
-        }
-    }
-    resetTitle();
-}
-
-int VZMessageRootVC::unreadTotal() const
-{
-    int total = 0;
-    for (const auto &group : m_dataArry) {
-        bool ok = false;
-        const int unread = group->unread.toInt(&ok);
-        if (ok)
-            total += unread;
-    }
-    return total;
-}
-
-void VZMessageRootVC::resetTitle()
-{
-    if (auto *tabBar = dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController()))
-        tabBar->setRedPointTab(RedPointTab, unreadTotal() != 0);
+    KXAppEngine::shareEngine().refreshSystemMessage();
 }

@@ -11,14 +11,21 @@
 // ends by rendering `from_content`.
 class VZNotificationListData : public KBaseContent {
 public:
-    QString from_id;
-    QString topic_id;
-    QString from_user_id, from_user_avatar, from_username, from_content;
-    QString update_time; // seconds since 1970
-    QString to_type;     // "0": the comment answered the topic itself
-    QString to_content;
+    // The reminder itself: its id is the paging position and the delete mark.
+    QString id, action_type, type, get_in;
+    QString create_time, update_time; // seconds since 1970; the row shows update_time
+    // The comment that answered the user: "1" a reply on a floor of the
+    // topic (opened at from_floor), "2" a comment inside a floor.
+    QString from_id, from_pre_id, from_type, from_content, from_floor;
+    QString from_user_id, from_username, from_user_avatar;
+    // What it answered: to_type "0" is the topic itself.
+    QString to_id, to_type, to_content, to_user_id;
+    // The topic (or news item) of the discussion; topic_type "2" and "6"
+    // open their own screens, related_id is the match of a "6".
+    QString topic_id, topic_type, topic_user_name, related_id;
+    // The floor of a comment inside one, and the comment's place in it.
+    QString post_id, sort, post_user_id, post_user_name, post_user_avatar;
     QString topost_status, frompost_status, topic_status;
-    QString topic_user_name;
 
     // Local, never read from a reply.
     ui::RichText attString;
@@ -30,7 +37,8 @@ public:
     // The HTML that htmlParse renders.
     QString contentHtml() const;
 
-    KX_RECORD(VZNotificationListData, KBaseContent, from_id, topic_id, from_user_id, from_user_avatar, from_username,
-              from_content, update_time, to_type, to_content, topost_status, frompost_status, topic_status,
-              topic_user_name)
+    KX_RECORD(VZNotificationListData, KBaseContent, id, action_type, type, get_in, create_time, update_time, from_id,
+              from_pre_id, from_type, from_content, from_floor, from_user_id, from_username, from_user_avatar, to_id,
+              to_type, to_content, to_user_id, topic_id, topic_type, topic_user_name, related_id, post_id, sort,
+              post_user_id, post_user_name, post_user_avatar, topost_status, frompost_status, topic_status)
 };

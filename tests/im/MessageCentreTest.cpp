@@ -3,16 +3,21 @@
 
 #include "im/ChatCustomInfo.h"
 #include "im/IMNotifications.h"
-#include "im/MyChatCell.h"
 #include "im/MyChatModel.h"
 #include "im/MyChatViewController.h"
 #include "im/MyContactCell.h"
 #include "im/MyFriendModelData.h"
+#include "push/MessageTipView.h"
+#include "push/VZMessageCell.h"
 #include "push/VZMessageRootVC.h"
 
 #include "core/BaseLabel.h"
+#include "core/KXModelTableViewController.h"
 
 #include "im/Elem.h"
+#include "widgets/KXAlertView.h"
+#include "ui/overlays/Toast.h"
+#include "ui/testing/ViewFinder.h"
 #include "foundation/Reachability.h"
 #include "ui/Screen.h"
 #include "ui/controls/Button.h"
@@ -57,11 +62,22 @@ protected:
                 return row;
         return nullptr;
     }
-    MyChatCell *chatCell(VZMessageRootVC *screen, const QString &chatId)
+    // The table row showing the conversation (group rows come first).
+    static int tableRowOf(VZMessageRootVC *screen, const QString &chatId)
     {
-        const int index = int(screen->recentChatList().indexOf(rowOf(screen, chatId)));
+        const auto &rows = screen->tableController()->dataArray();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto *row = std::any_cast<VZMessageRootVC::Row>(&rows[i]);
+            if (row && (*row)->chatId == chatId)
+                return int(i);
+        }
+        return -1;
+    }
+    VZMessageCell *chatCell(VZMessageRootVC *screen, const QString &chatId)
+    {
+        const int index = tableRowOf(screen, chatId);
         screen->chatTable()->layoutIfNeeded();
-        return dynamic_cast<MyChatCell *>(screen->chatTable()->cellForRow(ui::IndexPath::forRow(index, 0)));
+        return dynamic_cast<VZMessageCell *>(screen->chatTable()->cellForRow(ui::IndexPath::forRow(index, 0)));
     }
 };
 
@@ -92,28 +108,34 @@ TEST_F(MessageCentreTest, APeersTextMovesItsRowToTheTopWithBadgeSummaryAndTheSen
                             [](const auto &r) { return r->chatId == "centrepeer6"; }),
               1);
 
-    MyChatCell *cell = chatCell(screen, "centrepeer6");
-    ASSERT_NE(cell, nullptr);
-    EXPECT_DOUBLE_EQ(cell->frame().height(), 51);
-    EXPECT_FALSE(cell->badgeView()->isHidden());
-    EXPECT_EQ(cell->badgeView()->text(), "1");
+    ASSERT_TRUE(ui::test::runUntil([&] { return chatCell(screen, "centrepeer6") != nullptr; }, 10000));
+    VZMessageCell *cell = chatCell(screen, "centrepeer6");
+    EXPECT_DOUBLE_EQ(cell->frame().height(), 70);
+    EXPECT_FALSE(cell->tipView()->isHidden());
+    EXPECT_EQ(cell->tipView()->infoString(), "1");
+    EXPECT_EQ(cell->messageLabel()->text(), "from six");
     shotsInBothThemes("message-centre");
+    const QColor badgeRed(0xd7, 0x4d, 0x1e);
     for (bool night : {false, true}) {
         SCOPED_TRACE(night);
         theme->switchToTheme(night ? KXThemeTypeNight : KXThemeTypeDay);
         ui::test::runFor(0);
         const QImage fine = ui::test::renderHost(host.get(), FineScale);
-        const ui::Rect badge = cell->badgeView()->frame();
-        // The fixed row colour and the red badge, in either theme.
-        EXPECT_TRUE(near(fineColorAt(fine, cell, ui::Point(badge.x() - 100, 3)), onScreen(QColor(247, 247, 241), night), 6));
-        EXPECT_TRUE(near(fineColorAt(fine, cell, ui::Point(badge.x() + 3, badge.midY())), onScreen(QColor(Qt::red), night), 30));
-        EXPECT_FALSE(near(fineColorAt(fine, cell, ui::Point(badge.x() + 3, 1)), onScreen(QColor(Qt::red), night), 30))
-            << "the badge is 20 points high, centred in the 51-point row";
+        const ui::Rect badge = cell->tipView()->frame();
+        // The badge sits over the picture's top right (its right edge − 15,
+        // 8 down, 20 high) in the fixed red of either theme; the row is B2.
+        EXPECT_NEAR(badge.midX(), cell->headImage()->frame().maxX() - 15 + 10, 0.01);
+        EXPECT_NEAR(badge.y(), 8, 0.01);
+        EXPECT_NEAR(badge.height(), 20, 0.01);
+        EXPECT_TRUE(near(fineColorAt(fine, cell, ui::Point(badge.midX(), badge.y() + 2)), onScreen(badgeRed, night), 30));
+        EXPECT_FALSE(near(fineColorAt(fine, cell, ui::Point(badge.midX(), badge.y() - 2)), onScreen(badgeRed, night), 30))
+            << "the badge starts 8 points down the 70-point row";
+        EXPECT_TRUE(near(fineColorAt(fine, cell, ui::Point(cell->frame().width() - 30, 60)), keyOnScreen("B2", night), 10));
     }
     theme->switchToTheme(KXThemeTypeDay);
 
-    const int index = int(screen->recentChatList().indexOf(rowOf(screen, "centrepeer5")));
-    screen->didSelectRow(*screen->chatTable(), ui::IndexPath::forRow(index, 0));
+    const int index = tableRowOf(screen, "centrepeer5");
+    screen->tableController()->didSelectRow(*screen->chatTable(), ui::IndexPath::forRow(index, 0));
     ASSERT_TRUE(ui::test::runUntil([this] { return dynamic_cast<MyChatViewController *>(navigation->topViewController()); },
                                    10000));
     auto *chat = dynamic_cast<MyChatViewController *>(navigation->topViewController());
@@ -124,8 +146,12 @@ TEST_F(MessageCentreTest, APeersTextMovesItsRowToTheTopWithBadgeSummaryAndTheSen
 TEST_F(MessageCentreTest, AFriendsChatButtonRegistersTheFriendAndOpensTheChatWithItsRecord)
 {
     ASSERT_FALSE(GlobalData::shareInstance().friendList().isEmpty()) << "the sample has friends";
+    const qsizetype listed = server().requestsFor("im.getfriendslist").size();
     auto *screen = push(new VZMessageRootVC());
-    ui::test::tap(screen->segmentButton(VZMessageRootVC::Friends));
+    ui::test::runFor(200);
+    EXPECT_EQ(server().requestsFor("im.getfriendslist").size(), listed) << "an answered friend cache is shown as it is";
+    // The switch stands in the tab bar's navigation bar (the tab test taps it there).
+    screen->segmentButton(VZMessageRootVC::Friends)->sendActionsForControlEvents(ui::TouchUpInside);
     ASSERT_EQ(screen->selectedSegment(), VZMessageRootVC::Friends);
     EXPECT_FALSE(screen->friendListTableView()->isHidden());
     EXPECT_TRUE(screen->chatTable()->isHidden());
@@ -155,6 +181,7 @@ TEST_F(MessageCentreTest, AFriendsChatButtonRegistersTheFriendAndOpensTheChatWit
                                    10000));
     auto *chat = dynamic_cast<MyChatViewController *>(navigation->topViewController());
     EXPECT_EQ(chat->model, person);
+    EXPECT_EQ(screen->selectChatId(), person->id) << "the page takes that conversation again when it shows";
     ASSERT_TRUE(ui::test::runUntil([&] { return server().requestsFor(kRegisterAction).size() > before; }, 10000));
     EXPECT_EQ(pageParam(kRegisterAction, int(before), "user_id"), person->id);
 }
@@ -186,4 +213,33 @@ TEST_F(MessageCentreTest, ABlackListedUsersConversationGoesAndTheReturningNetwor
                    server().requestsFor("im.getblacklist").size() > blacks;
         },
         10000));
+}
+
+TEST_F(MessageCentreTest, AConversationTheChatClientWillNotDeleteKeepsItsRow)
+{
+    imtest::ChatPeer peer(QStringLiteral("centrepeer8"));
+    ASSERT_TRUE(peer.logIn());
+    ASSERT_TRUE(peer.sendText("10001", "keep me"));
+    auto *screen = push(new VZMessageRootVC());
+    ASSERT_TRUE(ui::test::runUntil(
+        [&] {
+            screen->reloadRecentList();
+            return tableRowOf(screen, "centrepeer8") >= 0;
+        },
+        30000));
+    const int row = tableRowOf(screen, "centrepeer8");
+    const std::any item = screen->tableController()->dataArray().at(size_t(row));
+
+    // Signed out of chat, the client has no store to delete from.
+    im::Manager::shared().logout({}, {});
+    EXPECT_FALSE(screen->tableVCDeleteRowAtIndexPathCellItem(*screen->tableController(), ui::IndexPath::forRow(row, 0),
+                                                             nullptr, item));
+    auto *alert = ui::test::findViewOfType<KXAlertView>(window);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->titleLabel()->text(), "确定删除这条对话？");
+    ASSERT_EQ(alert->buttons().size(), 2);
+    alert->buttons().at(1)->sendActionsForControlEvents(ui::TouchUpInside);
+    EXPECT_EQ(ui::Toast::status(), "删除失败");
+    EXPECT_NE(rowOf(screen, "centrepeer8"), nullptr) << "the row stays listed";
+    EXPECT_EQ(tableRowOf(screen, "centrepeer8"), row) << "and where it was";
 }

@@ -1,22 +1,29 @@
-// The message centre as a signed-in user meets it: a friend's text brings
-// the conversation to the top of the 消息 tab with its badge and summary,
-// the row opens the chat, and a friend's "聊天" on the 好友 page opens it too.
+// The message centre as a signed-in user meets it: the system-message
+// groups head the 消息 tab and light its red point until their screens have
+// been read; a friend's text brings the conversation into the list with its
+// badge and summary, the row opens the chat, and a friend's "聊天" on the 好友
+// page opens it too.
 #include "journeys/JourneyFixture.h"
 #include "../account/SampleLogin.h"
 
 #include "../im/ChatPeer.h"
 
 #include "im/GlobalData.h"
-#include "im/MyChatCell.h"
 #include "im/MyChatModel.h"
 #include "im/MyChatViewController.h"
 #include "im/MyContactCell.h"
+#include "push/MessageTipView.h"
+#include "push/VZMessageCell.h"
 #include "push/VZMessageRootVC.h"
+#include "push/VZNotifyListData.h"
+#include "push/VZSystemMessagePushVC.h"
+#include "push/VZTopicRemindVC.h"
 
 #include "account/KXAccountRequests.h"
 #include "account/KXUser.h"
 #include "core/BaseLabel.h"
 #include "core/KXAppEngine.h"
+#include "core/KXModelTableViewController.h"
 #include "core/YJTabBarButton.h"
 #include "core/YJTabBarViewController.h"
 #include "core/YJTableView.h"
@@ -50,7 +57,62 @@ protected:
         return tabs ? dynamic_cast<VZMessageRootVC *>(tabs->tableBar()->tabBarItems().at(kMessageTab)->viewController())
                     : nullptr;
     }
+    static bool redPointShown()
+    {
+        auto *tabs = dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController());
+        ui::View *point = tabs ? tabs->tableBar()->tabBarItems().at(kMessageTab)->redPoint() : nullptr;
+        return point && !point->isHidden();
+    }
+    // The row of the table that shows the conversation, or -1.
+    static int tableRowOf(VZMessageRootVC *messages, const QString &chatId)
+    {
+        const auto &rows = messages->tableController()->dataArray();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto *row = std::any_cast<VZMessageRootVC::Row>(&rows[i]);
+            if (row && (*row)->chatId == chatId)
+                return int(i);
+        }
+        return -1;
+    }
+    static VZMessageCell *cellAt(VZMessageRootVC *messages, int row)
+    {
+        messages->chatTable()->layoutIfNeeded();
+        return dynamic_cast<VZMessageCell *>(messages->chatTable()->cellForRow(ui::IndexPath::forRow(row, 0)));
+    }
 };
+
+TEST_F(MessageJourney, TheGroupRowsLightTheTabUntilTheirScreensHaveBeenRead)
+{
+    ASSERT_NO_FATAL_FAILURE(signInSample());
+    ASSERT_TRUE(openTab(kMessageTab));
+    VZMessageRootVC *messages = messageCentre();
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(waitUntil([messages] { return messages->dataArry().size() == 2; }, 15000));
+    ASSERT_TRUE(waitUntil([] { return redPointShown(); }, 15000)) << "the seeded announcements and reminders are unread";
+    VZMessageCell *announcements = cellAt(messages, 0);
+    ASSERT_NE(announcements, nullptr);
+    EXPECT_EQ(announcements->nameLabel()->text(), "系统公告");
+    EXPECT_EQ(announcements->tipView()->infoString(), "12");
+
+    tap(announcements);
+    auto *screen = waitForScreen<VZSystemMessagePushVC>();
+    ASSERT_NE(screen, nullptr) << "the announcement row opens the announcements";
+    EXPECT_EQ(screen->title(), "系统公告");
+    ASSERT_TRUE(waitUntil([screen] { return !screen->tableController()->dataArray().empty(); }, 15000));
+    messages->navigationController()->popToRootViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([messages] { return messages->dataArry().size() == 2 && messages->dataArry().at(0)->unread == "0"; }, 15000))
+        << "read, also after the refresh of the next appearance";
+    EXPECT_TRUE(redPointShown()) << "the reminders are still unread";
+
+    VZMessageCell *reminders = cellAt(messages, 1);
+    ASSERT_NE(reminders, nullptr);
+    tap(reminders);
+    auto *remindersScreen = waitForScreen<VZTopicRemindVC>();
+    ASSERT_NE(remindersScreen, nullptr) << "the reminder row opens the reminders";
+    ASSERT_TRUE(waitUntil([remindersScreen] { return !remindersScreen->tableController()->dataArray().empty(); }, 15000));
+    EXPECT_FALSE(redPointShown()) << "nothing unread is left";
+    messages->navigationController()->popToRootViewControllerAnimated(false);
+}
 
 TEST_F(MessageJourney, AFriendsTextTopsTheListAndTheRowOrTheFriendsChatButtonOpensTheChat)
 {
@@ -78,17 +140,18 @@ TEST_F(MessageJourney, AFriendsTextTopsTheListAndTheRowOrTheFriendsChatButtonOpe
         30000))
         << "the text moves its conversation to the top";
     EXPECT_EQ(messages->recentChatList().first()->unreadCount, 1u);
-    ASSERT_NE(waitFor(QStringLiteral("hello from ...")), nullptr) << "the summary, cut to 11 characters";
-    messages->chatTable()->layoutIfNeeded();
-    auto *cell = dynamic_cast<MyChatCell *>(messages->chatTable()->cellForRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_NE(waitFor(QStringLiteral("hello from the journey")), nullptr) << "the summary";
+    ASSERT_TRUE(waitUntil([messages] { return tableRowOf(messages, "journeypeer") == int(messages->dataArry().size()); }, 15000))
+        << "below the group rows once sorted";
+    VZMessageCell *cell = cellAt(messages, tableRowOf(messages, "journeypeer"));
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->badgeView()->text(), "1");
-    EXPECT_FALSE(cell->badgeView()->isHidden());
+    EXPECT_EQ(cell->tipView()->infoString(), "1");
+    EXPECT_FALSE(cell->tipView()->isHidden());
 
     tap(cell);
     ASSERT_NE(waitForScreen<MyChatViewController>(), nullptr) << "the row opens its chat";
     messages->navigationController()->popToRootViewControllerAnimated(false);
-    ASSERT_TRUE(waitUntil([messages] { return topViewController() != nullptr && !dynamic_cast<MyChatViewController *>(topViewController()); }));
+    ASSERT_TRUE(waitUntil([] { return topViewController() != nullptr && !dynamic_cast<MyChatViewController *>(topViewController()); }));
 
     ASSERT_TRUE(tapText(QStringLiteral("好友")));
     ASSERT_TRUE(waitUntil([messages] { return messages->selectedSegment() == VZMessageRootVC::Friends; }));

@@ -89,9 +89,9 @@ TEST_F(KXAppEngineSystemMessageTest, TheGroupsOfTheCurrentUsersMarksAreKeptCount
         QStringList groups;
         int unread;
     } cases[] = {
-        {"nobody logged in, one read", "", "DefultUser", "101", "", {"系统公告=2", "评论提醒=2"}, 4},
-        {"a user who cleared them all", "u-7", "u-7", "101", "103", {"系统公告=0", "评论提醒=2"}, 2},
-        {"a user who never read", "u-8", "u-8", "", "", {"系统公告=3", "评论提醒=2"}, 5},
+        {"nobody logged in, ten read", "", "DefultUser", "10", "", {"系统公告=2", "评论提醒=23"}, 25},
+        {"a user who cleared them all", "u-7", "u-7", "10", "12", {"系统公告=0", "评论提醒=23"}, 23},
+        {"a user who never read", "u-8", "u-8", "", "", {"系统公告=12", "评论提醒=23"}, 35},
     };
     fnd::UserDefaults::standard().setObject("1700000000", "announcement.now");
     for (const auto &c : cases) {
@@ -130,7 +130,7 @@ TEST_F(KXAppEngineSystemMessageTest, AFailedRefreshAnnouncesTheErrorAndKeepsWhat
     EXPECT_TRUE(posted.back().canConvert<fnd::Error>()) << "the error goes with the notification";
     EXPECT_FALSE(posted.back().value<fnd::Error>().domain().isEmpty());
     EXPECT_EQ(titles(engine().systemMsgArray()), before);
-    EXPECT_EQ(engine().unreadSystemMessageCount(), 5);
+    EXPECT_EQ(engine().unreadSystemMessageCount(), 35);
     EXPECT_EQ(titles(KXDBManager().getMessageListWithUserId("DefultUser")), before);
 }
 

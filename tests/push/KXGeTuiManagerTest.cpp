@@ -3,6 +3,8 @@
 #include "account/KXUser.h"
 #include "core/KXAppEngine.h"
 #include "support/TempSandbox.h"
+#include "ui/controllers/Application.h"
+#include "ui/testing/EventLoop.h"
 
 #include <QJsonDocument>
 
@@ -200,4 +202,53 @@ TEST_F(KXGeTuiManagerTest, AClientIdReportedWhileLoggedInBindsTheAliasBeforeItIs
     EXPECT_EQ(client->calls, QStringList{"bind:3003"});
     EXPECT_EQ(callsWhenSignalled, QStringList{"bind:3003"});
     EXPECT_EQ(manager->clientId(), "cid-logged-in");
+}
+
+TEST_F(KXGeTuiManagerTest, ADevicesNotificationGoesThroughTheApplicationThatLaunchedTheManager)
+{
+    // The application asked at launch grants the settings; they ask for the token.
+    struct Delegate : ui::AppDidRegisterUserNotificationSettings, ui::AppDidReceiveRemoteNotification {
+        std::shared_ptr<KXGeTuiManager> manager;
+        QVariantMap settings;
+        QStringList notified;
+        void applicationDidRegisterUserNotificationSettings(ui::Application *app, const QVariantMap &s) override
+        {
+            settings = s;
+            manager->applicationDidRegisterUserNotificationSettings(app, s);
+        }
+        void applicationDidReceiveRemoteNotification(ui::Application *app, const QVariantMap &info) override
+        {
+            notified << info.value("payload").toString();
+            manager->applicationDidReceiveRemoteNotification(app, info);
+        }
+    } delegate;
+    delegate.manager = manager;
+    ui::Application application;
+    application.setDelegate(&delegate);
+    fnd::Subscription subscription;
+    collect(manager->rac_didReceiveAPNSPayloadSignal(), &subscription);
+
+    manager->applicationDidFinishLaunchingWithOptions(&application, {});
+    ASSERT_TRUE(ui::test::runUntil([&] { return application.isRegisteredForRemoteNotifications(); }, 5000));
+    EXPECT_EQ(delegate.settings.value(ui::Application::NotificationTypesKey).toInt(), 7) << "badge, sound and alert";
+
+    const struct {
+        const char *desc;
+        QByteArray userInfo;
+        bool handedOn;
+    } cases[] = {
+        {"a notification", R"({"payload":"{\"type\":4,\"id\":\"n-5\"}"})", true},
+        {"bytes that are no JSON", "payload", false},
+        {"a JSON array", "[1]", false},
+    };
+    for (const auto &c : cases) {
+        delegate.notified.clear();
+        received.clear();
+        manager->pushClientDidReceiveNotification(c.userInfo);
+        EXPECT_EQ(delegate.notified.size(), c.handedOn ? 1 : 0) << c.desc << ": through the application";
+        ASSERT_EQ(received.size(), c.handedOn ? 1u : 0u) << c.desc << ": and on to the signal";
+        if (c.handedOn) {
+            EXPECT_EQ(received[0].value("id").toString(), "n-5") << c.desc;
+        }
+    }
 }

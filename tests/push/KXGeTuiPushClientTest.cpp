@@ -212,18 +212,18 @@ TEST_F(KXGeTuiBrokerTest, TheServersNewAnnouncementsAndRemindersArePushedToEvery
     EXPECT_TRUE(run->client().topics().contains(aliasTopic("u-9")));
 
     const QJsonObject reminded =
-        QJsonDocument::fromJson(devserver.post("/api/devserver.remind", "api=devserver.remind&userId=u-9")).object();
+        QJsonDocument::fromJson(devserver.post("/__admin/remind", "userId=u-9")).object();
     EXPECT_TRUE(reminded.value("data").toObject().value("pushed").toBool());
     ASSERT_TRUE(ui::test::runUntil([&] { return !run->received.empty(); }, kWaitMs));
     EXPECT_EQ(run->received[0], (QVariantMap{{"type", 1}}));
 
-    devserver.post("/api/devserver.announce", "api=devserver.announce");
+    devserver.post("/__admin/announce", "text=x");
     ASSERT_TRUE(ui::test::runUntil([&] { return run->received.size() >= 2; }, kWaitMs));
     EXPECT_EQ(run->received[1], (QVariantMap{{"type", 0}}));
 
     // A guest has no alias: nothing is pushed for a device's reminder.
     const QJsonObject guest =
-        QJsonDocument::fromJson(devserver.post("/api/devserver.remind", "api=devserver.remind&deviceId=d-1")).object();
+        QJsonDocument::fromJson(devserver.post("/__admin/remind", "deviceId=d-1")).object();
     EXPECT_FALSE(guest.value("data").toObject().value("pushed").toBool());
     KXUser::clear();
 }

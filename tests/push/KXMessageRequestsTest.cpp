@@ -13,6 +13,10 @@
 #include "support/TempSandbox.h"
 #include "ui/testing/EventLoop.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -155,7 +159,7 @@ TEST_F(KXMessageRequestsTest, AnnouncementsComeTenAPageOldestFirstWithoutTheDele
     login("u-other");
     EXPECT_EQ(announcementIds("0"), range(3, 12)) << "for the requester only";
 
-    server().post("/api/devserver.announce", "api=devserver.announce&params=%7B%22text%22%3A%22%E6%96%B0%22%7D");
+    server().post("/__admin/announce", "text=%E6%96%B0");
     EXPECT_EQ(announcementIds("0"), range(4, 13));
 }
 
@@ -223,4 +227,24 @@ TEST_F(KXMessageRequestsTest, AServerFailureReachesTheFailureCallback)
         EXPECT_TRUE(answer.error) << action;
         EXPECT_FALSE(answer.response) << action;
     }
+}
+
+TEST_F(KXMessageRequestsTest, AReminderRecordCarriesEveryKeyTheServerSends)
+{
+    login("u-keys");
+    const Answer answer = run([](KXSuccess s, KXFailure f) {
+        return KXMessageRequests::notificationListWithLastId("0", std::move(s), std::move(f));
+    });
+    ASSERT_TRUE(answer.response);
+    const auto list = answer.response->as<VZNotificationList>();
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(list->data.records().empty());
+    // The raw page beside it, as the server sent it.
+    const QJsonObject raw = QJsonDocument::fromJson(server().post(
+        "/game", "api=notification.list&userId=u-keys&params%5Blast_id%5D=0")).object();
+    const QJsonObject first = raw.value("data").toArray().first().toObject();
+    ASSERT_EQ(first.size(), 30) << "the reminder's keys";
+    const QVariantMap kept = list->data.records().front()->jsonDictionary();
+    for (auto it = first.begin(); it != first.end(); ++it)
+        EXPECT_EQ(kept.value(it.key()).toString(), it.value().toString()) << qPrintable(it.key());
 }

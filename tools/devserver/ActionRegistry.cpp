@@ -37,6 +37,19 @@ Reply ActionRegistry::dispatch(const Request &request, State &state) const
     return Reply::businessError(404, QStringLiteral("unknown action: %1").arg(request.action));
 }
 
+void ActionRegistry::addAdmin(const QString &name, ActionHandler handler)
+{
+    m_adminHandlers.insert(name, std::move(handler));
+}
+
+std::optional<Reply> ActionRegistry::dispatchAdmin(const QString &name, const Request &request, State &state) const
+{
+    const auto handler = m_adminHandlers.constFind(name);
+    if (handler == m_adminHandlers.constEnd())
+        return std::nullopt;
+    return handler.value()(request, state);
+}
+
 QJsonValue ActionRegistry::sampleJson(const QString &action) const
 {
     if (!isValidName(action))

@@ -22,6 +22,12 @@ public:
     void add(const QString &action, ActionHandler handler);
     Reply dispatch(const Request &request, State &state) const;
 
+    // Test controls that belong to an action group, served at /__admin/<name>
+    // and never as actions (the app cannot reach them).
+    void addAdmin(const QString &name, ActionHandler handler);
+    // Nothing when no group serves the name.
+    std::optional<Reply> dispatchAdmin(const QString &name, const Request &request, State &state) const;
+
     // The sample file's reply (handlers may start from it), or nothing.
     std::optional<Reply> sample(const QString &action) const;
     // The sample file's JSON, for handlers that adapt it; BaseToken in its
@@ -49,6 +55,7 @@ private:
     QString m_sampleFolder;
     QString m_baseUrl;
     QHash<QString, ActionHandler> m_handlers;
+    QHash<QString, ActionHandler> m_adminHandlers;
 };
 
 // Defines the function that adds one group's handlers:

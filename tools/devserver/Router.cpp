@@ -203,6 +203,10 @@ Reply Router::admin(const HttpMessage &message)
         m_state.release(file);
         return Reply::envelope(QJsonObject{{"path", file}});
     }
+    if (auto reply = m_actions.dispatchAdmin(path.mid(int(sizeof("/__admin/")) - 1), *request, m_state)) {
+        m_state.flush();
+        return *reply;
+    }
     return Reply::httpError(404, QStringLiteral("no such admin command: %1").arg(path));
 }
 

@@ -8,7 +8,8 @@
 #include "State.h"
 
 // Decides what answers a request:
-//   /__admin/...           test controls (reset, stats, delay, reply, ucm, hold, release)
+//   /__admin/...           test controls (reset, stats, delay, reply, ucm, hold, release),
+//                          and those of the action groups (ActionRegistry::addAdmin)
 //   GET /files/<path>      sample files, with byte ranges (?maxAge=<s>: cacheable for s seconds)
 //   GET /uploads/<n>/<f>   files uploaded earlier
 //   /beacon/<path>         advert tracker and report hits (actions/advert.cpp)

@@ -1,11 +1,17 @@
 #include "ui/controllers/Application.h"
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/Sandbox.h"
 #include "ui/HostWindow.h"
 #include "ui/Window.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTimer>
 
 #include <memory>
 
@@ -120,6 +126,36 @@ void Application::terminate()
 }
 
 // --- Notifications and fetch -------------------------------------------------------
+
+void Application::registerUserNotificationSettings(const QVariantMap &settings)
+{
+    QTimer::singleShot(0, this, [this, settings] { deliverUserNotificationSettings(settings); });
+}
+
+void Application::registerForRemoteNotifications()
+{
+    m_registeredForRemote = true;
+    QTimer::singleShot(0, this, [this] { deliverDeviceToken(deviceToken()); });
+}
+
+QByteArray Application::deviceToken()
+{
+    const QString path = QDir(fnd::Sandbox::preferences()).filePath(DeviceTokenFileName);
+    QFile kept(path);
+    if (kept.open(QIODevice::ReadOnly)) {
+        const QByteArray token = QByteArray::fromHex(kept.readAll().trimmed());
+        if (token.size() == DeviceTokenLength)
+            return token;
+    }
+    QByteArray token(DeviceTokenLength, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(token.data()), DeviceTokenLength / 4);
+    QDir().mkpath(fnd::Sandbox::preferences());
+    QSaveFile file(path);
+    // A token that cannot be kept still serves this run.
+    if (!file.open(QIODevice::WriteOnly) || file.write(token.toHex()) < 0 || !file.commit())
+        qCWarning(lcApplication) << "the device token could not be kept in" << path;
+    return token;
+}
 
 void Application::deliverUserNotificationSettings(const QVariantMap &settings)
 {

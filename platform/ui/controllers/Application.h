@@ -70,6 +70,24 @@ public:
     void enterForeground();
     // Once; resigns first when active.
     void terminate();
+    // --- Asking for notifications ---------------------------------------------------
+    // The kinds a settings request asks for, or'ed under NotificationTypesKey.
+    enum NotificationType { NotificationTypeBadge = 1, NotificationTypeSound = 2, NotificationTypeAlert = 4 };
+    static inline const QString NotificationTypesKey = QStringLiteral("types");
+    static inline const QString NotificationCategoriesKey = QStringLiteral("categories");
+    // Nobody is asked here: every kind is granted, and the delegate hears the
+    // settings asked for at the next turn of the main loop.
+    void registerUserNotificationSettings(const QVariantMap &settings);
+    // The delegate hears this device's token at the next turn of the main
+    // loop: 32 random bytes made once and kept in the sandbox, so every run
+    // of the installation has the same one.
+    void registerForRemoteNotifications();
+    bool isRegisteredForRemoteNotifications() const { return m_registeredForRemote; }
+    // The kept token, made when there is none yet.
+    static QByteArray deviceToken();
+    static constexpr int DeviceTokenLength = 32;
+    static inline const QString DeviceTokenFileName = QStringLiteral("RemoteNotificationDeviceToken.hex");
+
     void deliverUserNotificationSettings(const QVariantMap &settings);
     void deliverDeviceToken(const QByteArray &deviceToken);
     void deliverRegistrationFailure(const fnd::Error &error);
@@ -142,6 +160,7 @@ private:
     int m_badgeNumber = 0;
     bool m_idleTimerDisabled = false;
     bool m_remoteControl = false;
+    bool m_registeredForRemote = false;
 };
 
 } // namespace ui

@@ -121,6 +121,22 @@ QString ApplicationEventCommand::usage()
     return lines.join(QLatin1Char('\n'));
 }
 
+QVariantMap ApplicationEventCommand::launchOptionsFromArguments(const QStringList &arguments, QStringList *errors)
+{
+    QVariantMap options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) != LaunchRemoteNotificationOption)
+            continue;
+        QString error = QStringLiteral("%1 needs the notification's user information").arg(LaunchRemoteNotificationOption);
+        QVariantMap userInfo;
+        if (i + 1 < arguments.size() && parseJsonObject(arguments.at(++i), userInfo, &error))
+            options.insert(LaunchOptionsRemoteNotificationKey, userInfo);
+        else if (errors)
+            *errors << error;
+    }
+    return options;
+}
+
 QString ApplicationEventCommand::name() const
 {
     for (const Form &form : forms())

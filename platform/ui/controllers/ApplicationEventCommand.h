@@ -29,6 +29,13 @@ public:
                                                              QStringList *errors = nullptr);
     static QString usage();
 
+    // The launch options the arguments ask for: "--launch-remote-notification
+    // USERINFO-JSON" starts the application as if that notification had been
+    // tapped (LaunchOptionsRemoteNotificationKey). A value that is no JSON
+    // object is left out and its reason added to `errors`; the last one given wins.
+    static QVariantMap launchOptionsFromArguments(const QStringList &arguments, QStringList *errors = nullptr);
+    static inline const QString LaunchRemoteNotificationOption = QStringLiteral("--launch-remote-notification");
+
     QString name() const;
     // Answers the event's answer (launch and opened addresses), else true.
     // A fetch reports its result ("new-data", "no-data", "failed") to

@@ -34,8 +34,13 @@ public:
         received.push_back({payload, messageId, offline});
     }
     void pushClientDidOccurError(const fnd::Error &error) override { errors.push_back(error); }
+    void pushClientDidReceiveNotification(const QByteArray &userInfo, const QString &) override
+    {
+        notifications << userInfo;
+    }
 
     QStringList registered;
+    QList<QByteArray> notifications;
     std::vector<BrokerReceived> received;
     std::vector<fnd::Error> errors;
 };
@@ -300,4 +305,36 @@ TEST_F(PushClientBrokerTest, AClientStartedWhileTheBrokerIsDownConnectsOnceItIsB
     ASSERT_TRUE(server.pushToClient(client->clientId(), "back"));
     ASSERT_TRUE(waitCount(delegate, 1));
     EXPECT_EQ(delegate.received[0].payload, "back");
+}
+
+TEST_F(PushClientBrokerTest, TheDevicesNotificationsArriveOnItsTokensTopicApartFromMessages)
+{
+    const QString app = "kx/" + broker.accounts().appId;
+    const QString token = QStringLiteral("0a1b2c3d").repeated(8);
+    BrokerDelegate delegate;
+    auto client = startClient(delegate);
+    client->registerDeviceToken(token); // before the connection: listened to once it is up
+    ASSERT_TRUE(waitRegistered(delegate, *client));
+    EXPECT_TRUE(client->topics().contains(app + "/apns/" + token));
+
+    ASSERT_TRUE(server.pushNotification(token, R"({"payload":"{\"type\":4,\"id\":\"n-1\"}"})"));
+    ASSERT_TRUE(server.pushNotification("another-device", R"({"payload":"not mine"})"));
+    ASSERT_TRUE(server.pushToClient(client->clientId(), "marker"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return payloads(delegate).contains("marker"); }, kBrokerWaitMs));
+    ui::test::runFor(100);
+    EXPECT_EQ(delegate.notifications, QList<QByteArray>{R"({"payload":"{\"type\":4,\"id\":\"n-1\"}"})"});
+    EXPECT_EQ(payloads(delegate), QList<QByteArray>{"marker"}) << "a notification is no transparent message";
+
+    // A new token: the old one's notifications stop.
+    const QString renewed = QStringLiteral("ffee").repeated(16);
+    client->registerDeviceToken(renewed);
+    EXPECT_FALSE(client->topics().contains(app + "/apns/" + token));
+    ASSERT_TRUE(ui::test::runUntil([&] { return client->isSettled(); }, kBrokerWaitMs));
+    ASSERT_TRUE(server.pushNotification(token, "old"));
+    ASSERT_TRUE(server.pushNotification(renewed, "new"));
+    ASSERT_TRUE(ui::test::runUntil([&] { return delegate.notifications.contains("new"); }, kBrokerWaitMs));
+    EXPECT_FALSE(delegate.notifications.contains("old"));
+
+    client->registerDeviceToken("a/#");
+    EXPECT_FALSE(client->topics().join(' ').contains("apns")) << "a token that is no topic level is not listened to";
 }

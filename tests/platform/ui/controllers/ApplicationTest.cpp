@@ -4,7 +4,13 @@
 #include "ui/controllers/ApplicationEventConsole.h"
 #include "ui/testing/EventLoop.h"
 
+#include "foundation/Sandbox.h"
+#include "support/TempSandbox.h"
+
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -37,11 +43,15 @@ public:
     void applicationDidRegisterUserNotificationSettings(Application *, const QVariantMap &s) override
     {
         log << "settings " + s.value("badge").toString();
+        settings = s;
     }
     void applicationDidRegisterForRemoteNotificationsWithDeviceToken(Application *, const QByteArray &t) override
     {
         log << "token " + QString::fromLatin1(t.toHex());
+        token = t;
     }
+    QVariantMap settings;
+    QByteArray token;
     void applicationDidFailToRegisterForRemoteNotificationsWithError(Application *, const fnd::Error &e) override
     {
         log << "failure " + e.localizedDescription();
@@ -287,3 +297,72 @@ TEST_F(ApplicationTest, AddressesOpenElsewhereOnlyThroughTheOpener)
 }
 
 } // namespace
+
+TEST_F(ApplicationTest, NotificationsAreGrantedAtOnceWithATokenKeptForTheInstallation)
+{
+    testsupport::TempSandbox sandbox;
+    const QVariantMap asked{{Application::NotificationTypesKey, 7}, {Application::NotificationCategoriesKey, QVariantList()}};
+    app.registerUserNotificationSettings(asked);
+    EXPECT_TRUE(delegate.settings.isEmpty()) << "answered at the next turn, not inside the call";
+    ASSERT_TRUE(test::runUntil([&] { return !delegate.settings.isEmpty(); }, 5000));
+    EXPECT_EQ(delegate.settings, asked) << "everything asked for is granted";
+
+    EXPECT_FALSE(app.isRegisteredForRemoteNotifications());
+    app.registerForRemoteNotifications();
+    EXPECT_TRUE(app.isRegisteredForRemoteNotifications());
+    ASSERT_TRUE(test::runUntil([&] { return !delegate.token.isEmpty(); }, 5000));
+    const QByteArray first = delegate.token;
+    EXPECT_EQ(first.size(), Application::DeviceTokenLength);
+
+    // The next run of the installation: the same token.
+    Application again;
+    RecordingDelegate later;
+    again.setDelegate(&later);
+    again.registerForRemoteNotifications();
+    ASSERT_TRUE(test::runUntil([&] { return !later.token.isEmpty(); }, 5000));
+    EXPECT_EQ(later.token, first);
+
+    // A kept token that is damaged is made again, and kept in its place.
+    const QString kept = QDir(fnd::Sandbox::preferences()).filePath(Application::DeviceTokenFileName);
+    for (const QByteArray &damaged : {QByteArray("not hex"), first.left(16).toHex(), QByteArray()}) {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        const QByteArray made = Application::deviceToken();
+        EXPECT_EQ(made.size(), Application::DeviceTokenLength) << damaged.constData();
+        EXPECT_NE(made, first) << damaged.constData();
+        EXPECT_EQ(Application::deviceToken(), made) << damaged.constData() << ": kept";
+    }
+}
+
+TEST_F(ApplicationTest, ALaunchFromANotificationIsReadFromTheArguments)
+{
+    const QString userInfo = R"({"payload":"{\"type\":4,\"id\":\"n-3\"}"})";
+    const struct {
+        const char *desc;
+        QStringList arguments;
+        QString payload; // of the launching notification, empty for none
+        int errors;
+    } cases[] = {
+        {"none", {"app", "--home", "/tmp/x"}, "", 0},
+        {"a notification", {"app", "--launch-remote-notification", userInfo}, R"({"type":4,"id":"n-3"})", 0},
+        {"no object", {"app", "--launch-remote-notification", "[1]"}, "", 1},
+        {"no value", {"app", "--launch-remote-notification"}, "", 1},
+        {"the last one wins", {"app", "--launch-remote-notification", R"({"payload":"a"})",
+                               "--launch-remote-notification", R"({"payload":"b"})"}, "b", 0},
+    };
+    for (const auto &c : cases) {
+        QStringList errors;
+        const QVariantMap options = ApplicationEventCommand::launchOptionsFromArguments(c.arguments, &errors);
+        EXPECT_EQ(options.value(LaunchOptionsRemoteNotificationKey).toMap().value("payload").toString(), c.payload)
+            << c.desc;
+        EXPECT_EQ(options.contains(LaunchOptionsRemoteNotificationKey), !c.payload.isEmpty()) << c.desc;
+        EXPECT_EQ(errors.size(), c.errors) << c.desc;
+    }
+
+    // Launched with them, the delegate hears the notification with the launch.
+    app.finishLaunching(ApplicationEventCommand::launchOptionsFromArguments(
+        {"app", "--launch-remote-notification", R"({"payload":"x","id":"tapped"})"}));
+    EXPECT_EQ(delegate.log.value(0), "launch tapped");
+}
