@@ -18,6 +18,9 @@
 #include "inscription/InscriptionScreens.h"
 #include "match/GameEventDetailVC.h"
 #include "match/GameEventMatchListVC.h"
+#include "match/KXLiveDetailVC.h"
+#include "match/MyLiveViewController.h"
+#include "match/TNBLiveViewController.h"
 #include "news/KXWebSupportManager.h"
 #include "news/NewsScreens.h"
 #include "post/PostScreens.h"
@@ -197,6 +200,11 @@ void AppDelegate::initialize()
         ChatInputBoards::install();
         GameEventDetailVC::registerByName();
         GameEventMatchListVC::registerByName();
+        // The guide grid's "直播" entry and the Me tab's row name these.
+        TNBLiveViewController::registerByName();
+        MyLiveViewController::registerByName();
+        // The live-room lists open a room by name.
+        KXLiveDetailVC::registerByName();
         // The guide opens the settings screen by name, as the screen's own
         // controller makes it.
         KXSettingVC::registerByName();

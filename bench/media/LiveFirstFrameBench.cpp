@@ -2,6 +2,7 @@
 // to prepared (its first picture decoded and queued) on the development
 // server's live playlist, against libavformat opening the same address and
 // decoding its first picture (the floor). Ends with the ratio of the two.
+#include "../network/EventLoopWait.h"
 #include "../network/FloorRatioReporter.h"
 
 #include "media/MoviePlayer.h"
@@ -13,8 +14,6 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <functional>
@@ -28,25 +27,15 @@ QString benchLiveUrl()
     return testsupport::DevServer::shared().baseUrl() + QStringLiteral("/live/9001/index.m3u8");
 }
 
-bool benchLiveSpinUntil(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > kBenchLiveTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
 void BM_LivePlayerFirstFrame(benchmark::State &state)
 {
     const QUrl url(benchLiveUrl());
     for (auto _ : state) {
         media::MoviePlayer movie(url);
         movie.prepareToPlay();
-        if (!benchLiveSpinUntil([&] { return movie.isPreparedToPlay(); })) {
+        // Waiting as the application does: a spinning loop would take one of
+        // the two processors from the reader thread and the server.
+        if (!benchsupport::pumpUntil([&] { return movie.isPreparedToPlay(); }, kBenchLiveTimeoutMs)) {
             state.SkipWithError("the live stream was never prepared");
             return;
         }

@@ -14,11 +14,11 @@
 // frame in a shown window, each frame laid out and painted into the backing
 // store as on screen; each frame's milliseconds are appended to `frames`.
 // `make` builds the table for the window's bounds (data source, delegate and
-// cells set). The program stops when fewer than `rows` rows or under ten
-// screens of content came: the figures would time something else. Gives the
-// number of frames.
+// cells set). The program stops when fewer than `rows` rows or under
+// `screens` screens of content (ten unless given) came: the figures would
+// time something else. Gives the number of frames.
 template <class Make>
-int scrollShownTableFrames(Make make, int rows, double step, std::vector<double> &frames)
+int scrollShownTableFrames(Make make, int rows, double step, std::vector<double> &frames, double screens = 10)
 {
     ui::HostWindow host;
     host.show();
@@ -28,7 +28,7 @@ int scrollShownTableFrames(Make make, int rows, double step, std::vector<double>
     window.addSubview(table);
     QCoreApplication::processEvents();
     const double end = table->contentSize().height - table->bounds().height();
-    if (table->numberOfRows(0) < rows || end < table->bounds().height() * 10)
+    if (table->numberOfRows(0) < rows || end < table->bounds().height() * screens)
         std::abort();
     int count = 0;
     for (double offset = 0; offset <= end; offset += step) {

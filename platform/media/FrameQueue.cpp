@@ -39,11 +39,25 @@ bool FrameQueue::waitForRoom(std::unique_lock<std::mutex> &lock, bool video, qui
 
 bool FrameQueue::pushVideo(VideoFrame frame, quint64 generation)
 {
-    std::unique_lock lock(m_mutex);
-    if (!waitForRoom(lock, true, generation))
-        return false;
-    m_video.push_back(std::move(frame));
+    std::function<void()> wake;
+    {
+        std::unique_lock lock(m_mutex);
+        if (!waitForRoom(lock, true, generation))
+            return false;
+        m_video.push_back(std::move(frame));
+        if (m_wake && int(m_video.size()) == m_watchFrames)
+            wake = m_wake;
+    }
+    if (wake)
+        wake();
     return true;
+}
+
+void FrameQueue::setVideoFilledWatch(int frames, std::function<void()> wake)
+{
+    std::lock_guard lock(m_mutex);
+    m_watchFrames = frames;
+    m_wake = std::move(wake);
 }
 
 bool FrameQueue::pushAudio(AudioChunk chunk, quint64 generation)

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -34,6 +35,11 @@ public:
     bool isAborted() const;
 
     // Player side.
+    // Runs `wake` on the reading thread, outside the lock, whenever a push
+    // brings the pictures queued up to `frames`, so that the player learns
+    // of its first pictures at once instead of looking for them; an empty
+    // function removes it. Set it before the reader starts.
+    void setVideoFilledWatch(int frames, std::function<void()> wake);
     void requestSeek(double seconds);
     std::optional<VideoFrame> peekVideo() const;
     std::optional<VideoFrame> popVideo();
@@ -62,6 +68,8 @@ private:
     bool m_hasAudio = true;
     bool m_aborted = false;
     std::atomic<bool> m_inputStalled{false};
+    int m_watchFrames = 0;
+    std::function<void()> m_wake;
 };
 
 } // namespace media

@@ -130,6 +130,9 @@ void MoviePlayer::prepareToPlay()
     m_reader = engine->createReader(
         MovieReaderBackend::Source{playerAddress(m_url), m_options.formatOptions(), m_audio->rate(), m_audio->channels()},
         *m_queue, std::move(callbacks));
+    // The preroll's last picture wakes the main thread; the tick is only
+    // the fallback (sound alone, an input that ends early).
+    m_queue->setVideoFilledWatch(kPlayerPrerollFrames, [this] { fnd::Dispatch::main([this] { tick(); }, this); });
     m_reader->start();
     m_tick.start();
 }
@@ -237,6 +240,8 @@ void MoviePlayer::opened(const MovieInfo &info)
     if (m_shutDown || !m_reader)
         return;
     m_info = std::make_unique<MovieInfo>(info);
+    // The pictures may have come before the news of the opening.
+    tick();
 }
 
 void MoviePlayer::failed(const fnd::Error &error)

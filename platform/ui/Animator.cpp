@@ -387,8 +387,7 @@ void Animator::start(Track track)
             QTimer::singleShot(0, this, [this] { beginPendingLayerTracks(); });
         }
     }
-    const AnimValue first = valueAt(track, 0);
-    apply(view, track.property, &first);
+    applyAt(view, track, 0);
     if (track.blocksInteraction)
         ++view->m_interactionBlockingAnimations;
     const bool geometry = isGeometry(track.property);
@@ -408,6 +407,8 @@ void Animator::endTrack(Track &track, bool finished, bool restoreModel)
             --view->m_interactionBlockingAnimations;
         if (restoreModel) {
             apply(view, track.property, nullptr);
+            if (track.autoRotate)
+                apply(view, AnimProperty::LayerRotation, nullptr);
             touch(view, isGeometry(track.property));
         }
     }
@@ -501,7 +502,7 @@ AnimValue Animator::presentationValue(View *view, AnimProperty property)
     case AnimProperty::LayerOpacity: return view->effectivePresentationAlpha();
     case AnimProperty::LayerPositionX: return view->presentationUntransformedFrame().midX();
     case AnimProperty::LayerPositionY: return view->presentationUntransformedFrame().midY();
-    case AnimProperty::LayerPosition: return view->presentationUntransformedFrame().center();
+    case AnimProperty::LayerPosition: return view->presentationPosition();
     }
     return 0.0;
 }
@@ -569,27 +570,17 @@ void Animator::tick()
             }
             local = seconds - track.delay;
         }
+        if (track.layer)
+            local = local * track.rate + track.offset;
         if (local < 0)
             continue;
-        const double cycles = track.repeatCount * (track.autoreverse ? 2 : 1);
-        const double position = track.duration > 0 ? local / track.duration : cycles;
-        const bool done = position >= cycles;
-        double whole, fraction;
-        if (done) {
-            whole = std::ceil(cycles) - 1;
-            fraction = cycles - whole;
-        } else {
-            whole = std::floor(position);
-            fraction = position - whole;
-        }
-        if (track.autoreverse && std::fmod(whole, 2) == 1)
-            fraction = 1 - fraction;
+        bool done = false;
+        const double fraction = cycleFraction(track, local, done);
         if (done && !track.layer) {
             endTrack(track, true, true);
             continue;
         }
-        const AnimValue value = valueAt(track, track.timing.progress(fraction, track.duration));
-        apply(view, track.property, &value);
+        applyAt(view, track, track.timing.progress(fraction, track.duration));
         touch(view, isGeometry(track.property));
         if (done) {
             if (track.removedOnCompletion) {
@@ -614,6 +605,39 @@ void Animator::tick()
     flushCompletions();
 }
 
+double Animator::cycleFraction(const Track &track, double local, bool &done)
+{
+    const double cycles = track.repeatCount * (track.autoreverse ? 2 : 1);
+    const double position = track.duration > 0 ? local / track.duration : cycles;
+    done = position >= cycles;
+    double whole, fraction;
+    if (done) {
+        whole = std::ceil(cycles) - 1;
+        fraction = cycles - whole;
+    } else {
+        whole = std::floor(position);
+        fraction = position - whole;
+    }
+    if (track.autoreverse && std::fmod(whole, 2) == 1)
+        fraction = 1 - fraction;
+    return fraction;
+}
+
+void Animator::applyAt(View *view, const Track &track, double progress)
+{
+    if (!track.path) {
+        const AnimValue value = valueAt(track, progress);
+        apply(view, track.property, &value);
+        return;
+    }
+    const AnimValue point = track.path->pointAtTime(progress);
+    apply(view, AnimProperty::LayerPosition, &point);
+    if (track.autoRotate) {
+        const AnimValue angle = track.path->angleAtTime(progress);
+        apply(view, AnimProperty::LayerRotation, &angle);
+    }
+}
+
 void Animator::addLayerAnimation(View *view, const LayerAnimation &animation, const QString &key)
 {
     Track track;
@@ -623,8 +647,16 @@ void Animator::addLayerAnimation(View *view, const LayerAnimation &animation, co
     track.key = key;
     track.property = layerProperty(animation.property);
     const bool points = animation.property == LayerAnimation::Property::Position;
-    const size_t n = points ? animation.points.size() : animation.values.size();
+    const bool alongPath = points && animation.path && !animation.path->isEmpty();
+    if (alongPath) {
+        track.path = animation.path;
+        track.autoRotate = animation.autoRotate;
+    }
+    // A path track reads the path itself; its one segment only marks the span.
+    const size_t n = alongPath ? 2 : points ? animation.points.size() : animation.values.size();
     auto valueOf = [&](size_t i) -> AnimValue {
+        if (alongPath)
+            return animation.path->pointAtTime(double(i));
         if (points)
             return animation.points[i];
         return animation.values[i];
@@ -648,7 +680,21 @@ void Animator::addLayerAnimation(View *view, const LayerAnimation &animation, co
     track.repeatCount = animation.repeatCount > 0 ? animation.repeatCount : 1;
     track.autoreverse = animation.autoreverses;
     track.removedOnCompletion = animation.removedOnCompletion;
+    track.rate = std::isfinite(animation.speed) ? animation.speed : 1;
+    track.offset = std::isfinite(animation.timeOffset) ? animation.timeOffset : 0;
 
+    if (track.rate == 0) {
+        // Stopped: it stands at its offset from now on, whatever the clock does.
+        cancelMatching(view, track.property, true, key);
+        bool done = false;
+        const double fraction = cycleFraction(track, std::max(0.0, track.offset), done);
+        applyAt(view, track, track.timing.progress(fraction, track.duration));
+        track.holding = true;
+        track.start = now();
+        m_tracks.push_back(std::move(track));
+        view->presentationChanged(true);
+        return;
+    }
     if (m_immediate) {
         cancelMatching(view, track.property, true, key);
         if (!track.removedOnCompletion) {

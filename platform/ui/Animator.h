@@ -4,6 +4,7 @@
 
 #include "ui/Animation.h"
 #include "ui/AnimationTiming.h"
+#include "ui/BezierPath.h"
 #include "ui/Geometry.h"
 
 #include <QColor>
@@ -100,6 +101,12 @@ private:
         bool backward = false;
         double speed = 1;
         double timelineTime = 0; // the timeline's time at `start`
+        // Layer tracks: their own clock (rate 0 stands still at `offset`).
+        double rate = 1;
+        double offset = 0;
+        // A position track along a path, turning with it when autoRotate.
+        std::shared_ptr<const BezierPath> path;
+        bool autoRotate = false;
     };
     struct Revert {
         QPointer<View> view;
@@ -130,6 +137,10 @@ private:
     void touch(View *view, bool geometry);
     void cancelMatching(const View *view, AnimProperty property, bool onlyLayer, const QString &key);
     AnimValue valueAt(const Track &track, double fraction) const;
+    // The fraction of one run at `local` seconds, repeats and reversals in.
+    static double cycleFraction(const Track &track, double local, bool &done);
+    // The value at `progress` into the view, with a path track's turn.
+    void applyAt(View *view, const Track &track, double progress);
     static AnimValue presentationValue(View *view, AnimProperty property);
     static void apply(View *view, AnimProperty property, const AnimValue *value);
     void finishGroup(const std::shared_ptr<Group> &group);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ui/Animation.h"
+#include "ui/BezierPath.h"
 #include "ui/Geometry.h"
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -37,6 +39,17 @@ struct LayerAnimation {
     // Keep showing the last value after the end (until removeAnimation).
     bool removedOnCompletion = true;
     std::function<void(bool finished)> completion;
+
+    // Position only: the centre (the anchor point's place) travels along
+    // the path instead of through `points`; with autoRotate the view also
+    // turns with the path's direction, on top of its transform.
+    std::shared_ptr<const BezierPath> path;
+    bool autoRotate = false;
+    // The animation's own clock: 0 stands it still, and the time offset
+    // (seconds) is where it stands then, or where it starts when running.
+    // A stopped animation holds its value until removed and never completes.
+    double speed = 1;
+    double timeOffset = 0;
 
     static LayerAnimation rotation(double from, double to, double duration, double repeatCount = HUGE_VAL)
     {

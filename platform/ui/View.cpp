@@ -146,7 +146,7 @@ Rect View::frame() const
 {
     if (m_transform.isIdentity())
         return m_frame;
-    const Point c = m_frame.center();
+    const Point c = anchorIn(m_frame);
     const AffineTransform t = AffineTransform::translation(-c.x, -c.y).concatenated(m_transform)
                                   .concatenated(AffineTransform::translation(c.x, c.y));
     return t.mapRect(m_frame);
@@ -195,9 +195,11 @@ void View::setBounds(const Rect &bounds)
         setNeedsLayout();
     }
     if (b.size != m_frame.size) {
-        // A new size keeps the centre where it is.
-        const Point c = m_frame.center();
-        setFrameInternal({c.x - b.size.width / 2, c.y - b.size.height / 2, b.size.width, b.size.height}, true);
+        // A new size keeps the position (the anchor's place) where it is.
+        const Point c = anchorIn(m_frame);
+        setFrameInternal({c.x - b.size.width * m_anchorPoint.x, c.y - b.size.height * m_anchorPoint.y, b.size.width,
+                          b.size.height},
+                         true);
     }
 }
 
@@ -210,6 +212,31 @@ void View::setCenter(const Point &center)
 {
     setFrameInternal({finiteOr0(center.x, "x") - m_frame.size.width / 2,
                       finiteOr0(center.y, "y") - m_frame.size.height / 2, m_frame.size.width, m_frame.size.height},
+                     true);
+}
+
+void View::setAnchorPoint(const Point &anchor)
+{
+    const Point a(finiteOr0(anchor.x, "anchor x"), finiteOr0(anchor.y, "anchor y"));
+    if (a == m_anchorPoint)
+        return;
+    const Point keep = position();
+    m_anchorPoint = a;
+    setPosition(keep);
+    // The pivot moved: a turned view shows elsewhere even with the same frame.
+    presentationChanged(true);
+}
+
+Point View::position() const
+{
+    return anchorIn(m_frame);
+}
+
+void View::setPosition(const Point &position)
+{
+    setFrameInternal({finiteOr0(position.x, "x") - m_frame.size.width * m_anchorPoint.x,
+                      finiteOr0(position.y, "y") - m_frame.size.height * m_anchorPoint.y, m_frame.size.width,
+                      m_frame.size.height},
                      true);
 }
 
@@ -272,9 +299,9 @@ AffineTransform View::localToSuperview() const
 {
     if (m_transform.isIdentity())
         return AffineTransform::translation(m_frame.origin.x - m_boundsOrigin.x, m_frame.origin.y - m_boundsOrigin.y);
-    const Point c = m_frame.center();
-    return AffineTransform::translation(-m_boundsOrigin.x - m_frame.size.width / 2,
-                                        -m_boundsOrigin.y - m_frame.size.height / 2)
+    const Point c = anchorIn(m_frame);
+    return AffineTransform::translation(-m_boundsOrigin.x - m_frame.size.width * m_anchorPoint.x,
+                                        -m_boundsOrigin.y - m_frame.size.height * m_anchorPoint.y)
         .concatenated(m_transform)
         .concatenated(AffineTransform::translation(c.x, c.y));
 }

@@ -103,11 +103,20 @@ public:
     void setCenter(const Point &center);
     AffineTransform transform() const;
     void setTransform(const AffineTransform &transform);
+    // The point of the view (in unit coordinates of its size, (0.5, 0.5) by
+    // default) that the transform turns and scales about and that stands at
+    // position() in the superview. A new anchor keeps the position, so the
+    // frame moves.
+    Point anchorPoint() const { return m_anchorPoint; }
+    void setAnchorPoint(const Point &anchor);
+    Point position() const;
+    void setPosition(const Point &position);
 
     // What the screen shows now, mid-animation included.
     Rect presentationFrame() const;
     double presentationAlpha() const;
     AffineTransform presentationTransform() const;
+    Point presentationPosition() const;
 
     // Conversion between views, through every transform on the way; a null
     // view means the window (the root of this view's tree).
@@ -363,6 +372,11 @@ private:
     void markSubtreeNeedsUpdateConstraints();
     void updateConstraintsSubtree();
     AffineTransform localToSuperview() const;
+    // The anchor's place in a frame of this view's size.
+    Point anchorIn(const Rect &frame) const
+    {
+        return {frame.origin.x + m_anchorPoint.x * frame.size.width, frame.origin.y + m_anchorPoint.y * frame.size.height};
+    }
     AffineTransform toRoot() const;
     View *root();
     void queueUnclaimed();
@@ -382,6 +396,7 @@ private:
     bool syncWidget(bool force);
     bool scrollWidgetContent(const Point &step);
     bool fillsWidgetOpaquely() const;
+    void syncOpaqueness();
     void updateSuperviewWhereShown(const QRect &placedBefore);
     void updateLayer();
     void updateBorderOverlay();
@@ -394,6 +409,7 @@ private:
     Rect m_frame;            // untransformed frame
     Point m_boundsOrigin;
     AffineTransform m_transform;
+    Point m_anchorPoint{0.5, 0.5};
     int m_tag = 0;
     QColor m_backgroundColor;
     double m_alpha = 1;

@@ -22,7 +22,7 @@ QTransform ViewLayerEffect::widgetTransform() const
     if (t.isIdentity())
         return {};
     const Rect b = m_view->presentationBounds();
-    const Point c = b.center() - m_view->m_widgetOrigin;
+    const Point c = m_view->anchorIn(b) - m_view->m_widgetOrigin;
     return QTransform::fromTranslate(-c.x, -c.y) * t.toQTransform() * QTransform::fromTranslate(c.x, c.y);
 }
 

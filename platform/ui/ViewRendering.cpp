@@ -86,9 +86,9 @@ Rect View::presentationUntransformedFrame() const
         return m_frame;
     Rect r(p->origin.value_or(m_frame.origin), p->size.value_or(m_frame.size));
     if (p->positionX)
-        r.origin.x = *p->positionX - r.size.width / 2;
+        r.origin.x = *p->positionX - r.size.width * m_anchorPoint.x;
     if (p->positionY)
-        r.origin.y = *p->positionY - r.size.height / 2;
+        r.origin.y = *p->positionY - r.size.height * m_anchorPoint.y;
     return r;
 }
 
@@ -132,7 +132,7 @@ Rect View::presentationFrame() const
     const AffineTransform t = effectivePresentationTransform();
     if (t.isIdentity())
         return r;
-    const Point c = r.center();
+    const Point c = anchorIn(r);
     return AffineTransform::translation(-c.x, -c.y).concatenated(t).concatenated(AffineTransform::translation(c.x, c.y))
         .mapRect(r);
 }
@@ -145,6 +145,11 @@ double View::presentationAlpha() const
 AffineTransform View::presentationTransform() const
 {
     return effectivePresentationTransform();
+}
+
+Point View::presentationPosition() const
+{
+    return anchorIn(presentationUntransformedFrame());
 }
 
 void View::presentationChanged(bool geometry)
@@ -205,9 +210,11 @@ Rect View::visualRectInSuperview() const
     const AffineTransform t = effectivePresentationTransform();
     if (t.isIdentity())
         return m_visualRect.offsetBy(frame.origin - b.origin);
-    const AffineTransform toSuper = AffineTransform::translation(-b.x() - b.width() / 2, -b.y() - b.height() / 2)
+    const Point pivot = anchorIn(frame);
+    const AffineTransform toSuper = AffineTransform::translation(-b.x() - b.width() * m_anchorPoint.x,
+                                                                 -b.y() - b.height() * m_anchorPoint.y)
                                         .concatenated(t)
-                                        .concatenated(AffineTransform::translation(frame.midX(), frame.midY()));
+                                        .concatenated(AffineTransform::translation(pivot.x, pivot.y));
     return toSuper.mapRect(m_visualRect);
 }
 
@@ -250,8 +257,10 @@ bool View::syncWidget(bool force)
     const Point origin = Point(pixels.x(), pixels.y()) + parentOrigin - shift;
     const bool originChanged = origin != m_widgetOrigin;
     const bool pixelsChanged = pixels != geometry();
-    if (!force && !originChanged && !pixelsChanged)
+    if (!force && !originChanged && !pixelsChanged) {
+        syncOpaqueness();
         return false;
+    }
     const Point step = m_widgetOrigin - origin;
     m_widgetOrigin = origin;
     if (pixelsChanged)
@@ -271,6 +280,7 @@ bool View::syncWidget(bool force)
     if (m_layer)
         m_layer->viewGeometryChanged();
     widgetGeometryDidChange();
+    syncOpaqueness();
     return scrolled && !m_layer;
 }
 
@@ -291,6 +301,15 @@ bool View::scrollWidgetContent(const Point &step)
     if (opaque != wasOpaque)
         setAttribute(Qt::WA_OpaquePaintEvent, wasOpaque);
     return true;
+}
+
+// Qt paints nothing of what lies under an opaque widget: the superviews
+// and the earlier siblings a filled view covers stay out of the paint path.
+void View::syncOpaqueness()
+{
+    const bool opaque = fillsWidgetOpaquely();
+    if (opaque != testAttribute(Qt::WA_OpaquePaintEvent))
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 bool View::fillsWidgetOpaquely() const
@@ -349,6 +368,7 @@ void View::updateLayer()
         if (m_superview)
             m_superview->update();
     }
+    syncOpaqueness();
 }
 
 void View::updateBorderOverlay()
@@ -473,10 +493,11 @@ QImage View::snapshot(double scale)
     layoutIfNeeded();
     const Rect b = presentationBounds();
     const int w = int(std::ceil(b.width() * scale - pixel::kSlack)), h = int(std::ceil(b.height() * scale - pixel::kSlack));
-    QImage image(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (w <= 0 || h <= 0)
-        return image;
+    if (w <= 0 || h <= 0) {
+        QImage empty(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
+        empty.fill(Qt::transparent);
+        return empty;
+    }
     // Qt clips a layer's painting to a region it places without the painter's
     // transform, so the widget is rendered into pixels of the scale's density
     // by an untransformed painter, and only the finished pixels are moved.
@@ -493,7 +514,16 @@ QImage View::snapshot(double scale)
     render(&pixels, QPoint(), QRegion(cover), QWidget::DrawChildren);
     if (m_layer)
         m_layer->setEnabled(true);
+    // Without a layer, a view whose pixels start at its bounds' corner and
+    // cover exactly the snapshot is its own snapshot: copying it would only
+    // cost another pass over every pixel.
+    if (!m_layer && cover.topLeft() == QPoint() && m_widgetOrigin == b.origin && pixels.size() == QSize(w, h)) {
+        pixels.setDevicePixelRatio(1);
+        return pixels;
+    }
 
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(scale, scale);

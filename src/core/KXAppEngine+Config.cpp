@@ -328,6 +328,12 @@ QString KXAppEngine::urlForApiType(int apiType)
     return environment == KXPlantformTypeRD ? withServerBase(address) : address;
 }
 
+QString KXAppEngine::addressForSystemKey(const QString &key)
+{
+    const QString address = stringForSystemKey(key);
+    return plantformType() == KXPlantformTypeRD ? withServerBase(address) : address;
+}
+
 QString KXAppEngine::urlForGame() { return urlForApiType(KXApiTypeGame); }
 QString KXAppEngine::urlForUser() { return urlForApiType(KXApiTypeUser); }
 QString KXAppEngine::urlForUcm() { return urlForApiType(KXApiTypeUcm); }

@@ -242,6 +242,9 @@ public:
     static QString stringForSystemKey(const QString &key);
     static std::optional<QVariantMap> dictionaryForSystemKey(const QString &key);
     static std::optional<QVariantList> arrayForSystemKey(const QString &key);
+    // The address under the key, moved to $KX_SERVER_BASE in the test
+    // environment as the server table's addresses are.
+    static QString addressForSystemKey(const QString &key);
 
     // Only string values count; nothing is logged.
     static QString stringForUCMKey(const QString &key);

@@ -146,6 +146,8 @@ protected:
     std::any lastItem() const { return m_dataArray.empty() ? std::any() : m_dataArray.back(); }
     // Takes a deleted record out of the list.
     virtual void removeItemAtIndexPath(const ui::IndexPath &indexPath);
+    // For lists that end a load themselves (a failed page without a reload).
+    void setLoading(bool loading) { m_isLoading = loading; }
 
 private:
     void takePageSize(const QVariant &onePageCount, qsizetype recordCount);

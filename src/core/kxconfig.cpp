@@ -41,8 +41,17 @@ const QString kTwoStateStyle = QStringLiteral("BT4");
 
 void store(ui::View *view, const char *key, const QString &value)
 {
-    if (view)
-        view->setAttachedObject(key, value);
+    if (!view)
+        return;
+    // Views bound again and again are given the key they hold: kept in
+    // place rather than made anew.
+    if (std::any *held = view->attachedObject(key))
+        if (auto *text = std::any_cast<QString>(held)) {
+            if (*text != value)
+                *text = value;
+            return;
+        }
+    view->setAttachedObject(key, value);
 }
 
 QString stored(const ui::View *view, const char *key)

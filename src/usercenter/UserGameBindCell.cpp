@@ -113,9 +113,10 @@ void UserGameBindCell::embedCard()
     UserGameBindInfoView *card = UserGameBindInfoView::viewFromNib();
     if (!card)
         return;
-    ui::Rect frame = card->frame();
-    frame.origin = ui::Point(0, 0);
-    card->setFrame(frame);
+    // The card follows the row's width from the row's present width: a
+    // screen-wide card in a cell not yet sized to its table would keep the
+    // difference as a margin and run past the right edge.
+    card->setFrame(ui::Rect(0, 0, contentView()->bounds().width(), card->frame().height()));
     card->setAutoresizingMask(ui::FlexibleWidth);
     contentView()->addSubview(card);
     m_gameBindView = card;

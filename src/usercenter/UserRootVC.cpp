@@ -42,7 +42,7 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "foundation/ClassRegistry.h"
-#include "foundation/Dispatch.h"
+#include "foundation/Timer.h"
 #include "ui/Screen.h"
 #include "ui/controllers/BarButtonItem.h"
 #include "ui/controllers/NavigationController.h"
@@ -136,7 +136,7 @@ QString scoreHelpAddress()
 
 } // namespace
 
-UserRootVC::UserRootVC() = default;
+UserRootVC::UserRootVC() : m_settingsTimer(new fnd::Timer(this)) {}
 
 UserRootVC::~UserRootVC()
 {
@@ -670,9 +670,5 @@ void UserRootVC::openSettings()
     setSettingsEnabled(false);
     navigation->pushViewController(KXSettingVC::controller().release(), true);
     // One settings screen per tap, however fast the taps come.
-    const QPointer<UserRootVC> self(this);
-    fnd::Dispatch::after(SettingsReenableMs, [self] {
-        if (self)
-            self->setSettingsEnabled(true);
-    });
+    m_settingsTimer->start(SettingsReenableMs, false, [this] { setSettingsEnabled(true); });
 }

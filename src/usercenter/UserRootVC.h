@@ -20,6 +20,9 @@
 
 class KXUser;
 class UserUgcDataData;
+namespace fnd {
+class Timer;
+}
 
 // The Me tab: the signed-in user's head with the follows and fans counts,
 // the balance of the guessing currency, and the menu rows that the remote
@@ -49,6 +52,8 @@ public:
     const QString &focusRoomsNum() const { return m_focusRoomsNum; }
     const std::shared_ptr<UserUgcDataData> &userUgcData() const { return m_userUgcData; }
     const QString &coins() const { return m_coins; }
+    // Runs while the settings button ignores taps after opening the settings.
+    fnd::Timer *settingsTimer() const { return m_settingsTimer; }
     // Whether section 0 shows the currency row under the header.
     bool showsScoreRow() const;
 
@@ -124,4 +129,5 @@ private:
     QString m_focusRoomsNum;
     std::shared_ptr<UserUgcDataData> m_userUgcData;
     QString m_coins = QStringLiteral("0");
+    fnd::Timer *m_settingsTimer = nullptr;
 };

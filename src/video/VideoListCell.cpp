@@ -66,9 +66,11 @@ ui::Label *cellLabel(ui::View *parent, const QString &key, double fontSize)
     return label;
 }
 
-// The keys the row shows, from either record kind.
+// The keys the row shows, from either record kind, read in place: the
+// record stays with the cell while they are used.
 struct CellFields {
-    QString title, content, publishTime, commentCount, hasVideo, sticky, thumbnail;
+    const QString &title, &content, &publishTime, &commentCount, &hasVideo, &sticky;
+    QString thumbnail;
 };
 
 template <class Record>
@@ -275,6 +277,9 @@ QString VideoListCell::commentCountText(const QString &commentCount)
 
 void VideoListCell::setSearchString(const QString &searchString)
 {
+    if (searchString == m_givenSearchString && searchString.isNull() == m_givenSearchString.isNull())
+        return;
+    m_givenSearchString = searchString;
     m_searchString = searchString.toLower();
 }
 

@@ -68,6 +68,9 @@ private:
     void takeTitleColors();
 
     QString m_searchString;
+    // The text last given, before lower-casing: rows bound one after the
+    // other are all given the same one.
+    QString m_givenSearchString;
     // The title's looks, plain and marked, taken once per theme.
     ui::TextAttributes m_plainTitle;
     ui::TextAttributes m_markedTitle;

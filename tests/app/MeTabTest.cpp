@@ -9,6 +9,8 @@
 #include "usercenter/UserCenterData.h"
 #include "usercenter/MyCollectionVC.h"
 #include "usercenter/UserCenterScreens.h"
+#include "usercenter/UserGameBindCell.h"
+#include "usercenter/UserGameBindInfoView.h"
 #include "usercenter/UserLoginInfoCell.h"
 #include "usercenter/UserRootVC.h"
 #include "usercenter/VZCommentListVC.h"
@@ -27,6 +29,8 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/Control.h"
 #include "ui/table/TableView.h"
+#include "ui/controls/ImageView.h"
+#include "ui/text/Label.h"
 #include "ui/testing/Rendering.h"
 #include "ui/testing/TouchInput.h"
 
@@ -37,6 +41,27 @@
 namespace {
 
 constexpr int kMeTab = 4;
+constexpr double kShotScale = 2;
+constexpr int kInkDistance = 80;
+
+// How many pixels of the shot within that window rectangle stand clearly
+// apart from the background colour.
+int inkIn(const QImage &shot, const ui::Rect &rect, const QColor &background)
+{
+    int ink = 0;
+    const QRect area = QRect(int(rect.x() * kShotScale), int(rect.y() * kShotScale), int(rect.width() * kShotScale),
+                             int(rect.height() * kShotScale))
+                           .intersected(shot.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                    std::abs(c.blue() - background.blue()) >
+                kInkDistance)
+                ++ink;
+        }
+    return ink;
+}
 
 class MeTabTest : public StartupFixture {
 protected:
@@ -161,8 +186,29 @@ TEST_F(MeTabTest, TheTabShowsItsRowsByTheSampleSwitchesAndAPictureOfIt)
     for (int i = 0; i < int(titles.size()) && i < 3; ++i)
         EXPECT_NE(menuRow(me, titles[i]), nullptr) << titles[i].toStdString();
     ui::test::runFor(200);
-    const QImage shot = ui::test::renderHost(&host, 2);
+    const QImage shot = ui::test::renderHost(&host, kShotScale);
     ASSERT_FALSE(shot.isNull());
+    const double width = shot.width() / kShotScale;
+
+    // The sample user's bound role: the card's level and arrow stand inside
+    // the window, the level text ends before the window's edge.
+    auto *bound = dynamic_cast<UserGameBindCell *>(menuRow(me, titles.first()));
+    ASSERT_NE(bound, nullptr) << "the sample's binding row comes first";
+    UserGameBindInfoView *card = bound->gameBindView();
+    ASSERT_NE(card, nullptr) << "the sample user has a bound role";
+    ASSERT_FALSE(card->roleLevel()->text().isEmpty());
+    const ui::Rect level = card->roleLevel()->convertRectToView(card->roleLevel()->bounds(), nullptr);
+    const ui::Rect arrow = card->arrowImageView()->convertRectToView(card->arrowImageView()->bounds(), nullptr);
+    EXPECT_NEAR(card->convertRectToView(card->bounds(), nullptr).maxX(), width, 0.5);
+    EXPECT_LE(level.maxX(), arrow.x());
+    EXPECT_LE(arrow.maxX(), width);
+    const ui::Rect cardRect = card->convertRectToView(card->bounds(), nullptr);
+    const QColor background =
+        shot.pixelColor(int((std::min(cardRect.maxX(), width) - 3) * kShotScale), int((cardRect.maxY() - 3) * kShotScale));
+    EXPECT_GT(inkIn(shot, arrow, background), 10) << "the arrow is drawn at the row's right end";
+    EXPECT_GT(inkIn(shot, level, background), 10) << "the level is drawn";
+    const ui::Rect edge(width - 2, level.y(), 2, level.height());
+    EXPECT_EQ(inkIn(shot, edge, background), 0) << "nothing of the level reaches the window's edge";
     const QString file = fnd::Sandbox::root() + "/me-tab-app.png";
     EXPECT_TRUE(ui::test::savePng(shot, file));
     if (qEnvironmentVariableIsSet("WIDGET_SHOTS"))

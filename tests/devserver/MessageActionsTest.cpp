@@ -106,6 +106,7 @@ TEST_F(MessageActionsTest, TheReminderGroupCountsTheUsersUnreadReminders)
 
     const QJsonObject reminded = admin("remind", {{"userId", "u-1"}, {"from_content", "回复你了"}}).json();
     EXPECT_EQ(reminded.value("data").toObject().value("id").toString(), "24");
+    EXPECT_TRUE(reminded.value("data").toObject().value("from_user_avatar").toString().startsWith(server().baseUrl()));
     EXPECT_FALSE(reminded.value("data").toObject().value("pushed").toBool()) << "no broker here";
     EXPECT_EQ(groups("u-1").value(1), "notification 1 24 玩家24：回复你了");
 

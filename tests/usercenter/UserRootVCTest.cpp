@@ -19,6 +19,7 @@
 #include "foundation/ClassRegistry.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
+#include "foundation/Timer.h"
 #include "ui/controllers/BarButtonItem.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/NavigationItem.h"
@@ -205,6 +206,37 @@ TEST_F(UserRootVCTest, TheBarButtonOpensTheSettingsOnceAndComesBack)
     ASSERT_NE(waitForTop<KXSettingVC>(), nullptr);
     EXPECT_FALSE(settings->isEnabled()) << "a second tap opens no second screen";
     ASSERT_TRUE(ui::test::runUntil([&] { return settings->isEnabled(); }, 10000));
+}
+
+TEST_F(UserRootVCTest, TheSettingsButtonIgnoresTapsUntilItsTimerFires)
+{
+    UserRootVC *screen = open();
+    ui::Control *settings = settingsButton(screen);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(ui::test::runUntil([&] { return settings->window() != nullptr; }, 5000));
+    ui::test::tap(settings);
+    fnd::Timer *timer = screen->settingsTimer();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->isActive()) << "the tap starts the window";
+    EXPECT_EQ(timer->interval(), UserRootVC::SettingsReenableMs);
+    EXPECT_FALSE(timer->repeats());
+    // Held open however slow this run is; the tick comes only through fire().
+    timer->pause();
+    ASSERT_NE(waitForTop<KXSettingVC>(), nullptr);
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(ui::test::runUntil([&] { return navigation->topViewController() == screen && settings->window(); }, 5000));
+
+    const size_t depth = navigation->viewControllers().size();
+    ui::test::tap(settings);
+    ui::test::runFor(0);
+    EXPECT_EQ(navigation->topViewController(), screen) << "a tap inside the window opens nothing";
+    EXPECT_EQ(navigation->viewControllers().size(), depth);
+
+    timer->fire();
+    EXPECT_TRUE(settings->isEnabled());
+    EXPECT_FALSE(timer->isValid()) << "the one-shot ends with its tick";
+    ui::test::tap(settings);
+    EXPECT_NE(waitForTop<KXSettingVC>(), nullptr) << "a tap after the window opens the settings again";
 }
 
 TEST_F(UserRootVCTest, TheTabInBothThemes)

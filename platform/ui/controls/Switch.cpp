@@ -6,6 +6,8 @@
 #include "ui/Touch.h"
 #include "ui/controls/ControlColors.h"
 
+#include <QPointer>
+
 #include <cmath>
 
 namespace ui {
@@ -47,7 +49,7 @@ Rect Switch::thumbFrame(bool on) const
 
 void Switch::applyLook(bool on)
 {
-    m_track->setBackgroundColor(on ? m_onTint : QColor(Qt::white));
+    m_track->setBackgroundColor(on ? m_onTint : m_contrast);
     m_track->setBorderColor(on ? m_onTint : m_tint);
     m_thumb->setBackgroundColor(m_thumbTint);
     m_thumb->setFrame(thumbFrame(on));
@@ -62,6 +64,29 @@ void Switch::setOn(bool on, bool animated)
         Animation::animate(AnimationDuration, [this] { applyLook(m_on); });
     else
         Animation::performWithoutAnimation([this] { applyLook(m_on); });
+}
+
+void Switch::setOnCallingHandler(bool on, bool animated)
+{
+    if (on == m_on)
+        return;
+    setOn(on, animated);
+    callChangeHandler();
+}
+
+void Switch::callChangeHandler()
+{
+    // A copy: the handler may replace itself or free the switch's owner.
+    const ChangeHandler handler = m_changeHandler;
+    const std::any parameter = m_parameter;
+    if (handler)
+        handler(this, parameter);
+}
+
+void Switch::setContrastColor(const QColor &color)
+{
+    m_contrast = color;
+    applyLook(m_on);
 }
 
 void Switch::setOnTintColor(const QColor &color)
@@ -127,7 +152,10 @@ void Switch::endTrackingWithTouch(const Touch *touch, const Event &)
         target = !m_on;
     if (target != m_on) {
         setOn(target, true);
+        QPointer<Switch> alive(this);
         sendActionsForControlEvents(ValueChanged);
+        if (alive)
+            callChangeHandler();
     } else {
         Animation::animate(AnimationDuration, [this] { applyLook(m_on); });
     }

@@ -24,10 +24,9 @@ double ceilToPixel(double v)
 
 // Whether the attributed text is `text` with no attributes of its own, as
 // setText() would make it.
+// Whether a text of the same characters is shown as plain text already.
 bool isPlainText(const AttributedString &attributed, const QString &text)
 {
-    if (attributed.string() != text)
-        return false;
     const std::vector<AttributedString::Run> &runs = attributed.runs();
     if (text.isEmpty())
         return runs.empty();
@@ -54,10 +53,12 @@ void Label::setText(const QString &text)
 {
     // Rows bound again and again set the same plain texts: known without
     // making the attributed form first.
-    if (isPlainText(m_text, text))
+    // A new text differs from the shown one in its characters: compared once.
+    const bool sameCharacters = m_text.string() == text;
+    if (sameCharacters && isPlainText(m_text, text))
         return;
     AttributedString plain(text);
-    if (m_text == plain)
+    if (sameCharacters && m_text == plain)
         return;
     m_text = std::move(plain);
     textLayoutChanged();

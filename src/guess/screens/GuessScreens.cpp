@@ -5,6 +5,7 @@
 #include "guess/screens/KXGuessRank4CurrentProfitVC.h"
 #include "guess/screens/KXGuessRankVC.h"
 #include "guess/screens/KXGuessDetailVC.h"
+#include "guess/screens/KXGuessListVC.h"
 #include "guess/screens/KXTopicGuessVC.h"
 #include "guess/screens/LastRewardVC.h"
 
@@ -21,5 +22,6 @@ bool GuessScreens::registerAll()
     registered &= KXTopicGuessVC::registerByName();
     registered &= LastRewardVC::registerByName();
     registered &= KXGuessDetailVC::registerByName();
+    registered &= KXGuessListVC::registerByName();
     return registered;
 }

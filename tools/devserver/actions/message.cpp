@@ -302,7 +302,7 @@ Reply announce(const Request &request, State &state)
     state.setValue(kAnnouncementsKey, rows);
     // Everyone's system messages changed: a type 0 push to every installation.
     const bool pushed = pushpublisher::publish(QStringLiteral("all"), QString(), R"({"type":0})");
-    QJsonObject reply = QJsonObject::fromVariantMap(added);
+    QJsonObject reply = toJson(state, {added}).first().toObject();
     reply.insert("pushed", pushed);
     return Reply::envelope(reply);
 }
@@ -325,7 +325,7 @@ Reply remind(const Request &request, State &state)
     // The user's reminders changed: a type 1 push to the user's alias.
     const bool pushed = !requester.startsWith(QStringLiteral("device:"))
         && pushpublisher::publish(QStringLiteral("alias"), requester, R"({"type":1})");
-    QJsonObject reply = QJsonObject::fromVariantMap(added);
+    QJsonObject reply = toJson(state, {added}).first().toObject();
     reply.insert("pushed", pushed);
     return Reply::envelope(reply);
 }
