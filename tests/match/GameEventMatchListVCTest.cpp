@@ -280,9 +280,10 @@ TEST_F(GameEventMatchListVCTest, ATimerPassRepaintsOnlyTheRowThatStartedInItsOwn
                                                             waiting->commentBtn(), waiting->matchDetail(), waiting->team1Head()})
         waitingPaints.watch(widget);
     // The waiting row drawn once more, and with it whatever the load left to
-    // draw, so that only the pass's own drawing is counted.
+    // draw, so that only the pass's own drawing is counted. Its opaque row
+    // takes the paint: the widgets inside are drawn only where they changed.
     waiting->update();
-    ASSERT_TRUE(ui::test::runUntil([&] { return waitingPaints.paints >= 6; }, 20000));
+    ASSERT_TRUE(ui::test::runUntil([&] { return waitingPaints.paints >= 1; }, 20000));
     ui::test::runFor(0);
     waitingPaints.paints = 0;
     startedPaints.paints = 0;
