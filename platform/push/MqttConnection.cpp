@@ -118,6 +118,8 @@ struct MqttConnection::Callbacks {
         const QString topic = QString::fromUtf8(message->topic);
         const QByteArray payload(static_cast<const char *>(message->payload), message->payloadlen);
         const QHash<QString, QString> properties = userProperties(props);
+        if (connection->m_filter && !connection->m_filter(topic, properties))
+            return;
         QMetaObject::invokeMethod(
             connection,
             [connection, topic, payload, properties] { emit connection->messageReceived(topic, payload, properties); },

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -36,8 +37,15 @@ public:
     };
     using Properties = QList<QPair<QString, QString>>;
 
+    // Runs on the network thread as a message comes in, before it is
+    // re-emitted: false drops it. Lets a receiver do its disk work there,
+    // off the thread that shows the message. Set before open().
+    using MessageFilter = std::function<bool(const QString &topic, const QHash<QString, QString> &properties)>;
+
     explicit MqttConnection(QObject *parent = nullptr);
     ~MqttConnection() override;
+
+    void setMessageFilter(MessageFilter filter) { m_filter = std::move(filter); }
 
     // Starts connecting; false when the library rejects the set-up or the
     // first connection attempt fails to start (it then keeps trying).
@@ -74,6 +82,7 @@ private:
 
     mosquitto *m_handle = nullptr;
     bool m_looping = false;
+    MessageFilter m_filter;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_connected = false;

@@ -86,6 +86,17 @@ void PushClient::startOnBroker(const QString &appKey, const QString &appSecret)
     if (m_service)
         m_service->noteBrokerApplication(m_appId);
     m_mqtt = std::make_unique<MqttConnection>();
+    // Saved on the network thread before the message is handed on: a crash
+    // in between loses the message rather than showing it twice after the
+    // broker sends it again, and the main thread never waits for the disk.
+    // Only that thread touches the list while a connection runs.
+    if (!m_delivered)
+        m_delivered = std::make_unique<DeliveredIds>(
+            QDir(fnd::Sandbox::preferences()).filePath(DeliveredIdsFileName), RememberedMessageIds);
+    m_mqtt->setMessageFilter([delivered = m_delivered.get()](const QString &, const QHash<QString, QString> &properties) {
+        const QString messageId = properties.value(MessageIdProperty);
+        return messageId.isEmpty() || delivered->remember(messageId);
+    });
     connect(m_mqtt.get(), &MqttConnection::connected, this, &PushClient::brokerConnected);
     connect(m_mqtt.get(), &MqttConnection::messageReceived, this, &PushClient::brokerMessage);
     connect(m_mqtt.get(), &MqttConnection::refused, this, [this] {
@@ -172,11 +183,8 @@ void PushClient::brokerMessage(const QString &topic, const QByteArray &payload,
 {
     if (m_status != Status::Started || !m_delegate)
         return;
+    // A redelivered id was dropped on the network thread already.
     const QString messageId = properties.value(MessageIdProperty);
-    // Saved before it is handed on: a crash in between loses the message
-    // rather than showing it twice after the broker sends it again.
-    if (!messageId.isEmpty() && !rememberDelivered(messageId))
-        return;
     // A token registered again may leave an earlier one's topic in the
     // broker's session: only the current token's notifications count.
     if (topic.startsWith(this->topic(QStringLiteral("apns")) + QLatin1Char('/'))) {
@@ -187,14 +195,6 @@ void PushClient::brokerMessage(const QString &topic, const QByteArray &payload,
     const qint64 sentAt = properties.value(SentAtProperty).toLongLong();
     const bool offline = sentAt > 0 && m_connectedAt.isValid() && sentAt < m_connectedAt.toMSecsSinceEpoch();
     m_delegate->pushClientDidReceivePayload(payload, properties.value(TaskIdProperty), messageId, offline, m_appId);
-}
-
-bool PushClient::rememberDelivered(const QString &messageId)
-{
-    if (!m_delivered)
-        m_delivered = std::make_unique<DeliveredIds>(
-            QDir(fnd::Sandbox::preferences()).filePath(DeliveredIdsFileName), RememberedMessageIds);
-    return m_delivered->remember(messageId);
 }
 
 void PushClient::registerDeviceToken(const QString &deviceToken)

@@ -88,8 +88,6 @@ private:
     void startOnBroker(const QString &appKey, const QString &appSecret);
     void brokerConnected();
     void brokerMessage(const QString &topic, const QByteArray &payload, const QHash<QString, QString> &properties);
-    // Whether the id is new; a new one is remembered (and saved) at once.
-    bool rememberDelivered(const QString &messageId);
     QString topic(const QString &kind, const QString &name = {}) const;
     // The notification topic of the registered token, or nothing.
     QString notificationTopic() const;
@@ -107,8 +105,9 @@ private:
     QSet<QString> m_pendingUnbinds;
     bool m_background = false;
     BrokerAddress m_broker = BrokerAddress::fromEnvironment();
+    // Outlives the connection, whose network thread writes to it.
+    std::unique_ptr<DeliveredIds> m_delivered; // made at the first broker start
     std::unique_ptr<MqttConnection> m_mqtt;
-    std::unique_ptr<DeliveredIds> m_delivered; // made at the first message
     QSet<QString> m_aliases; // bound on the broker session
     QDateTime m_connectedAt;
     bool m_reported = false;

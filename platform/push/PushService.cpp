@@ -6,6 +6,7 @@
 #include "foundation/UserDefaults.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QUuid>
 
@@ -18,6 +19,17 @@ namespace {
 QString newClientId()
 {
     return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// 128 random bits as 32 hex digits, like a client id. Drawn from the
+// process's seeded generator: a system draw per message costs a hardware
+// random instruction each time, slow on virtual machines, for an id that
+// only has to be unique.
+QString newMessageId()
+{
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    return QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char *>(words), sizeof words).toHex());
 }
 
 constexpr int kPublishTimeoutMs = 10000;
@@ -178,7 +190,7 @@ bool PushService::publish(const QString &appId, const QString &kind, const QStri
     if (!name.isNull())
         topic += QLatin1Char('/') + name;
     const int number = m_nextMessage++;
-    const QString messageId = newClientId();
+    const QString messageId = newMessageId();
     const MqttConnection::Properties properties{
         {PushClient::MessageIdProperty, messageId},
         {PushClient::TaskIdProperty, QStringLiteral("task-%1").arg(number)},
