@@ -15,6 +15,16 @@ namespace {
 // Enough threads to keep up with the streams the video screens play, few
 // enough to leave the main thread its share.
 constexpr int kVideoDecoderThreads = 2;
+// Pictures up to this size (360p) decode in well under a frame's time on one
+// thread; a second one would only add its start, a copy of the decoder and
+// a frame of delay before the first picture comes out.
+constexpr int kVideoDecoderSingleThreadPixels = 640 * 360;
+
+int videoDecoderThreads(const AVCodecParameters *par)
+{
+    const qint64 pixels = qint64(par->width) * par->height;
+    return pixels > 0 && pixels <= kVideoDecoderSingleThreadPixels ? 1 : kVideoDecoderThreads;
+}
 
 } // namespace
 
@@ -35,7 +45,7 @@ bool VideoDecoder::open(const AVStream *stream, fnd::Error *error)
         *error = makeError(ErrorNoPlayableStream, QStringLiteral("no decoder for the movie's picture"));
         return false;
     }
-    m_codec->thread_count = kVideoDecoderThreads;
+    m_codec->thread_count = videoDecoderThreads(stream->codecpar);
     m_codec->pkt_timebase = stream->time_base;
     if (const int rc = avcodec_open2(m_codec, codec, nullptr); rc < 0) {
         *error = makeError(ErrorNoPlayableStream, QStringLiteral("cannot open the picture decoder"), rc);
