@@ -45,7 +45,7 @@ bool FrameQueue::pushVideo(VideoFrame frame, quint64 generation)
         if (!waitForRoom(lock, true, generation))
             return false;
         m_video.push_back(std::move(frame));
-        if (m_wake && int(m_video.size()) == m_watchFrames)
+        if (m_wake && int(m_video.size()) <= m_watchFrames)
             wake = m_wake;
     }
     if (wake)

@@ -35,8 +35,8 @@ public:
     bool isAborted() const;
 
     // Player side.
-    // Runs `wake` on the reading thread, outside the lock, whenever a push
-    // brings the pictures queued up to `frames`, so that the player learns
+    // Runs `wake` on the reading thread, outside the lock, after every push
+    // that leaves at most `frames` pictures queued, so that the player learns
     // of its first pictures at once instead of looking for them; an empty
     // function removes it. Set it before the reader starts.
     void setVideoFilledWatch(int frames, std::function<void()> wake);

@@ -25,8 +25,10 @@ constexpr int kPlayerTickMs = 10;
 // first picture is what the user waits for, and the reader queues it at
 // once.
 constexpr int kPlayerPrepareTickMs = 1;
-// What must be buffered before playing starts or resumes after a stall,
-// unless the input has ended.
+// What must be buffered before the clock starts or resumes after a stall,
+// unless the input has ended. The movie is prepared, and shows its first
+// picture, as soon as that picture is decoded: the rest of the start buffer
+// follows within a few frames' decoding time, not a frame's playing time.
 constexpr int kPlayerPrerollFrames = 4;
 constexpr double kPlayerPrerollSeconds = 0.2;
 
@@ -130,8 +132,8 @@ void MoviePlayer::prepareToPlay()
     m_reader = engine->createReader(
         MovieReaderBackend::Source{playerAddress(m_url), m_options.formatOptions(), m_audio->rate(), m_audio->channels()},
         *m_queue, std::move(callbacks));
-    // The preroll's last picture wakes the main thread; the tick is only
-    // the fallback (sound alone, an input that ends early).
+    // The first picture and the preroll's last wake the main thread; the
+    // tick is only the fallback (sound alone, an input that ends early).
     m_queue->setVideoFilledWatch(kPlayerPrerollFrames, [this] { fnd::Dispatch::main([this] { tick(); }, this); });
     m_reader->start();
     m_tick.start();
@@ -161,6 +163,12 @@ void MoviePlayer::play()
     if (m_atEnd)
         seekTo(0);
     m_finished = false;
+    // The first start after the first picture may come before the start
+    // buffer is in: the clock waits for it as after a stall, but the load
+    // state stays playable, since nothing has run dry.
+    if (!m_stalled && !m_hasPlayed && !bufferReady())
+        m_stalled = true;
+    m_hasPlayed = true;
     if (!m_stalled) {
         m_clock->start();
         m_audio->resume();
@@ -259,7 +267,7 @@ void MoviePlayer::tick()
     if (!m_info)
         return;
     if (!m_prepared) {
-        if (!bufferReady())
+        if (!firstPictureReady())
             return;
         m_tick.setInterval(kPlayerTickMs);
         becomePrepared();
@@ -289,6 +297,13 @@ bool MoviePlayer::bufferReady() const
         return true;
     return m_info->hasVideo ? m_queue->videoCount() >= kPlayerPrerollFrames
                             : m_queue->audioSeconds() >= kPlayerPrerollSeconds;
+}
+
+bool MoviePlayer::firstPictureReady() const
+{
+    if (!m_info->hasVideo)
+        return bufferReady();
+    return m_queue->endReached() || m_queue->videoCount() > 0;
 }
 
 void MoviePlayer::becomePrepared()
@@ -326,7 +341,13 @@ void MoviePlayer::showFirstFrameAfterSeek()
 void MoviePlayer::advance()
 {
     if (m_stalled) {
-        if (!bufferReady() || liveSourceStalled())
+        // Also while the start buffer fills: a live source that stops then
+        // has stalled like any other.
+        if (liveSourceStalled()) {
+            stall();
+            return;
+        }
+        if (!bufferReady())
             return;
         m_stalled = false;
         m_clock->start();
@@ -470,6 +491,7 @@ void MoviePlayer::teardown()
     m_info.reset();
     m_preparing = false;
     m_prepared = false;
+    m_hasPlayed = false;
     m_stalled = false;
     m_seeking = false;
     // A later prepareToPlay starts a fresh reader on a fresh queue.

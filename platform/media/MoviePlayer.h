@@ -84,6 +84,7 @@ private:
     void failed(const fnd::Error &error);
     void tick();
     bool bufferReady() const;
+    bool firstPictureReady() const;
     bool liveSourceStalled() const;
     void becomePrepared();
     void showFirstFrameAfterSeek();
@@ -121,6 +122,7 @@ private:
     bool m_preparing = false;  // prepareToPlay has started the reader
     bool m_prepared = false;
     bool m_playWhenPrepared = false;
+    bool m_hasPlayed = false;  // play() has run since the movie was prepared
     bool m_stalled = false;
     bool m_seeking = false;    // waiting for the first frame after a seek
     bool m_finished = false;   // the finish notification of this run was sent
