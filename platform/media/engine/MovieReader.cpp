@@ -14,6 +14,7 @@ extern "C" {
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace media {
 
@@ -28,10 +29,14 @@ constexpr double kReaderSeekSlack = 1e-6;
 // A live window that brings no new segment for two target durations (of the
 // usual two seconds) has stalled at its source.
 constexpr std::chrono::milliseconds kReaderLiveStall{4000};
+// Sound packets kept while the first picture is awaited (about a second and
+// a half of AAC); past them the sound decoder opens all the same.
+constexpr size_t kReaderHeldSoundPackets = 64;
 
 struct ReaderPacketFree {
     void operator()(AVPacket *p) const { av_packet_free(&p); }
 };
+using ReaderPacket = std::unique_ptr<AVPacket, ReaderPacketFree>;
 
 // The decoders of one open movie and what they send into the queue.
 class ReaderSession {
@@ -46,10 +51,16 @@ public:
             if (!m_video->open(stream, &ignored))
                 m_video.reset();
         }
-        if (AVStream *stream = m_input.audioStream()) {
-            m_audio = std::make_unique<AudioDecoder>();
-            if (!m_audio->open(stream, source.audioRate, source.audioChannels, &ignored))
-                m_audio.reset();
+        m_audioRate = source.audioRate;
+        m_audioChannels = source.audioChannels;
+        if (const AVStream *stream = m_input.audioStream()) {
+            // Setting up a sound decoder costs about as much as decoding the
+            // first picture; with a picture to show, it waits until that is
+            // queued, and the sound read meanwhile is kept for it.
+            if (m_video && avcodec_find_decoder(stream->codecpar->codec_id))
+                m_audioDeferred = true;
+            else
+                openAudio(&ignored);
         }
         if (!m_video && !m_audio) {
             *error = ignored.isNull() ? makeError(ErrorNoPlayableStream, QStringLiteral("no decoder for the movie"))
@@ -59,7 +70,7 @@ public:
         info->duration = m_input.duration();
         info->live = m_input.isLive();
         info->hasVideo = bool(m_video);
-        info->hasAudio = bool(m_audio);
+        info->hasAudio = bool(m_audio) || m_audioDeferred;
         if (m_video) {
             const AVCodecParameters *par = m_input.videoStream()->codecpar;
             info->videoSize = QSize(par->width, par->height);
@@ -70,9 +81,36 @@ public:
         return true;
     }
 
+    bool openAudio(fnd::Error *error)
+    {
+        m_audio = std::make_unique<AudioDecoder>();
+        if (m_audio->open(m_input.audioStream(), m_audioRate, m_audioChannels, error))
+            return true;
+        m_audio.reset();
+        return false;
+    }
+
+    // Once the first picture is queued (or the wait is over): the sound
+    // decoder opens and decodes what was kept, in order.
+    void openDeferredAudio()
+    {
+        m_audioDeferred = false;
+        fnd::Error ignored;
+        if (!openAudio(&ignored)) {
+            m_heldSound.clear();
+            m_queue.setTracks(bool(m_video), false);
+            return;
+        }
+        std::vector<ReaderPacket> held = std::move(m_heldSound);
+        m_heldSound.clear();
+        for (const ReaderPacket &packet : held)
+            decodeAudio(packet.get());
+    }
+
     void seek(double seconds, quint64 generation)
     {
         m_input.seek(seconds);
+        m_heldSound.clear();
         if (m_video)
             m_video->flush();
         if (m_audio)
@@ -88,16 +126,16 @@ public:
     {
         const AVStream *stream = m_input.context()->streams[packet->stream_index];
         const bool isVideo = m_video && stream == m_input.videoStream();
-        const bool isAudio = m_audio && stream == m_input.audioStream();
+        const bool isAudio = (m_audio || m_audioDeferred) && stream == m_input.audioStream();
         if (!isVideo && !isAudio)
             return;
         noteExtent(packet, stream);
         if (isVideo)
             m_video->decode(packet, [this](const AVFrame *frame) { takeVideo(frame); });
+        else if (m_audioDeferred)
+            holdAudio(packet);
         else
-            m_audio->decode(packet, [this](QByteArray pcm, double time, double duration) {
-                takeAudio(std::move(pcm), time, duration);
-            });
+            decodeAudio(packet);
     }
 
     // Everything the decoders still hold, at the end of the input.
@@ -107,6 +145,8 @@ public:
             m_video->decode(nullptr, [this](const AVFrame *frame) { takeVideo(frame); });
             m_video->flush();
         }
+        if (m_audioDeferred)
+            openDeferredAudio();
         if (m_audio) {
             m_audio->decode(nullptr, [this](QByteArray pcm, double time, double duration) {
                 takeAudio(std::move(pcm), time, duration);
@@ -118,6 +158,21 @@ public:
     bool wasCut() const { return m_duration > 0 && m_extent < m_duration - kReaderCutTolerance; }
 
 private:
+    void decodeAudio(const AVPacket *packet)
+    {
+        m_audio->decode(packet, [this](QByteArray pcm, double time, double duration) {
+            takeAudio(std::move(pcm), time, duration);
+        });
+    }
+
+    void holdAudio(const AVPacket *packet)
+    {
+        if (ReaderPacket copy{av_packet_clone(packet)})
+            m_heldSound.push_back(std::move(copy));
+        if (m_heldSound.size() >= kReaderHeldSoundPackets)
+            openDeferredAudio();
+    }
+
     void noteExtent(const AVPacket *packet, const AVStream *stream)
     {
         if (packet->pts == AV_NOPTS_VALUE)
@@ -134,8 +189,11 @@ private:
         if (time + duration <= m_keepFrom + kReaderSeekSlack)
             return;
         QImage image = m_video->convert(frame);
-        if (!image.isNull())
-            m_queue.pushVideo(VideoFrame{std::move(image), std::max(time, 0.0), duration}, m_generation);
+        if (image.isNull())
+            return;
+        m_queue.pushVideo(VideoFrame{std::move(image), std::max(time, 0.0), duration}, m_generation);
+        if (m_audioDeferred)
+            openDeferredAudio();
     }
 
     void takeAudio(QByteArray pcm, double time, double duration)
@@ -149,6 +207,12 @@ private:
     MovieFrameSink &m_queue;
     std::unique_ptr<VideoDecoder> m_video;
     std::unique_ptr<AudioDecoder> m_audio;
+    // Until the first picture is queued: the sound decoder is not open yet
+    // and the sound packets read are kept.
+    bool m_audioDeferred = false;
+    std::vector<ReaderPacket> m_heldSound;
+    int m_audioRate = 0;
+    int m_audioChannels = 0;
     quint64 m_generation = 0;
     double m_keepFrom = -std::numeric_limits<double>::infinity();
     double m_duration = 0;
@@ -204,7 +268,7 @@ void MovieReader::run()
     m_live = info.live;
     m_callbacks.opened(info);
 
-    std::unique_ptr<AVPacket, ReaderPacketFree> packet(av_packet_alloc());
+    ReaderPacket packet(av_packet_alloc());
     while (!m_stop) {
         if (const auto seek = m_queue.takeSeek())
             session.seek(seek->first, seek->second);
