@@ -2,12 +2,19 @@
 
 #include <QMutex>
 
+#include <atomic>
+
 namespace {
 QMutex g_mutex;
 std::function<QDateTime()> g_provider;
+// Set while a provider is: every date text of a list asks for "now", and
+// the system clock needs neither the lock nor a copy of the function.
+std::atomic<bool> g_pinned{false};
 
 std::function<QDateTime()> currentProvider()
 {
+    if (!g_pinned.load(std::memory_order_acquire))
+        return {};
     QMutexLocker lock(&g_mutex);
     return g_provider;
 }
@@ -29,4 +36,5 @@ void KXClock::setNowProvider(std::function<QDateTime()> provider)
 {
     QMutexLocker lock(&g_mutex);
     g_provider = std::move(provider);
+    g_pinned.store(bool(g_provider), std::memory_order_release);
 }
