@@ -9,6 +9,7 @@
 #include "core/kximage.h"
 #include "core/kxwebimage.h"
 
+#include "ui/Screen.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -39,12 +41,30 @@ constexpr double kTileTitleFontSize = 13;
 constexpr double kTileFootFontSize = 11;
 constexpr double kTileLikeTitleInset = 5;
 constexpr double kTileSecondsShown = 60;
+// Day and night of each fill, with room for a theme or two more.
+constexpr std::size_t kTileFillsKept = 8;
 // Below 2^63, so the conversion to a 64-bit count is defined.
 constexpr double kTileLargestMilliseconds = 9.2e18;
 
+// Every tile of a page shows the same two fills: made once per colour and
+// screen scale, shared by all (an image's pixels are shared on copy).
 ui::Image tileFill(const QString &key)
 {
-    return kximage::ky_imageWithColor(KXAppEngine::colorForColorKey(key));
+    struct Fill {
+        QRgba64 color;
+        double scale;
+        ui::Image image;
+    };
+    static std::vector<Fill> fills;
+    const QColor color = KXAppEngine::colorForColorKey(key);
+    const double scale = ui::Screen::scale();
+    for (const Fill &fill : fills)
+        if (fill.color == color.rgba64() && fill.scale == scale && color.isValid())
+            return fill.image;
+    ui::Image image = kximage::ky_imageWithColor(color);
+    if (color.isValid() && fills.size() < kTileFillsKept)
+        fills.push_back({color.rgba64(), scale, image});
+    return image;
 }
 
 // "<before>h<middle>m<after>", written straight: each tile of a page shows one.
