@@ -209,9 +209,12 @@ void VideoListCell::setData(std::any record)
     if (thumbnail)
         kxwebimage::kx_setImageWithURL(m_avaImageView, fields->thumbnail, kCellThumbnailPlaceholder);
     const bool sticky = fields->sticky == kCellSticky;
-    // Rows of the same kind follow each other: the frames change only with it.
-    if (m_placedBesideThumbnail != thumbnail || m_placedBesideTag != sticky) {
+    // Rows of the same kind follow each other: the frames change only with
+    // it, and a sticky row among plain ones moves its title alone.
+    if (m_placedBesideThumbnail != thumbnail) {
         placeTextColumn(thumbnail);
+        placeTitle(sticky);
+    } else if (m_placedBesideTag != sticky) {
         placeTitle(sticky);
     }
     showTitle(fields->title);
