@@ -203,9 +203,11 @@ void BM_VideoRowBindingsInTurn(benchmark::State &state)
 }
 BENCHMARK(BM_VideoRowBindingsInTurn)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The same with each title laid out as painting it needs: the plain label's
-// setText only stores the text, so the pair above compares a whole binding
-// with almost nothing.
+// The same with each title laid out as painting it needs, for reference.
+// The aim's floor is the pair above: setting the titles on a plain label is
+// its setText alone, which stores the text and leaves the layout to the
+// paint, as a row's binding leaves its own texts' layout; laying both out
+// adds the same text layout to both sides and hides what binding costs.
 void BM_VideoRowBindingsLaidOutInTurn(benchmark::State &state)
 {
     const auto posts = videoBenchPosts(kVideoBenchBound);
@@ -266,7 +268,7 @@ void printVideoBenchRatios()
                     benchMedian(rows.binds) / benchMedian(label.binds));
     const VideoBenchTimes &rowsOut = times[kVideoBenchRowLaidOut], &labelOut = times[kVideoBenchLabelLaidOut];
     if (!labelOut.binds.empty())
-        std::printf("  the same with the titles laid out: %.2fx\n",
+        std::printf("  the same with the titles laid out: %.2fx (for reference; the aim is on setting them)\n",
                     benchMedian(rowsOut.binds) / benchMedian(labelOut.binds));
 }
 
