@@ -3,6 +3,7 @@
 #include "match/model/GameScheduleListDataListMatch.h"
 #include "match/model/CompetitionsMatchDetail.h"
 #include "match/model/KXRequestManager+Games2.h"
+#include "match/HotCommentResponder.h"
 #include "match/MatchReminders.h"
 #include "match/model/CompetitionsTeam.h"
 
@@ -364,16 +365,6 @@ void GameEventDetailVC::reloadHeaderMatchView()
 }
 
 // --- Header container -----------------------------------------------------------------------------
-
-int GameEventDetailVC::numberOfRows(ui::TableView &, int)
-{
-    return 0;
-}
-
-ui::TableViewCell *GameEventDetailVC::cellForRow(ui::TableView &, const ui::IndexPath &)
-{
-    return nullptr;
-}
 
 bool GameEventDetailVC::shouldPin() const
 {

@@ -20,9 +20,14 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class BetInfoV2Data;
+class HotCommentResponder;
+class NewsHotCommentModelData;
 class PlayerController;
+class VZDynamicDataData;
 class GameScheduleListDataListMatch;
 
 // A match's detail page; the caller pushes it. Screens outside the match
@@ -36,7 +41,11 @@ class GameScheduleListDataListMatch;
 class GameEventDetailVC : public BaseKeyboardViewController,
                           public BaseKeyboardShowComment,
                           public KXPlayerVCDelegate,
+                          public BaseKeyboardViewLike,
+                          public BaseKeyboardViewUnlike,
+                          public BaseKeyboardViewComment,
                           public KXGuessDetailMatchDelegate,
+                          public KXGuessDetailMatchBetting,
                           public ui::TableViewDataSource,
                           public ui::TableViewDelegate {
     Q_OBJECT
@@ -59,9 +68,27 @@ public:
 
     void loadMatch();
     void loadGuess();
-    // The hot comments and the item's counts; the comment pages fill them.
-    void loadComment() {}
-    void loadDynamic() {}
+    // The hot comments and the counts of the match's item (GameEventDetailVC+Comments.cpp).
+    void loadComment();
+    void loadDynamic();
+    void reloadDynamicView();
+    void refreashDataOnSendFinish() override;
+    void onKeyboardViewLike() override;
+    void onKeyboardViewUnlike() override;
+    void onKeyboardViewComment() override;
+    void checkMoreComments();
+    // The bar state the comment list is handed: the counts only from the
+    // bar's comment button, the button state and the item always.
+    std::shared_ptr<CommentViewModel> commentListState(bool withCounts) const;
+    void onClickBtnShare();
+    void goWebVC();
+    void guessDetailMatch(KXGuessDetailMatch &header, const QString &optionId, const QString &teamId) override;
+    const std::vector<std::shared_ptr<NewsHotCommentModelData>> &commentArray() const { return m_commentArray; }
+    const std::shared_ptr<VZDynamicDataData> &dynamicData() const { return m_dynamicData; }
+    HotCommentResponder *commentResponder() const { return m_commentResponder.get(); }
+    int goodHandle() const { return m_goodHandle; }
+    int commentHandle() const { return m_commentHandle; }
+    int dynamicHandle() const { return m_dynamicHandle; }
     void cancelLoading();
     void refreashAction();
     void reloadTitleView();
@@ -108,8 +135,10 @@ public:
 
     // ui::TableViewDataSource / ui::TableViewDelegate: the rows are the
     // comment pages'; the screen follows the scrolling.
+    int numberOfSections(ui::TableView &tableView) override;
     int numberOfRows(ui::TableView &tableView, int section) override;
     ui::TableViewCell *cellForRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
+    std::optional<double> heightForRow(ui::TableView &tableView, const ui::IndexPath &indexPath) override;
     void scrollViewDidScroll(ui::ScrollView &scrollView) override;
 
     // Registers the class under its name; harmless to repeat.
@@ -122,6 +151,9 @@ public:
     static inline const QString AnchorAwayText = QStringLiteral("主播离开了，请稍后刷新观看");
     static inline const QString CellularPrompt = QStringLiteral("非WiFi环境下是否播放？");
     static inline const QString WebPlayPrompt = QStringLiteral("视频源地址已经失效，是否打开网页播放?");
+    static inline const QString ClosedGuessText = QStringLiteral("本场比赛竞猜已封盘哦~");
+    static inline const QString TextLiveTitle = QStringLiteral("Voxabo");
+    static constexpr int ShareType = 10;
     static inline const QString CoverPlayPicture = QStringLiteral("live_视频封面播放按钮");
     static constexpr double MatchHeaderHeight = 70;
     static constexpr double GuessHeaderHeight = 134;
@@ -173,4 +205,13 @@ private:
     // Tells the newest video request's answers from those of one it replaced.
     int m_videoSerial = 0;
     double m_headerMatchHeight = MatchHeaderHeight;
+    // The comments part.
+    void pauseForPush();
+    QString itemID() const;
+    std::vector<std::shared_ptr<NewsHotCommentModelData>> m_commentArray;
+    std::shared_ptr<VZDynamicDataData> m_dynamicData;
+    std::unique_ptr<HotCommentResponder> m_commentResponder;
+    int m_goodHandle = -1;
+    int m_commentHandle = -1;
+    int m_dynamicHandle = -1;
 };

@@ -1,5 +1,6 @@
 #include "match/KXLiveDetailVC.h"
 
+#include "match/HotCommentResponder.h"
 #include "match/KXLiveFoces.h"
 #include "match/KXLiveFocesData.h"
 #include "match/KXRequestManager+LiveUserRoot.h"

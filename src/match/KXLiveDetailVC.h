@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class HotCommentResponder;
 class KXLiveFocesData;
 class KXModelTableViewController;
 class KXVideoDatas;
@@ -45,6 +46,9 @@ class View;
 // on close: their handlers hold the screen weakly.
 class KXLiveDetailVC : public BaseKeyboardViewController,
                        public BaseKeyboardShowComment,
+                       public BaseKeyboardViewLike,
+                       public BaseKeyboardViewUnlike,
+                       public BaseKeyboardViewComment,
                        public KXModelTableViewControllerDelegate,
                        public KXTableVCGetData,
                        public KXTableVCSetContent,
@@ -72,22 +76,29 @@ public:
     void doAttention(ui::Button *sender);
     void onAlert(ui::Button *sender);
     void onGotoPersonDetail();
-    // The hot comments and the topic's counters of the room's comment topic,
-    // asked after every room detail. Nothing yet: the comment part of the
-    // screen fills them (with `dataArray`, `backViewData`, the handles
-    // `getDynamicHandl`, `goodDownHandl`, `cellFuncHandl` and the strip's
-    // 140/85 height through setHasHotComments).
-    void getCommentsData() {}
-    void getDingCount() {}
+    // --- The comments (KXLiveDetailVC+Comments.cpp) -------------------------------------
+    // The hot comments and the counters of the room's comment topic, asked
+    // after every room detail; likes of the topic and of its comments.
+    void getCommentsData();
+    void addHeadData();
+    void getDingCount();
+    void backViewDataSet();
+    // The bar state the held counters give, as the comment list is handed it.
+    std::shared_ptr<CommentViewModel> commentListState() const;
+    void onKeyboardViewComment() override;
+    void onKeyboardViewLike() override;
+    void onKeyboardViewUnlike() override;
+    HotCommentResponder *commentResponder();
+    int goodDownHandl() const { return m_goodDownHandl; }
+    int getDynamicHandl() const { return m_getDynamicHandl; }
     // The strip is 140 high with the hot comments' heading, 85 without.
     void setHasHotComments(bool has);
 
     int showComment() override { return 1; }
     void tableVCGetDataWithLastItemPageDesc(KXModelTableViewController &tableVC, const std::any &lastItem,
                                             unsigned page, bool desc) override;
-    // The hot-comment cells are the comment part's; nothing to prepare yet.
-    void tableVCSetContentCellIndexPath(KXModelTableViewController &, const std::any &, ui::TableViewCell *,
-                                        const ui::IndexPath &) override {}
+    void tableVCSetContentCellIndexPath(KXModelTableViewController &tableVC, const std::any &item,
+                                        ui::TableViewCell *cell, const ui::IndexPath &indexPath) override;
     void tableVCScrollViewDidScroll(KXModelTableViewController &tableVC) override;
 
     // --- The player (KXLiveDetailVC+Player.cpp) -------------------------------------
@@ -137,7 +148,7 @@ public:
     const std::shared_ptr<KXVideoDatas> &videoData() const { return m_videoData; }
     bool hasReparsed() const { return m_hasReparsed; }
     bool needChangeRotation() const { return m_needChangeRotation; }
-    bool isOperationViewShow() const { return m_isOperationViewShow; }
+    bool isOperationViewShow() const;
     int getDataHandl() const { return m_getDataHandl; }
     int attentionHandl() const { return m_attentionHandl; }
     // The automatic hiding of the controls; tests fire it.
@@ -214,7 +225,7 @@ private:
     std::shared_ptr<KXVideoDatas> m_videoData;
     bool m_hasReparsed = false;
     bool m_needChangeRotation = false;
-    bool m_isOperationViewShow = false;
+    std::unique_ptr<HotCommentResponder> m_commentResponder;
     bool m_hasHotComments = false;
     int m_getDataHandl = -1;
     int m_goodDownHandl = -1;

@@ -115,6 +115,50 @@ TEST_F(NewsActionsTest, EachItemHasHotCommentsOfItsOwn)
     EXPECT_EQ(video.at(2).toObject().value("is_lz").toString(), "1") << "the item's own writer answers";
 }
 
+TEST_F(NewsActionsTest, MatchItemsAndRoomTopicsHaveHotCommentsAndCountersKeptPerUser)
+{
+    const struct {
+        const char *topic;
+        int comments;
+    } cases[] = {{"m3101", 3}, {"7909", 2}, {"m3102", 0}, {"7901", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.topic);
+        const QJsonArray hot = newsAction("news.gethotcomment", {{"id", c.topic}}).value("data").toArray();
+        ASSERT_EQ(hot.size(), c.comments);
+        QSet<QString> ids;
+        for (const QJsonValue &comment : hot) {
+            EXPECT_EQ(comment.toObject().value("topic_id").toString(), c.topic);
+            EXPECT_EQ(comment.toObject().value("is_up").toString(), "0");
+            ids.insert(comment.toObject().value("id").toString());
+        }
+        EXPECT_EQ(ids.size(), c.comments) << "each with an id of its own";
+    }
+
+    // A like of the match item counts once per user and shows only for its user.
+    const auto counters = [](const QString &user) {
+        return newsAction("topic.getdynamic", {{"topicId", "m3101"}}, user).value("data").toObject();
+    };
+    const int start = counters("").value("good_count").toString().toInt();
+    for (const char *user : {"10001", "10001", "10002"})
+        newsAction("useraction.add", {{"target_type", "0"}, {"target_id", "m3101"}, {"action", "0"}}, user);
+    EXPECT_EQ(counters("10001").value("good_count").toString().toInt(), start + 2);
+    EXPECT_EQ(counters("10001").value("had_good").toString(), "1");
+    EXPECT_EQ(counters("10003").value("had_good").toString(), "0");
+    newsAction("useraction.delete", {{"target_type", "0"}, {"target_id", "m3101"}, {"action", "0"}}, "10002");
+    EXPECT_EQ(counters("10002").value("had_good").toString(), "0");
+    EXPECT_EQ(counters("10001").value("good_count").toString().toInt(), start + 1);
+
+    // A comment praise joins the comment's count for everybody, its mark only for its user.
+    const QJsonObject first = newsAction("news.gethotcomment", {{"id", "7909"}}).value("data").toArray().at(0).toObject();
+    newsAction("useraction.add", {{"target_type", "1"}, {"target_id", first.value("id").toString()}, {"action", "0"}},
+               "10001");
+    const QJsonObject mine = newsAction("news.gethotcomment", {{"id", "7909"}}, "10001").value("data").toArray().at(0).toObject();
+    const QJsonObject theirs = newsAction("news.gethotcomment", {{"id", "7909"}}, "10002").value("data").toArray().at(0).toObject();
+    EXPECT_EQ(mine.value("is_up").toString(), "1");
+    EXPECT_EQ(theirs.value("is_up").toString(), "0");
+    EXPECT_EQ(theirs.value("good_count").toString().toInt(), first.value("good_count").toString().toInt() + 1);
+}
+
 TEST_F(NewsActionsTest, RelatedItemsCoverEveryTypeAndLeaveTheItemItselfOut)
 {
     QStringList types;

@@ -29,7 +29,7 @@ using widgetshots::isDrawnAs;
 
 constexpr double kLiveShotScale = 2;
 
-struct ShotCase {
+struct RoomShotCase {
     int theme;
     ui::Size size;
 };
@@ -38,7 +38,7 @@ struct ShotCase {
 QColor placeholderFill(bool night) { return night ? QColor(0x16, 0x17, 0x1a) : QColor(0x2a, 0x2b, 0x30); }
 QColor avatarFill(bool night) { return night ? QColor(0x2a, 0x2b, 0x30) : QColor(0xe9, 0xe9, 0xee); }
 
-class LiveRoomShotTest : public LiveDetailFixture, public ::testing::WithParamInterface<ShotCase> {
+class LiveRoomShotTest : public LiveDetailFixture, public ::testing::WithParamInterface<RoomShotCase> {
 protected:
     void SetUp() override
     {
@@ -172,9 +172,9 @@ TEST_P(LiveRoomShotTest, TheAnchorPageShowsTheAvatarAndMarksAtTheirDesignSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P(DayNightSizes, LiveRoomShotTest,
-                         ::testing::Values(ShotCase{KXThemeTypeDay, ui::Size(375, 667)},
-                                           ShotCase{KXThemeTypeNight, ui::Size(375, 667)},
-                                           ShotCase{KXThemeTypeDay, ui::Size(320, 480)},
-                                           ShotCase{KXThemeTypeNight, ui::Size(320, 480)}));
+                         ::testing::Values(RoomShotCase{KXThemeTypeDay, ui::Size(375, 667)},
+                                           RoomShotCase{KXThemeTypeNight, ui::Size(375, 667)},
+                                           RoomShotCase{KXThemeTypeDay, ui::Size(320, 480)},
+                                           RoomShotCase{KXThemeTypeNight, ui::Size(320, 480)}));
 
 } // namespace

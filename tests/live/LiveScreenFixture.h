@@ -1,10 +1,9 @@
 #pragma once
 
-#include "LiveRoomStandIn.h"
-
 #include "../account/SampleLogin.h"
 #include "../match/MatchScreenFixture.h"
 
+#include "match/KXLiveDetailVC.h"
 #include "match/TNBRoomCell.h"
 #include "match/TNBViewsModelTableViewController.h"
 
@@ -43,19 +42,19 @@ protected:
     }
 };
 
-// The same with the sample user signed in and the live room standing in
+// The same with the sample user signed in and the live room registered
 // under its name.
 class LiveScreenFixture : public LiveHostFixture {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(LiveHostFixture::SetUp());
-        ASSERT_TRUE(LiveRoomStandIn::registerAsLiveRoom());
+        ASSERT_TRUE(KXLiveDetailVC::registerByName());
         ASSERT_NO_FATAL_FAILURE(testsupport::logInSample());
     }
 
-    // The room the navigation shows on top, when it is the stand-in.
-    LiveRoomStandIn *openedRoom() const { return qobject_cast<LiveRoomStandIn *>(navigation->topViewController()); }
+    // The room the navigation shows on top, when it is one.
+    KXLiveDetailVC *openedRoom() const { return qobject_cast<KXLiveDetailVC *>(navigation->topViewController()); }
 
     static TNBRoomCell *rowCell(TNBViewsModelTableViewController *list, int row)
     {

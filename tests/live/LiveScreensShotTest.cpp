@@ -7,6 +7,7 @@
 // rows 65 wp high with the switch at W − 61 wp.
 #include "LiveScreenFixture.h"
 
+#include "match/KXLiveDetailVC.h"
 #include "match/MyLiveRemindCell.h"
 #include "match/MyLiveRemindViewController.h"
 #include "match/MyLiveViewController.h"
@@ -51,7 +52,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openNavigatedHost(GetParam().size, navigation));
         navigation->navigationBar()->setTranslucent(false);
         KXRequestUser::setSource(&signedInUser);
-        ASSERT_TRUE(livetest::LiveRoomStandIn::registerAsLiveRoom());
+        ASSERT_TRUE(KXLiveDetailVC::registerByName());
         ASSERT_NO_FATAL_FAILURE(testsupport::logInSample());
         theme->switchToTheme(GetParam().theme);
         folder = QDir::tempPath() + "/live-shots-" + QString::number(QCoreApplication::applicationPid());

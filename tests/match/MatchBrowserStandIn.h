@@ -14,6 +14,7 @@ class MatchBrowserStandIn : public BaseViewController {
     Q_PROPERTY(QUrl url READ url WRITE setUrl)
     Q_PROPERTY(bool isShowTool READ isShowTool WRITE setIsShowTool)
     Q_PROPERTY(bool isLeftBtnClose READ isLeftBtnClose WRITE setIsLeftBtnClose)
+    Q_PROPERTY(QString title READ pageTitle WRITE setPageTitle)
 
 public:
     MatchBrowserStandIn();
@@ -25,6 +26,8 @@ public:
     void setIsShowTool(bool show) { m_isShowTool = show; }
     bool isLeftBtnClose() const { return m_isLeftBtnClose; }
     void setIsLeftBtnClose(bool close) { m_isLeftBtnClose = close; }
+    QString pageTitle() const { return m_pageTitle; }
+    void setPageTitle(const QString &title) { m_pageTitle = title; }
 
     // Registers the stand-in under the browser's name; harmless to repeat.
     static bool registerAsBrowser();
@@ -33,6 +36,7 @@ private:
     QUrl m_url;
     bool m_isShowTool = false;
     bool m_isLeftBtnClose = false;
+    QString m_pageTitle;
 };
 
 } // namespace matchtest

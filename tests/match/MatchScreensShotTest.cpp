@@ -172,12 +172,15 @@ TEST_P(MatchScreensShotTest, TheMatchPageInItsThreeStates)
             EXPECT_TRUE(isDrawnAs(at(shot, 4, barTop + 1), color("B1")));
             EXPECT_TRUE(isDrawnAs(at(shot, 4, barTop + 48), color("B1")));
             EXPECT_EQ(page->playerScrollView()->frame().height(), 49);
-            // The table lets the screen's background through: B3 by day, the
-            // night background picture at night, never a white table.
+            // Under the bar the 40-point text-live row; below it the table
+            // lets the screen's background through: B3 by day, the night
+            // background picture at night, never a white table.
+            EXPECT_TRUE(isDrawnAs(at(shot, 4, barTop + 53), color("B2"))) << "the text-live row under the bar";
+            const double belowRows = barTop + 49 + 40 + 4;
             if (night())
-                EXPECT_FALSE(isDrawnAs(at(shot, 4, barTop + 53), QColor(Qt::white), 40)) << "the table under the bar";
+                EXPECT_FALSE(isDrawnAs(at(shot, 4, belowRows), QColor(Qt::white), 40)) << "the table under the rows";
             else
-                EXPECT_TRUE(isDrawnAs(at(shot, 4, barTop + 53), color("B3"))) << "the table under the bar";
+                EXPECT_TRUE(isDrawnAs(at(shot, 4, belowRows), color("B3"))) << "the table under the rows";
             // A 75-point button from x 10, its frame drawn across the bar's colour.
             const int frame = countPixels(shot, ui::Rect(10, barTop + 9.5, 75, 30), kMatchShotScale,
                                           [&](const QColor &c) { return !isDrawnAs(c, color("B1"), 6); });
@@ -195,6 +198,55 @@ TEST_P(MatchScreensShotTest, TheMatchPageInItsThreeStates)
         navigation->popViewControllerAnimated(false);
         ui::test::runFor(0);
     }
+}
+
+TEST_P(MatchScreensShotTest, TheMatchPageWithItsHotComments)
+{
+    // The server's match whose item has three hot comments, no guess question.
+    server().setReply("bet.infov2", 200, R"({"code":200,"message":"","data":{"id":"1"}})");
+    auto *page = new GameEventDetailVC();
+    page->setMatchID("3101");
+    push(page);
+    ASSERT_TRUE(ui::test::runUntil(
+        [page] { return page->matchDetail() && page->commentArray().size() == 3 && page->commentHandle() == -1; }, 20000));
+    ui::Toast::dismiss();
+    ui::test::runFor(0);
+    ui::TableView *table = page->tableView();
+    table->setContentOffset(ui::Point(0, 0));
+    table->layoutIfNeeded();
+    const QImage shot = shoot(page->view(), "match-comments");
+    ASSERT_FALSE(shot.isNull());
+    const double w = GetParam().size.width;
+    const double visible = table->frame().maxY();
+    const QColor row = color("B2");
+    const auto countNot = [&](const ui::Rect &area, const QColor &background) {
+        return countPixels(shot, area, kMatchShotScale, [&](const QColor &c) { return !isDrawnAs(c, background, 10); });
+    };
+    const auto topOf = [&](int r, int section) {
+        return table->convertRectToView(table->rectForRow(ui::IndexPath::forRow(r, section)), page->view()).minY();
+    };
+
+    // The text-live row: its picture at 15, the text after it, the share
+    // button 15 from the right, the row's colour between them.
+    const double live = topOf(0, 0);
+    ASSERT_LT(live + 40, visible);
+    EXPECT_TRUE(isDrawnAs(at(shot, w / 2, live + 20), row)) << "the row's colour";
+    EXPECT_GT(countNot(ui::Rect(15, live + 10, 20, 20), row), 40) << "文字直播";
+    EXPECT_GT(countNot(ui::Rect(40, live + 10, 60, 20), row), 10) << "its text";
+    EXPECT_GT(countNot(ui::Rect(w - 37, live + 9, 22, 22), row), 10) << "the share button";
+    EXPECT_EQ(countNot(ui::Rect(w / 2 - 20, live + 5, 40, 30), row), 0);
+
+    // Below it the heading, then the comments, where the screen shows them.
+    const double heading = topOf(1, 0);
+    if (heading + 40 < visible) {
+        EXPECT_GT(countNot(ui::Rect(2, heading + 10, 60, 20), row), 40) << "最热评论 on its picture";
+        EXPECT_EQ(countNot(ui::Rect(w - 40, heading + 5, 30, 30), row), 0) << "no share button";
+    }
+    const double comment = topOf(0, 1);
+    if (comment + 60 < visible)
+        EXPECT_GT(countNot(ui::Rect(0, comment, w, 60), row), 100) << "the first comment's author and text";
+    navigation->popViewControllerAnimated(false);
+    ui::test::runFor(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DayNightSizes, MatchScreensShotTest,

@@ -18,7 +18,10 @@
 //   news.getabout       id: the related items (types "0" to "3"), the item
 //                       itself left out; an unknown id has none
 //   news.gethotcomment  id: the posted comments, newest first, then the hot
-//                       ones, each with its kept likes (target type "1")
+//                       ones, each with its kept likes (target type "1");
+//                       an id that is no news item (a match's "m<match>",
+//                       a live room's topic) has the sample's texts under
+//                       it as its hot comments
 //   news.getposts       topicId, lastId: 20 comments a page, newest first,
 //                       after the comment lastId names; "-<id>" starts at it
 //   news.dopost         topicId, parentId ("" for none), content, and
@@ -51,6 +54,8 @@ const QString kNewsCommentsKey = QStringLiteral("news.comments");
 constexpr int kNewsPageSize = 20;
 constexpr int kNewsTagPosts = 30;
 constexpr qint64 kNewsPostedIdBase = 900000;
+// When the hot comments of a match or a live room were written.
+const QString kNewsOtherTopicTime = QStringLiteral("1462705200");
 
 const char *const kNewsPageHead =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
@@ -258,9 +263,14 @@ Reply newsGetHotComment(const ActionRegistry &registry, const Request &request, 
     const QVariantList posted = newsPosted(state, id);
     for (auto it = posted.crbegin(); it != posted.crend(); ++it)
         comments.append(QJsonObject::fromVariantMap(it->toMap()));
-    const int hot = std::min(newsSeededCount(item), int(newsHotTexts(registry, id).size()));
+    // A match's item or a live room's topic is no news item: the sample's
+    // texts under its id are all its hot comments.
+    const bool otherTopic = item.isEmpty();
+    const QJsonObject topic = otherTopic ? QJsonObject{{"id", id}, {"publish_time", kNewsOtherTopicTime}} : item;
+    const int texts = int(newsHotTexts(registry, id).size());
+    const int hot = otherTopic ? texts : std::min(newsSeededCount(item), texts);
     for (int k = 1; k <= hot; ++k)
-        comments.append(newsSeededComment(registry, item, k));
+        comments.append(newsSeededComment(registry, topic, k));
     for (QJsonValueRef value : comments) {
         QJsonObject comment = value.toObject();
         const QString commentId = comment.value("id").toString();
