@@ -2,6 +2,7 @@
 
 #include "push/KXAppEngine+SystemMessage.h"
 #include "push/KXMessageRequests.h"
+#include "push/MessagePage.h"
 #include "push/VZMessageMoreMenu.h"
 #include "push/VZSystemMessageCell.h"
 #include "push/VZSystemMessageList.h"
@@ -109,14 +110,7 @@ void VZSystemMessagePushVC::pageArrived(const std::any &reply)
 {
     ui::Toast::dismiss();
     m_getDataHandl = -1;
-    const auto *page = std::any_cast<std::shared_ptr<VZSystemMessageList>>(&reply);
-    std::vector<std::any> rows;
-    QString listSize;
-    if (page && *page) {
-        for (auto &record : (*page)->data.records())
-            rows.emplace_back(std::move(record));
-        listSize = (*page)->list_size;
-    }
+    auto [rows, listSize] = messagePageFromReply<VZSystemMessageList>(reply);
     if (!rows.empty())
         KXAppEngineSystemMessage::setMaxReadSystemMsgId(KXAppEngine::shareEngine(), idOf(rows.back()));
     if (m_messageRead)

@@ -1,6 +1,7 @@
 #include "push/VZTopicRemindVC.h"
 
 #include "push/KXMessageRequests.h"
+#include "push/MessagePage.h"
 #include "push/VZMessageMoreMenu.h"
 #include "push/VZNotificationList.h"
 
@@ -141,14 +142,7 @@ void VZTopicRemindVC::pageArrived(const std::any &reply)
 {
     ui::Toast::dismiss();
     m_getDataHandl = -1;
-    const auto *page = std::any_cast<std::shared_ptr<VZNotificationList>>(&reply);
-    std::vector<std::any> rows;
-    QString listSize;
-    if (page && *page) {
-        for (auto &record : (*page)->data.records())
-            rows.emplace_back(std::move(record));
-        listSize = (*page)->list_size;
-    }
+    auto [rows, listSize] = messagePageFromReply<VZNotificationList>(reply);
     m_tableController->addDataArray(rows, listSize);
     if (m_messageRead)
         m_messageRead();
