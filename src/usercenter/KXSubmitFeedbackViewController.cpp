@@ -2,7 +2,7 @@
 
 #include "usercenter/AdditionalDescriptionTableViewCell.h"
 #include "usercenter/KXMyFeedbackViewController.h"
-#include "usercenter/SpecificQuestionTableViewCell.h"
+#include "usercenter/FeedbackSpecificQuestionTableViewCell.h"
 #include "usercenter/model/KXFeedbackModel.h"
 #include "usercenter/model/KXHTTPManager+Feedback.h"
 

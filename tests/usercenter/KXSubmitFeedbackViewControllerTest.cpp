@@ -10,7 +10,7 @@
 #include "widgets/kxview.h"
 #include "usercenter/model/KXFeedbackModel.h"
 #include "usercenter/KXSubmitFeedbackViewController.h"
-#include "usercenter/SpecificQuestionTableViewCell.h"
+#include "usercenter/FeedbackSpecificQuestionTableViewCell.h"
 
 #include "core/BaseLabel.h"
 #include "core/KXAppEngine.h"

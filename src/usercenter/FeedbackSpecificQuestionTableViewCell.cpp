@@ -1,4 +1,4 @@
-#include "usercenter/SpecificQuestionTableViewCell.h"
+#include "usercenter/FeedbackSpecificQuestionTableViewCell.h"
 
 #include "usercenter/model/KXFeedbackModel.h"
 
