@@ -18,42 +18,12 @@ constexpr size_t kGuessJourneyMeTab = 4;
 constexpr int kGuessJourneyWaitMs = 20000;
 const QString kGuessJourneyRow = QStringLiteral("我的竞猜");
 
-class GuessJourney : public JourneyFixture {
-protected:
-    static YJTabBarViewController *tabs()
-    {
-        return dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController());
-    }
-    // The Me tab's row with the caption, scrolled into view and tapped.
-    static bool tapMeRow(const QString &caption)
-    {
-        if (!openTab(kGuessJourneyMeTab))
-            return false;
-        waitUntil(
-            [&] {
-                ui::ViewController *screen = tabs()->viewControllers().at(kGuessJourneyMeTab);
-                ui::View *entry =
-                    screen->isViewLoaded() ? ui::test::findViewWithText(screen->view(), caption) : nullptr;
-                if (!entry)
-                    return false;
-                for (ui::View *v = entry->superview(); v; v = v->superview()) {
-                    if (auto *scroll = dynamic_cast<ui::ScrollView *>(v)) {
-                        scroll->scrollRectToVisible(entry->convertRectToView(entry->bounds(), scroll), false);
-                        break;
-                    }
-                }
-                settle(100);
-                return find(caption) != nullptr;
-            },
-            kGuessJourneyWaitMs);
-        return tapText(caption);
-    }
-};
+class GuessJourney : public JourneyFixture {};
 
 TEST_F(GuessJourney, TheMeRowOpensTheGuessesWithTheirRecordsAndMap)
 {
     ASSERT_NO_FATAL_FAILURE(testsupport::logInSample());
-    ASSERT_TRUE(tapMeRow(kGuessJourneyRow));
+    ASSERT_TRUE(openFromTab(kGuessJourneyMeTab, kGuessJourneyRow, kGuessJourneyWaitMs));
     auto *guesses = waitForScreen<KXGuessListVC>(kGuessJourneyWaitMs);
     ASSERT_NE(guesses, nullptr) << "the row pushes the screen registered under its name";
     ASSERT_TRUE(waitUntil([guesses] { return !guesses->dataSource().empty() && guesses->betMapModel(); },

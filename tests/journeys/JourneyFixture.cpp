@@ -21,6 +21,7 @@
 #include "ui/controls/TextField.h"
 #include "ui/keyboard/Keyboard.h"
 #include "ui/overlays/Toast.h"
+#include "ui/scroll/ScrollView.h"
 #include "ui/testing/EventLoop.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/testing/ViewFinder.h"
@@ -367,6 +368,35 @@ bool JourneyFixture::openTab(size_t index)
     });
     EXPECT_TRUE(shown) << "tab " << index << " shows its screen";
     return shown;
+}
+
+bool JourneyFixture::openFromTab(size_t index, const QString &caption, int timeoutMs)
+{
+    if (!openTab(index))
+        return false;
+    ui::ViewController *tabScreen = topViewController();
+    const bool opened = waitUntil(
+        [&] {
+            if (topViewController() != tabScreen)
+                return true;
+            ui::View *entry = ui::test::findViewWithText(tabScreen->view(), caption);
+            if (!entry)
+                return false;
+            for (ui::View *v = entry->superview(); v; v = v->superview()) {
+                if (auto *scroll = dynamic_cast<ui::ScrollView *>(v)) {
+                    scroll->scrollRectToVisible(entry->convertRectToView(entry->bounds(), scroll), false);
+                    break;
+                }
+            }
+            settle(100);
+            if (find(caption))
+                tapText(caption, true, 1000);
+            settle(300);
+            return topViewController() != tabScreen;
+        },
+        timeoutMs);
+    EXPECT_TRUE(opened) << "\"" << caption.toStdString() << "\" in tab " << index << " opens a screen";
+    return opened;
 }
 
 bool JourneyFixture::openHeroHubFromTheGuideTab()

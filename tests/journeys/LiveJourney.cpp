@@ -26,40 +26,11 @@ constexpr size_t kLiveJourneyGuideTab = 1;
 constexpr size_t kLiveJourneyMeTab = 4;
 constexpr int kLiveJourneyWaitMs = 20000;
 
-class LiveJourney : public JourneyFixture {
-protected:
-    static YJTabBarViewController *tabs()
-    {
-        return dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController());
-    }
-    // The tab's entry or row with the caption, scrolled into view and tapped.
-    static bool tapInTab(size_t tab, const QString &caption)
-    {
-        if (!openTab(tab))
-            return false;
-        waitUntil(
-            [&] {
-                ui::ViewController *screen = tabs()->viewControllers().at(tab);
-                ui::View *entry = screen->isViewLoaded() ? ui::test::findViewWithText(screen->view(), caption) : nullptr;
-                if (!entry)
-                    return false;
-                for (ui::View *v = entry->superview(); v; v = v->superview()) {
-                    if (auto *scroll = dynamic_cast<ui::ScrollView *>(v)) {
-                        scroll->scrollRectToVisible(entry->convertRectToView(entry->bounds(), scroll), false);
-                        break;
-                    }
-                }
-                settle(100);
-                return find(caption) != nullptr;
-            },
-            kLiveJourneyWaitMs);
-        return tapText(caption);
-    }
-};
+class LiveJourney : public JourneyFixture {};
 
 TEST_F(LiveJourney, TheGuideEntryOpensTheRoomListWithItsStarAnchors)
 {
-    ASSERT_TRUE(tapInTab(kLiveJourneyGuideTab, QStringLiteral("直播")));
+    ASSERT_TRUE(openFromTab(kLiveJourneyGuideTab, QStringLiteral("直播"), kLiveJourneyWaitMs));
     auto *list = waitForScreen<TNBLiveViewController>(kLiveJourneyWaitMs);
     ASSERT_NE(list, nullptr) << "the entry's native view names the live-room list";
     ASSERT_TRUE(waitUntil(
@@ -77,7 +48,7 @@ TEST_F(LiveJourney, TheGuideEntryOpensTheRoomListWithItsStarAnchors)
 TEST_F(LiveJourney, TheMeRowOpensTheFollowedRoomsAndTheirReminders)
 {
     ASSERT_NO_FATAL_FAILURE(testsupport::logInSample());
-    ASSERT_TRUE(tapInTab(kLiveJourneyMeTab, QStringLiteral("我的直播")));
+    ASSERT_TRUE(openFromTab(kLiveJourneyMeTab, QStringLiteral("我的直播"), kLiveJourneyWaitMs));
     auto *mine = waitForScreen<MyLiveViewController>(kLiveJourneyWaitMs);
     ASSERT_NE(mine, nullptr) << "the row names the followed rooms";
     ASSERT_TRUE(waitUntil(

@@ -38,6 +38,20 @@ int playerThreadCount()
     return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+// The thread count once it holds still: joined threads leave the process's
+// list a moment after the join, later on a loaded machine.
+int settledThreadCount()
+{
+    int count = playerThreadCount();
+    for (int held = 0, looks = 0; held < 3 && looks < 50; ++looks) {
+        ui::test::runFor(100);
+        const int now = playerThreadCount();
+        held = now == count ? held + 1 : 0;
+        count = now;
+    }
+    return count;
+}
+
 // A loopback port that nothing listens on any more.
 quint16 closedLoopbackPort()
 {
@@ -199,9 +213,7 @@ TEST_F(MoviePlayerTest, ShutdownWhilePlayingEndsTheThreadsOnce)
         ASSERT_TRUE(ui::test::runUntil([&] { return warmUp.isPlaying(); }, mediatest::kMovieWaitMs));
         warmUp.shutdown();
     }
-    // Joined threads leave the process's list a moment after the join.
-    ui::test::runFor(200);
-    const int before = playerThreadCount();
+    const int before = settledThreadCount();
 
     MoviePlayer player(mediatest::clipAddress("video/hero.mp4"));
     MovieNotes notes(&player);
