@@ -11,6 +11,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <pthread.h>
+
 #include <limits>
 #include <memory>
 #include <optional>
@@ -247,6 +249,7 @@ void MovieReader::stop()
 
 void MovieReader::run()
 {
+    pthread_setname_np(pthread_self(), ThreadName);
     MediaInput input;
     fnd::Error error;
     const auto interrupt = [this] {

@@ -16,6 +16,10 @@ class MovieFrameSink;
 // The callbacks run on this thread; the player bounces them to the main one.
 class MovieReader : public MovieReaderBackend {
 public:
+    // The reading thread's name in the system's thread list (at most 15
+    // characters), for debuggers and for counting the player's threads.
+    static constexpr const char *ThreadName = "movie-reader";
+
     MovieReader(Source source, MovieFrameSink &queue, Callbacks callbacks);
     ~MovieReader() override;
     MovieReader(const MovieReader &) = delete;

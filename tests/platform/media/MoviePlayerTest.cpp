@@ -2,6 +2,7 @@
 
 #include "media/MediaError.h"
 #include "media/MovieView.h"
+#include "media/engine/MovieReader.h"
 #include "support/DevServer.h"
 #include "support/TempSandbox.h"
 #include "ui/controllers/Application.h"
@@ -33,21 +34,15 @@ bool waitForFinish(const MovieNotes &notes)
     return ui::test::runUntil([&] { return notes.finish().has_value(); }, mediatest::kMovieWaitMs);
 }
 
-int playerThreadCount()
+// The player's reading threads in the process's thread list, by their name.
+int readerThreadCount()
 {
-    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
-// The thread count once it holds still: joined threads leave the process's
-// list a moment after the join, later on a loaded machine.
-int settledThreadCount()
-{
-    int count = playerThreadCount();
-    for (int held = 0, looks = 0; held < 3 && looks < 50; ++looks) {
-        ui::test::runFor(100);
-        const int now = playerThreadCount();
-        held = now == count ? held + 1 : 0;
-        count = now;
+    int count = 0;
+    const QDir tasks("/proc/self/task");
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + "/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == media::MovieReader::ThreadName)
+            ++count;
     }
     return count;
 }
@@ -205,26 +200,17 @@ TEST_F(MoviePlayerTest, HeldInputStallsAndPlaysOnWhenReleased)
 
 TEST_F(MoviePlayerTest, ShutdownWhilePlayingEndsTheThreadsOnce)
 {
-    {
-        // Whatever the first player starts for good (sound devices) is
-        // started here, before counting.
-        MoviePlayer warmUp(mediatest::clipAddress("video/hero.mp4"));
-        warmUp.play();
-        ASSERT_TRUE(ui::test::runUntil([&] { return warmUp.isPlaying(); }, mediatest::kMovieWaitMs));
-        warmUp.shutdown();
-    }
-    const int before = settledThreadCount();
-
+    // Counted by name: other pools' workers come and go on their own.
+    ASSERT_TRUE(ui::test::runUntil([] { return readerThreadCount() == 0; }, 5000)) << "no reader left by earlier cases";
     MoviePlayer player(mediatest::clipAddress("video/hero.mp4"));
     MovieNotes notes(&player);
     player.play();
     ASSERT_TRUE(ui::test::runUntil([&] { return player.currentPlaybackTime() > 0.2; }, mediatest::kMovieWaitMs));
-    EXPECT_GT(playerThreadCount(), before);
+    EXPECT_EQ(readerThreadCount(), 1);
     player.shutdown();
-    // At most as many as before: an idle worker of some other pool may end
-    // meanwhile, but none of the player's may stay.
-    EXPECT_TRUE(ui::test::runUntil([&] { return playerThreadCount() <= before; }, 5000))
-        << playerThreadCount() << " threads, " << before << " before";
+    // Joined threads leave the process's list a moment after the join.
+    EXPECT_TRUE(ui::test::runUntil([] { return readerThreadCount() == 0; }, 5000))
+        << readerThreadCount() << " reading threads after the shutdown";
     ASSERT_TRUE(notes.finish().has_value());
     EXPECT_EQ(finishReasonOf(*notes.finish(), media::FinishReasonKey), int(FinishReason::UserExited));
 
@@ -233,7 +219,7 @@ TEST_F(MoviePlayerTest, ShutdownWhilePlayingEndsTheThreadsOnce)
     ui::test::runFor(100);
     EXPECT_EQ(notes.count(media::PlaybackDidFinishNotification), 1);
     EXPECT_EQ(player.playbackState(), PlaybackState::Stopped);
-    EXPECT_LE(playerThreadCount(), before);
+    EXPECT_EQ(readerThreadCount(), 0);
 }
 
 TEST_F(MoviePlayerTest, StopBeforeTheEndFinishesAsUserExitedAndRewinds)
