@@ -2,7 +2,6 @@
 
 #include "media/MediaError.h"
 #include "media/MovieView.h"
-#include "media/engine/MovieReader.h"
 #include "support/DevServer.h"
 #include "support/TempSandbox.h"
 #include "ui/controllers/Application.h"
@@ -34,6 +33,9 @@ bool waitForFinish(const MovieNotes &notes)
     return ui::test::runUntil([&] { return notes.finish().has_value(); }, mediatest::kMovieWaitMs);
 }
 
+// The name the movie reader gives its thread.
+constexpr const char *kReaderThreadName = "movie-reader";
+
 // The player's reading threads in the process's thread list, by their name.
 int readerThreadCount()
 {
@@ -41,7 +43,7 @@ int readerThreadCount()
     const QDir tasks("/proc/self/task");
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks.filePath(task + "/comm"));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == media::MovieReader::ThreadName)
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == kReaderThreadName)
             ++count;
     }
     return count;
