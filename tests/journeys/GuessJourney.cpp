@@ -23,7 +23,8 @@ class GuessJourney : public JourneyFixture {};
 TEST_F(GuessJourney, TheMeRowOpensTheGuessesWithTheirRecordsAndMap)
 {
     ASSERT_NO_FATAL_FAILURE(testsupport::logInSample());
-    ASSERT_TRUE(openFromTab(kGuessJourneyMeTab, kGuessJourneyRow, kGuessJourneyWaitMs));
+    ASSERT_TRUE(openFromTab(kGuessJourneyMeTab, kGuessJourneyRow, kGuessJourneyWaitMs,
+                            [] { return dynamic_cast<KXGuessListVC *>(topViewController()) != nullptr; }));
     auto *guesses = waitForScreen<KXGuessListVC>(kGuessJourneyWaitMs);
     ASSERT_NE(guesses, nullptr) << "the row pushes the screen registered under its name";
     ASSERT_TRUE(waitUntil([guesses] { return !guesses->dataSource().empty() && guesses->betMapModel(); },

@@ -370,21 +370,35 @@ bool JourneyFixture::openTab(size_t index)
     return shown;
 }
 
-bool JourneyFixture::openFromTab(size_t index, const QString &caption, int timeoutMs)
+// More than the tab bar's height.
+constexpr double kRoomBelowTappedRow = 120;
+
+bool JourneyFixture::openFromTab(size_t index, const QString &caption, int timeoutMs,
+                                 const std::function<bool()> &opened)
 {
     if (!openTab(index))
         return false;
+    auto *tabs = dynamic_cast<YJTabBarViewController *>(KXAppEngine::shareEngine().tabBarController());
     ui::ViewController *tabScreen = topViewController();
-    const bool opened = waitUntil(
+    const auto done = [&] { return opened ? opened() : topViewController() != tabScreen; };
+    const bool shown = waitUntil(
         [&] {
-            if (topViewController() != tabScreen)
+            if (done())
                 return true;
+            if (tabs->selectedIndex() != index && !openTab(index))
+                return false;
+            if (topViewController() != tabScreen)
+                return false; // a screen on its way in
             ui::View *entry = ui::test::findViewWithText(tabScreen->view(), caption);
             if (!entry)
                 return false;
             for (ui::View *v = entry->superview(); v; v = v->superview()) {
                 if (auto *scroll = dynamic_cast<ui::ScrollView *>(v)) {
-                    scroll->scrollRectToVisible(entry->convertRectToView(entry->bounds(), scroll), false);
+                    // With room below it: a list runs on under the tab bar,
+                    // which takes a tap on a row just above the list's end.
+                    ui::Rect wanted = entry->convertRectToView(entry->bounds(), scroll);
+                    wanted.size.height += kRoomBelowTappedRow;
+                    scroll->scrollRectToVisible(wanted, false);
                     break;
                 }
             }
@@ -392,11 +406,11 @@ bool JourneyFixture::openFromTab(size_t index, const QString &caption, int timeo
             if (find(caption))
                 tapText(caption, true, 1000);
             settle(300);
-            return topViewController() != tabScreen;
+            return done();
         },
         timeoutMs);
-    EXPECT_TRUE(opened) << "\"" << caption.toStdString() << "\" in tab " << index << " opens a screen";
-    return opened;
+    EXPECT_TRUE(shown) << "\"" << caption.toStdString() << "\" in tab " << index << " opens its screen";
+    return shown;
 }
 
 bool JourneyFixture::openHeroHubFromTheGuideTab()

@@ -70,8 +70,10 @@ protected:
     static bool openTab(size_t index);
     // The tab's entry or row with the caption, scrolled into view and tapped
     // until another screen is in front (the tab's rows may move as its data
-    // arrive, and a tap on the old place opens nothing); false when none comes.
-    static bool openFromTab(size_t index, const QString &caption, int timeoutMs = 20000);
+    // arrive, and a tap on the old place opens nothing), or until `opened`
+    // holds when given; false when that never comes.
+    static bool openFromTab(size_t index, const QString &caption, int timeoutMs = 20000,
+                            const std::function<bool()> &opened = {});
     // The guide tab's heroes entry tapped, until the hero hub is in front.
     static bool openHeroHubFromTheGuideTab();
     // The guide's banner as the server sends it this time: a web page, then
