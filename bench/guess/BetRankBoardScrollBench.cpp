@@ -6,6 +6,7 @@
 // lays out and paints into the shown window's backing store. The report ends
 // with the median frame of each and the board's as a multiple of the
 // floor's. Aim: at most 2x.
+#include "../network/ShownTableScroll.h"
 #include "../network/ThemedBenchApplication.h"
 
 #include "guess/BetRankList.h"
@@ -16,13 +17,10 @@
 
 #include "image/ImageLoader.h"
 #include "image/WebImage.h"
-#include "ui/HostWindow.h"
-#include "ui/Window.h"
 #include "ui/table/TableView.h"
 #include "ui/text/Label.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -117,36 +115,22 @@ void boardBenchRun(benchmark::State &state, const std::string &name, bool bare)
 {
     boardBenchRows();
     BoardBenchRows rows(bare);
-    ui::HostWindow host;
-    host.show();
-    ui::Window window(&host);
-    window.makeKeyAndVisible();
-    auto *table = new ui::TableView(window.bounds());
-    if (bare)
-        table->registerCell(kBoardBenchPlainCell,
-                            [](const QString &id) { return new ui::TableViewCell(ui::TableViewCellStyle::Default, id); });
-    else
-        table->registerCellClass<BetRankListCell>(kBoardBenchCell);
-    table->setDataSource(&rows);
-    table->setDelegate(&rows);
-    window.addSubview(table);
-    QCoreApplication::processEvents();
-    const double end = table->contentSize().height - table->bounds().height();
+    ShownTable shown([&](const ui::Rect &bounds) {
+        auto *table = new ui::TableView(bounds);
+        if (bare)
+            table->registerCell(kBoardBenchPlainCell, [](const QString &id) {
+                return new ui::TableViewCell(ui::TableViewCellStyle::Default, id);
+            });
+        else
+            table->registerCellClass<BetRankListCell>(kBoardBenchCell);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        return table;
+    });
     std::vector<double> &frames = boardBenchFrames()[name];
-    double offset = 0;
-    for (auto _ : state) {
-        offset = offset + kBoardBenchFrameStep > end ? 0 : offset + kBoardBenchFrameStep;
-        QElapsedTimer frame;
-        frame.start();
-        table->setContentOffset({0, offset});
-        QCoreApplication::processEvents();
-        frames.push_back(double(frame.nsecsElapsed()) / 1e6);
-    }
-    state.counters["rows"] = double(table->numberOfRows(0));
-    table->setDataSource(nullptr);
-    table->setDelegate(nullptr);
-    table->removeFromSuperview();
-    QCoreApplication::processEvents();
+    for (auto _ : state)
+        frames.push_back(shown.nextFrame(kBoardBenchFrameStep));
+    state.counters["rows"] = double(shown.table()->numberOfRows(0));
 }
 
 void BM_BoardRowsScrollFrame(benchmark::State &state) { boardBenchRun(state, kBoardBenchScreen, false); }

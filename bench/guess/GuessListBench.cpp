@@ -5,6 +5,7 @@
 // sections and heights. Then the reward-tier map at 351 points: a record
 // taken, laid out and painted, beside painting its background picture alone
 // at that size. The report ends with both ratios (aims: 2x and 4x).
+#include "../network/ShownTableScroll.h"
 #include "../network/ThemedBenchApplication.h"
 
 #include "guess/BetMapModel.h"
@@ -14,8 +15,6 @@
 #include "guess/screens/KXGuessListVC.h"
 #include "guess/screens/KXGuessTitleCell.h"
 
-#include "ui/HostWindow.h"
-#include "ui/Window.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/table/TableView.h"
 #include "ui/text/Label.h"
@@ -126,34 +125,20 @@ void listBenchRun(benchmark::State &state, const std::string &name, bool bare)
 {
     listBenchRecords();
     ListBenchRows rows(bare);
-    ui::HostWindow host;
-    host.show();
-    ui::Window window(&host);
-    window.makeKeyAndVisible();
-    auto *table = new ui::TableView(window.bounds());
-    if (bare)
-        table->registerCell(kListBenchPlainCell,
-                            [](const QString &id) { return new ui::TableViewCell(ui::TableViewCellStyle::Default, id); });
-    table->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
-    table->setDataSource(&rows);
-    table->setDelegate(&rows);
-    window.addSubview(table);
-    QCoreApplication::processEvents();
-    const double end = table->contentSize().height - table->bounds().height();
+    ShownTable shown([&](const ui::Rect &bounds) {
+        auto *table = new ui::TableView(bounds);
+        if (bare)
+            table->registerCell(kListBenchPlainCell, [](const QString &id) {
+                return new ui::TableViewCell(ui::TableViewCellStyle::Default, id);
+            });
+        table->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        return table;
+    });
     std::vector<double> &frames = benchTimes()[name];
-    double offset = 0;
-    for (auto _ : state) {
-        offset = offset + kListBenchFrameStep > end ? 0 : offset + kListBenchFrameStep;
-        QElapsedTimer frame;
-        frame.start();
-        table->setContentOffset({0, offset});
-        QCoreApplication::processEvents();
-        frames.push_back(double(frame.nsecsElapsed()) / 1e6);
-    }
-    table->setDataSource(nullptr);
-    table->setDelegate(nullptr);
-    table->removeFromSuperview();
-    QCoreApplication::processEvents();
+    for (auto _ : state)
+        frames.push_back(shown.nextFrame(kListBenchFrameStep));
 }
 
 void BM_GuessListScrollFrame(benchmark::State &state) { listBenchRun(state, kListBenchScreen, false); }

@@ -2,15 +2,13 @@
 // with one peer, from its creation until its first page of 20 is laid out
 // in its rows, against what it cannot beat: the chat client's page of 20
 // plus a table of 20 plain labels of the same texts, laid out.
-#include "../network/FloorRatioReporter.h"
-#include "../network/ThemedBenchApplication.h"
+#include "ChatBenchAccount.h"
 
 #include "im/MyChatViewController.h"
 
 #include "im/Elem.h"
 #include "im/Manager.h"
 #include "im/Store.h"
-#include "support/Prosody.h"
 #include "ui/table/TableView.h"
 #include "ui/table/TableViewCell.h"
 #include "ui/table/TableViewDataSource.h"
@@ -18,10 +16,6 @@
 #include "ui/text/Label.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -34,12 +28,8 @@ const QString kChatHistoryPeer = QStringLiteral("benchpeer");
 QString chatHistoryText(int n) { return QStringLiteral("今晚开黑吗[微笑] 第%1局打得不错").arg(n); }
 
 // The store the chat client opens for the account: filled before it logs in.
-void fillStore(const QString &identifier)
+void fillStore(im::Store &store, const QString &identifier)
 {
-    const QByteArray hash = QCryptographicHash::hash(identifier.toUtf8(), QCryptographicHash::Sha256).toHex();
-    const QString path = QDir(fnd::Sandbox::caches()).filePath(QStringLiteral("IM/%1.sqlite").arg(QString::fromLatin1(hash)));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    im::Store store(path);
     for (int n = 0; n < kChatHistoryStoreSize; ++n) {
         im::Store::Row row;
         row.msgId = QStringLiteral("h%1").arg(n);
@@ -56,20 +46,8 @@ void fillStore(const QString &identifier)
 
 bool loggedIn()
 {
-    static const bool ok = [] {
-        const QString user = QStringLiteral("histbench%1").arg(QCoreApplication::applicationPid());
-        if (!testsupport::Prosody::shared().registerAccount(user, "pw"))
-            return false;
-        fillStore(user);
-        im::Manager &client = im::Manager::shared();
-        client.initSdk(1400000001);
-        int code = -1;
-        client.login({"kx", user, "pw", "", 1400000001}, [&] { code = 0; }, [&](int c, const QString &) { code = c; });
-        const QDeadlineTimer deadline(20000);
-        while (code == -1 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return code == 0;
-    }();
+    static const bool ok =
+        chatBenchLogIn(QStringLiteral("histbench%1").arg(QCoreApplication::applicationPid()), fillStore);
     return ok;
 }
 
@@ -142,11 +120,8 @@ BENCHMARK(BM_ChatHistoryPagePlainLabels)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    ThemedBenchApplication app(argc, argv);
-    if (!testsupport::Prosody::shared().isRunning())
-        return 1;
     // Aim: the chat screen's first page within 3 times the floor.
-    return FloorRatioReporter::runAll(argc, argv,
+    return runChatBenchmarks(argc, argv,
         {{"BM_ChatHistoryOpen", "BM_ChatHistoryPagePlainLabels",
           "a chat on 2,000 messages opened until its first page of 20 is laid out, against the client's page of 20 "
           "in plain labels (aim <= 3)"}});

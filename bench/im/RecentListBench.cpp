@@ -3,22 +3,16 @@
 // its latest 50 messages and summarising the newest, until every row is
 // complete, against what it cannot beat: bare SQLite queries that list the
 // same conversations and read the same 50 messages of each.
-#include "../network/FloorRatioReporter.h"
-#include "../network/ThemedBenchApplication.h"
+#include "ChatBenchAccount.h"
 
 #include "im/MyChatModel.h"
 #include "im/MyRecentViewController.h"
 
-#include "im/Manager.h"
 #include "im/Store.h"
-#include "support/Prosody.h"
 #include "ui/table/TableView.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -29,12 +23,6 @@ constexpr int kRecentConversations = 300;
 constexpr int kRecentMessagesEach = 60;
 constexpr int kRecentLatest = MyRecentViewController::LatestMessages;
 
-QString storePath(const QString &identifier)
-{
-    const QByteArray hash = QCryptographicHash::hash(identifier.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QDir(fnd::Sandbox::caches()).filePath(QStringLiteral("IM/%1.sqlite").arg(QString::fromLatin1(hash)));
-}
-
 QString &benchUser()
 {
     static QString user = QStringLiteral("recentbench%1").arg(QCoreApplication::applicationPid());
@@ -42,11 +30,8 @@ QString &benchUser()
 }
 
 // The store the chat client opens for the account: filled before it logs in.
-void fillStore(const QString &identifier)
+void fillStore(im::Store &store, const QString &identifier)
 {
-    const QString path = storePath(identifier);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    im::Store store(path);
     for (int c = 0; c < kRecentConversations; ++c) {
         const QString peer = QStringLiteral("peer%1").arg(c);
         for (int n = 0; n < kRecentMessagesEach; ++n) {
@@ -67,20 +52,7 @@ void fillStore(const QString &identifier)
 
 bool loggedIn()
 {
-    static const bool ok = [] {
-        const QString user = benchUser();
-        if (!testsupport::Prosody::shared().registerAccount(user, "pw"))
-            return false;
-        fillStore(user);
-        im::Manager &client = im::Manager::shared();
-        client.initSdk(1400000001);
-        int code = -1;
-        client.login({"kx", user, "pw", "", 1400000001}, [&] { code = 0; }, [&](int c, const QString &) { code = c; });
-        const QDeadlineTimer deadline(20000);
-        while (code == -1 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return code == 0;
-    }();
+    static const bool ok = chatBenchLogIn(benchUser(), fillStore);
     return ok;
 }
 
@@ -116,7 +88,7 @@ void BM_RecentListBareSqlite(benchmark::State &state)
     if (!loggedIn())
         return state.SkipWithError("login failed");
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(storePath(benchUser()).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(chatBenchStorePath(benchUser()).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return state.SkipWithError("no store");
     sqlite3_stmt *conversations = nullptr;
     sqlite3_stmt *latest = nullptr;
@@ -154,11 +126,8 @@ BENCHMARK(BM_RecentListBareSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    ThemedBenchApplication app(argc, argv);
-    if (!testsupport::Prosody::shared().isRunning())
-        return 1;
     // Aim: the rebuilt list within 5 times the floor.
-    return FloorRatioReporter::runAll(argc, argv,
+    return runChatBenchmarks(argc, argv,
         {{"BM_RecentListReload", "BM_RecentListBareSqlite",
           "the recent list rebuilt over 300 conversations, each reading its latest 50 messages, against bare SQLite "
           "queries reading the same messages (aim <= 5)"}});

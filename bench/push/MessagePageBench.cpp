@@ -3,24 +3,18 @@
 // rebuilt as the groups followed by the conversations, the table reloaded
 // and laid out) against what it cannot beat: std::stable_sort of the same
 // rows and a bare table of the same cells reloaded and laid out.
-#include "../network/FloorRatioReporter.h"
-#include "../network/ThemedBenchApplication.h"
+#include "../im/ChatBenchAccount.h"
 
 #include "push/VZMessageCell.h"
 #include "push/VZMessageRootVC.h"
 
 #include "im/MyChatModel.h"
 
-#include "im/Manager.h"
 #include "im/Store.h"
-#include "support/Prosody.h"
 #include "ui/table/TableView.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -32,19 +26,10 @@ constexpr int kPageConversations = 500;
 constexpr int kPageMessagesEach = 3;
 const QString kPageCell = QStringLiteral("cell");
 
-QString storePath(const QString &identifier)
-{
-    const QByteArray hash = QCryptographicHash::hash(identifier.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QDir(fnd::Sandbox::caches()).filePath(QStringLiteral("IM/%1.sqlite").arg(QString::fromLatin1(hash)));
-}
-
 // The chat store of the account before it logs in: conversations whose
 // newest messages fall on the same second in pairs, so the sort meets ties.
-void fillStore(const QString &identifier)
+void fillStore(im::Store &store, const QString &)
 {
-    const QString path = storePath(identifier);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    im::Store store(path);
     for (int c = 0; c < kPageConversations; ++c) {
         const QString peer = QStringLiteral("pagepeer%1").arg(c);
         for (int n = 0; n < kPageMessagesEach; ++n) {
@@ -62,20 +47,8 @@ void fillStore(const QString &identifier)
 
 bool loggedIn()
 {
-    static const bool ok = [] {
-        const QString user = QStringLiteral("pagebench%1").arg(QCoreApplication::applicationPid());
-        if (!testsupport::Prosody::shared().registerAccount(user, "pw"))
-            return false;
-        fillStore(user);
-        im::Manager &client = im::Manager::shared();
-        client.initSdk(1400000001);
-        int code = -1;
-        client.login({"kx", user, "pw", "", 1400000001}, [&] { code = 0; }, [&](int c, const QString &) { code = c; });
-        const QDeadlineTimer deadline(20000);
-        while (code == -1 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return code == 0;
-    }();
+    static const bool ok =
+        chatBenchLogIn(QStringLiteral("pagebench%1").arg(QCoreApplication::applicationPid()), fillStore);
     return ok;
 }
 
@@ -159,11 +132,8 @@ BENCHMARK(BM_StableSortAndBareTable)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    ThemedBenchApplication app(argc, argv);
-    if (!testsupport::Prosody::shared().isRunning())
-        return 1;
     // Aim: the re-sorted page within 2 times the floor.
-    return FloorRatioReporter::runAll(argc, argv,
+    return runChatBenchmarks(argc, argv,
         {{"BM_MessagePageResort", "BM_StableSortAndBareTable",
           "the message page re-sorted over 500 conversations and reloaded, against std::stable_sort of the same rows "
           "and a bare table of the same cells (aim <= 2)"}});
