@@ -185,18 +185,25 @@ TEST_F(MeTabTest, TheTabShowsItsRowsByTheSampleSwitchesAndAPictureOfIt)
     EXPECT_EQ(me->tableView()->numberOfRows(2), int(titles.size()));
     for (int i = 0; i < int(titles.size()) && i < 3; ++i)
         EXPECT_NE(menuRow(me, titles[i]), nullptr) << titles[i].toStdString();
+    ASSERT_NE(dynamic_cast<UserGameBindCell *>(menuRow(me, titles.first())), nullptr)
+        << "the sample's binding row comes first";
+
+    // The sample user's bound role, once its answer has come: the card's
+    // level and arrow stand inside the window, the level text ends before
+    // the window's edge.
+    // Each answer rebuilds the rows: the card is looked up again after any wait.
+    const auto boundCard = [&]() -> UserGameBindInfoView * {
+        auto *bound = dynamic_cast<UserGameBindCell *>(menuRow(me, titles.first()));
+        UserGameBindInfoView *card = bound ? bound->gameBindView() : nullptr;
+        return card && !card->roleLevel()->text().isEmpty() ? card : nullptr;
+    };
+    EXPECT_TRUE(ui::test::runUntil([&] { return boundCard() != nullptr; }, 15000));
     ui::test::runFor(200);
+    UserGameBindInfoView *card = boundCard();
+    ASSERT_NE(card, nullptr) << "the sample user has a bound role";
     const QImage shot = ui::test::renderHost(&host, kShotScale);
     ASSERT_FALSE(shot.isNull());
     const double width = shot.width() / kShotScale;
-
-    // The sample user's bound role: the card's level and arrow stand inside
-    // the window, the level text ends before the window's edge.
-    auto *bound = dynamic_cast<UserGameBindCell *>(menuRow(me, titles.first()));
-    ASSERT_NE(bound, nullptr) << "the sample's binding row comes first";
-    UserGameBindInfoView *card = bound->gameBindView();
-    ASSERT_NE(card, nullptr) << "the sample user has a bound role";
-    ASSERT_FALSE(card->roleLevel()->text().isEmpty());
     const ui::Rect level = card->roleLevel()->convertRectToView(card->roleLevel()->bounds(), nullptr);
     const ui::Rect arrow = card->arrowImageView()->convertRectToView(card->arrowImageView()->bounds(), nullptr);
     EXPECT_NEAR(card->convertRectToView(card->bounds(), nullptr).maxX(), width, 0.5);
