@@ -290,7 +290,10 @@ void MqttConnection::reconnect()
     if (!m_handle || m_socket >= 0)
         return;
     m_reconnectTimer.stop();
-    mosquitto_reconnect(m_handle);
+    // The socket connects without blocking: the connect packet waits in the
+    // library until the write notifier sees the socket writable, so a broker
+    // that does not answer never holds up the thread that serves us.
+    mosquitto_reconnect_async(m_handle);
     afterIo();
 }
 
