@@ -1,7 +1,7 @@
 // The push path's cost against what it cannot beat: a message published by
 // push::PushService until push::PushClient's delegate holds its payload
-// (the acknowledged publication, the broker, the client's network thread,
-// the hop to the main thread and the saved delivered-id list), and further
+// (the acknowledged publication, the broker, the client's socket served on
+// the main loop and the saved delivered-id list), and further
 // until the push manager's payload signal carries it decoded, against a
 // bare libmosquitto publisher and subscriber on the same broker.
 #include "../network/EventLoopWait.h"

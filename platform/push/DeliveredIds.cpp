@@ -6,6 +6,16 @@
 
 namespace push {
 
+namespace {
+
+// The file is rewritten to the kept ids once it holds this many times as
+// many lines. The rewrite is synced to the disk, which takes milliseconds:
+// done every few hundred messages rather than every hundred, it costs each
+// message a few microseconds, and the longer file is still read at once.
+constexpr int kLinesPerKeptIdBeforeRewrite = 10;
+
+} // namespace
+
 DeliveredIds::DeliveredIds(QString path, int capacity) : m_path(std::move(path)), m_capacity(capacity)
 {
     load();
@@ -41,7 +51,7 @@ bool DeliveredIds::remember(const QString &messageId)
         m_known.remove(m_order.front());
         m_order.pop_front();
     }
-    if (m_linesInFile >= 2 * m_capacity)
+    if (m_linesInFile >= kLinesPerKeptIdBeforeRewrite * m_capacity)
         compact();
     if (m_file.isOpen()) {
         m_file.write(messageId.toUtf8() + '\n');

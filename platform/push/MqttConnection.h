@@ -8,21 +8,29 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QTimer>
 
-#include <condition_variable>
+#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <set>
+#include <variant>
 
 struct mosquitto;
+class QSocketNotifier;
 
 namespace push {
 
-// One MQTT 5 connection to the push broker (libmosquitto), run by the
-// library's own network thread: it connects in the background, reconnects
-// with a growing delay after a loss, and stops for good when the broker
-// refuses the login. What the network thread sees is re-emitted on the
-// thread the object lives on, at a later turn of its event loop.
+// One MQTT 5 connection to the push broker (libmosquitto), served on the
+// event loop of the thread that opens it: its socket is watched there, so a
+// message or an acknowledgement is handled where it is used, without a
+// thread of its own or a hop between threads. It reconnects with a growing
+// delay after a loss, and stops for good when the broker refuses the login.
+//
+// The thread must run an event loop: open() refuses a thread that has none.
+// The blocking calls (waitForConnected(), publish()) serve the socket
+// themselves while they wait; what they see is emitted at a later turn of
+// the event loop, never inside them.
 class MqttConnection : public QObject {
     Q_OBJECT
 
@@ -37,9 +45,7 @@ public:
     };
     using Properties = QList<QPair<QString, QString>>;
 
-    // Runs on the network thread as a message comes in, before it is
-    // re-emitted: false drops it. Lets a receiver do its disk work there,
-    // off the thread that shows the message. Set before open().
+    // Runs as a message comes in, before it is emitted: false drops it.
     using MessageFilter = std::function<bool(const QString &topic, const QHash<QString, QString> &properties)>;
 
     explicit MqttConnection(QObject *parent = nullptr);
@@ -47,11 +53,12 @@ public:
 
     void setMessageFilter(MessageFilter filter) { m_filter = std::move(filter); }
 
-    // Starts connecting; false when the library rejects the set-up or the
-    // first connection attempt fails to start (it then keeps trying).
+    // Starts connecting; false when the library rejects the set-up, or when
+    // called on a thread other than the object's or one without an event
+    // loop. A broker that is down is retried.
     bool open(const BrokerAddress &broker, const Login &login);
     void close();
-    bool isConnected() const;
+    bool isConnected() const { return m_connected; }
     // Blocks the calling thread; for publishers that must be online first.
     bool waitForConnected(int timeoutMs);
 
@@ -59,7 +66,7 @@ public:
     bool subscribe(const QString &topic);
     bool unsubscribe(const QString &topic);
     // Whether the broker has answered every subscribe and unsubscribe sent.
-    bool isSettled() const;
+    bool isSettled() const { return m_unanswered.empty(); }
     // QoS 1, with user properties; waits for the broker's acknowledgement and
     // answers whether it accepted the message.
     bool publish(const QString &topic, const QByteArray &payload, const Properties &properties, int timeoutMs);
@@ -75,16 +82,47 @@ signals:
     void messageReceived(const QString &topic, const QByteArray &payload, const QHash<QString, QString> &properties);
 
 private:
-    // The library's callbacks, on its network thread.
+    // The library's callbacks, inside its read and write calls.
     struct Callbacks;
-    void sent(int mid);
     friend struct Callbacks;
+    struct Connected {};
+    struct Refused {
+        int reasonCode;
+    };
+    struct Disconnected {};
+    struct Message {
+        QString topic;
+        QByteArray payload;
+        QHash<QString, QString> properties;
+    };
+    using Event = std::variant<Connected, Refused, Disconnected, Message>;
+
+    void sent(int mid);
+    void watchSocket();
+    void unwatchSocket();
+    void readReady();
+    void writeReady();
+    void housekeep();
+    void afterIo();
+    void updateWriteWatch();
+    void emitPending();
+    void emitLater();
+    void lost();
+    void reconnect();
+    bool serveUntil(const std::function<bool()> &done, int timeoutMs);
+    void serveOnce(int waitMs);
 
     mosquitto *m_handle = nullptr;
-    bool m_looping = false;
+    int m_socket = -1;
+    std::unique_ptr<QSocketNotifier> m_readWatch;
+    std::unique_ptr<QSocketNotifier> m_writeWatch;
+    QTimer m_housekeeping;
+    QTimer m_reconnectTimer;
+    int m_reconnectDelayS = 0;
+    int m_waiting = 0; // blocking calls under way
+    bool m_emitQueued = false;
     MessageFilter m_filter;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::deque<Event> m_pending;
     bool m_connected = false;
     bool m_refused = false;
     std::set<int> m_acked;

@@ -86,10 +86,8 @@ void PushClient::startOnBroker(const QString &appKey, const QString &appSecret)
     if (m_service)
         m_service->noteBrokerApplication(m_appId);
     m_mqtt = std::make_unique<MqttConnection>();
-    // Saved on the network thread before the message is handed on: a crash
-    // in between loses the message rather than showing it twice after the
-    // broker sends it again, and the main thread never waits for the disk.
-    // Only that thread touches the list while a connection runs.
+    // Saved before the message is handed on: a crash in between loses the
+    // message rather than showing it twice after the broker sends it again.
     if (!m_delivered)
         m_delivered = std::make_unique<DeliveredIds>(
             QDir(fnd::Sandbox::preferences()).filePath(DeliveredIdsFileName), RememberedMessageIds);
@@ -183,7 +181,7 @@ void PushClient::brokerMessage(const QString &topic, const QByteArray &payload,
 {
     if (m_status != Status::Started || !m_delegate)
         return;
-    // A redelivered id was dropped on the network thread already.
+    // A redelivered id was dropped by the connection's filter already.
     const QString messageId = properties.value(MessageIdProperty);
     // A token registered again may leave an earlier one's topic in the
     // broker's session: only the current token's notifications count.

@@ -105,7 +105,7 @@ private:
     QSet<QString> m_pendingUnbinds;
     bool m_background = false;
     BrokerAddress m_broker = BrokerAddress::fromEnvironment();
-    // Outlives the connection, whose network thread writes to it.
+    // Outlives the connection, whose message filter writes to it.
     std::unique_ptr<DeliveredIds> m_delivered; // made at the first broker start
     std::unique_ptr<MqttConnection> m_mqtt;
     QSet<QString> m_aliases; // bound on the broker session

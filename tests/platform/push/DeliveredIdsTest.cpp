@@ -25,6 +25,7 @@ TEST(DeliveredIdsTest, RememberedIdsAreInTheFileAtOnceAndOnlyTheLastAreKept)
     } cases[] = {
         {"a few", 32, 7},
         {"past several rewrites", 32, 450},
+        {"past several rewrites of the longest file", 32, 3500},
         {"ids longer than the room kept for one", 300, 150},
     };
     constexpr int kCapacity = 100;
