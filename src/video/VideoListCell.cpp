@@ -15,7 +15,6 @@
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
-
 namespace {
 
 const QString kCellRowKey = QStringLiteral("B2");
