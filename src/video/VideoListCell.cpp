@@ -12,11 +12,8 @@
 #include "ui/Screen.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
-#include "ui/text/AttributedString.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -185,6 +182,7 @@ void VideoListCell::placeTitle(bool besideTag)
 
 void VideoListCell::recoverCell()
 {
+    showPendingRecord();
     m_tagImageView->setHidden(true);
     m_titleLabel->setText(QString());
     m_detailContentLabel->setText(QString());
@@ -195,8 +193,31 @@ void VideoListCell::recoverCell()
 
 void VideoListCell::setData(std::any record)
 {
-    const std::optional<CellFields> fields = cellRowFields(record);
     BaseTableViewCell::setData(std::move(record));
+    // Asked once: the row stays marked until its layout shows the record.
+    if (!m_recordPending) {
+        m_recordPending = true;
+        setNeedsLayout();
+    }
+}
+
+void VideoListCell::layoutSubviews()
+{
+    showPendingRecord();
+    BaseTableViewCell::layoutSubviews();
+}
+
+void VideoListCell::showPendingRecord() const
+{
+    if (m_recordPending)
+        const_cast<VideoListCell *>(this)->showRecord();
+}
+
+void VideoListCell::showRecord()
+{
+    m_recordPending = false;
+    const std::any *record = data();
+    const std::optional<CellFields> fields = record ? cellRowFields(*record) : std::nullopt;
     m_videoImageView->setHidden(false);
     // A record sets everything recoverCell clears; clearing first would lay
     // each text out twice.
@@ -230,18 +251,8 @@ void VideoListCell::setData(std::any record)
 void VideoListCell::showTitle(const QString &title)
 {
     const int start = highlightStart(title, m_searchString);
-    if (start < 0) {
-        m_titleLabel->setAttributedText(ui::AttributedString(title, m_plainTitle));
-        return;
-    }
-    // Three runs laid down at once rather than one run recoloured.
-    const int end = std::min(int(title.size()), start + int(m_searchString.size()));
-    ui::AttributedString text;
-    text.reserve(title.size(), 3);
-    text.append(QStringView(title).left(start), m_plainTitle);
-    text.append(QStringView(title).mid(start, end - start), m_markedTitle);
-    text.append(QStringView(title).mid(end), m_plainTitle);
-    m_titleLabel->setAttributedText(std::move(text));
+    const ui::TextRange marked = start < 0 ? ui::TextRange() : ui::TextRange(start, int(m_searchString.size()));
+    m_titleLabel->setMarkedText(title, m_plainTitle, marked, m_markedTitle);
 }
 
 int VideoListCell::highlightStart(const QString &title, const QString &searchString)
@@ -282,6 +293,8 @@ void VideoListCell::setSearchString(const QString &searchString)
 {
     if (searchString == m_givenSearchString && searchString.isNull() == m_givenSearchString.isNull())
         return;
+    // The record bound before is shown with the text it was bound with.
+    showPendingRecord();
     m_givenSearchString = searchString;
     m_searchString = searchString.toLower();
 }
@@ -294,6 +307,7 @@ void VideoListCell::setHighlighted(bool highlighted, bool animated)
 
 void VideoListCell::viewSwitchTheme()
 {
+    showPendingRecord();
     BaseTableViewCell::viewSwitchTheme();
     applyPictures();
     takeTitleColors();
@@ -304,4 +318,70 @@ void VideoListCell::viewSwitchTheme()
     kxconfig::setConfigText(m_commentCountLabel, kCellQuietKey);
     if (const std::any *record = data(); record && cellRowFields(*record))
         showTitle(cellRowFields(*record)->title);
+}
+
+ui::View *VideoListCell::contentBgView() const
+{
+    showPendingRecord();
+    return m_contentBgView;
+}
+
+ui::View *VideoListCell::highlightView() const
+{
+    showPendingRecord();
+    return m_highlightView;
+}
+
+ui::ImageView *VideoListCell::avaImageView() const
+{
+    showPendingRecord();
+    return m_avaImageView;
+}
+
+ui::ImageView *VideoListCell::videoImageView() const
+{
+    showPendingRecord();
+    return m_videoImageView;
+}
+
+ui::ImageView *VideoListCell::tagImageView() const
+{
+    showPendingRecord();
+    return m_tagImageView;
+}
+
+ui::Label *VideoListCell::titleLabel() const
+{
+    showPendingRecord();
+    return m_titleLabel;
+}
+
+ui::Label *VideoListCell::detailContentLabel() const
+{
+    showPendingRecord();
+    return m_detailContentLabel;
+}
+
+ui::Label *VideoListCell::timeLabel() const
+{
+    showPendingRecord();
+    return m_timeLabel;
+}
+
+ui::Label *VideoListCell::commentLabel() const
+{
+    showPendingRecord();
+    return m_commentLabel;
+}
+
+ui::Label *VideoListCell::commentCountLabel() const
+{
+    showPendingRecord();
+    return m_commentCountLabel;
+}
+
+ui::View *VideoListCell::rightContent() const
+{
+    showPendingRecord();
+    return m_rightContent;
 }

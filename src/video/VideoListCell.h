@@ -20,6 +20,12 @@ class Label;
 // with a play badge, the title with the search text marked, the
 // description, the publish time and the comment count; a top tag for
 // sticky posts. Every row is 96 high.
+//
+// Binding a record stores it and leaves the rest to the row's next layout,
+// as a label leaves its text's layout to painting: a row bound again and
+// again before it is laid out (a reload, a burst of rows) builds its last
+// record alone. Each outlet's accessor shows the bound record first, so
+// whatever reads the row sees it as bound.
 class VideoListCell : public BaseTableViewCell {
     Q_OBJECT
 
@@ -41,25 +47,29 @@ public:
     void setSearchString(const QString &searchString);
     void setHighlighted(bool highlighted, bool animated = false) override;
     void viewSwitchTheme() override;
+    void layoutSubviews() override;
 
     // Where the search text first stands in the title, ignoring case; -1 when it does not.
     static int highlightStart(const QString &title, const QString &searchString);
     // The count as shown: "" below 1, as it came up to 9999, else "%.2f万".
     static QString commentCountText(const QString &commentCount);
 
-    ui::View *contentBgView() const { return m_contentBgView; }
-    ui::View *highlightView() const { return m_highlightView; }
-    ui::ImageView *avaImageView() const { return m_avaImageView; }
-    ui::ImageView *videoImageView() const { return m_videoImageView; }
-    ui::ImageView *tagImageView() const { return m_tagImageView; }
-    ui::Label *titleLabel() const { return m_titleLabel; }
-    ui::Label *detailContentLabel() const { return m_detailContentLabel; }
-    ui::Label *timeLabel() const { return m_timeLabel; }
-    ui::Label *commentLabel() const { return m_commentLabel; }
-    ui::Label *commentCountLabel() const { return m_commentCountLabel; }
-    ui::View *rightContent() const { return m_rightContent; }
+    ui::View *contentBgView() const;
+    ui::View *highlightView() const;
+    ui::ImageView *avaImageView() const;
+    ui::ImageView *videoImageView() const;
+    ui::ImageView *tagImageView() const;
+    ui::Label *titleLabel() const;
+    ui::Label *detailContentLabel() const;
+    ui::Label *timeLabel() const;
+    ui::Label *commentLabel() const;
+    ui::Label *commentCountLabel() const;
+    ui::View *rightContent() const;
 
 private:
+    // Shows the record bound last if it is not shown yet.
+    void showPendingRecord() const;
+    void showRecord();
     void buildOutlets();
     void placeTextColumn(bool besideThumbnail);
     void placeTitle(bool besideTag);
@@ -68,6 +78,8 @@ private:
     void takeTitleColors();
 
     QString m_searchString;
+    // A record was bound and is not shown yet.
+    bool m_recordPending = false;
     // The text last given, before lower-casing: rows bound one after the
     // other are all given the same one.
     QString m_givenSearchString;

@@ -4,8 +4,13 @@
 
 #include "core/KXAppEngine.h"
 #include "core/kxconfig.h"
+#include "core/kxdate.h"
 
+#include "ui/HostWindow.h"
+#include "ui/Window.h"
 #include "ui/controls/ImageView.h"
+#include "ui/testing/Rendering.h"
+#include "ui/testing/ViewFinder.h"
 #include "ui/text/AttributedString.h"
 #include "ui/text/Label.h"
 
@@ -13,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -26,9 +32,9 @@ class VideoListCellTest : public ::testing::Test {
 protected:
     void SetUp() override { KXAppEngine::loadColorConfigDic(); }
     // The characters of the title drawn in the mark colour.
-    static QString marked(const VideoListCell &cell)
+    static QString marked(const VideoListCell &cell) { return marked(cell.titleLabel()->attributedText()); }
+    static QString marked(const ui::AttributedString &text)
     {
-        const ui::AttributedString &text = cell.titleLabel()->attributedText();
         const QColor mark = KXAppEngine::colorForColorKey("T7");
         QString out;
         for (int i = 0; i < text.length(); ++i)
@@ -191,6 +197,46 @@ TEST_F(VideoListCellTest, TheRowLightsUpWhileHighlighted)
     EXPECT_EQ(cell.titleLabel()->text(), "");
     EXPECT_FALSE(cell.commentLabel()->isHidden());
     EXPECT_EQ(cell.commentCountLabel()->text(), "");
+}
+
+// A row in a window is drawn as its last record says, read through its
+// views alone (nothing asks the row's accessors), with the search text that
+// record was bound with.
+TEST_F(VideoListCellTest, ARowInAWindowIsDrawnWithTheRecordBoundLast)
+{
+    ui::HostWindow host;
+    host.show();
+    ui::Window window(&host);
+    window.makeKeyAndVisible();
+    auto *row = new VideoListCell();
+    window.addSubview(row);
+    row->setSearchString("集锦");
+    row->setData(post(R"({"title": "第1期 团战集锦", "content": "旧的", "comment_count": "3"})"));
+    row->setData(post(R"({"title": "本周绝杀集锦", "content": "看点", "comment_count": "12345", "sticky_type": "1",
+                          "publish_time": "1500000000"})"));
+    row->setSearchString("绝杀");
+    const QImage drawn = ui::test::render(&window);
+    ASSERT_FALSE(drawn.isNull());
+    QStringList shown;
+    ui::Label *title = nullptr;
+    for (ui::Label *label : ui::test::findViewsOfType<ui::Label>(row)) {
+        if (label->isHidden())
+            continue;
+        shown << label->text();
+        if (label->text() == "本周绝杀集锦")
+            title = label;
+    }
+    std::sort(shown.begin(), shown.end());
+    QStringList expected{"本周绝杀集锦", "看点", "1.23万", "评论", kxdate::formatteStringSince1970(1500000000)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(marked(title->attributedText()).toStdString(), "集锦");
+    const auto images = ui::test::findViewsOfType<ui::ImageView>(row);
+    EXPECT_EQ(std::count_if(images.begin(), images.end(),
+                            [](ui::ImageView *v) { return !v->isHidden() && v->frame() == ui::Rect(8, 13, 15, 15); }),
+              1)
+        << "the sticky tag shows";
 }
 
 } // namespace

@@ -30,6 +30,19 @@ AttributedString AttributedString::fromAttachment(std::shared_ptr<TextAttachment
     return AttributedString(QString(QChar(kObjectReplacement)), withAttachment);
 }
 
+AttributedString AttributedString::withRange(const QString &text, const TextAttributes &attributes, TextRange range,
+                                             const TextAttributes &rangeAttributes)
+{
+    AttributedString out;
+    out.m_string = text;
+    const TextRange r = range.clampedTo(out.length());
+    out.m_runs.reserve(3);
+    out.appendRun({0, r.location}, attributes);
+    out.appendRun(r, rangeAttributes);
+    out.appendRun({r.end(), out.length() - r.end()}, attributes);
+    return out;
+}
+
 TextAttributes AttributedString::attributesAt(int index, TextRange *effectiveRange) const
 {
     auto it = std::upper_bound(m_runs.begin(), m_runs.end(), index,
@@ -157,6 +170,8 @@ void AttributedString::append(QStringView text, const TextAttributes &attributes
 
 void AttributedString::appendRun(TextRange range, const TextAttributes &attributes)
 {
+    if (range.isEmpty())
+        return;
     if (!m_runs.empty() && m_runs.back().range.end() == range.location && m_runs.back().attributes == attributes)
         m_runs.back().range.length += range.length;
     else

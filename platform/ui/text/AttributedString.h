@@ -32,6 +32,10 @@ public:
     // The object replacement character carrying the attachment.
     static AttributedString fromAttachment(std::shared_ptr<TextAttachment> attachment,
                                            const TextAttributes &attributes = {});
+    // The text in `attributes` but for `range` (cut to the text), which
+    // takes `rangeAttributes`; the characters are shared, not copied.
+    static AttributedString withRange(const QString &text, const TextAttributes &attributes, TextRange range,
+                                      const TextAttributes &rangeAttributes);
 
     const QString &string() const { return m_string; }
     int length() const { return int(m_string.size()); }

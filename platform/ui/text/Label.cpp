@@ -22,8 +22,6 @@ double ceilToPixel(double v)
     return std::ceil(v * scale - 1e-6) / scale;
 }
 
-// Whether the attributed text is `text` with no attributes of its own, as
-// setText() would make it.
 // Whether a text of the same characters is shown as plain text already.
 bool isPlainText(const AttributedString &attributed, const QString &text)
 {
@@ -51,47 +49,101 @@ void Label::textLayoutChanged()
 
 void Label::setText(const QString &text)
 {
-    // Rows bound again and again set the same plain texts: known without
-    // making the attributed form first.
-    // A new text differs from the shown one in its characters: compared once.
-    const bool sameCharacters = m_text.string() == text;
-    if (sameCharacters && isPlainText(m_text, text))
-        return;
-    AttributedString plain(text);
-    if (sameCharacters && m_text == plain)
-        return;
-    m_text = std::move(plain);
+    // Rows bound again and again set the same plain texts: known from the
+    // characters alone.
+    if (m_string == text) {
+        if (m_form == TextForm::Plain)
+            return;
+        if (m_form == TextForm::Attributed && isPlainText(m_text, text)) {
+            m_form = TextForm::Plain;
+            return;
+        }
+    }
+    m_string = text;
+    m_form = TextForm::Plain;
+    m_textPending = true;
     textLayoutChanged();
+}
+
+void Label::setMarkedText(const QString &text, const TextAttributes &attributes, TextRange range,
+                          const TextAttributes &rangeAttributes)
+{
+    const TextRange r = range.clampedTo(int(text.size()));
+    if (m_form == TextForm::Marked && m_markRange == r && m_string == text && m_markBase == attributes
+        && m_mark == rangeAttributes)
+        return;
+    m_string = text;
+    m_form = TextForm::Marked;
+    m_markRange = r;
+    // Rows given the same looks again and again keep them as they are.
+    if (!(m_markBase == attributes))
+        m_markBase = attributes;
+    if (!(m_mark == rangeAttributes))
+        m_mark = rangeAttributes;
+    m_textPending = true;
+    textLayoutChanged();
+}
+
+const AttributedString &Label::attributedText() const
+{
+    if (m_textPending) {
+        m_textPending = false;
+        m_text = m_form == TextForm::Marked ? AttributedString::withRange(m_string, m_markBase, m_markRange, m_mark)
+                                            : AttributedString(m_string);
+    }
+    return m_text;
 }
 
 void Label::setAttributedText(const AttributedString &text)
 {
-    if (m_text == text)
+    if (attributedText() == text)
         return;
     m_text = text;
+    m_string = m_text.string();
+    m_form = TextForm::Attributed;
     textLayoutChanged();
 }
 
 // A text made for the label alone is taken over, its runs not copied.
 void Label::setAttributedText(AttributedString &&text)
 {
-    if (m_text == text)
+    if (attributedText() == text)
         return;
     m_text = std::move(text);
+    m_string = m_text.string();
+    m_form = TextForm::Attributed;
     textLayoutChanged();
+}
+
+// A plain text has no attributes to change; a marked one changes its two
+// sets, which is what changing its attributed form would give.
+void Label::modifyTextAttributes(const std::function<void(TextAttributes &)> &change)
+{
+    switch (m_form) {
+    case TextForm::Plain:
+        return;
+    case TextForm::Marked:
+        change(m_markBase);
+        change(m_mark);
+        m_textPending = true;
+        return;
+    case TextForm::Attributed:
+        m_text.modifyAttributes(m_text.fullRange(), change);
+        return;
+    }
 }
 
 void Label::setFont(const QFont &font)
 {
     m_font = font;
-    m_text.removeAttribute(TextAttribute::Font, m_text.fullRange());
+    modifyTextAttributes([](TextAttributes &a) { a.remove(TextAttribute::Font); });
     textLayoutChanged();
 }
 
 void Label::setTextColor(const QColor &color)
 {
     m_textColor = color.isValid() ? color : QColor(Qt::black);
-    m_text.removeAttribute(TextAttribute::ForegroundColor, m_text.fullRange());
+    modifyTextAttributes([](TextAttributes &a) { a.remove(TextAttribute::ForegroundColor); });
     m_frame.reset();
     setNeedsDisplay();
 }
@@ -99,7 +151,7 @@ void Label::setTextColor(const QColor &color)
 void Label::setTextAlignment(TextAlignment alignment)
 {
     m_alignment = alignment;
-    m_text.modifyAttributes(m_text.fullRange(), [&](TextAttributes &a) {
+    modifyTextAttributes([&](TextAttributes &a) {
         if (a.paragraphStyle)
             a.paragraphStyle->alignment = alignment;
     });
@@ -169,7 +221,7 @@ void Label::setPreferredMaxLayoutWidth(double width)
 
 AttributedString Label::displayText(double scale) const
 {
-    AttributedString shown = m_text;
+    AttributedString shown = attributedText();
     const bool highlight = m_highlighted && m_highlightedTextColor.isValid();
     shown.modifyAttributes(shown.fullRange(), [&](TextAttributes &a) {
         QFont font = a.font.value_or(m_font);
@@ -199,7 +251,7 @@ TextFrameOptions Label::frameOptions() const
 // The largest factor, down to the minimum, at which nothing is left over.
 double Label::fittingScale() const
 {
-    if (!m_adjustsFontSize || m_minimumScaleFactor <= 0 || m_minimumScaleFactor >= 1 || m_text.isEmpty())
+    if (!m_adjustsFontSize || m_minimumScaleFactor <= 0 || m_minimumScaleFactor >= 1 || m_string.isEmpty())
         return 1;
     const Rect area(0, 0, bounds().width(), bounds().height());
     auto fits = [&](double scale) { return !TextFrame(displayText(scale), area, frameOptions()).isTruncated(); };
@@ -253,7 +305,7 @@ Point Label::textOrigin() const
 
 Size Label::sizeThatFits(const Size &size) const
 {
-    if (m_text.isEmpty())
+    if (m_string.isEmpty())
         return {};
     const double width = m_numberOfLines == 1 ? 0 : size.width;
     TextMeasureOptions options;

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 
+#include <functional>
 #include <optional>
 
 namespace ui {
@@ -40,10 +41,16 @@ public:
     explicit Label(const Rect &frame = Rect());
     ~Label() override;
 
-    QString text() const { return m_text.string(); }
+    QString text() const { return m_string; }
     void setText(const QString &text);
+    // The text in `attributes`, the characters in `range` in
+    // `rangeAttributes` (a search hit in a title, say). Kept as given until
+    // the attributed form is read or laid out, so setting such texts one
+    // after the other costs no more than setting plain ones.
+    void setMarkedText(const QString &text, const TextAttributes &attributes, TextRange range,
+                       const TextAttributes &rangeAttributes);
     // As set: the attributes the label supplies are not in it.
-    const AttributedString &attributedText() const { return m_text; }
+    const AttributedString &attributedText() const;
     void setAttributedText(const AttributedString &text);
     void setAttributedText(AttributedString &&text);
 
@@ -104,10 +111,23 @@ protected:
     void textLayoutChanged();
 
 private:
+    // How the characters were given: plain and marked texts are stored as
+    // given and made attributed only when that form is needed.
+    enum class TextForm { Plain, Marked, Attributed };
+
     TextFrameOptions frameOptions() const;
     double fittingScale() const;
+    // Changes the attributes of the text as given, in whatever form it is.
+    void modifyTextAttributes(const std::function<void(TextAttributes &)> &change);
 
-    AttributedString m_text;
+    QString m_string;
+    TextForm m_form = TextForm::Plain;
+    TextAttributes m_markBase;
+    TextAttributes m_mark;
+    TextRange m_markRange;
+    // The attributed form; stale while m_textPending.
+    mutable AttributedString m_text;
+    mutable bool m_textPending = false;
     QFont m_font;
     QColor m_textColor = Qt::black;
     TextAlignment m_alignment = TextAlignment::Natural;

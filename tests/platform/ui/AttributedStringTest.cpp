@@ -309,3 +309,37 @@ TEST(AttributedStringTest, AppendingJoinsAtTheSeamAsAnInsertAtTheEndDoes)
     viewed.append(QStringView(source).mid(3), blue);
     EXPECT_EQ(viewed, pieces) << describe(viewed);
 }
+
+// A text with one range in its own attributes: the range is cut to the text,
+// empty pieces leave no run and equal neighbours are one run, as setting
+// the range's attributes on the whole text would give.
+TEST(AttributedStringTest, ATextWithOneRangeHasTheRunsOfSettingThatRange)
+{
+    const QString text = QStringLiteral("Penta kill");
+    const TextAttributes red{.foregroundColor = kRunRed}, blue{.foregroundColor = kRunBlue};
+    struct Case {
+        const char *desc;
+        TextRange range;
+        TextAttributes rangeAttributes;
+        std::string runs;
+    };
+    const Case cases[] = {
+        {"inside", {2, 3}, blue, "0+2:red 2+3:blue 5+5:red"},
+        {"at the start", {0, 5}, blue, "0+5:blue 5+5:red"},
+        {"at the end", {6, 4}, blue, "0+6:red 6+4:blue"},
+        {"past the end", {8, 20}, blue, "0+8:red 8+2:blue"},
+        {"starting past the end", {12, 3}, blue, "0+10:red"},
+        {"empty", {3, 0}, blue, "0+10:red"},
+        {"the whole text", {0, 10}, blue, "0+10:blue"},
+        {"in the same attributes", {2, 3}, red, "0+10:red"},
+    };
+    for (const Case &c : cases) {
+        const AttributedString built = AttributedString::withRange(text, red, c.range, c.rangeAttributes);
+        EXPECT_EQ(describe(built), c.runs) << c.desc;
+        AttributedString set(text, red);
+        set.setAttributes(c.rangeAttributes, c.range);
+        EXPECT_EQ(built, set) << c.desc;
+        EXPECT_EQ(built.string().constData(), text.constData()) << c.desc << ": the characters are shared";
+    }
+    EXPECT_TRUE(AttributedString::withRange(QString(), red, {0, 2}, blue).runs().empty());
+}

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace ui;
 using text_test::colorDistance;
@@ -444,4 +445,74 @@ TEST(LabelTest, TheSharedLayoutsStayWithinTheirBound)
     }
     label->setText(QStringLiteral("0"));
     EXPECT_EQ(label->textFrame().lines().at(0).text, QStringLiteral("0"));
+}
+
+// A marked text stands for the attributed text it names: the same runs, the
+// same changes when the label's font, colour or alignment are set after it,
+// and the same drawing.
+TEST(LabelTest, AMarkedTextIsTheAttributedTextOfItsRange)
+{
+    const QString text = QStringLiteral("绝杀集锦 pentakill");
+    const TextAttributes plain{.font = Font::systemFont(18), .foregroundColor = QColor(0, 0, 255)};
+    const TextAttributes mark{.font = Font::systemFont(18),
+                              .foregroundColor = QColor(255, 0, 0),
+                              .paragraphStyle = ParagraphStyle{.alignment = TextAlignment::Left}};
+    struct Case {
+        const char *desc;
+        TextRange range;
+    };
+    const Case cases[] = {{"inside", {5, 5}}, {"at the start", {0, 2}}, {"past the end", {10, 40}},
+                          {"empty", {4, 0}},  {"past the text", {30, 2}}};
+    for (const Case &c : cases) {
+        Label marked(Rect(0, 0, 300, 30)), attributed(Rect(0, 0, 300, 30));
+        marked.setMarkedText(text, plain, c.range, mark);
+        AttributedString reference(text, plain);
+        reference.setAttributes(mark, c.range);
+        attributed.setAttributedText(reference);
+        EXPECT_EQ(marked.attributedText(), attributed.attributedText()) << c.desc;
+        EXPECT_EQ(marked.text(), text) << c.desc;
+        const std::vector<std::function<void(Label &)>> changes = {
+            [](Label &l) { l.setTextAlignment(TextAlignment::Center); },
+            [](Label &l) { l.setTextColor(QColor(0, 160, 0)); },
+            [](Label &l) { l.setFont(Font::systemFont(12)); },
+        };
+        for (size_t i = 0; i < changes.size(); ++i) {
+            changes[i](marked);
+            changes[i](attributed);
+            EXPECT_EQ(marked.attributedText(), attributed.attributedText()) << c.desc << ", change " << i;
+        }
+        EXPECT_EQ(test::render(&marked), test::render(&attributed)) << c.desc;
+    }
+}
+
+// Each new text replaces what was drawn and measured, whichever form it
+// comes in.
+TEST(LabelTest, MarkedAndPlainTextsFollowEachOtherOnALaidOutLabel)
+{
+    const QColor blue(0, 0, 255), red(255, 0, 0);
+    const TextAttributes plain{.font = Font::boldSystemFont(24), .foregroundColor = blue};
+    const TextAttributes mark{.font = Font::boldSystemFont(24), .foregroundColor = red};
+    auto label = makeLabel(Rect(0, 0, 240, 40), QString(), 24);
+    label->setTextColor(QColor(0, 160, 0));
+    auto colourOf = [&](int from) {
+        const Rect r = label->textFrame().rectsForRange({from, 2}).at(0).offsetBy(label->textOrigin());
+        return inkColor(test::render(label.get()), r.toQRectF().toAlignedRect());
+    };
+    label->setMarkedText(QStringLiteral("绝杀集锦"), plain, {0, 2}, mark);
+    EXPECT_LE(colorDistance(colourOf(0), red), 40);
+    EXPECT_LE(colorDistance(colourOf(2), blue), 40);
+    label->setMarkedText(QStringLiteral("绝杀集锦"), plain, {2, 2}, mark);
+    EXPECT_LE(colorDistance(colourOf(0), blue), 40) << "the mark moved";
+    EXPECT_LE(colorDistance(colourOf(2), red), 40);
+    EXPECT_EQ(label->textFrame().text().string(), QStringLiteral("绝杀集锦"));
+    label->setText(QStringLiteral("绝杀集锦"));
+    EXPECT_EQ(label->attributedText(), AttributedString(QStringLiteral("绝杀集锦")));
+    EXPECT_LE(colorDistance(colourOf(0), QColor(0, 160, 0)), 40) << "plain again: the label's colour";
+    EXPECT_LE(colorDistance(colourOf(2), QColor(0, 160, 0)), 40);
+    label->setMarkedText(QStringLiteral("团战时刻"), plain, {0, 4}, mark);
+    EXPECT_EQ(label->textFrame().text().string(), QStringLiteral("团战时刻"));
+    EXPECT_LE(colorDistance(colourOf(2), red), 40);
+    Label reference;
+    reference.setAttributedText(AttributedString(QStringLiteral("团战时刻"), mark));
+    EXPECT_EQ(label->intrinsicContentSize(), reference.intrinsicContentSize());
 }
