@@ -156,7 +156,8 @@ void KXVidioListRecommentItemView::layoutSubviews()
 
 // The icon at the left of the like area, centred in its height and squeezed
 // into it when larger; the count after it, past a 5-point inset, as wide as
-// it needs within what is left, centred in the height.
+// it needs within what is left, centred in the height. The count is laid
+// out once, in the room it may take, and its frame fitted to the line.
 void KXVidioListRecommentItemView::placeLikeCount()
 {
     const ui::Rect area = m_likeFrame;
@@ -167,14 +168,21 @@ void KXVidioListRecommentItemView::placeLikeCount()
     const ui::Rect titleArea(area.x() + kTileLikeTitleInset, area.y(), area.width() - kTileLikeTitleInset,
                              area.height());
     const double room = std::max(0.0, titleArea.width() - icon.width);
-    const ui::Size fits = m_likeCount.fittingSize();
-    const ui::Size title(std::min(fits.width, room), std::min(fits.height, std::max(0.0, titleArea.height())));
+    const double height = std::max(0.0, titleArea.height());
+    m_likeCount.setLayoutSize(ui::Size(room, height));
+    const ui::Size fits = m_likeCount.fittedSize();
+    const ui::Size title(std::min(fits.width, room), std::min(fits.height, height));
     if (title.width <= 0 && title.height <= 0) {
         m_likeCount.setFrame(ui::Rect(titleArea.center(), ui::Size()));
         return;
     }
     m_likeCount.setFrame(ui::Rect(titleArea.x() + icon.width, titleArea.y() + (titleArea.height() - title.height) / 2,
                                   title.width, title.height));
+    // A line the room did not place at its left (a right-to-left text) sits
+    // elsewhere in the fitted frame: laid out there again, as a label would.
+    const std::vector<ui::TextFrameLine> &lines = m_likeCount.textFrame().lines();
+    if (!lines.empty() && lines.front().origin.x != 0)
+        m_likeCount.setLayoutSize(std::nullopt);
 }
 
 void KXVidioListRecommentItemView::drawRect(QPainter &painter, const ui::Rect &rect)

@@ -2,7 +2,6 @@
 
 #include "ui/Screen.h"
 #include "ui/text/LabelFrameCache.h"
-#include "ui/text/TextMeasure.h"
 
 #include <QPainter>
 
@@ -25,18 +24,12 @@ VideoTileText::VideoTileText(const QFont &font, ui::TextAlignment alignment, ui:
 {
 }
 
-void VideoTileText::forgetLayout()
-{
-    m_layout.reset();
-    m_fitting.reset();
-}
-
 bool VideoTileText::setText(const QString &text)
 {
     if (m_text == text)
         return false;
     m_text = text;
-    forgetLayout();
+    m_layout.reset();
     return true;
 }
 
@@ -54,10 +47,17 @@ bool VideoTileText::setFrame(const ui::Rect &frame)
 {
     if (m_frame == frame)
         return false;
-    if (m_frame.size != frame.size)
+    if (!m_layoutSize && m_frame.size != frame.size)
         m_layout.reset();
     m_frame = frame;
     return true;
+}
+
+void VideoTileText::setLayoutSize(const std::optional<ui::Size> &size)
+{
+    if (layoutSize() != size.value_or(m_frame.size))
+        m_layout.reset();
+    m_layoutSize = size;
 }
 
 // What a label hands its layout: the text with the label's values.
@@ -72,26 +72,22 @@ ui::AttributedString VideoTileText::shownText() const
     return ui::AttributedString(m_text, attributes);
 }
 
-ui::Size VideoTileText::fittingSize() const
+// A one-line label measures its whole line; where that is wider than the
+// room, the shortened line laid out in the room is what it shows.
+ui::Size VideoTileText::fittedSize() const
 {
-    if (!m_fitting) {
-        ui::Size fit;
-        if (!m_text.isEmpty()) {
-            ui::TextMeasureOptions options;
-            options.numberOfLines = kTileTextLines;
-            options.lineBreakMode = m_lineBreakMode;
-            const ui::Size measured = ui::TextMeasure::size(shownText(), {0, 0}, options);
-            fit = {ceilToPixel(measured.width), ceilToPixel(measured.height)};
-        }
-        m_fitting = fit;
-    }
-    return *m_fitting;
+    if (m_text.isEmpty())
+        return {};
+    const ui::TextFrame &layout = textFrame();
+    const ui::Size used = layout.usedSize();
+    const double width = layout.isTruncated() ? layoutSize().width : ceilToPixel(used.width);
+    return {width, ceilToPixel(used.height)};
 }
 
 const ui::TextFrame &VideoTileText::textFrame() const
 {
     if (!m_layout) {
-        const ui::Size size = m_frame.size;
+        const ui::Size size = layoutSize();
         const ui::LabelFrameCache::Key key{.text = shownText(),
                                            .size = size,
                                            .maximumLines = kTileTextLines,

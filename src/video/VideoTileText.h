@@ -32,9 +32,15 @@ public:
     const ui::Rect &frame() const { return m_frame; }
     bool setFrame(const ui::Rect &frame);
 
-    // The size a one-line label of the text fits, rounded up to whole pixels.
-    ui::Size fittingSize() const;
-    // The laid-out line for the frame's size, drawn at textOrigin().
+    // Where the line is laid out, when not in the frame's own size: a text
+    // placed as wide as it needs is laid out in the room it may take, and
+    // its frame then fitted to the line (see fittedSize()).
+    void setLayoutSize(const std::optional<ui::Size> &size);
+    // The frame a one-line label of the text would be sized to in the
+    // layout size: the line's size rounded up to whole pixels, or all of the
+    // width when the line had to be shortened.
+    ui::Size fittedSize() const;
+    // The laid-out line for the layout size, drawn at textOrigin().
     const ui::TextFrame &textFrame() const;
     ui::Point textOrigin() const;
     // Draws the line when the frame meets `dirty` (both in the owner's coordinates).
@@ -42,7 +48,7 @@ public:
 
 private:
     ui::AttributedString shownText() const;
-    void forgetLayout();
+    ui::Size layoutSize() const { return m_layoutSize.value_or(m_frame.size); }
 
     QString m_text;
     QFont m_font;
@@ -50,6 +56,6 @@ private:
     ui::TextAlignment m_alignment;
     ui::LineBreakMode m_lineBreakMode;
     ui::Rect m_frame;
+    std::optional<ui::Size> m_layoutSize;
     mutable std::optional<ui::TextFrame> m_layout;
-    mutable std::optional<ui::Size> m_fitting;
 };

@@ -5,6 +5,8 @@
 #include "ui/controls/ImageView.h"
 #include "ui/testing/EventLoop.h"
 #include "ui/testing/TouchInput.h"
+#include "ui/text/Font.h"
+#include "ui/text/Label.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -141,6 +143,32 @@ TEST_F(KXVidioListRecommentItemViewTest, ShowsTheRecordAndAPostWithoutVideosKeep
     EXPECT_EQ(tile->likeCountFrame().width(), 0);
     EXPECT_EQ(tile->coverImageView()->contentMode(), ui::ContentMode::Center);
     EXPECT_FALSE(tile->coverImageView()->image().isNull()) << "the placeholder shows";
+}
+
+// The count takes the frame a one-line label of the count's font would be
+// sized to, within the room the icon leaves: a long count is shortened to
+// exactly that room.
+TEST_F(KXVidioListRecommentItemViewTest, TheLikeCountIsAsWideAsItsLineWithinTheRoom)
+{
+    std::unique_ptr<KXVidioListRecommentItemView> tile(KXVidioListRecommentItemView::loadFromNib());
+    tile->setItemFrame(ui::Rect(15, 10, 167.5, 155.5));
+    ui::Label measure;
+    measure.setFont(ui::Font::systemFont(11));
+    measure.setLineBreakMode(ui::LineBreakMode::TruncateMiddle);
+    for (const char *count : {"7", "42", "12345", "12345678", "1234567890123456789012345"}) {
+        tile->setData(post((std::string(R"({"good_count": ")") + count + R"("})").c_str()));
+        tile->layoutIfNeeded();
+        const ui::Rect like = tile->likeFrame();
+        const double left = like.x() + 5 + tile->likeIconFrame().width();
+        const double within = like.maxX() - left;
+        measure.setText(QString::fromLatin1(count));
+        const ui::Size fits = measure.sizeThatFits({});
+        const ui::Rect frame = tile->likeCountFrame();
+        EXPECT_DOUBLE_EQ(frame.x(), left) << count;
+        EXPECT_DOUBLE_EQ(frame.width(), std::min(fits.width, within)) << count;
+        EXPECT_DOUBLE_EQ(frame.height(), std::min(fits.height, like.height())) << count;
+        EXPECT_DOUBLE_EQ(frame.y() + frame.height() / 2, like.y() + like.height() / 2) << count;
+    }
 }
 
 TEST_F(KXVidioListRecommentItemViewTest, ATapReportsTheRecordOnlyWhenABlockIsSet)
