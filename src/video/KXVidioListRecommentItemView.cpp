@@ -115,8 +115,15 @@ void KXVidioListRecommentItemView::awakeFromNib()
 
 void KXVidioListRecommentItemView::viewSwitchTheme()
 {
-    setBackgroundImage(tileFill(kTileNormalKey), ui::ControlStateNormal);
-    setBackgroundImage(tileFill(kTileHighlightedKey), ui::ControlStateHighlighted);
+    m_flatFills.clear();
+    for (const auto &[key, state] : {std::pair(kTileNormalKey, ui::ControlStateNormal),
+                                     std::pair(kTileHighlightedKey, ui::ControlStateHighlighted)}) {
+        const ui::Image fill = tileFill(key);
+        setBackgroundImage(fill, state);
+        const QColor color = KXAppEngine::colorForColorKey(key);
+        if (!fill.isNull() && color.alpha() == 255)
+            m_flatFills.push_back({fill.qimage().cacheKey(), color});
+    }
     m_title.setColor(KXAppEngine::colorForColorKey(kTileTitleKey));
     const QColor quiet = KXAppEngine::colorForColorKey(kTileQuietKey);
     // A button without a title colour of its own writes its title in white.
@@ -185,9 +192,23 @@ void KXVidioListRecommentItemView::placeLikeCount()
         m_likeCount.setLayoutSize(std::nullopt);
 }
 
+// The fills are pictures of one opaque colour: filled with that colour, the
+// same pixels come out without a picture scaled over the tile.
+void KXVidioListRecommentItemView::drawFill(QPainter &painter, const ui::Rect &rect)
+{
+    const ui::Image shown = displayedBackgroundImage();
+    if (!shown.isNull())
+        for (const FlatFill &flat : m_flatFills)
+            if (shown.qimage().cacheKey() == flat.pixels) {
+                painter.fillRect(backgroundRectForBounds(bounds()).toQRectF(), flat.color);
+                return;
+            }
+    ui::Button::drawRect(painter, rect);
+}
+
 void KXVidioListRecommentItemView::drawRect(QPainter &painter, const ui::Rect &rect)
 {
-    ui::Button::drawRect(painter, rect);
+    drawFill(painter, rect);
     if (!m_likeIcon.isNull() && m_likeIconFrame.intersects(rect)) {
         painter.save();
         painter.setClipRect(m_likeIconFrame.toQRectF(), Qt::IntersectClip);

@@ -7,10 +7,12 @@
 
 #include "ui/controls/Button.h"
 
+#include <QColor>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ui {
 class ImageView;
@@ -72,6 +74,12 @@ protected:
 private:
     void awakeFromNib();
     void placeLikeCount();
+    void drawFill(QPainter &painter, const ui::Rect &rect);
+
+    struct FlatFill {
+        qint64 pixels;
+        QColor color;
+    };
 
     Record m_data;
     ItemClicked m_itemClicked;
@@ -82,4 +90,5 @@ private:
     ui::Image m_likeIcon;
     ui::Rect m_likeFrame;
     ui::Rect m_likeIconFrame;
+    std::vector<FlatFill> m_flatFills;
 };
