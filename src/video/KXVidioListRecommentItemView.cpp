@@ -130,7 +130,7 @@ void KXVidioListRecommentItemView::viewSwitchTheme()
     m_likeCount.setColor(quiet.isValid() ? quiet : QColor(Qt::white));
     m_time.setColor(quiet);
     m_likeIcon = ui::imageNamed(kTileLikePicture);
-    placeLikeCount();
+    likeCountNeedsPlacing();
     setNeedsDisplay();
 }
 
@@ -152,13 +152,22 @@ void KXVidioListRecommentItemView::layoutSubviews()
     bool moved = m_title.setFrame(ui::Rect(kTileTextInset, coverHeight + kTileTitleY, textWidth, kTileTitleHeight));
     const ui::Rect like(kTileTextInset, footY, textWidth / 2, kTileFootHeight);
     moved |= m_time.setFrame(ui::Rect(kTileTextInset + textWidth / 2, footY, textWidth / 2, kTileFootHeight));
-    if (like != m_likeFrame) {
+    if (like != m_likeFrame || m_likeCountUnplaced) {
         m_likeFrame = like;
         placeLikeCount();
+        m_likeCountUnplaced = false;
         moved = true;
     }
     if (moved)
         setNeedsDisplay();
+}
+
+// The count's frame follows its line: placed at the next layout, so that a
+// tile bound before its first layout lays the line out once, in its room.
+void KXVidioListRecommentItemView::likeCountNeedsPlacing()
+{
+    m_likeCountUnplaced = true;
+    setNeedsLayout();
 }
 
 // The icon at the left of the like area, centred in its height and squeezed
@@ -243,7 +252,7 @@ void KXVidioListRecommentItemView::setData(Record data)
         m_cover->setContentMode(ui::ContentMode::Center);
     bool changed = m_title.setText(m_data ? m_data->title : QString());
     if (m_likeCount.setText(m_data ? m_data->good_count : QString())) {
-        placeLikeCount();
+        likeCountNeedsPlacing();
         changed = true;
     }
     changed |= m_time.setText(formatteStringSince1970(m_data ? VideoNumberText::numberOf(m_data->update_time) : 0));

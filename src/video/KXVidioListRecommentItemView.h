@@ -52,7 +52,8 @@ public:
     ui::ImageView *coverImageView() const { return m_cover; }
     // The background button is the tile itself: the B2 fill, B3 while pressed.
     ui::Button *backgroundButton() { return this; }
-    // What the tile draws, each text's frame in the tile's own coordinates.
+    // What the tile draws, each text's frame in the tile's own coordinates
+    // (frames as of the last layout).
     const QString &titleText() const { return m_title.text(); }
     const ui::Rect &titleFrame() const { return m_title.frame(); }
     const QString &likeCountText() const { return m_likeCount.text(); }
@@ -74,6 +75,7 @@ protected:
 private:
     void awakeFromNib();
     void placeLikeCount();
+    void likeCountNeedsPlacing();
     void drawFill(QPainter &painter, const ui::Rect &rect);
 
     struct FlatFill {
@@ -91,4 +93,5 @@ private:
     ui::Rect m_likeFrame;
     ui::Rect m_likeIconFrame;
     std::vector<FlatFill> m_flatFills;
+    bool m_likeCountUnplaced = false;
 };

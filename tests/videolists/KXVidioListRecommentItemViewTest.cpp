@@ -138,6 +138,7 @@ TEST_F(KXVidioListRecommentItemViewTest, ShowsTheRecordAndAPostWithoutVideosKeep
     EXPECT_GT(tile->likeCountFrame().width(), count.width());
     EXPECT_LE(tile->likeCountFrame().maxX(), tile->likeFrame().maxX());
     tile->setData(nullptr);
+    tile->layoutIfNeeded();
     EXPECT_EQ(tile->titleText(), "");
     EXPECT_EQ(tile->likeCountText(), "");
     EXPECT_EQ(tile->likeCountFrame().width(), 0);
