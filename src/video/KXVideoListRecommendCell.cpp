@@ -56,6 +56,15 @@ void KXVideoListRecommendCell::setData(std::any record)
     fillRowItems(m_itemArray, items);
 }
 
+void KXVideoListRecommendCell::viewSwitchTheme()
+{
+    BaseTableViewCell::viewSwitchTheme();
+    kxconfig::setConfigBackground(this, kRecommendRowKey);
+    kxconfig::setConfigBackground(contentView(), kRecommendRowKey);
+    for (KXVidioListRecommentItemView *item : m_itemArray)
+        item->viewSwitchTheme();
+}
+
 void KXVideoListRecommendCell::setItemClicked(KXVidioListRecommentItemView::ItemClicked itemClicked)
 {
     for (KXVidioListRecommentItemView *item : m_itemArray)

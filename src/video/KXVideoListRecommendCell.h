@@ -23,6 +23,8 @@ public:
     // value that is no row leaves the cell as it is.
     void setData(std::any record) override;
     void setItemClicked(KXVidioListRecommentItemView::ItemClicked itemClicked);
+    // The row's fill and its tiles take the new theme's colours.
+    void viewSwitchTheme() override;
     const std::vector<KXVidioListRecommentItemView *> &itemArray() const { return m_itemArray; }
 
     static double cellHeight(const std::any &record);

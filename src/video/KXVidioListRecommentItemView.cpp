@@ -4,17 +4,18 @@
 
 #include "core/KXAppEngine.h"
 #include "core/KXClock.h"
-#include "core/kxconfig.h"
 #include "core/kxdate.h"
 #include "core/kximage.h"
 #include "core/kxwebimage.h"
 
+#include "ui/ContentMode.h"
 #include "ui/Screen.h"
-#include "ui/controls/Button.h"
 #include "ui/controls/ImageNamed.h"
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
-#include "ui/text/Label.h"
+
+#include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 #include <optional>
@@ -83,27 +84,17 @@ QString tileTimeText(QStringView before, int first, QStringView middle, int seco
 } // namespace
 
 KXVidioListRecommentItemView::KXVidioListRecommentItemView()
-    : ui::View(kTileNibFrame)
+    : ui::Button(kTileNibFrame),
+      m_title(ui::Font::systemFont(kTileTitleFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateTail),
+      m_likeCount(ui::Font::systemFont(kTileFootFontSize), ui::TextAlignment::Natural,
+                  ui::LineBreakMode::TruncateMiddle),
+      m_time(ui::Font::systemFont(kTileFootFontSize), ui::TextAlignment::Right, ui::LineBreakMode::TruncateTail)
 {
-    m_background = new ui::Button(kTileNibFrame);
-    addSubview(m_background);
     m_cover = new ui::ImageView();
     m_cover->setClipsToBounds(true);
     m_cover->setUserInteractionEnabled(false);
     addSubview(m_cover);
-    m_title = new ui::Label();
-    m_title->setFont(ui::Font::systemFont(kTileTitleFontSize));
-    addSubview(m_title);
-    m_like = new ui::Button();
-    m_like->titleLabel()->setFont(ui::Font::systemFont(kTileFootFontSize));
-    m_like->setUserInteractionEnabled(false);
-    m_like->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-    addSubview(m_like);
-    m_time = new ui::Label();
-    m_time->setFont(ui::Font::systemFont(kTileFootFontSize));
-    m_time->setTextAlignment(ui::TextAlignment::Right);
-    addSubview(m_time);
-    m_background->addTarget(ui::TouchUpInside, this, [this] { itemViewClicked(); });
+    addTarget(ui::TouchUpInside, this, [this] { itemViewClicked(); });
 }
 
 KXVidioListRecommentItemView::~KXVidioListRecommentItemView() = default;
@@ -119,14 +110,28 @@ void KXVidioListRecommentItemView::awakeFromNib()
 {
     setFrame(kTileNibFrame);
     setBackgroundColor(Qt::transparent);
-    m_background->setBackgroundImage(tileFill(kTileNormalKey), ui::ControlStateNormal);
-    m_background->setBackgroundImage(tileFill(kTileHighlightedKey), ui::ControlStateHighlighted);
-    kxconfig::setConfigText(m_title, kTileTitleKey);
-    m_like->setImage(ui::imageNamed(kTileLikePicture), ui::ControlStateNormal);
-    m_like->imageView()->setContentMode(ui::ContentMode::ScaleAspectFit);
-    m_like->setTitleEdgeInsets(ui::EdgeInsets(0, kTileLikeTitleInset, 0, 0));
-    kxconfig::setConfigNText(m_like, kTileQuietKey);
-    kxconfig::setConfigText(m_time, kTileQuietKey);
+    viewSwitchTheme();
+}
+
+void KXVidioListRecommentItemView::viewSwitchTheme()
+{
+    m_flatFills.clear();
+    for (const auto &[key, state] : {std::pair(kTileNormalKey, ui::ControlStateNormal),
+                                     std::pair(kTileHighlightedKey, ui::ControlStateHighlighted)}) {
+        const ui::Image fill = tileFill(key);
+        setBackgroundImage(fill, state);
+        const QColor color = KXAppEngine::colorForColorKey(key);
+        if (!fill.isNull() && color.alpha() == 255)
+            m_flatFills.push_back({fill.qimage().cacheKey(), color});
+    }
+    m_title.setColor(KXAppEngine::colorForColorKey(kTileTitleKey));
+    const QColor quiet = KXAppEngine::colorForColorKey(kTileQuietKey);
+    // A button without a title colour of its own writes its title in white.
+    m_likeCount.setColor(quiet.isValid() ? quiet : QColor(Qt::white));
+    m_time.setColor(quiet);
+    m_likeIcon = ui::imageNamed(kTileLikePicture);
+    likeCountNeedsPlacing();
+    setNeedsDisplay();
 }
 
 void KXVidioListRecommentItemView::setItemFrame(const ui::Rect &frame)
@@ -137,17 +142,93 @@ void KXVidioListRecommentItemView::setItemFrame(const ui::Rect &frame)
 
 void KXVidioListRecommentItemView::layoutSubviews()
 {
-    ui::View::layoutSubviews();
+    ui::Button::layoutSubviews();
     const double w = bounds().width();
     const double h = bounds().height();
     const double coverHeight = std::max(0.0, h - kTileTextBand);
-    m_background->setFrame(ui::Rect(0, 0, w, h));
     m_cover->setFrame(ui::Rect(0, 0, w, coverHeight));
     const double textWidth = std::max(0.0, w - 2 * kTileTextInset);
-    m_title->setFrame(ui::Rect(kTileTextInset, coverHeight + kTileTitleY, textWidth, kTileTitleHeight));
     const double footY = h - kTileFootBottom - kTileFootHeight;
-    m_like->setFrame(ui::Rect(kTileTextInset, footY, textWidth / 2, kTileFootHeight));
-    m_time->setFrame(ui::Rect(kTileTextInset + textWidth / 2, footY, textWidth / 2, kTileFootHeight));
+    bool moved = m_title.setFrame(ui::Rect(kTileTextInset, coverHeight + kTileTitleY, textWidth, kTileTitleHeight));
+    const ui::Rect like(kTileTextInset, footY, textWidth / 2, kTileFootHeight);
+    moved |= m_time.setFrame(ui::Rect(kTileTextInset + textWidth / 2, footY, textWidth / 2, kTileFootHeight));
+    if (like != m_likeFrame || m_likeCountUnplaced) {
+        m_likeFrame = like;
+        placeLikeCount();
+        m_likeCountUnplaced = false;
+        moved = true;
+    }
+    if (moved)
+        setNeedsDisplay();
+}
+
+// The count's frame follows its line: placed at the next layout, so that a
+// tile bound before its first layout lays the line out once, in its room.
+void KXVidioListRecommentItemView::likeCountNeedsPlacing()
+{
+    m_likeCountUnplaced = true;
+    setNeedsLayout();
+}
+
+// The icon at the left of the like area, centred in its height and squeezed
+// into it when larger; the count after it, past a 5-point inset, as wide as
+// it needs within what is left, centred in the height. The count is laid
+// out once, in the room it may take, and its frame fitted to the line.
+void KXVidioListRecommentItemView::placeLikeCount()
+{
+    const ui::Rect area = m_likeFrame;
+    const ui::Size picture = m_likeIcon.isNull() ? ui::Size() : m_likeIcon.size();
+    const ui::Size icon(std::min(picture.width, std::max(0.0, area.width())),
+                        std::min(picture.height, std::max(0.0, area.height())));
+    m_likeIconFrame = ui::Rect(area.x(), area.y() + (area.height() - icon.height) / 2, icon.width, icon.height);
+    const ui::Rect titleArea(area.x() + kTileLikeTitleInset, area.y(), area.width() - kTileLikeTitleInset,
+                             area.height());
+    const double room = std::max(0.0, titleArea.width() - icon.width);
+    const double height = std::max(0.0, titleArea.height());
+    m_likeCount.setLayoutSize(ui::Size(room, height));
+    const ui::Size fits = m_likeCount.fittedSize();
+    const ui::Size title(std::min(fits.width, room), std::min(fits.height, height));
+    if (title.width <= 0 && title.height <= 0) {
+        m_likeCount.setFrame(ui::Rect(titleArea.center(), ui::Size()));
+        return;
+    }
+    m_likeCount.setFrame(ui::Rect(titleArea.x() + icon.width, titleArea.y() + (titleArea.height() - title.height) / 2,
+                                  title.width, title.height));
+    // A line the room did not place at its left (a right-to-left text) sits
+    // elsewhere in the fitted frame: laid out there again, as a label would.
+    const std::vector<ui::TextFrameLine> &lines = m_likeCount.textFrame().lines();
+    if (!lines.empty() && lines.front().origin.x != 0)
+        m_likeCount.setLayoutSize(std::nullopt);
+}
+
+// The fills are pictures of one opaque colour: filled with that colour, the
+// same pixels come out without a picture scaled over the tile.
+void KXVidioListRecommentItemView::drawFill(QPainter &painter, const ui::Rect &rect)
+{
+    const ui::Image shown = displayedBackgroundImage();
+    if (!shown.isNull())
+        for (const FlatFill &flat : m_flatFills)
+            if (shown.qimage().cacheKey() == flat.pixels) {
+                painter.fillRect(backgroundRectForBounds(bounds()).toQRectF(), flat.color);
+                return;
+            }
+    ui::Button::drawRect(painter, rect);
+}
+
+void KXVidioListRecommentItemView::drawRect(QPainter &painter, const ui::Rect &rect)
+{
+    drawFill(painter, rect);
+    if (!m_likeIcon.isNull() && m_likeIconFrame.intersects(rect)) {
+        painter.save();
+        painter.setClipRect(m_likeIconFrame.toQRectF(), Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_likeIcon.draw(painter,
+                        ui::rectForContentMode(ui::ContentMode::ScaleAspectFit, m_likeIcon.size(), m_likeIconFrame));
+        painter.restore();
+    }
+    m_title.draw(painter, rect);
+    m_likeCount.draw(painter, rect);
+    m_time.draw(painter, rect);
 }
 
 void KXVidioListRecommentItemView::setData(Record data)
@@ -169,9 +250,14 @@ void KXVidioListRecommentItemView::setData(Record data)
     // No address loads nothing: the placeholder stays, centred.
     if (address.isEmpty())
         m_cover->setContentMode(ui::ContentMode::Center);
-    m_title->setText(m_data ? m_data->title : QString());
-    m_like->setTitle(m_data ? m_data->good_count : QString(), ui::ControlStateNormal);
-    m_time->setText(formatteStringSince1970(m_data ? VideoNumberText::numberOf(m_data->update_time) : 0));
+    bool changed = m_title.setText(m_data ? m_data->title : QString());
+    if (m_likeCount.setText(m_data ? m_data->good_count : QString())) {
+        likeCountNeedsPlacing();
+        changed = true;
+    }
+    changed |= m_time.setText(formatteStringSince1970(m_data ? VideoNumberText::numberOf(m_data->update_time) : 0));
+    if (changed)
+        setNeedsDisplay();
 }
 
 void KXVidioListRecommentItemView::itemViewClicked()

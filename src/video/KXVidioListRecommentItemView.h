@@ -1,25 +1,30 @@
 #pragma once
 
 #include "video/KXVideoListModelData.h"
+#include "video/VideoTileText.h"
 
-#include "ui/View.h"
+#include "core/KXThemeProtocol.h"
 
-#include <QPointer>
+#include "ui/controls/Button.h"
+
+#include <QColor>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ui {
-class Button;
 class ImageView;
-class Label;
 }
 
 // One tile of a recommend row: the cover of the post's first video, its
 // title, like count and a short relative time. The whole tile is a button
-// that reports its record.
-class KXVidioListRecommentItemView : public ui::View {
+// that reports its record: it draws its fill (by its state), the like icon
+// and the three texts itself in one paint, so that only the cover, which
+// loads pictures, is a view of its own. A theme switch reaches it through
+// its row (viewSwitchTheme()).
+class KXVidioListRecommentItemView : public ui::Button, public KXThemeProtocol {
     Q_OBJECT
 
 public:
@@ -45,23 +50,48 @@ public:
     static const QString &shortFormatter();
 
     ui::ImageView *coverImageView() const { return m_cover; }
-    ui::Label *titleLabel() const { return m_title; }
-    ui::Button *likeButton() const { return m_like; }
-    ui::Label *timeLabel() const { return m_time; }
-    ui::Button *backgroundButton() const { return m_background; }
+    // The background button is the tile itself: the B2 fill, B3 while pressed.
+    ui::Button *backgroundButton() { return this; }
+    // What the tile draws, each text's frame in the tile's own coordinates
+    // (frames as of the last layout).
+    const QString &titleText() const { return m_title.text(); }
+    const ui::Rect &titleFrame() const { return m_title.frame(); }
+    const QString &likeCountText() const { return m_likeCount.text(); }
+    // The like icon and count share this area; the icon sits at its left.
+    const ui::Rect &likeFrame() const { return m_likeFrame; }
+    const ui::Rect &likeIconFrame() const { return m_likeIconFrame; }
+    const ui::Rect &likeCountFrame() const { return m_likeCount.frame(); }
+    const QString &timeText() const { return m_time.text(); }
+    const ui::Rect &timeFrame() const { return m_time.frame(); }
+
+    // Applies the colour keys and the like picture of the current theme.
+    void viewSwitchTheme() override;
+    QString accessibleText() const override { return titleText(); }
 
 protected:
     void layoutSubviews() override;
-    bool drawsContent() const override { return false; }
+    void drawRect(QPainter &painter, const ui::Rect &rect) override;
 
 private:
     void awakeFromNib();
+    void placeLikeCount();
+    void likeCountNeedsPlacing();
+    void drawFill(QPainter &painter, const ui::Rect &rect);
+
+    struct FlatFill {
+        qint64 pixels;
+        QColor color;
+    };
 
     Record m_data;
     ItemClicked m_itemClicked;
-    ui::Button *m_background = nullptr;
     ui::ImageView *m_cover = nullptr;
-    ui::Label *m_title = nullptr;
-    ui::Button *m_like = nullptr;
-    ui::Label *m_time = nullptr;
+    VideoTileText m_title;
+    VideoTileText m_likeCount;
+    VideoTileText m_time;
+    ui::Image m_likeIcon;
+    ui::Rect m_likeFrame;
+    ui::Rect m_likeIconFrame;
+    std::vector<FlatFill> m_flatFills;
+    bool m_likeCountUnplaced = false;
 };

@@ -69,7 +69,7 @@ TEST_F(KXVideoListTableViewVCTest, FivePostsMakeThreeRowsAndTheLastShowsOneTile)
     ASSERT_TRUE(last);
     ASSERT_EQ(last->itemArray().size(), 2u);
     EXPECT_FALSE(last->itemArray()[0]->isHidden());
-    EXPECT_EQ(last->itemArray()[0]->titleLabel()->text(), "视频5");
+    EXPECT_EQ(last->itemArray()[0]->titleText(), "视频5");
     EXPECT_TRUE(last->itemArray()[1]->isHidden());
     const auto request = server().requestsFor("supersubject.list").front();
     EXPECT_EQ(request.value("params").toObject().value("subId").toString(), "501");

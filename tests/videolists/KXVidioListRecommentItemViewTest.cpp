@@ -2,10 +2,10 @@
 
 #include "core/KXClock.h"
 
-#include "ui/controls/Button.h"
 #include "ui/controls/ImageView.h"
 #include "ui/testing/EventLoop.h"
 #include "ui/testing/TouchInput.h"
+#include "ui/text/Font.h"
 #include "ui/text/Label.h"
 
 #include <QJsonDocument>
@@ -108,13 +108,68 @@ TEST_F(KXVidioListRecommentItemViewTest, ShowsTheRecordAndAPostWithoutVideosKeep
     tile->setItemFrame(ui::Rect(15, 10, 167.5, 155.5));
     tile->setData(post(R"({"title": "绝杀", "good_count": "42", "videos": [], "update_time": "0"})"));
     ui::test::runFor(20);
+    tile->layoutIfNeeded();
     EXPECT_EQ(tile->frame(), ui::Rect(15, 10, 167.5, 155.5));
-    EXPECT_EQ(tile->titleLabel()->text(), "绝杀");
-    EXPECT_EQ(tile->likeButton()->title(ui::ControlStateNormal), "42");
+    EXPECT_EQ(tile->titleText(), "绝杀");
+    EXPECT_EQ(tile->likeCountText(), "42");
     const QDate epoch = QDateTime::fromSecsSinceEpoch(0).toLocalTime().date();
-    EXPECT_EQ(tile->timeLabel()->text(), QStringLiteral("%1月%2日").arg(epoch.month()).arg(epoch.day()));
+    EXPECT_EQ(tile->timeText(), QStringLiteral("%1月%2日").arg(epoch.month()).arg(epoch.day()));
+    EXPECT_EQ(tile->accessibleText(), "绝杀");
+    // Under the cover (all but the 46-point text band): the title line, then
+    // the likes and the time sharing the foot, 6 in from either side.
+    EXPECT_EQ(tile->coverImageView()->frame(), ui::Rect(0, 0, 167.5, 109.5));
+    EXPECT_EQ(tile->titleFrame(), ui::Rect(6, 114.5, 155.5, 16));
+    EXPECT_EQ(tile->likeFrame(), ui::Rect(6, 136.5, 77.75, 14));
+    EXPECT_EQ(tile->timeFrame(), ui::Rect(83.75, 136.5, 77.75, 14));
+    // The 20-point icon squeezed to the foot's height at the left, the count
+    // 5 points after it, no wider than it needs.
+    EXPECT_EQ(tile->likeIconFrame(), ui::Rect(6, 136.5, 20, 14));
+    const ui::Rect count = tile->likeCountFrame();
+    EXPECT_DOUBLE_EQ(count.x(), 31);
+    EXPECT_GT(count.width(), 0);
+    EXPECT_LT(count.width(), 20) << "two digits";
+    EXPECT_LE(count.height(), 14);
+    EXPECT_DOUBLE_EQ(count.y() + count.height() / 2, 143.5) << "centred in the foot";
+
+    // Another record moves the count with its width; no record empties all.
+    tile->setData(post(R"({"title": "团战", "good_count": "12345678", "update_time": "0"})"));
+    tile->layoutIfNeeded();
+    EXPECT_EQ(tile->titleText(), "团战");
+    EXPECT_GT(tile->likeCountFrame().width(), count.width());
+    EXPECT_LE(tile->likeCountFrame().maxX(), tile->likeFrame().maxX());
+    tile->setData(nullptr);
+    tile->layoutIfNeeded();
+    EXPECT_EQ(tile->titleText(), "");
+    EXPECT_EQ(tile->likeCountText(), "");
+    EXPECT_EQ(tile->likeCountFrame().width(), 0);
     EXPECT_EQ(tile->coverImageView()->contentMode(), ui::ContentMode::Center);
     EXPECT_FALSE(tile->coverImageView()->image().isNull()) << "the placeholder shows";
+}
+
+// The count takes the frame a one-line label of the count's font would be
+// sized to, within the room the icon leaves: a long count is shortened to
+// exactly that room.
+TEST_F(KXVidioListRecommentItemViewTest, TheLikeCountIsAsWideAsItsLineWithinTheRoom)
+{
+    std::unique_ptr<KXVidioListRecommentItemView> tile(KXVidioListRecommentItemView::loadFromNib());
+    tile->setItemFrame(ui::Rect(15, 10, 167.5, 155.5));
+    ui::Label measure;
+    measure.setFont(ui::Font::systemFont(11));
+    measure.setLineBreakMode(ui::LineBreakMode::TruncateMiddle);
+    for (const char *count : {"7", "42", "12345", "12345678", "1234567890123456789012345"}) {
+        tile->setData(post((std::string(R"({"good_count": ")") + count + R"("})").c_str()));
+        tile->layoutIfNeeded();
+        const ui::Rect like = tile->likeFrame();
+        const double left = like.x() + 5 + tile->likeIconFrame().width();
+        const double within = like.maxX() - left;
+        measure.setText(QString::fromLatin1(count));
+        const ui::Size fits = measure.sizeThatFits({});
+        const ui::Rect frame = tile->likeCountFrame();
+        EXPECT_DOUBLE_EQ(frame.x(), left) << count;
+        EXPECT_DOUBLE_EQ(frame.width(), std::min(fits.width, within)) << count;
+        EXPECT_DOUBLE_EQ(frame.height(), std::min(fits.height, like.height())) << count;
+        EXPECT_DOUBLE_EQ(frame.y() + frame.height() / 2, like.y() + like.height() / 2) << count;
+    }
 }
 
 TEST_F(KXVidioListRecommentItemViewTest, ATapReportsTheRecordOnlyWhenABlockIsSet)

@@ -93,7 +93,8 @@ TEST_P(VideoListsShotTest, TheHomeShowsTheStripTheBarAndARecommendPage)
     EXPECT_TRUE(widgetshots::drawnAs(at(shot, tile.x() + tile.width() + 5, tile.y() + 20), key("B3"), 10)) << "gap";
     EXPECT_GT(notDrawnAs(shot, ui::Rect(tile.x(), tile.y(), tile.width(), tile.height() - 46), key("B2")), 500)
         << "the cover";
-    EXPECT_GT(countIn(shot, inWindow(row->itemArray()[0]->titleLabel()), key("T3")), 10) << "the title";
+    KXVidioListRecommentItemView *first = row->itemArray()[0];
+    EXPECT_GT(countIn(shot, first->convertRectToView(first->titleFrame(), nullptr), key("T3")), 10) << "the title";
 }
 
 TEST_P(VideoListsShotTest, AGridPageShowsTheAlbumsWithTheirDates)
@@ -157,6 +158,41 @@ TEST_P(VideoListsShotTest, TheSearchShowsItsFieldAndMarksTheHits)
     EXPECT_GT(countIn(shot, inWindow(search->searchField()), key("T3")), 10) << "the searched text";
     EXPECT_GT(countIn(shot, inWindow(row->titleLabel()), key("T7")), 10) << "the marked words";
     EXPECT_GT(countIn(shot, inWindow(row->titleLabel()), key("T3")), 10) << "the rest of the title";
+}
+
+// A tile draws its fill, texts and like icon itself: each where its frame
+// says, in the theme's colours, the pressed fill while pressed, and the
+// other theme's colours once a switch reaches its row.
+TEST_P(VideoListsShotTest, ATileDrawsItsTextsAndLikeIconAndFollowsASwitch)
+{
+    KXVideoListRecommendCell cell;
+    cell.setFrame(ui::Rect(0, 0, screenWidth(), KXVideoListRecommendCell::cellHeight({})));
+    cell.setData(KXVideoListRecommendCell::Row{KXVideoListModelData::createWithDictionary(
+        QVariantMap{{"title", "第1期 绝杀集锦 团战时刻"}, {"good_count", "42"}, {"update_time", "0"}})});
+    KXVidioListRecommentItemView *tile = cell.itemArray()[0];
+    ASSERT_TRUE(cell.itemArray()[1]->isHidden());
+    const auto checkDrawn = [&](const char *when) {
+        tile->layoutIfNeeded();
+        const QImage shot = ui::test::render(tile, kShotScale);
+        const ui::Rect foot = tile->likeFrame();
+        EXPECT_TRUE(widgetshots::drawnAs(at(shot, 2, tile->bounds().height() - 2), key("B2"), 10)) << when;
+        EXPECT_GT(countIn(shot, tile->titleFrame(), key("T3")), 40) << when << ": the title";
+        EXPECT_GT(countIn(shot, tile->likeCountFrame(), key("T2")), 10) << when << ": the count";
+        EXPECT_GT(countIn(shot, tile->timeFrame(), key("T2")), 20) << when << ": the time";
+        EXPECT_GT(notDrawnAs(shot, tile->likeIconFrame(), key("B2")), 20) << when << ": the like icon";
+        const ui::Rect between(tile->likeCountFrame().maxX() + 1, foot.y(), 20, foot.height());
+        EXPECT_EQ(notDrawnAs(shot, between, key("B2")), 0) << when << ": nothing between the count and the time";
+    };
+    checkDrawn("shown");
+    tile->setHighlighted(true);
+    EXPECT_TRUE(widgetshots::drawnAs(at(ui::test::render(tile, kShotScale), 2, tile->bounds().height() - 2),
+                                     key("B3"), 10))
+        << "pressed";
+    tile->setHighlighted(false);
+
+    theme->switchToTheme(night() ? KXThemeTypeDay : KXThemeTypeNight);
+    checkDrawn("after the switch");
+    EXPECT_TRUE(widgetshots::drawnAs(at(ui::test::render(&cell, kShotScale), 5, 5), key("B3"), 10)) << "the row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, VideoListsShotTest, ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
