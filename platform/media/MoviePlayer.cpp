@@ -13,6 +13,7 @@
 #include "ui/controllers/Application.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace media {
 
@@ -39,6 +40,16 @@ QString playerAddress(const QUrl &url)
     if (url.isLocalFile())
         return QStringLiteral("file:") + url.toLocalFile();
     return url.toString(QUrl::FullyEncoded);
+}
+
+// From the reading thread: hands the main thread news it waits for, and
+// gives up the processor so that it runs now. On a busy machine it would
+// otherwise wait for the end of the reader's time slice, several
+// milliseconds in which the reader only decodes ahead.
+void playerHandToMain(fnd::Dispatch::Task task, const QObject *context)
+{
+    fnd::Dispatch::main(std::move(task), context);
+    std::this_thread::yield();
 }
 
 fnd::Error engineUnavailableError()
@@ -125,7 +136,7 @@ void MoviePlayer::prepareToPlay()
         [this](const fnd::Notification &) { applyAudioVideoVolume(); });
     MovieReaderBackend::Callbacks callbacks;
     // Bounced to the main thread; dropped once the player is gone.
-    callbacks.opened = [this](const MovieInfo &info) { fnd::Dispatch::main([this, info] { opened(info); }, this); };
+    callbacks.opened = [this](const MovieInfo &info) { playerHandToMain([this, info] { opened(info); }, this); };
     callbacks.failed = [this](const fnd::Error &error) {
         fnd::Dispatch::main([this, error] { failed(error); }, this);
     };
@@ -134,7 +145,7 @@ void MoviePlayer::prepareToPlay()
         *m_queue, std::move(callbacks));
     // The first picture and the preroll's last wake the main thread; the
     // tick is only the fallback (sound alone, an input that ends early).
-    m_queue->setVideoFilledWatch(kPlayerPrerollFrames, [this] { fnd::Dispatch::main([this] { tick(); }, this); });
+    m_queue->setVideoFilledWatch(kPlayerPrerollFrames, [this] { playerHandToMain([this] { tick(); }, this); });
     m_reader->start();
     m_tick.start();
 }
