@@ -22,9 +22,10 @@ namespace {
 // How often the main thread looks for due frames: well under a frame at the
 // rates the video screens play.
 constexpr int kPlayerTickMs = 10;
-// Until the movie is prepared the main thread looks far more often: the
-// first picture is what the user waits for, and the reader queues it at
-// once.
+// Until a movie of sound alone is prepared the main thread looks far more
+// often: its start buffer wakes nobody. A picture wakes the main thread
+// itself, and before the opening there is nothing to look at: a tick then
+// would only take the processor from the reader and the server.
 constexpr int kPlayerPrepareTickMs = 1;
 // What must be buffered before the clock starts or resumes after a stall,
 // unless the input has ended. The movie is prepared, and shows its first
@@ -42,10 +43,11 @@ QString playerAddress(const QUrl &url)
     return url.toString(QUrl::FullyEncoded);
 }
 
-// From the reading thread: hands the main thread news it waits for, and
-// gives up the processor so that it runs now. On a busy machine it would
-// otherwise wait for the end of the reader's time slice, several
-// milliseconds in which the reader only decodes ahead.
+// From the reading thread: hands the main thread a picture it waits for, and
+// gives up the processor so that it runs now (the news of the opening,
+// queued before, with it). On a busy machine it would otherwise wait for the
+// end of the reader's time slice, several milliseconds in which the reader
+// only decodes ahead.
 void playerHandToMain(fnd::Dispatch::Task task, const QObject *context)
 {
     fnd::Dispatch::main(std::move(task), context);
@@ -64,7 +66,7 @@ MoviePlayer::MoviePlayer(const QUrl &url, const MoviePlayerOptions &options, QOb
     : QObject(parent), m_url(url), m_options(options), m_queue(std::make_unique<FrameQueue>()),
       m_clock(std::make_unique<MovieClock>())
 {
-    m_tick.setInterval(kPlayerPrepareTickMs);
+    m_tick.setInterval(kPlayerTickMs);
     m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, &MoviePlayer::tick);
 }
@@ -136,7 +138,7 @@ void MoviePlayer::prepareToPlay()
         [this](const fnd::Notification &) { applyAudioVideoVolume(); });
     MovieReaderBackend::Callbacks callbacks;
     // Bounced to the main thread; dropped once the player is gone.
-    callbacks.opened = [this](const MovieInfo &info) { playerHandToMain([this, info] { opened(info); }, this); };
+    callbacks.opened = [this](const MovieInfo &info) { fnd::Dispatch::main([this, info] { opened(info); }, this); };
     callbacks.failed = [this](const fnd::Error &error) {
         fnd::Dispatch::main([this, error] { failed(error); }, this);
     };
@@ -147,7 +149,6 @@ void MoviePlayer::prepareToPlay()
     // tick is only the fallback (sound alone, an input that ends early).
     m_queue->setVideoFilledWatch(kPlayerPrerollFrames, [this] { playerHandToMain([this] { tick(); }, this); });
     m_reader->start();
-    m_tick.start();
 }
 
 void MoviePlayer::applyAudioVideoVolume()
@@ -259,6 +260,8 @@ void MoviePlayer::opened(const MovieInfo &info)
     if (m_shutDown || !m_reader)
         return;
     m_info = std::make_unique<MovieInfo>(info);
+    m_tick.setInterval(info.hasVideo ? kPlayerTickMs : kPlayerPrepareTickMs);
+    m_tick.start();
     // The pictures may have come before the news of the opening.
     tick();
 }
