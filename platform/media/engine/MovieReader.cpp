@@ -235,8 +235,8 @@ MovieReader::~MovieReader()
 
 void MovieReader::start()
 {
-    if (!m_thread.joinable() && !m_stop && !m_thread.start([this] { run(); }))
-        m_callbacks.failed(makeError(ErrorOpenFailed, QStringLiteral("cannot start the movie's reader")));
+    if (!m_thread.joinable() && !m_stop)
+        m_thread = std::thread([this] { run(); });
 }
 
 void MovieReader::stop()

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "media/MovieReaderBackend.h"
-#include "media/engine/NearbyThread.h"
 
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 namespace media {
 
@@ -39,7 +39,7 @@ private:
     MovieFrameSink &m_queue;
     Callbacks m_callbacks;
     std::atomic<bool> m_stop{false};
-    NearbyThread m_thread;
+    std::thread m_thread;
     // The reading thread's own.
     bool m_live = false;
     bool m_inputStalled = false;

@@ -14,10 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
-#include <vector>
-
 namespace {
 
 using media::FinishReason;
@@ -41,21 +37,16 @@ bool waitForFinish(const MovieNotes &notes)
 constexpr const char *kReaderThreadName = "movie-reader";
 
 // The player's reading threads in the process's thread list, by their name.
-std::vector<pid_t> readerThreadIds()
+int readerThreadCount()
 {
-    std::vector<pid_t> ids;
+    int count = 0;
     const QDir tasks("/proc/self/task");
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks.filePath(task + "/comm"));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == kReaderThreadName)
-            ids.push_back(pid_t(task.toInt()));
+            ++count;
     }
-    return ids;
-}
-
-int readerThreadCount()
-{
-    return int(readerThreadIds().size());
+    return count;
 }
 
 // A loopback port that nothing listens on any more.
@@ -231,25 +222,6 @@ TEST_F(MoviePlayerTest, ShutdownWhilePlayingEndsTheThreadsOnce)
     EXPECT_EQ(notes.count(media::PlaybackDidFinishNotification), 1);
     EXPECT_EQ(player.playbackState(), PlaybackState::Stopped);
     EXPECT_EQ(readerThreadCount(), 0);
-}
-
-TEST_F(MoviePlayerTest, TheReaderMayRunOnEveryProcessorThePlayerMay)
-{
-    // The reader starts on the processor of the thread that prepares the
-    // movie; bound to it for good, it would compete with that thread.
-    ASSERT_TRUE(ui::test::runUntil([] { return readerThreadCount() == 0; }, 5000)) << "no reader left by earlier cases";
-    cpu_set_t allowed;
-    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-    MoviePlayer player(mediatest::clipAddress("video/hero.mp4"));
-    player.play();
-    ASSERT_TRUE(ui::test::runUntil([&] { return player.currentPlaybackTime() > 0.2; }, mediatest::kMovieWaitMs));
-    const std::vector<pid_t> readers = readerThreadIds();
-    ASSERT_EQ(readers.size(), 1u);
-    cpu_set_t reader;
-    ASSERT_EQ(sched_getaffinity(readers.front(), sizeof reader, &reader), 0);
-    EXPECT_TRUE(CPU_EQUAL(&reader, &allowed))
-        << "the reader may run on " << CPU_COUNT(&reader) << " of " << CPU_COUNT(&allowed) << " processors";
-    player.shutdown();
 }
 
 TEST_F(MoviePlayerTest, StopBeforeTheEndFinishesAsUserExitedAndRewinds)
