@@ -13,6 +13,7 @@
 #include "ui/controllers/Application.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace media {
 
@@ -21,9 +22,10 @@ namespace {
 // How often the main thread looks for due frames: well under a frame at the
 // rates the video screens play.
 constexpr int kPlayerTickMs = 10;
-// Until the movie is prepared the main thread looks far more often: the
-// first picture is what the user waits for, and the reader queues it at
-// once.
+// Until a movie of sound alone is prepared the main thread looks far more
+// often: its start buffer wakes nobody. A picture wakes the main thread
+// itself, and before the opening there is nothing to look at: a tick then
+// would only take the processor from the reader and the server.
 constexpr int kPlayerPrepareTickMs = 1;
 // What must be buffered before the clock starts or resumes after a stall,
 // unless the input has ended. The movie is prepared, and shows its first
@@ -41,6 +43,17 @@ QString playerAddress(const QUrl &url)
     return url.toString(QUrl::FullyEncoded);
 }
 
+// From the reading thread: hands the main thread a picture it waits for, and
+// gives up the processor so that it runs now (the news of the opening,
+// queued before, with it). On a busy machine it would otherwise wait for the
+// end of the reader's time slice, several milliseconds in which the reader
+// only decodes ahead.
+void playerHandToMain(fnd::Dispatch::Task task, const QObject *context)
+{
+    fnd::Dispatch::main(std::move(task), context);
+    std::this_thread::yield();
+}
+
 fnd::Error engineUnavailableError()
 {
     return fnd::Error(ErrorDomain, ErrorEngineUnavailable,
@@ -53,7 +66,7 @@ MoviePlayer::MoviePlayer(const QUrl &url, const MoviePlayerOptions &options, QOb
     : QObject(parent), m_url(url), m_options(options), m_queue(std::make_unique<FrameQueue>()),
       m_clock(std::make_unique<MovieClock>())
 {
-    m_tick.setInterval(kPlayerPrepareTickMs);
+    m_tick.setInterval(kPlayerTickMs);
     m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, &MoviePlayer::tick);
 }
@@ -134,9 +147,8 @@ void MoviePlayer::prepareToPlay()
         *m_queue, std::move(callbacks));
     // The first picture and the preroll's last wake the main thread; the
     // tick is only the fallback (sound alone, an input that ends early).
-    m_queue->setVideoFilledWatch(kPlayerPrerollFrames, [this] { fnd::Dispatch::main([this] { tick(); }, this); });
+    m_queue->setVideoFilledWatch(kPlayerPrerollFrames, [this] { playerHandToMain([this] { tick(); }, this); });
     m_reader->start();
-    m_tick.start();
 }
 
 void MoviePlayer::applyAudioVideoVolume()
@@ -248,6 +260,8 @@ void MoviePlayer::opened(const MovieInfo &info)
     if (m_shutDown || !m_reader)
         return;
     m_info = std::make_unique<MovieInfo>(info);
+    m_tick.setInterval(info.hasVideo ? kPlayerTickMs : kPlayerPrepareTickMs);
+    m_tick.start();
     // The pictures may have come before the news of the opening.
     tick();
 }

@@ -1,6 +1,7 @@
 #include "media/engine/VideoDecoder.h"
 
 #include "media/engine/FFmpegError.h"
+#include "media/engine/ScalerPool.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,7 +33,7 @@ VideoDecoder::VideoDecoder() = default;
 
 VideoDecoder::~VideoDecoder()
 {
-    sws_freeContext(m_scaler);
+    ScalerPool::give(m_scaler, m_scalerShape);
     av_frame_free(&m_frame);
     avcodec_free_context(&m_codec);
 }
@@ -79,9 +80,12 @@ QImage VideoDecoder::convert(const AVFrame *frame)
 {
     if (frame->width <= 0 || frame->height <= 0)
         return {};
-    m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height, AVPixelFormat(frame->format),
-                                    frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr,
-                                    nullptr, nullptr);
+    const ScalerPool::Shape shape{frame->width, frame->height, frame->format};
+    if (!m_scaler || !(shape == m_scalerShape)) {
+        ScalerPool::give(m_scaler, m_scalerShape);
+        m_scaler = ScalerPool::take(shape);
+        m_scalerShape = shape;
+    }
     if (!m_scaler)
         return {};
     QImage image(frame->width, frame->height, QImage::Format_RGB32);

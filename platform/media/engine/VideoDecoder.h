@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Error.h"
+#include "media/engine/ScalerPool.h"
 
 #include <QImage>
 
@@ -42,6 +43,7 @@ public:
 private:
     AVCodecContext *m_codec = nullptr;
     SwsContext *m_scaler = nullptr;
+    ScalerPool::Shape m_scalerShape;
     AVFrame *m_frame = nullptr;
     double m_timeBase = 0;
     qint64 m_start = 0;
