@@ -77,7 +77,8 @@ void BaseViewController::viewDidLoad()
     m_bigImageView->setImage(ui::screenImageNamed(kBaseViewControllerBackgroundPicture));
     m_bigImageView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     root->insertSubviewAtIndex(m_bigImageView, 0);
-    buildPlaceHolderParts();
+    m_placeHolderFrame = root->frame();
+    m_placeHolderPending = true;
     if (const auto theme = KXAppEngine::themeManager())
         theme->addThemeObserver(this);
 }
@@ -103,9 +104,10 @@ void BaseViewController::viewSwitchTheme()
     kxl3::renewCustomTitle(this);
 }
 
-void BaseViewController::buildPlaceHolderParts()
+void BaseViewController::buildPlaceHolderParts(const ui::Rect &frame)
 {
-    m_placeHolderView = new ui::View(view()->frame());
+    m_placeHolderPending = false;
+    m_placeHolderView = new ui::View(frame);
     m_placeHolderView->setOwner(this);
     m_placeHolderImage = new ui::ImageView();
     m_placeHolderLable2 = makePlaceHolderLine(kDetailFontSize, kDetailHeight);
@@ -115,9 +117,16 @@ void BaseViewController::buildPlaceHolderParts()
     m_placeHolderView->addSubview(m_placeHolderLable1);
 }
 
+const BaseViewController &BaseViewController::placeHolderParts() const
+{
+    if (m_placeHolderPending)
+        const_cast<BaseViewController *>(this)->buildPlaceHolderParts(m_placeHolderFrame);
+    return *this;
+}
+
 ui::View *BaseViewController::getPlaceHolderViewWithType(int type, const QString &message, const QString &detailMsg)
 {
-    buildPlaceHolderParts();
+    buildPlaceHolderParts(view()->frame());
     const bool known = type >= 0 && type < int(kPlaceHolderPictures.size());
     m_placeHolderImage->setImage(known ? ui::imageNamed(QString::fromUtf8(kPlaceHolderPictures[size_t(type)]))
                                        : ui::Image());
@@ -141,8 +150,8 @@ ui::View *BaseViewController::getPlaceHolderViewWithType(int type, const QString
 
 void BaseViewController::setPlaceHolderViewShown(bool shown)
 {
-    if (m_placeHolderView)
-        m_placeHolderView->setHidden(!shown);
+    if (ui::View *placeHolder = placeHolderView())
+        placeHolder->setHidden(!shown);
 }
 
 void BaseViewController::showTopToast(const QString &text)

@@ -63,10 +63,13 @@ public:
     void setNotAutoDismissHUD(bool on) { m_notAutoDismissHUD = on; }
     ui::ImageView *bigImageView() const { return m_bigImageView; }
     ui::View *topHud() const { return m_topHud; }
-    ui::View *placeHolderView() const { return m_placeHolderView; }
-    ui::ImageView *placeHolderImage() const { return m_placeHolderImage; }
-    BaseLabel *placeHolderLable1() const { return m_placeHolderLable1; }
-    BaseLabel *placeHolderLable2() const { return m_placeHolderLable2; }
+    // The empty-state parts: those of getPlaceHolderViewWithType() or, before
+    // it, the hidden ones made with the view (on first use: most screens never
+    // show them).
+    ui::View *placeHolderView() const { return placeHolderParts().m_placeHolderView; }
+    ui::ImageView *placeHolderImage() const { return placeHolderParts().m_placeHolderImage; }
+    BaseLabel *placeHolderLable1() const { return placeHolderParts().m_placeHolderLable1; }
+    BaseLabel *placeHolderLable2() const { return placeHolderParts().m_placeHolderLable2; }
 
     // Any touch that reaches the screen closes the keyboard.
     void touchesBegan(const ui::TouchSet &touches, const ui::Event &event) override;
@@ -81,13 +84,17 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
-    void buildPlaceHolderParts();
+    void buildPlaceHolderParts(const ui::Rect &frame);
+    const BaseViewController &placeHolderParts() const;
     void placeNavigationPicture();
 
     QPointer<ui::View> m_placeHolderView;
     QPointer<ui::ImageView> m_placeHolderImage;
     QPointer<BaseLabel> m_placeHolderLable1;
     QPointer<BaseLabel> m_placeHolderLable2;
+    // The view's frame when it loaded, for the parts made with it.
+    ui::Rect m_placeHolderFrame;
+    bool m_placeHolderPending = false;
     QPointer<ui::ImageView> m_placeHolderImageView;
     bool m_notAutoDismissHUD = false;
     QPointer<ui::ImageView> m_bigImageView;

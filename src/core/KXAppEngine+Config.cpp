@@ -140,12 +140,8 @@ QColor cachedColor(const QString &text)
     return color;
 }
 
-// Tests reach a development server on a free port through $KX_SERVER_BASE.
-QString withServerBase(const QString &address)
+QString movedToServer(const QByteArray &base, const QString &address)
 {
-    const QByteArray base = qgetenv("KX_SERVER_BASE");
-    if (base.isEmpty() || address.isEmpty())
-        return address;
     const QUrl server(QString::fromUtf8(base));
     QUrl url(address);
     if (!server.isValid() || !url.isValid())
@@ -154,6 +150,25 @@ QString withServerBase(const QString &address)
     url.setHost(server.host());
     url.setPort(server.port());
     return url.toString();
+}
+
+// Tests reach a development server on a free port through $KX_SERVER_BASE.
+// Every request asks for its address: the last one moved is kept for the
+// same base and address, so the two are not parsed again each time.
+QString withServerBase(const QString &address)
+{
+    const QByteArray base = qgetenv("KX_SERVER_BASE");
+    if (base.isEmpty() || address.isEmpty())
+        return address;
+    struct Moved {
+        QByteArray base;
+        QString address;
+        QString moved;
+    };
+    thread_local Moved last;
+    if (last.base != base || last.address != address)
+        last = {base, address, movedToServer(base, address)};
+    return last.moved;
 }
 
 } // namespace

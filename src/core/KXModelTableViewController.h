@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KXCellClass.h"
+#include "core/KXDelegateAnswers.h"
 #include "core/KXModelTableViewControllerDelegate.h"
 
 #include "foundation/WeakDelegate.h"
@@ -133,11 +134,17 @@ public:
     void scrollViewDidEndDragging(ui::ScrollView &scrollView, bool willDecelerate) override;
 
 protected:
-    // The delegate when it answers that question, else null.
+    using Delegate = KXModelTableViewControllerDelegate;
+    // The delegate when it answers that question, else null. The answers are
+    // kept for the delegate's dynamic type: a list asks several questions for
+    // every row it sizes and fills, and a cast across a screen's interfaces
+    // (above all one that fails) costs more than the row itself.
     template <class Question>
     Question *ask() const
     {
-        return dynamic_cast<Question *>(delegate());
+        return static_cast<Question *>(m_answers.answer(delegate(), typeid(Question), [](Delegate *d) -> void * {
+            return dynamic_cast<Question *>(d);
+        }));
     }
     // `listSize` read as an integer.
     int listSizeValue() const;
@@ -171,5 +178,6 @@ private:
     std::vector<std::any> m_dataArray;
     QString m_listSize;
     fnd::WeakDelegate<KXModelTableViewControllerDelegate> m_delegate;
+    mutable KXDelegateAnswers m_answers;
     QString m_headerRefreshVersion;
 };

@@ -39,7 +39,7 @@ QString envelopeToken()
 
 QString storedDeviceId() { return fnd::UserDefaults::standard().stringForKey(QStringLiteral("device_id")); }
 
-QString timeText() { return QString::number(KXClock::now().toMSecsSinceEpoch()); }
+QString timeText() { return QString::number(KXClock::nowMSecsSinceEpoch()); }
 
 void setText(QVariantMap &map, const QString &key, const QString &value) { map.insert(key, text(value)); }
 

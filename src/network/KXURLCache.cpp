@@ -105,10 +105,12 @@ double KXURLCache::timeToLive(const QString &action) const
     return ok ? seconds : 0;
 }
 
-QString KXURLCache::storeKeyForRequest(const net::URLRequest &request)
+namespace {
+
+QString storeKeyOf(const net::URLRequest &request, const QList<Piece> &pieces)
 {
     QString key = QString::fromUtf8(request.url().toEncoded());
-    for (const Piece &piece : bodyPieces(request)) {
+    for (const Piece &piece : pieces) {
         if (piece.name == QLatin1String("sign") || piece.name == QLatin1String("time")
             || piece.name == QLatin1String("osVersion"))
             continue;
@@ -117,13 +119,34 @@ QString KXURLCache::storeKeyForRequest(const net::URLRequest &request)
     return key;
 }
 
-QString KXURLCache::bodyValue(const net::URLRequest &request, const QString &name)
+QString valueOf(const QList<Piece> &pieces, const QString &name)
 {
-    for (const Piece &piece : bodyPieces(request)) {
+    for (const Piece &piece : pieces) {
         if (piece.name == name)
             return piece.value;
     }
     return QString();
+}
+
+QString itemIdOf(const QList<Piece> &pieces)
+{
+    for (const Piece &piece : pieces) {
+        if (piece.name == QLatin1String("params[id]") || piece.name == QLatin1String("params[topicId]"))
+            return piece.value;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString KXURLCache::storeKeyForRequest(const net::URLRequest &request)
+{
+    return storeKeyOf(request, bodyPieces(request));
+}
+
+QString KXURLCache::bodyValue(const net::URLRequest &request, const QString &name)
+{
+    return valueOf(bodyPieces(request), name);
 }
 
 QString KXURLCache::actionForRequest(const net::URLRequest &request)
@@ -133,19 +156,17 @@ QString KXURLCache::actionForRequest(const net::URLRequest &request)
 
 QString KXURLCache::itemIdForRequest(const net::URLRequest &request)
 {
-    for (const Piece &piece : bodyPieces(request)) {
-        if (piece.name == QLatin1String("params[id]") || piece.name == QLatin1String("params[topicId]"))
-            return piece.value;
-    }
-    return QString();
+    return itemIdOf(bodyPieces(request));
 }
 
 QString KXURLCache::cachePathForRequest(const net::URLRequest &request)
 {
+    // Every request is looked up here before it is sent: its body is split once.
+    const QList<Piece> pieces = bodyPieces(request);
     // Values in the body are percent-escaped, so the action and the id cannot
     // carry a path separator into the name.
-    const QString name = fnd::crypto::md5Hex(storeKeyForRequest(request)) + actionForRequest(request)
-        + itemIdForRequest(request);
+    const QString name = fnd::crypto::md5Hex(storeKeyOf(request, pieces)) + valueOf(pieces, QStringLiteral("api"))
+        + itemIdOf(pieces);
     return shareInstache().m_path + QLatin1Char('/') + name;
 }
 

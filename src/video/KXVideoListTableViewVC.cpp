@@ -20,14 +20,18 @@ const QString kPageBackgroundKey = QStringLiteral("B3");
 using RecommendRow = KXVideoListRecommendCell::Row;
 using GridRow = KXVideoListItemCell::Row;
 
-// The id the next page follows: that of the last record of the last row.
+const QString kFirstPageLastId = QStringLiteral("");
+
+// The id the next page follows: that of the last record of the last row; ""
+// asks for the first page (a missing id would be screened and logged as a
+// faulty parameter on every first load).
 QString videoPageLastId(const std::any &lastRow)
 {
     if (const auto *row = std::any_cast<RecommendRow>(&lastRow))
-        return row->empty() || !row->back() ? QString() : row->back()->id;
+        return row->empty() || !row->back() ? kFirstPageLastId : row->back()->id;
     if (const auto *row = std::any_cast<GridRow>(&lastRow))
-        return row->empty() || !row->back() ? QString() : row->back()->id;
-    return QString();
+        return row->empty() || !row->back() ? kFirstPageLastId : row->back()->id;
+    return kFirstPageLastId;
 }
 
 } // namespace
@@ -47,7 +51,8 @@ void KXVideoListTableViewVC::viewDidLoad()
     m_shouldLoadMore = true;
     m_tableVC = new KXModelTableViewController(this, registCell());
     m_tableVC->setDelegate(this);
-    m_tableVC->setNeedHeaderRefreshing(true);
+    // The list installs its pull-to-refresh header as its view loads; asking
+    // for it again would only build a second one in its place.
     // The page's own colour under the rows: an opaque table scrolls by
     // moving what is painted, not by painting every row again.
     kxconfig::setConfigBackground(m_tableVC->tableView(), kPageBackgroundKey);

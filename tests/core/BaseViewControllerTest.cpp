@@ -123,6 +123,35 @@ TEST_F(BaseViewControllerTest, ANewEmptyStateReplacesTheRememberedOneAndTheEarli
     EXPECT_EQ(screen->placeHolderImage()->image(), ui::imageNamed("空白提示-话题.png"));
 }
 
+TEST_F(BaseViewControllerTest, BeforeAnyEmptyStateThePartsMadeWithTheViewKeepItsFrameFromLoading)
+{
+    host.show();
+    ui::Window window(&host);
+    auto *screen = new BaseViewController;
+    EXPECT_EQ(screen->placeHolderView(), nullptr) << "nothing before the view loads";
+    window.setRootViewController(screen);
+    const ui::Rect loaded = screen->view()->frame();
+    screen->view()->setFrame(ui::Rect(0, 20, loaded.width(), loaded.height() - 20));
+    ui::View *parts = screen->placeHolderView();
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->frame(), loaded);
+    EXPECT_EQ(screen->placeHolderView(), parts) << "made once";
+    ASSERT_NE(screen->placeHolderLable1(), nullptr);
+    ASSERT_NE(screen->placeHolderLable2(), nullptr);
+    ASSERT_NE(screen->placeHolderImage(), nullptr);
+    EXPECT_EQ(screen->placeHolderLable1()->superview(), parts);
+    EXPECT_EQ(screen->placeHolderLable1()->textColor(), tableColor(false, "T2"));
+    EXPECT_EQ(parts->superview(), nullptr) << "the screen places it where it wants";
+    screen->setPlaceHolderViewShown(false);
+    EXPECT_TRUE(parts->isHidden());
+
+    auto *fresh = new BaseViewController;
+    window.setRootViewController(fresh);
+    fresh->setPlaceHolderViewShown(false);
+    ASSERT_NE(fresh->placeHolderView(), nullptr);
+    EXPECT_TRUE(fresh->placeHolderView()->isHidden()) << "hiding reaches the parts made for it";
+}
+
 TEST_F(BaseViewControllerTest, OneToastStripAtATopUntilHidden)
 {
     host.show();

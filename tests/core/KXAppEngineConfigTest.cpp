@@ -181,6 +181,32 @@ TEST_F(KXAppEngineConfigTest, BundleAddressesOfTheTestEnvironmentReachTheDevelop
     EXPECT_EQ(KXAppEngine::urlForSelfAdvert(), KXAppEngine::urlForApiType(KXApiTypeSelfAdvert));
 }
 
+TEST_F(KXAppEngineConfigTest, TestAddressesFollowTheServerBaseAsItChanges)
+{
+    const QString bundleGame = KXAppEngine::urlForGame();
+    ASSERT_EQ(QUrl(bundleGame).port(), 8765);
+    const struct {
+        const char *base; // null: unset
+        QString scheme;
+        int port;
+    } cases[] = {
+        {"http://127.0.0.1:40001", "http", 40001}, {"http://127.0.0.1:40001", "http", 40001},
+        {"https://127.0.0.1:40002", "https", 40002}, {nullptr, "http", 8765},
+        {"http://127.0.0.1:40001", "http", 40001},
+    };
+    for (const auto &c : cases) {
+        if (c.base)
+            qputenv("KX_SERVER_BASE", c.base);
+        else
+            qunsetenv("KX_SERVER_BASE");
+        const QUrl game(KXAppEngine::urlForGame());
+        EXPECT_EQ(game.scheme(), c.scheme) << (c.base ? c.base : "unset");
+        EXPECT_EQ(game.port(), c.port) << (c.base ? c.base : "unset");
+        EXPECT_EQ(game.path(), QUrl(bundleGame).path());
+        EXPECT_EQ(QUrl(KXAppEngine::urlForUser()).port(), c.port) << "another address under the same base";
+    }
+}
+
 TEST_F(KXAppEngineConfigTest, EnvironmentComesFromTheStoredNameOrTheDefaultEntry)
 {
     FixtureBundle bundle({{"服务器地址", addressTable("gameForPerOnline")}});

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 #include <optional>
 
 namespace {
@@ -360,6 +362,44 @@ TEST_F(KXModelTableViewControllerTest, RowHeightsComeFromTheDelegateOrTheCellCla
         table->layoutIfNeeded();
         EXPECT_EQ(table->rectForRow(ui::IndexPath::forRow(1, 0)).height(), c.shown) << c.height;
     }
+}
+
+// A delegate that only sizes rows; the interface of the list comes first, so
+// it sits where a PageDelegate made in the same place would.
+class HeightDelegate : public KXModelTableViewControllerDelegate, public KXTableVCHeightForRow {
+public:
+    double tableVCHeightForRowAtIndexPathItem(KXModelTableViewController &, const ui::IndexPath &,
+                                              const std::any &) override
+    {
+        return 90;
+    }
+};
+
+TEST_F(KXModelTableViewControllerTest, TheQuestionsFollowTheDelegatesTypeEvenAtTheSameAddress)
+{
+    KXModelTableViewController *list = makeList();
+    list->resetDataArray(records(1, 2), "20");
+    ui::TableView *table = list->tableView();
+    alignas(HeightDelegate) alignas(PageDelegate) unsigned char place[std::max(sizeof(HeightDelegate), sizeof(PageDelegate))];
+    const auto rowHeight = [&] {
+        list->reloadData();
+        table->layoutIfNeeded();
+        return table->rectForRow(ui::IndexPath::forRow(0, 0)).height();
+    };
+
+    auto *sizer = new (place) HeightDelegate();
+    list->setDelegate(sizer);
+    EXPECT_EQ(rowHeight(), 90) << "the delegate's height";
+    sizer->~HeightDelegate();
+    auto *loader = new (place) PageDelegate();
+    ASSERT_EQ(static_cast<KXModelTableViewControllerDelegate *>(loader),
+              static_cast<KXModelTableViewControllerDelegate *>(sizer));
+    list->setDelegate(loader);
+    EXPECT_EQ(rowHeight(), 60) << "a loader in the same place does not size rows: the cell class does";
+    list->headerRefereshData();
+    EXPECT_EQ(loader->asks.size(), 1u) << "and it is asked for pages";
+    list->setDelegate(&pages);
+    loader->~PageDelegate();
 }
 
 TEST_F(KXModelTableViewControllerTest, RecordOperationsStayInsideTheList)

@@ -1,5 +1,7 @@
 #include "VideoListsFixture.h"
 
+#include "../core/LogCapture.h"
+
 #include "video/KXVideoListTableViewVC.h"
 #include "video/VideoListController.h"
 
@@ -7,7 +9,9 @@
 #include "post/VZFeedDetailVC.h"
 
 #include "community/model/VZFeedListData.h"
+#include "core/KXRefreshHeader.h"
 #include "core/kxl3.h"
+#include "core/kxrefresh.h"
 #include "ui/controls/ImageView.h"
 #include "ui/table/TableView.h"
 #include "ui/text/Label.h"
@@ -62,8 +66,10 @@ protected:
 TEST_F(KXVideoListTableViewVCTest, FivePostsMakeThreeRowsAndTheLastShowsOneTile)
 {
     answer("supersubject.list", page(5, 10));
+    LogCapture log;
     openPage(true, "501");
     ASSERT_TRUE(waitForRecords(3));
+    EXPECT_FALSE(log.all().contains("参数有误")) << "the first page asks with \"\", no missing parameter";
     EXPECT_EQ(pageVC->lineCount(), 2);
     auto *last = cellAt<KXVideoListRecommendCell>(2);
     ASSERT_TRUE(last);
@@ -146,6 +152,12 @@ TEST_F(KXVideoListTableViewVCTest, AShortFirstPageStopsPagingUntilThePullAsksFor
     EXPECT_FALSE(list()->hideMoreCell());
     EXPECT_TRUE(pageVC->shouldLoadMore());
     EXPECT_TRUE(waitFor([] { return requestCount("supersubject.list") == 2; }));
+
+    // The pull itself: the list's own header asks for page 1 again.
+    ASSERT_TRUE(waitFor([&] { return pageVC->getDataHandl() == -1 && !list()->isLoading(); }));
+    ASSERT_TRUE(dynamic_cast<KXRefreshHeader *>(list()->tableView()->refreshHeader()));
+    kxrefresh::headerBeginRefreshing(list()->tableView());
+    EXPECT_TRUE(waitFor([] { return requestCount("supersubject.list") == 3; }));
 }
 
 TEST_F(KXVideoListTableViewVCTest, FullPagesFollowTheLastPostAndAFailedPageKeepsTheRows)
