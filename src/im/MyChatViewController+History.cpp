@@ -75,8 +75,11 @@ QPointer<MyChatViewController> &onDisplay()
 QString describe(const im::Message &message)
 {
     QStringList kinds;
-    for (int index = 0; index < message.elemCount(); ++index)
-        kinds << QString::fromLatin1(typeid(*message.getElem(index)).name());
+    for (int index = 0; index < message.elemCount(); ++index) {
+        const im::ElemPtr elem = message.getElem(index);
+        const auto *raw = elem.get();
+        kinds << (raw ? QString::fromLatin1(typeid(*raw).name()) : QStringLiteral("none"));
+    }
     return QStringLiteral("{id %1, %2 elements [%3]}").arg(message.msgId()).arg(message.elemCount()).arg(kinds.join(','));
 }
 

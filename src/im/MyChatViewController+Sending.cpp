@@ -180,7 +180,8 @@ void MyChatViewController::resendMessage(const std::shared_ptr<MyMsgBaseModel> &
     record->msg.remove();
     if (!conversation.isValid())
         conversation = im::Manager::shared().getConversation(im::ConversationType(chatType), chatId);
-    const QString element = record->elem ? QString::fromLatin1(typeid(*record->elem).name()) : QString();
+    const auto *sent = record->elem.get();
+    const QString element = sent ? QString::fromLatin1(typeid(*sent).name()) : QString();
     const QPointer<MyChatViewController> self(this);
     conversation.sendMessage(
         message, [element] { fnd::log::info(QStringLiteral("text msg send sucess:%1").arg(element)); },

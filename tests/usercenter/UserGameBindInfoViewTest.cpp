@@ -39,7 +39,7 @@ QByteArray cardForm(const QString &career, const QString &level)
         .toUtf8();
 }
 
-bool near(const QColor &a, const QColor &b, int tolerance = 12)
+bool cardColourNear(const QColor &a, const QColor &b, int tolerance = 12)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
            && std::abs(a.blue() - b.blue()) <= tolerance && a.alpha() > 200;
@@ -264,10 +264,10 @@ TEST_F(UserGameBindInfoViewTest, CardAndTilesDrawnInDayAndNight)
         const QImage fine = view->snapshot(FineScale);
         const ui::Rect tag = view->professionNameBtn()->frame();
         const QColor border = fine.pixelColor(int((tag.x() + 0.5) * FineScale), int((tag.y() + tag.height() / 2) * FineScale));
-        EXPECT_TRUE(near(border, QColor("#ea503c"))) << "the career tag's fixed border, night " << night << " "
+        EXPECT_TRUE(cardColourNear(border, QColor("#ea503c"))) << "the career tag's fixed border, night " << night << " "
                                                      << border.name().toStdString();
         const QColor card = fine.pixelColor(int(5 * FineScale), int(5 * FineScale));
-        EXPECT_TRUE(near(card, KXAppEngine::colorForColorKey("B2"), 3)) << "B2 behind the card, night " << night;
+        EXPECT_TRUE(cardColourNear(card, KXAppEngine::colorForColorKey("B2"), 3)) << "B2 behind the card, night " << night;
     }
     theme->switchToTheme(KXThemeTypeDay);
 
@@ -275,10 +275,10 @@ TEST_F(UserGameBindInfoViewTest, CardAndTilesDrawnInDayAndNight)
     const QImage tile = chosen->snapshot(FineScale);
     const QColor fill = KXAppEngine::colorForColorKey("BT1_normal");
     EXPECT_LT(tile.pixelColor(int(0.6 * FineScale), int(0.6 * FineScale)).alpha(), 60) << "outside the radius of 5";
-    EXPECT_TRUE(near(tile.pixelColor(int(2.5 * FineScale), int(2.5 * FineScale)), fill)) << "inside the curve";
-    EXPECT_TRUE(near(tile.pixelColor(int(5 * FineScale), int(0.4 * FineScale)), fill)) << "the straight edge";
+    EXPECT_TRUE(cardColourNear(tile.pixelColor(int(2.5 * FineScale), int(2.5 * FineScale)), fill)) << "inside the curve";
+    EXPECT_TRUE(cardColourNear(tile.pixelColor(int(5 * FineScale), int(0.4 * FineScale)), fill)) << "the straight edge";
     const QImage framed = picture->snapshot(FineScale);
     EXPECT_LT(framed.pixelColor(int(0.6 * FineScale), int(0.6 * FineScale)).alpha(), 60) << "the picture's corner";
-    EXPECT_TRUE(near(framed.pixelColor(int(35 * FineScale), int(0.2 * FineScale)), KXAppEngine::colorForColorKey("L4"), 40))
+    EXPECT_TRUE(cardColourNear(framed.pixelColor(int(35 * FineScale), int(0.2 * FineScale)), KXAppEngine::colorForColorKey("L4"), 40))
         << "the picture's L4 frame";
 }

@@ -26,6 +26,7 @@ public:
 
     const std::shared_ptr<KXTaskCenterListData> &task() const { return m_task; }
     // Fills the row from the task.
+    using BaseTableViewCell::setData;
     void setData(std::shared_ptr<KXTaskCenterListData> task);
     // The name alone, for measuring.
     void makeData(const std::shared_ptr<KXTaskCenterListData> &task);

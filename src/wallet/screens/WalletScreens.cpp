@@ -8,9 +8,12 @@
 
 bool WalletScreens::registerAll()
 {
-    static const bool registered =
-        fnd::ClassRegistry::registerClass<MoneyGetVC, ui::ViewController>(QStringLiteral("MoneyGetVC"))
-        & fnd::ClassRegistry::registerClass<KXMyTaskList, ui::ViewController>(QStringLiteral("KXMyTaskList"))
-        & fnd::ClassRegistry::registerClass<MyWalletVC, ui::ViewController>(QStringLiteral("MyWalletVC"));
+    // Every screen registers, whatever the others answered.
+    static const bool registered = [] {
+        const bool money = fnd::ClassRegistry::registerClass<MoneyGetVC, ui::ViewController>(QStringLiteral("MoneyGetVC"));
+        const bool tasks = fnd::ClassRegistry::registerClass<KXMyTaskList, ui::ViewController>(QStringLiteral("KXMyTaskList"));
+        const bool wallet = fnd::ClassRegistry::registerClass<MyWalletVC, ui::ViewController>(QStringLiteral("MyWalletVC"));
+        return money && tasks && wallet;
+    }();
     return registered;
 }
