@@ -262,9 +262,11 @@ TEST_F(VZFeedDetailVCActionsTest, TheFirstMoreTapAddsAPageInPlaceTheNextOpensThe
     ASSERT_EQ(floor->comments.size(), 14);
     EXPECT_EQ(floor->comments.records().back()->sort, "14");
 
+    // The opened detail asks for its own page; the tap asks for none in place.
     screen->moreFunc(floor, rowAt(screen, 0));
+    EXPECT_EQ(floor->expandHandl, -1) << "no further page asked for in place";
     ui::test::runFor(0);
-    EXPECT_EQ(server().requestsFor(SubCommentsApi).size(), 1);
+    EXPECT_EQ(floor->comments.size(), 14);
     auto *detail = dynamic_cast<VZFeedCommentDetail *>(navigation->topViewController());
     ASSERT_NE(detail, nullptr) << "the comment detail opens";
     ASSERT_TRUE(screen->pushIndex().has_value());
