@@ -403,6 +403,8 @@ private:
     void paintShadow(QPainter &painter);
     void paintBorder(QPainter &painter) const;
     bool paintsNothing() const;
+    bool paintsBackground() const;
+    bool backgroundRepaintedBySubview() const;
     bool hasVisibleSubviews() const;
 
     // Model

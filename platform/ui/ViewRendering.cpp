@@ -437,8 +437,32 @@ bool View::paintsNothing() const
         return false;
     const bool shadow = m_shadowOpacity > 0 && !m_clipsToBounds && m_shadowColor.alpha() != 0;
     const bool border = !m_borderOverlay && m_borderWidth > 0 && m_borderColor.alpha() != 0;
+    return !shadow && !border && !paintsBackground();
+}
+
+bool View::paintsBackground() const
+{
     const QColor background = presentationBackgroundColor();
-    return !shadow && !border && !(background.isValid() && background.alpha() > 0);
+    return background.isValid() && background.alpha() > 0 && !backgroundRepaintedBySubview();
+}
+
+// A subview lying on the bounds in the same opaque colour paints every
+// pixel of the fill again, the pixels its edges cross half included: the
+// fill under it would only cost a paint and blend those edge pixels twice.
+bool View::backgroundRepaintedBySubview() const
+{
+    const QColor background = presentationBackgroundColor();
+    if (m_layer || m_cornerRadius > 0 || background.alpha() < 255 || effectivePresentationAlpha() < 1)
+        return false;
+    const Rect b = presentationBounds();
+    for (const View *subview : m_subviews) {
+        if (subview->m_hidden || subview->m_layer || subview->m_cornerRadius > 0
+            || subview->effectivePresentationAlpha() < 1 || !subview->effectivePresentationTransform().isIdentity())
+            continue;
+        if (subview->presentationBackgroundColor() == background && subview->presentationUntransformedFrame() == b)
+            return true;
+    }
+    return false;
 }
 
 void View::paintEvent(QPaintEvent *event)
@@ -457,7 +481,7 @@ void View::paintEvent(QPaintEvent *event)
     const Rect b = presentationBounds();
     paintShadow(painter);
     const QColor background = presentationBackgroundColor();
-    if (background.isValid() && background.alpha() > 0) {
+    if (paintsBackground()) {
         if (m_cornerRadius > 0) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(background);

@@ -93,6 +93,8 @@ KXVidioListRecommentItemView::KXVidioListRecommentItemView()
     m_cover = new ui::ImageView();
     m_cover->setClipsToBounds(true);
     m_cover->setUserInteractionEnabled(false);
+    // Drawn by the tile while it shows a still picture (see drawCover()).
+    m_cover->setHidden(true);
     addSubview(m_cover);
     addTarget(ui::TouchUpInside, this, [this] { itemViewClicked(); });
 }
@@ -146,7 +148,10 @@ void KXVidioListRecommentItemView::layoutSubviews()
     const double w = bounds().width();
     const double h = bounds().height();
     const double coverHeight = std::max(0.0, h - kTileTextBand);
-    m_cover->setFrame(ui::Rect(0, 0, w, coverHeight));
+    if (m_cover->frame() != ui::Rect(0, 0, w, coverHeight)) {
+        m_cover->setFrame(ui::Rect(0, 0, w, coverHeight));
+        setNeedsDisplay();
+    }
     const double textWidth = std::max(0.0, w - 2 * kTileTextInset);
     const double footY = h - kTileFootBottom - kTileFootHeight;
     bool moved = m_title.setFrame(ui::Rect(kTileTextInset, coverHeight + kTileTitleY, textWidth, kTileTitleHeight));
@@ -229,6 +234,38 @@ void KXVidioListRecommentItemView::drawRect(QPainter &painter, const ui::Rect &r
     m_title.draw(painter, rect);
     m_likeCount.draw(painter, rect);
     m_time.draw(painter, rect);
+    drawCover(painter, rect);
+}
+
+// The cover as its own view would draw itself over the tile: its field
+// (which reaches the pixels its edges partly cover, past the tile's own
+// clip), then its picture by its content mode, cut at its bounds.
+void KXVidioListRecommentItemView::drawCover(QPainter &painter, const ui::Rect &rect)
+{
+    const ui::Rect frame = m_cover->frame();
+    if (!m_cover->isHidden() || !frame.intersects(rect))
+        return;
+    painter.save();
+    const QColor field = m_cover->backgroundColor();
+    if (field.isValid() && field.alpha() > 0) {
+        painter.setClipping(false);
+        painter.fillRect(frame.toQRectF(), field);
+    }
+    const ui::Image shown = m_cover->displayedImage();
+    if (!shown.isNull()) {
+        painter.setClipRect(frame.toQRectF(), Qt::ReplaceClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        shown.draw(painter, ui::rectForContentMode(m_cover->contentMode(), shown.size(), frame));
+    }
+    painter.restore();
+}
+
+// A moving picture plays in the cover's own view; a still one is drawn
+// by the tile, which repaints the cover's area for it.
+void KXVidioListRecommentItemView::coverDidChange()
+{
+    m_cover->setHidden(!m_cover->isAnimating());
+    setNeedsDisplayInRect(m_cover->frame());
 }
 
 void KXVidioListRecommentItemView::setData(Record data)
@@ -237,19 +274,21 @@ void KXVidioListRecommentItemView::setData(Record data)
     std::shared_ptr<KXVideoLisModeltDataVideos> video = m_data ? m_data->videos.recordAt(0) : nullptr;
     const QString address = video ? video->image_url : QString();
     m_cover->setContentMode(ui::ContentMode::ScaleToFill);
-    QPointer<ui::ImageView> cover = m_cover;
+    QPointer<KXVidioListRecommentItemView> tile = this;
     kxwebimage::kx_setImageWithURL(m_cover, address, kTileCoverPlaceholder,
-                                   [cover, address](const img::LoadResult &result) {
-                                       if (!cover)
+                                   [tile, address](const img::LoadResult &result) {
+                                       if (!tile)
                                            return;
                                        const bool loaded = !result.image.isNull() && !address.isEmpty()
                                                            && result.url.toString() == address;
-                                       cover->setContentMode(loaded ? ui::ContentMode::ScaleToFill
-                                                                    : ui::ContentMode::Center);
+                                       tile->m_cover->setContentMode(loaded ? ui::ContentMode::ScaleToFill
+                                                                            : ui::ContentMode::Center);
+                                       tile->coverDidChange();
                                    });
     // No address loads nothing: the placeholder stays, centred.
     if (address.isEmpty())
         m_cover->setContentMode(ui::ContentMode::Center);
+    coverDidChange();
     bool changed = m_title.setText(m_data ? m_data->title : QString());
     if (m_likeCount.setText(m_data ? m_data->good_count : QString())) {
         likeCountNeedsPlacing();

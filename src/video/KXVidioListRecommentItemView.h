@@ -21,8 +21,8 @@ class ImageView;
 // One tile of a recommend row: the cover of the post's first video, its
 // title, like count and a short relative time. The whole tile is a button
 // that reports its record: it draws its fill (by its state), the like icon
-// and the three texts itself in one paint, so that only the cover, which
-// loads pictures, is a view of its own. A theme switch reaches it through
+// and the three texts itself in one paint, and the cover too while it shows
+// a still picture: the cover's view only holds what its loads bring. A theme switch reaches it through
 // its row (viewSwitchTheme()).
 class KXVidioListRecommentItemView : public ui::Button, public KXThemeProtocol {
     Q_OBJECT
@@ -77,6 +77,8 @@ private:
     void placeLikeCount();
     void likeCountNeedsPlacing();
     void drawFill(QPainter &painter, const ui::Rect &rect);
+    void drawCover(QPainter &painter, const ui::Rect &rect);
+    void coverDidChange();
 
     struct FlatFill {
         qint64 pixels;

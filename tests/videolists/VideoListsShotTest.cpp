@@ -7,6 +7,9 @@
 #include "video/VideoListCell.h"
 #include "video/VideoListController.h"
 
+#include "ui/HostWindow.h"
+#include "ui/Window.h"
+#include "ui/controls/ImageView.h"
 #include "ui/table/TableView.h"
 #include "ui/testing/Rendering.h"
 #include "ui/text/Label.h"
@@ -193,6 +196,51 @@ TEST_P(VideoListsShotTest, ATileDrawsItsTextsAndLikeIconAndFollowsASwitch)
     theme->switchToTheme(night() ? KXThemeTypeDay : KXThemeTypeNight);
     checkDrawn("after the switch");
     EXPECT_TRUE(widgetshots::drawnAs(at(ui::test::render(&cell, kShotScale), 5, 5), key("B3"), 10)) << "the row";
+}
+
+class VideoTileCoverTest : public VideoListsFixture {
+protected:
+    KXVidioListRecommentItemView::Record coverPost(const char *file) const
+    {
+        const QVariantMap video{{"image_url", server().baseUrl() + "/files/images/" + file}};
+        return KXVideoListModelData::createWithDictionary(
+            QVariantMap{{"title", "绝杀"}, {"videos", QVariantList{video}}});
+    }
+};
+
+// The tile draws its cover's still picture once it is in, on screen as in a
+// fresh paint, and leaves a moving one to the cover's own view to play.
+TEST_F(VideoTileCoverTest, ALoadedStillCoverReachesTheScreenAndAMovingOnePlaysInItsView)
+{
+    ui::HostWindow host(ui::Size(screenWidth(), 200));
+    host.show();
+    ui::Window window(&host);
+    auto *tile = KXVidioListRecommentItemView::loadFromNib();
+    tile->setItemFrame(KXVideoListRecommendCell::itemFrame(0));
+    window.addSubview(tile);
+    window.makeKeyAndVisible();
+    tile->setData(coverPost("green.jpg"));
+    tile->layoutIfNeeded();
+    const ui::Point middle = tile->convertRectToView(tile->coverImageView()->frame(), nullptr).center();
+    const auto shownAt = [&](const QImage &shown) {
+        const double scale = shown.devicePixelRatio();
+        return shown.pixelColor(int(middle.x * scale), int(middle.y * scale));
+    };
+    const auto green = [](const QColor &c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; };
+    ASSERT_FALSE(green(shownAt(ui::test::hostBackingStore(host)))) << "the placeholder's field first";
+    ASSERT_TRUE(waitFor([&] { return green(shownAt(ui::test::hostBackingStore(host))); })) << "the picture shows";
+    EXPECT_EQ(tile->coverImageView()->contentMode(), ui::ContentMode::ScaleToFill);
+    EXPECT_TRUE(tile->coverImageView()->isHidden()) << "drawn by the tile";
+    EXPECT_EQ(shownAt(ui::test::hostBackingStore(host)), shownAt(ui::test::hostFreshPaint(host)));
+
+    tile->setData(coverPost("frames.gif"));
+    ASSERT_TRUE(waitFor([&] { return tile->coverImageView()->isAnimating(); })) << "the moving picture plays";
+    EXPECT_FALSE(tile->coverImageView()->isHidden()) << "in the cover's own view";
+    EXPECT_EQ(shownAt(ui::test::hostBackingStore(host)), shownAt(ui::test::hostFreshPaint(host)));
+    // A still cover again: the tile draws it.
+    tile->setData(coverPost("green.jpg"));
+    ASSERT_TRUE(waitFor([&] { return green(shownAt(ui::test::hostBackingStore(host))); }));
+    EXPECT_TRUE(tile->coverImageView()->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, VideoListsShotTest, ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),

@@ -2,7 +2,8 @@
 // it: Qt is told so and leaves the covered part of the views below out of
 // their paints. Once the view lets anything through (a clear or translucent
 // colour, an alpha, rounded corners, a place between pixels, a shadow), what
-// lies under it shows again at once.
+// lies under it shows again at once. A view whose subview lies on its
+// bounds in the same opaque colour leaves the fill to the subview.
 #include "ui/HostWindow.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -132,6 +133,68 @@ TEST(OpaqueCoverTest, AnOpaqueColourAgainCoversAgain)
     CoverScreen::settle();
     ASSERT_GT(screen.under->paints, before);
     EXPECT_LE(screen.under->lastDirty.maxY(), 100);
+}
+
+// A row at y 100.5 over the view under it: its first and last pixel rows
+// are half covered.
+struct HalfPixelRow {
+    CoverScreen screen;
+    View *row = new View(Rect(0, 100.5, 200, 50));
+    View *content = new View(Rect(0, 0, 200, 50));
+
+    HalfPixelRow()
+    {
+        row->setBackgroundColor(kCoverColor);
+        content->setBackgroundColor(kCoverColor);
+        row->addSubview(content);
+        screen.cover->setHidden(true);
+        screen.window.addSubview(row);
+        CoverScreen::settle();
+    }
+};
+
+TEST(OpaqueCoverTest, ASubviewOfTheSameColourOnTheBoundsBlendsTheEdgesOnceAsOneViewWould)
+{
+    HalfPixelRow pair;
+    CoverScreen lone;
+    lone.cover->setFrame(Rect(0, 100.5, 200, 50));
+    CoverScreen::settle();
+    for (int y : {100, 150}) {
+        SCOPED_TRACE(y);
+        const QColor edge = lone.shownAt(100, y);
+        ASSERT_FALSE(near(edge, kCoverColor)) << "the lone view's edge pixel is blended with the view under it";
+        EXPECT_EQ(pair.screen.shownAt(100, y), edge);
+        EXPECT_EQ(test::hostFreshPaint(pair.screen.host).pixelColor(100, y), edge);
+    }
+    EXPECT_EQ(pair.screen.shownAt(100, 125), kCoverColor);
+}
+
+// Where the subview lets anything through, or leaves part of the bounds
+// bare, the view fills itself again.
+TEST(OpaqueCoverTest, TheFillStaysWhereTheSubviewDoesNotRepaintIt)
+{
+    struct Case {
+        const char *desc;
+        std::function<void(View *)> change;
+        int x, y; // where only the row's own fill gives its colour
+    };
+    const Case cases[] = {
+        {"a hidden subview", [](View *v) { v->setHidden(true); }, 100, 125},
+        {"an alpha", [](View *v) { v->setAlpha(0.5); }, 100, 125},
+        {"rounded corners", [](View *v) { v->setCornerRadius(20); }, 1, 102},
+        {"a smaller frame", [](View *v) { v->setFrame(Rect(20, 0, 180, 50)); }, 10, 125},
+        {"a moved frame", [](View *v) { v->setFrame(Rect(-20, 0, 200, 50)); }, 190, 125},
+        {"a translucent colour", [](View *v) { v->setBackgroundColor(QColor(200, 40, 40, 100)); }, 100, 125},
+        {"another transform", [](View *v) { v->setTransform(AffineTransform::scale(0.5, 0.5)); }, 5, 125},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.desc);
+        HalfPixelRow pair;
+        c.change(pair.content);
+        CoverScreen::settle();
+        EXPECT_EQ(pair.screen.shownAt(c.x, c.y), kCoverColor);
+        EXPECT_EQ(test::hostFreshPaint(pair.screen.host).pixelColor(c.x, c.y), kCoverColor);
+    }
 }
 
 } // namespace
