@@ -203,12 +203,18 @@ TEST_F(FeedTopicDetailViewVideoTest, TwoPlayerFailuresAskTheWebQuestionOnce)
     ASSERT_TRUE(post);
     TopicHeaderRecorder recorder;
     FeedTopicDetailView *view = makeHeader(post, &recorder);
+    int opened = 0;
+    view->setPlayVideo([&opened] { ++opened; });
     const auto failOnce = [&](int fetches) {
         view->startVideoFromPage(coverCall("640", "360", "120"));
-        ASSERT_TRUE(waitForPlayer(view));
+        // The player may be made and closed again within one turn of the
+        // loop, so what is awaited is what stays: the opening pushed the
+        // table down, and the failure's flow, closing the player before it
+        // asks, puts the table back.
+        ASSERT_TRUE(ui::test::runUntil([&] { return opened == fetches; }, kWaitMs));
         ASSERT_EQ(server().requestsFor("video.get").size(), fetches);
-        // The failure's flow closes the player before it asks.
-        ASSERT_TRUE(ui::test::runUntil([view] { return view->playerController() == nullptr; }, kWaitMs));
+        ASSERT_TRUE(ui::test::runUntil(
+            [&] { return view->playerController() == nullptr && table->frame().y() == 0; }, kWaitMs));
     };
     ASSERT_NO_FATAL_FAILURE(failOnce(1));
     ASSERT_TRUE(ui::test::runUntil([] { return !ui::AlertView::visibleAlerts().empty(); }, kWaitMs));
@@ -464,7 +470,10 @@ TEST_F(FeedTopicDetailViewVideoTest, ACoverRestingInTheContentPlaysFromItsButton
     EXPECT_FALSE(button->isEnabled());
     EXPECT_DOUBLE_EQ(table->frame().y(), playerHeight());
     EXPECT_DOUBLE_EQ(table->frame().height(), tableFrame.height() - playerHeight());
-    EXPECT_EQ(view->playerController()->videoData(), post->videos.recordAt(0));
+    // The player's own recovery may already have swapped in the server's
+    // re-parsed copy of the same video: the id tells the record given.
+    ASSERT_NE(view->playerController()->videoData(), nullptr);
+    EXPECT_EQ(view->playerController()->videoData()->id, post->videos.recordAt(0)->id);
     EXPECT_EQ(started, 0) << "the host's play block is not run";
     EXPECT_TRUE(server().requestsFor("video.get").isEmpty()) << "the record given is played";
 }
