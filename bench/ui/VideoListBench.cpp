@@ -99,9 +99,12 @@ struct VideoBenchShown {
 
 // The page as the home builds it; its own first request goes to a port
 // nobody listens on and is let fail outside the timed parts, then the rows
-// come as a reply's would.
+// come as a reply's would. The benchmark's own posts are made before any
+// timing: the bare table's titles need no records, and the page's records
+// would come out of a reply that neither side reads here.
 VideoBenchShown showRecommendPage(ui::Window &window, double &loadMs)
 {
+    const auto posts = videoBenchPosts(2 * kVideoBenchRows);
     QElapsedTimer timer;
     timer.start();
     auto *page = new KXVideoListTableViewVC();
@@ -113,7 +116,7 @@ VideoBenchShown showRecommendPage(ui::Window &window, double &loadMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
     timer.restart();
-    page->tableVC()->addDataArray(KXVideoListTableViewVC::makeDataArray(videoBenchPosts(2 * kVideoBenchRows), 2),
+    page->tableVC()->addDataArray(KXVideoListTableViewVC::makeDataArray(posts, 2),
                                   QString::number(2 * kVideoBenchRows));
     QCoreApplication::processEvents();
     loadMs += videoBenchMs(timer);
