@@ -11,6 +11,14 @@ std::function<QDateTime()> g_provider;
 // the system clock needs neither the lock nor a copy of the function.
 std::atomic<bool> g_pinned{false};
 
+// The system clock's local year and the instants it starts and ends at.
+struct KnownYear {
+    int year = 0;
+    qint64 from = 0, until = 0;
+};
+QMutex g_yearMutex;
+KnownYear g_year;
+
 std::function<QDateTime()> currentProvider()
 {
     if (!g_pinned.load(std::memory_order_acquire))
@@ -30,6 +38,20 @@ qint64 KXClock::nowMSecsSinceEpoch()
 {
     const std::function<QDateTime()> provider = currentProvider();
     return provider ? provider().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
+
+int KXClock::currentYear()
+{
+    if (const std::function<QDateTime()> provider = currentProvider())
+        return provider().toLocalTime().date().year();
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    QMutexLocker lock(&g_yearMutex);
+    if (ms >= g_year.from && ms < g_year.until)
+        return g_year.year;
+    const int year = QDateTime::fromMSecsSinceEpoch(ms).date().year();
+    g_year = {year, QDate(year, 1, 1).startOfDay().toMSecsSinceEpoch(),
+              QDate(year + 1, 1, 1).startOfDay().toMSecsSinceEpoch()};
+    return year;
 }
 
 void KXClock::setNowProvider(std::function<QDateTime()> provider)

@@ -13,6 +13,9 @@ public:
     // The same instant in milliseconds since 1970, without the local-time
     // conversion now() pays for.
     static qint64 nowMSecsSinceEpoch();
+    // The local calendar year of now(); the system clock's is worked out
+    // once a year (each request's user agent names it).
+    static int currentYear();
     // Replaces the system clock; an empty function brings it back.
     static void setNowProvider(std::function<QDateTime()> provider);
 };

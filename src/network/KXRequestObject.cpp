@@ -275,7 +275,7 @@ QString KXRequestObject::getUserAgent()
     if (!stored.isEmpty())
         return stored;
     const QString own = QStringLiteral("mirevato supportMirevatoSdk %1 ios%2 %3")
-                            .arg(QString::number(KXClock::now().date().year()),
+                            .arg(QString::number(KXClock::currentYear()),
                                  KXAppEngine::stringForSystemKey(QStringLiteral("GAME")), KXDevice::appBuild());
     const QString web = webUserAgentProvider() ? webUserAgentProvider()() : QString();
     if (web.isEmpty())

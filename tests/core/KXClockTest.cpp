@@ -66,3 +66,23 @@ TEST_F(KXClockTest, readersSeeOneClockOrTheOtherWhileItChanges)
 }
 
 } // namespace
+
+// The local year: the pinned instant's on either side of a new year's
+// midnight, and the system clock's again, unchanged by what was pinned.
+TEST_F(KXClockTest, currentYearIsTheLocalYearOfNow)
+{
+    const int system = QDate::currentDate().year();
+    EXPECT_EQ(KXClock::currentYear(), system);
+    const QDateTime newYear = QDate(2031, 1, 1).startOfDay();
+    const struct {
+        QDateTime pinned;
+        int year;
+    } cases[] = {{newYear.addMSecs(-1), 2030}, {newYear, 2031}, {newYear.toUTC(), 2031}, {kPinned, 2024}};
+    for (const auto &c : cases) {
+        KXClock::setNowProvider([&] { return c.pinned; });
+        EXPECT_EQ(KXClock::currentYear(), c.year) << c.pinned.toString(Qt::ISODateWithMs).toStdString();
+    }
+    KXClock::setNowProvider({});
+    EXPECT_EQ(KXClock::currentYear(), system);
+    EXPECT_EQ(KXClock::currentYear(), QDate::currentDate().year()) << "the known year answers again";
+}
