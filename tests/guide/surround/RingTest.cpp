@@ -88,8 +88,15 @@ TEST_F(RingTest, TagsBecomeTitledListsOfFiftyPointRows)
     EXPECT_EQ(list->title(), "铃声");
     EXPECT_EQ(list->tagID(), QString("31"));
     EXPECT_EQ(paramsOf(waitForRequests(kPageAliasApi).first()).value("alias"), "subject_music");
-    EXPECT_EQ(paramsOf(server().requestsFor(kAroundApi).first()),
-              (QVariantMap{{"lastId", "0"}, {"type", "2"}, {"tagId", "31"}}));
+    // The segment's other list may ask first: the shown list's own request.
+    QVariantMap asked;
+    for (const QJsonObject &request : server().requestsFor(kAroundApi)) {
+        if (paramsOf(request).value("tagId") == "31") {
+            asked = paramsOf(request);
+            break;
+        }
+    }
+    EXPECT_EQ(asked, (QVariantMap{{"lastId", "0"}, {"type", "2"}, {"tagId", "31"}}));
     EXPECT_EQ(list->ringTabel()->frame().height(), ui::Screen::bounds().height() - KXRingListVC::TaggedInset);
     EXPECT_EQ(list->ringTabel()->pageSize(), 15u);
     RingCell *row = rowOf(list, 0);
