@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "NewsNotificationCases.h"
 
 #include "app/lib/TabPlaceholderViewController.h"
 #include "guide/VZStrategyRootVC.h"
@@ -504,20 +505,10 @@ TEST_F(KXAppEngineStartupTest, TheMessageTabsRedPointFollowsTheUnreadMessagesOnc
 TEST_F(KXAppEngineStartupTest, ANewsNotificationOpensTheNewsOnceAndOthersNothing)
 {
     launch();
-    const struct {
-        const char *desc;
-        QString payload;
-        QString pushedNews; // the news id on top afterwards, empty for none
-    } cases[] = {
-        {"type 4 without an id", R"({"type":4,"id":""})", ""},
-        {"another type", R"({"type":7,"id":"n-1"})", ""},
-        {"type 4", R"({"type":4,"id":"n-17"})", "n-17"},
-        {"type 4 while news shows", R"({"type":"4","id":"n-18"})", "n-17"},
-    };
-    for (const auto &c : cases) {
+    for (const NewsNotificationCase &c : kNewsNotificationCases) {
         application()->deliverRemoteNotification({{"payload", c.payload}});
         auto *news = dynamic_cast<FeedInfomationVC *>(navigation()->topViewController());
-        EXPECT_EQ(news ? news->feedId() : QString(), c.pushedNews) << c.desc;
+        EXPECT_EQ(news ? news->feedId() : QString(), c.topNews) << c.desc;
         if (news) {
             EXPECT_FALSE(news->showThemeSwitch()) << c.desc;
         }

@@ -4,6 +4,7 @@
 // notifications on the device token's, and the system messages in the
 // message groups with their read state.
 #include "StartupFixture.h"
+#include "NewsNotificationCases.h"
 
 #include "news/FeedInfomationVC.h"
 #include "push/KXAppEngine+SystemMessage.h"
@@ -143,17 +144,7 @@ TEST_F(PushBrokerRoutingTest, TransparentMessagesToastRefreshOrDoNothingByTheirT
 TEST_F(PushBrokerRoutingTest, NotificationsOnTheDevicesTokenOpenTheNewsOnceOrTheMessageTabs)
 {
     ASSERT_TRUE(launchListening());
-    const struct {
-        const char *desc;
-        QString payload;
-        QString topNews; // the news id on top afterwards, empty for none
-    } cases[] = {
-        {"type 4 without an id", R"({"type":4,"id":""})", ""},
-        {"another type", R"({"type":7,"id":"n-1"})", ""},
-        {"type 4", R"({"type":4,"id":"n-17"})", "n-17"},
-        {"type 4 while news shows", R"({"type":"4","id":"n-18"})", "n-17"},
-    };
-    for (const auto &c : cases) {
+    for (const NewsNotificationCase &c : kNewsNotificationCases) {
         const qsizetype before = notified.size();
         ASSERT_TRUE(notify(c.payload)) << c.desc;
         ASSERT_TRUE(ui::test::runUntil([&] { return notified.size() > before; }, kRoutingWaitMs)) << c.desc;
