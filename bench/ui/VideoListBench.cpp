@@ -1,7 +1,8 @@
 // The video lists' two costs. A recommend page of 100 rows (200 posts, two
 // tiles a row) made, loaded and painted once, then scrolled end to end frame
 // by frame, beside a bare table of 100 plain rows of the same height showing
-// each row's first title (the floor under any list); aim: under 1.5x. And
+// each row's first title (the floor under any list); aim: the whole, load and
+// scroll, under 1.5x; its load and its frames are shown apart as well. And
 // 500 video post rows bound one after the other into a reused row, with a
 // search text marked in each title, beside the same 500 titles set on a plain
 // label; aim: under 2x; and that pair again with each title laid out. The report ends with the medians, the fastest runs and
@@ -81,7 +82,7 @@ public:
 };
 
 struct VideoBenchTimes {
-    std::vector<double> loads, frames, binds;
+    std::vector<double> loads, frames, binds, wholes;
 };
 
 std::map<std::string, VideoBenchTimes> &videoBenchTimes()
@@ -158,6 +159,7 @@ void videoBenchScroll(benchmark::State &state, const std::string &name,
         double loadMs = 0;
         VideoBenchShown shown = show(window, loadMs);
         times.loads.push_back(loadMs);
+        double wholeMs = loadMs;
         ui::TableView *table = shown.table;
         // The page's list ends with its load-more row.
         if (table->numberOfRows(0) < kVideoBenchRows)
@@ -169,8 +171,10 @@ void videoBenchScroll(benchmark::State &state, const std::string &name,
             table->setContentOffset({0, offset});
             QCoreApplication::processEvents();
             times.frames.push_back(videoBenchMs(frame));
+            wholeMs += times.frames.back();
             ++frameCount;
         }
+        times.wholes.push_back(wholeMs);
         shown.release();
         QCoreApplication::processEvents();
     }
@@ -248,13 +252,15 @@ void printVideoBenchRatios()
                 kVideoBenchFrameStep);
     for (const std::string &name : {kVideoBenchPage, kVideoBenchFloor}) {
         const VideoBenchTimes &t = times[name];
-        std::printf("  %-16s load %8.3f ms (fastest %.3f), frame %7.3f ms (fastest %.3f) over %zu frames\n",
-                    name.c_str(), benchMedian(t.loads), videoBenchFastest(t.loads), benchMedian(t.frames),
-                    videoBenchFastest(t.frames), t.frames.size());
+        std::printf("  %-16s whole %8.3f ms (fastest %.3f): load %.3f ms (fastest %.3f), frame %.3f ms (fastest "
+                    "%.3f) over %zu frames\n",
+                    name.c_str(), benchMedian(t.wholes), videoBenchFastest(t.wholes), benchMedian(t.loads),
+                    videoBenchFastest(t.loads), benchMedian(t.frames), videoBenchFastest(t.frames), t.frames.size());
     }
     const VideoBenchTimes &page = times[kVideoBenchPage], &floor = times[kVideoBenchFloor];
-    if (!floor.frames.empty() && !floor.loads.empty())
-        std::printf("  recommend page / bare table: load %.2fx, frame %.2fx (aim: under 1.5x)\n",
+    if (!floor.wholes.empty())
+        std::printf("  recommend page / bare table: whole %.2fx (aim: under 1.5x); load %.2fx, frame %.2fx\n",
+                    benchMedian(page.wholes) / benchMedian(floor.wholes),
                     benchMedian(page.loads) / benchMedian(floor.loads),
                     benchMedian(page.frames) / benchMedian(floor.frames));
     std::printf("\n%d rows bound with the search text \"%s\" marked:\n", kVideoBenchBound,
