@@ -249,7 +249,7 @@ void KXVidioListRecommentItemView::drawCover(QPainter &painter, const ui::Rect &
         return;
     const QColor field = m_cover->backgroundColor();
     const bool fills = field.isValid() && field.alpha() > 0;
-    const ui::Image shown = m_cover->displayedImage();
+    const ui::Image &shown = premultipliedCover();
     const ui::Rect picture =
         shown.isNull() ? ui::Rect() : ui::rectForContentMode(m_cover->contentMode(), shown.size(), frame);
     const bool draws = picture.intersected(frame).intersects(rect);
@@ -266,6 +266,25 @@ void KXVidioListRecommentItemView::drawCover(QPainter &painter, const ui::Rect &
         shown.draw(painter, picture);
     }
     painter.restore();
+}
+
+// Decoded pictures keep their alpha apart from the colour, and each draw of
+// one converts every pixel it samples: a scroll draws the cover strip by
+// strip. The premultiplied copy gives the same pixels sooner; it is made
+// once for each picture the cover shows (the placeholder stays for good).
+const ui::Image &KXVidioListRecommentItemView::premultipliedCover()
+{
+    const ui::Image shown = m_cover->displayedImage();
+    if (shown.qimage().cacheKey() == m_coverPicture.qimage().cacheKey())
+        return m_coverCopy;
+    m_coverPicture = shown;
+    m_coverCopy = shown;
+    if (shown.qimage().format() == QImage::Format_ARGB32) {
+        m_coverCopy = ui::Image(shown.qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied), shown.scale());
+        if (shown.isStretchable())
+            m_coverCopy = m_coverCopy.stretchable(shown.capInsets());
+    }
+    return m_coverCopy;
 }
 
 // A moving picture plays in the cover's own view; a still one is drawn

@@ -78,6 +78,7 @@ private:
     void likeCountNeedsPlacing();
     void drawFill(QPainter &painter, const ui::Rect &rect);
     void drawCover(QPainter &painter, const ui::Rect &rect);
+    const ui::Image &premultipliedCover();
     void coverDidChange();
 
     struct FlatFill {
@@ -92,6 +93,9 @@ private:
     VideoTileText m_likeCount;
     VideoTileText m_time;
     ui::Image m_likeIcon;
+    // The cover's picture as last drawn, and the copy drawn for it.
+    ui::Image m_coverPicture;
+    ui::Image m_coverCopy;
     ui::Rect m_likeFrame;
     ui::Rect m_likeIconFrame;
     std::vector<FlatFill> m_flatFills;
