@@ -249,7 +249,7 @@ void KXVidioListRecommentItemView::drawCover(QPainter &painter, const ui::Rect &
         return;
     const QColor field = m_cover->backgroundColor();
     const bool fills = field.isValid() && field.alpha() > 0;
-    const ui::Image &shown = premultipliedCover();
+    const ui::Image shown = m_cover->displayedImage();
     const ui::Rect picture =
         shown.isNull() ? ui::Rect() : ui::rectForContentMode(m_cover->contentMode(), shown.size(), frame);
     const bool draws = picture.intersected(frame).intersects(rect);
@@ -263,26 +263,28 @@ void KXVidioListRecommentItemView::drawCover(QPainter &painter, const ui::Rect &
     if (draws) {
         painter.setClipRect(frame.toQRectF(), Qt::ReplaceClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        shown.draw(painter, picture);
+        coverPicture(painter, shown, picture).draw(painter, picture);
     }
     painter.restore();
 }
 
 // Decoded pictures keep their alpha apart from the colour, and each draw of
 // one converts every pixel it samples: a scroll draws the cover strip by
-// strip. The premultiplied copy gives the same pixels sooner; it is made
-// once for each picture the cover shows (the placeholder stays for good).
-const ui::Image &KXVidioListRecommentItemView::premultipliedCover()
+// strip. Drawn at half its width or wider, the premultiplied copy gives the
+// same pixels sooner (narrower, the painter samples such a copy another way,
+// to other pixels). The copy is made once for each picture the cover shows:
+// the placeholder stays for good.
+const ui::Image &KXVidioListRecommentItemView::coverPicture(const QPainter &painter, const ui::Image &shown,
+                                                            const ui::Rect &target)
 {
-    const ui::Image shown = m_cover->displayedImage();
-    if (shown.qimage().cacheKey() == m_coverPicture.qimage().cacheKey())
-        return m_coverCopy;
-    m_coverPicture = shown;
-    m_coverCopy = shown;
-    if (shown.qimage().format() == QImage::Format_ARGB32) {
+    const QTransform device = painter.deviceTransform();
+    if (shown.qimage().format() != QImage::Format_ARGB32 || shown.isStretchable()
+        || device.type() > QTransform::TxScale
+        || 2 * target.width() * std::abs(device.m11()) < shown.qimage().width())
+        return shown;
+    if (shown.qimage().cacheKey() != m_coverPicture.qimage().cacheKey()) {
+        m_coverPicture = shown;
         m_coverCopy = ui::Image(shown.qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied), shown.scale());
-        if (shown.isStretchable())
-            m_coverCopy = m_coverCopy.stretchable(shown.capInsets());
     }
     return m_coverCopy;
 }

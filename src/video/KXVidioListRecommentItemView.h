@@ -78,7 +78,7 @@ private:
     void likeCountNeedsPlacing();
     void drawFill(QPainter &painter, const ui::Rect &rect);
     void drawCover(QPainter &painter, const ui::Rect &rect);
-    const ui::Image &premultipliedCover();
+    const ui::Image &coverPicture(const QPainter &painter, const ui::Image &shown, const ui::Rect &target);
     void coverDidChange();
 
     struct FlatFill {
