@@ -239,30 +239,23 @@ void KXVidioListRecommentItemView::drawRect(QPainter &painter, const ui::Rect &r
 
 // The cover as its own view would draw itself over the tile: its field
 // (which reaches the pixels its edges partly cover, past the tile's own
-// clip), then its picture by its content mode, cut at its bounds. A
-// centred placeholder takes a part of the cover: the strips of a scroll
-// past it draw the field alone.
+// clip), then its picture by its content mode, cut at its bounds.
 void KXVidioListRecommentItemView::drawCover(QPainter &painter, const ui::Rect &rect)
 {
     const ui::Rect frame = m_cover->frame();
     if (!m_cover->isHidden() || !frame.intersects(rect))
         return;
-    const QColor field = m_cover->backgroundColor();
-    const bool fills = field.isValid() && field.alpha() > 0;
-    const ui::Image shown = m_cover->displayedImage();
-    const ui::Rect picture =
-        shown.isNull() ? ui::Rect() : ui::rectForContentMode(m_cover->contentMode(), shown.size(), frame);
-    const bool draws = picture.intersected(frame).intersects(rect);
-    if (!fills && !draws)
-        return;
     painter.save();
-    if (fills) {
+    const QColor field = m_cover->backgroundColor();
+    if (field.isValid() && field.alpha() > 0) {
         painter.setClipping(false);
         painter.fillRect(frame.toQRectF(), field);
     }
-    if (draws) {
+    const ui::Image shown = m_cover->displayedImage();
+    if (!shown.isNull()) {
         painter.setClipRect(frame.toQRectF(), Qt::ReplaceClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const ui::Rect picture = ui::rectForContentMode(m_cover->contentMode(), shown.size(), frame);
         coverPicture(painter, shown, picture).draw(painter, picture);
     }
     painter.restore();
