@@ -4,6 +4,7 @@
 
 #include "ui/controls/ImageView.h"
 #include "ui/testing/EventLoop.h"
+#include "ui/testing/Rendering.h"
 #include "ui/testing/TouchInput.h"
 #include "ui/text/Font.h"
 #include "ui/text/Label.h"
@@ -144,6 +145,44 @@ TEST_F(KXVidioListRecommentItemViewTest, ShowsTheRecordAndAPostWithoutVideosKeep
     EXPECT_EQ(tile->likeCountFrame().width(), 0);
     EXPECT_EQ(tile->coverImageView()->contentMode(), ui::ContentMode::Center);
     EXPECT_FALSE(tile->coverImageView()->image().isNull()) << "the placeholder shows";
+}
+
+// A still cover is drawn by the tile as the cover's own view draws it,
+// pixel for pixel: a translucent picture at half its width (as the
+// placeholder shows), narrower and wider, at fractional places, at both
+// scales the screens are drawn at.
+TEST_F(KXVidioListRecommentItemViewTest, AStillCoverIsDrawnAsItsOwnViewWouldDrawIt)
+{
+    std::unique_ptr<KXVidioListRecommentItemView> tile(KXVidioListRecommentItemView::loadFromNib());
+    tile->setItemFrame(ui::Rect(15, 10, 167.5, 155.5));
+    tile->setData(post(R"({"title": "绝杀"})"));
+    ui::test::runFor(20);
+    struct Case {
+        const char *what;
+        int width;
+        ui::ContentMode mode;
+        double scale;
+    };
+    const Case cases[] = {
+        {"at half its width, centred", 100, ui::ContentMode::Center, 1},
+        {"at half its width, at the shots' scale", 100, ui::ContentMode::Center, 2},
+        {"narrower than half its width", 420, ui::ContentMode::ScaleToFill, 1},
+        {"wider than itself", 90, ui::ContentMode::ScaleToFill, 2},
+    };
+    for (const Case &c : cases) {
+        QImage pixels(c.width, c.width * 2 / 3, QImage::Format_ARGB32);
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                pixels.setPixel(x, y, qRgba(x * 255 / c.width, 90, y * 3 % 256, (x * 7 + y * 13) % 256));
+        ui::ImageView *cover = tile->coverImageView();
+        cover->setImage(ui::Image(pixels, 2));
+        cover->setContentMode(c.mode);
+        cover->setHidden(true);
+        const QImage drawn = ui::test::render(tile.get(), c.scale);
+        cover->setHidden(false);
+        const QImage own = ui::test::render(tile.get(), c.scale);
+        EXPECT_TRUE(drawn == own) << c.what;
+    }
 }
 
 // The count takes the frame a one-line label of the count's font would be
