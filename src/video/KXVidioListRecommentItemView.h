@@ -93,7 +93,7 @@ private:
     VideoTileText m_likeCount;
     VideoTileText m_time;
     ui::Image m_likeIcon;
-    // The cover's picture as last drawn, and the copy drawn for it.
+    // The last cover picture drawn from a premultiplied copy, and the copy.
     ui::Image m_coverPicture;
     ui::Image m_coverCopy;
     ui::Rect m_likeFrame;
