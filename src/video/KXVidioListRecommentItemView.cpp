@@ -260,11 +260,24 @@ void KXVidioListRecommentItemView::drawCover(QPainter &painter, const ui::Rect &
     painter.restore();
 }
 
+// The same pixels (a cheap identity check first: a new picture is never
+// compared pixel by pixel), mode, field and painter.
+bool KXVidioListRecommentItemView::CoverLook::operator==(const CoverLook &o) const
+{
+    return image.qimage().cacheKey() == o.image.qimage().cacheKey() && image == o.image && mode == o.mode
+           && field == o.field && drawnByTile == o.drawnByTile;
+}
+
 // A moving picture plays in the cover's own view; a still one is drawn
-// by the tile, which repaints the cover's area for it.
+// by the tile, which repaints the cover's area for it when what it shows
+// changed: a load that ends without a picture leaves the tile as it was.
 void KXVidioListRecommentItemView::coverDidChange()
 {
     m_cover->setHidden(!m_cover->isAnimating());
+    CoverLook look{m_cover->displayedImage(), m_cover->contentMode(), m_cover->backgroundColor(), m_cover->isHidden()};
+    if (m_coverLook == look)
+        return;
+    m_coverLook = std::move(look);
     setNeedsDisplayInRect(m_cover->frame());
 }
 

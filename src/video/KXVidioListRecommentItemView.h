@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -84,6 +85,14 @@ private:
         qint64 pixels;
         QColor color;
     };
+    // What the tile was last asked to show of its cover.
+    struct CoverLook {
+        ui::Image image;
+        ui::ContentMode mode;
+        QColor field;
+        bool drawnByTile;
+        bool operator==(const CoverLook &o) const;
+    };
 
     Record m_data;
     ItemClicked m_itemClicked;
@@ -95,5 +104,6 @@ private:
     ui::Rect m_likeFrame;
     ui::Rect m_likeIconFrame;
     std::vector<FlatFill> m_flatFills;
+    std::optional<CoverLook> m_coverLook;
     bool m_likeCountUnplaced = false;
 };
