@@ -132,6 +132,8 @@ void KXVidioListRecommentItemView::viewSwitchTheme()
     m_likeCount.setColor(quiet.isValid() ? quiet : QColor(Qt::white));
     m_time.setColor(quiet);
     m_likeIcon = ui::imageNamed(kTileLikePicture);
+    // The next post loads its cover afresh, with the theme's placeholder.
+    m_coverAddress.reset();
     likeCountNeedsPlacing();
     setNeedsDisplay();
 }
@@ -286,6 +288,24 @@ void KXVidioListRecommentItemView::setData(Record data)
     m_data = std::move(data);
     std::shared_ptr<KXVideoLisModeltDataVideos> video = m_data ? m_data->videos.recordAt(0) : nullptr;
     const QString address = video ? video->image_url : QString();
+    // A post without a cover after another: the placeholder already shows,
+    // centred in the loading field, and there is nothing to load.
+    const bool coverKept = address.isEmpty() && m_coverAddress && m_coverAddress->isEmpty();
+    m_coverAddress = address;
+    if (!coverKept)
+        loadCover(address);
+    bool changed = m_title.setText(m_data ? m_data->title : QString());
+    if (m_likeCount.setText(m_data ? m_data->good_count : QString())) {
+        likeCountNeedsPlacing();
+        changed = true;
+    }
+    changed |= m_time.setText(formatteStringSince1970(m_data ? VideoNumberText::numberOf(m_data->update_time) : 0));
+    if (changed)
+        setNeedsDisplay();
+}
+
+void KXVidioListRecommentItemView::loadCover(const QString &address)
+{
     m_cover->setContentMode(ui::ContentMode::ScaleToFill);
     QPointer<KXVidioListRecommentItemView> tile = this;
     kxwebimage::kx_setImageWithURL(m_cover, address, kTileCoverPlaceholder,
@@ -302,14 +322,6 @@ void KXVidioListRecommentItemView::setData(Record data)
     if (address.isEmpty())
         m_cover->setContentMode(ui::ContentMode::Center);
     coverDidChange();
-    bool changed = m_title.setText(m_data ? m_data->title : QString());
-    if (m_likeCount.setText(m_data ? m_data->good_count : QString())) {
-        likeCountNeedsPlacing();
-        changed = true;
-    }
-    changed |= m_time.setText(formatteStringSince1970(m_data ? VideoNumberText::numberOf(m_data->update_time) : 0));
-    if (changed)
-        setNeedsDisplay();
 }
 
 void KXVidioListRecommentItemView::itemViewClicked()

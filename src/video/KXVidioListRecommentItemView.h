@@ -79,6 +79,7 @@ private:
     void likeCountNeedsPlacing();
     void drawFill(QPainter &painter, const ui::Rect &rect);
     void drawCover(QPainter &painter, const ui::Rect &rect);
+    void loadCover(const QString &address);
     void coverDidChange();
 
     struct FlatFill {
@@ -105,5 +106,7 @@ private:
     ui::Rect m_likeIconFrame;
     std::vector<FlatFill> m_flatFills;
     std::optional<CoverLook> m_coverLook;
+    // The address the cover was last asked to show.
+    std::optional<QString> m_coverAddress;
     bool m_likeCountUnplaced = false;
 };

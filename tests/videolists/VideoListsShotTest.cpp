@@ -7,6 +7,9 @@
 #include "video/VideoListCell.h"
 #include "video/VideoListController.h"
 
+#include "core/kxplaceholder.h"
+#include "core/kxwebimage.h"
+
 #include "ui/HostWindow.h"
 #include "ui/Window.h"
 #include "ui/controls/ImageView.h"
@@ -285,6 +288,17 @@ TEST_F(VideoTileCoverTest, ATileBoundAgainToWhatItShowsIsNotPaintedAgain)
     ui::test::runFor(50);
     EXPECT_EQ(ui::test::hostBackingStore(host), ui::test::hostFreshPaint(host));
     tile->removeEventFilter(&counter);
+
+    // Past a theme switch (told by its row) the next post without a cover
+    // shows the new theme's placeholder in its loading field.
+    theme->switchToTheme(KXThemeTypeNight);
+    tile->viewSwitchTheme();
+    tile->setData(coverless("推塔"));
+    EXPECT_EQ(tile->coverImageView()->image(), kxplaceholder::imageWithType(6));
+    EXPECT_EQ(tile->coverImageView()->backgroundColor(),
+              KXAppEngine::colorForColorKey(kxwebimage::LoadingBackgroundKey));
+    EXPECT_EQ(tile->coverImageView()->contentMode(), ui::ContentMode::Center);
+    theme->switchToTheme(KXThemeTypeDay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, VideoListsShotTest, ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),
