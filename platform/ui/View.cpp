@@ -755,7 +755,7 @@ void View::markSubtreeNeedsLayout()
     // A superview laying itself out goes over its subviews next, so the
     // pass under way reaches this view: no other pass is needed.
     bool reached = false;
-    const View *root = this;
+    View *root = this;
     for (View *v = m_superview; v; v = v->m_superview) {
         v->m_subtreeNeedsLayout = true;
         reached = reached || v->m_inLayoutPass;
@@ -763,7 +763,7 @@ void View::markSubtreeNeedsLayout()
     }
     if (reached)
         return;
-    if (auto *w = qobject_cast<Window *>(const_cast<View *>(root)); w && w->host())
+    if (auto *w = qobject_cast<Window *>(root); w && w->host())
         w->host()->scheduleLayout();
 }
 

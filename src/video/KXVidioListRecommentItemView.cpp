@@ -262,8 +262,8 @@ void KXVidioListRecommentItemView::drawCover(QPainter &painter, const ui::Rect &
     painter.restore();
 }
 
-// The same pixels (a cheap identity check first: a new picture is never
-// compared pixel by pixel), mode, field and painter.
+// The same pixels (by identity first: a new picture is never compared
+// pixel by pixel), mode and field, drawn by the same view.
 bool KXVidioListRecommentItemView::CoverLook::operator==(const CoverLook &o) const
 {
     return image.qimage().cacheKey() == o.image.qimage().cacheKey() && image == o.image && mode == o.mode
