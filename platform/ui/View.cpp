@@ -752,9 +752,18 @@ void View::setNeedsLayout()
 void View::markSubtreeNeedsLayout()
 {
     m_subtreeNeedsLayout = true;
-    for (View *v = m_superview; v && !v->m_subtreeNeedsLayout; v = v->m_superview)
+    // A superview laying itself out goes over its subviews next, so the
+    // pass under way reaches this view: no other pass is needed.
+    bool reached = false;
+    View *root = this;
+    for (View *v = m_superview; v; v = v->m_superview) {
         v->m_subtreeNeedsLayout = true;
-    if (Window *w = window(); w && w->host())
+        reached = reached || v->m_inLayoutPass;
+        root = v;
+    }
+    if (reached)
+        return;
+    if (auto *w = qobject_cast<Window *>(root); w && w->host())
         w->host()->scheduleLayout();
 }
 
@@ -770,6 +779,8 @@ void View::layoutIfNeeded()
 
 void View::layoutSubtreeIfNeeded()
 {
+    if (!m_needsLayout && !m_subtreeNeedsLayout)
+        return;
     QPointer<View> self(this);
     if (m_needsLayout && !m_inLayoutPass) {
         m_needsLayout = false;
@@ -785,10 +796,17 @@ void View::layoutSubtreeIfNeeded()
         return;
     m_subtreeNeedsLayout = false;
     const std::vector<View *> subviews = m_subviews;
+    // Until a subview's layout runs, every view in the copy is alive and
+    // still here; after that only those still among the subviews are (a
+    // view leaves them when it is deleted).
+    bool settled = true;
     for (View *subview : subviews) {
-        QPointer<View> guard(subview);
-        if (guard && guard->m_superview == this)
-            guard->layoutSubtreeIfNeeded();
+        if (!settled && std::find(m_subviews.begin(), m_subviews.end(), subview) == m_subviews.end())
+            continue;
+        if (!subview->m_needsLayout && !subview->m_subtreeNeedsLayout)
+            continue;
+        settled = false;
+        subview->layoutSubtreeIfNeeded();
         if (!self)
             return;
     }

@@ -132,6 +132,8 @@ void KXVidioListRecommentItemView::viewSwitchTheme()
     m_likeCount.setColor(quiet.isValid() ? quiet : QColor(Qt::white));
     m_time.setColor(quiet);
     m_likeIcon = ui::imageNamed(kTileLikePicture);
+    // The next post loads its cover afresh, with the theme's placeholder.
+    m_coverAddress.reset();
     likeCountNeedsPlacing();
     setNeedsDisplay();
 }
@@ -282,11 +284,24 @@ const ui::Image &KXVidioListRecommentItemView::coverPicture(const QPainter &pain
     return m_coverCopy;
 }
 
+// The same pixels (by identity first: a new picture is never compared
+// pixel by pixel), mode and field, drawn by the same view.
+bool KXVidioListRecommentItemView::CoverLook::operator==(const CoverLook &o) const
+{
+    return image.qimage().cacheKey() == o.image.qimage().cacheKey() && image == o.image && mode == o.mode
+           && field == o.field && drawnByTile == o.drawnByTile;
+}
+
 // A moving picture plays in the cover's own view; a still one is drawn
-// by the tile, which repaints the cover's area for it.
+// by the tile, which repaints the cover's area for it when what it shows
+// changed: a load that ends without a picture leaves the tile as it was.
 void KXVidioListRecommentItemView::coverDidChange()
 {
     m_cover->setHidden(!m_cover->isAnimating());
+    CoverLook look{m_cover->displayedImage(), m_cover->contentMode(), m_cover->backgroundColor(), m_cover->isHidden()};
+    if (m_coverLook == look)
+        return;
+    m_coverLook = std::move(look);
     setNeedsDisplayInRect(m_cover->frame());
 }
 
@@ -295,6 +310,24 @@ void KXVidioListRecommentItemView::setData(Record data)
     m_data = std::move(data);
     std::shared_ptr<KXVideoLisModeltDataVideos> video = m_data ? m_data->videos.recordAt(0) : nullptr;
     const QString address = video ? video->image_url : QString();
+    // A post without a cover after another: the placeholder already shows,
+    // centred in the loading field, and there is nothing to load.
+    const bool coverKept = address.isEmpty() && m_coverAddress && m_coverAddress->isEmpty();
+    m_coverAddress = address;
+    if (!coverKept)
+        loadCover(address);
+    bool changed = m_title.setText(m_data ? m_data->title : QString());
+    if (m_likeCount.setText(m_data ? m_data->good_count : QString())) {
+        likeCountNeedsPlacing();
+        changed = true;
+    }
+    changed |= m_time.setText(formatteStringSince1970(m_data ? VideoNumberText::numberOf(m_data->update_time) : 0));
+    if (changed)
+        setNeedsDisplay();
+}
+
+void KXVidioListRecommentItemView::loadCover(const QString &address)
+{
     m_cover->setContentMode(ui::ContentMode::ScaleToFill);
     QPointer<KXVidioListRecommentItemView> tile = this;
     kxwebimage::kx_setImageWithURL(m_cover, address, kTileCoverPlaceholder,
@@ -311,14 +344,6 @@ void KXVidioListRecommentItemView::setData(Record data)
     if (address.isEmpty())
         m_cover->setContentMode(ui::ContentMode::Center);
     coverDidChange();
-    bool changed = m_title.setText(m_data ? m_data->title : QString());
-    if (m_likeCount.setText(m_data ? m_data->good_count : QString())) {
-        likeCountNeedsPlacing();
-        changed = true;
-    }
-    changed |= m_time.setText(formatteStringSince1970(m_data ? VideoNumberText::numberOf(m_data->update_time) : 0));
-    if (changed)
-        setNeedsDisplay();
 }
 
 void KXVidioListRecommentItemView::itemViewClicked()

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -79,11 +80,20 @@ private:
     void drawFill(QPainter &painter, const ui::Rect &rect);
     void drawCover(QPainter &painter, const ui::Rect &rect);
     const ui::Image &coverPicture(const QPainter &painter, const ui::Image &shown, const ui::Rect &target);
+    void loadCover(const QString &address);
     void coverDidChange();
 
     struct FlatFill {
         qint64 pixels;
         QColor color;
+    };
+    // What the tile was last asked to show of its cover.
+    struct CoverLook {
+        ui::Image image;
+        ui::ContentMode mode;
+        QColor field;
+        bool drawnByTile;
+        bool operator==(const CoverLook &o) const;
     };
 
     Record m_data;
@@ -99,5 +109,8 @@ private:
     ui::Rect m_likeFrame;
     ui::Rect m_likeIconFrame;
     std::vector<FlatFill> m_flatFills;
+    std::optional<CoverLook> m_coverLook;
+    // The address the cover was last asked to show.
+    std::optional<QString> m_coverAddress;
     bool m_likeCountUnplaced = false;
 };

@@ -7,12 +7,17 @@
 #include "video/VideoListCell.h"
 #include "video/VideoListController.h"
 
+#include "core/kxplaceholder.h"
+#include "core/kxwebimage.h"
+
 #include "ui/HostWindow.h"
 #include "ui/Window.h"
 #include "ui/controls/ImageView.h"
 #include "ui/table/TableView.h"
 #include "ui/testing/Rendering.h"
 #include "ui/text/Label.h"
+
+#include <QEvent>
 
 namespace videoliststest {
 namespace {
@@ -241,6 +246,59 @@ TEST_F(VideoTileCoverTest, ALoadedStillCoverReachesTheScreenAndAMovingOnePlaysIn
     tile->setData(coverPost("green.jpg"));
     ASSERT_TRUE(waitFor([&] { return green(shownAt(ui::test::hostBackingStore(host))); }));
     EXPECT_TRUE(tile->coverImageView()->isHidden());
+}
+
+// Counts the paints a view is sent.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A tile bound again to what it shows, a post without a cover whose load
+// ends without a picture, repaints nothing; another post's texts repaint it.
+TEST_F(VideoTileCoverTest, ATileBoundAgainToWhatItShowsIsNotPaintedAgain)
+{
+    ui::HostWindow host(ui::Size(screenWidth(), 200));
+    host.show();
+    ui::Window window(&host);
+    auto *tile = KXVidioListRecommentItemView::loadFromNib();
+    tile->setItemFrame(KXVideoListRecommendCell::itemFrame(0));
+    window.addSubview(tile);
+    window.makeKeyAndVisible();
+    const auto coverless = [](const char *title) {
+        return KXVideoListModelData::createWithDictionary(QVariantMap{{"title", title}, {"good_count", "7"}});
+    };
+    const KXVidioListRecommentItemView::Record shown = coverless("绝杀");
+    tile->setData(shown);
+    ui::test::runFor(50);
+    PaintCounter counter;
+    tile->installEventFilter(&counter);
+    tile->setData(shown);
+    ui::test::runFor(50);
+    EXPECT_EQ(counter.paints, 0) << "the same record";
+    counter.paints = 0;
+    tile->setData(coverless("团战"));
+    EXPECT_TRUE(waitFor([&] { return counter.paints > 0; })) << "another title";
+    ui::test::runFor(50);
+    EXPECT_EQ(ui::test::hostBackingStore(host), ui::test::hostFreshPaint(host));
+    tile->removeEventFilter(&counter);
+
+    // Past a theme switch (told by its row) the next post without a cover
+    // shows the new theme's placeholder in its loading field.
+    theme->switchToTheme(KXThemeTypeNight);
+    tile->viewSwitchTheme();
+    tile->setData(coverless("推塔"));
+    EXPECT_EQ(tile->coverImageView()->image(), kxplaceholder::imageWithType(6));
+    EXPECT_EQ(tile->coverImageView()->backgroundColor(),
+              KXAppEngine::colorForColorKey(kxwebimage::LoadingBackgroundKey));
+    EXPECT_EQ(tile->coverImageView()->contentMode(), ui::ContentMode::Center);
+    theme->switchToTheme(KXThemeTypeDay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, VideoListsShotTest, ::testing::Values(int(KXThemeTypeDay), int(KXThemeTypeNight)),

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <utility>
+
 using namespace ui;
 
 namespace {
@@ -98,6 +101,49 @@ TEST_F(ViewLayoutTest, LayoutRunsTopDownOnceAtTheNextTurn)
     test::runFor(5);
     EXPECT_EQ(journal, (QStringList{"layout outer", "layout inner"}))
         << "each view once, the superview first, the size change by its layout included";
+}
+
+// A layout asked for while the window's pass runs: what the pass will
+// still reach is laid out in it, what it already went by (the view itself,
+// a sibling laid out before it) by a pass to come; each as often as asked.
+TEST_F(ViewLayoutTest, ALayoutAskedForDuringAPassIsDoneOnceMore)
+{
+    struct Case {
+        const char *desc;
+        const char *asker;
+        const char *asked;
+        QStringList expected;
+    } cases[] = {
+        {"the superview asks for a subview's", "outer", "second", {"layout outer", "layout second"}},
+        {"a view asks for its own", "second", "second", {"layout outer", "layout second", "layout second"}},
+        {"a view asks for its sibling's laid out before it", "second", "first",
+         {"layout outer", "layout second", "layout first"}},
+    };
+    for (const Case &c : cases) {
+        HostWindow host;
+        Window window(&host);
+        auto *outer = new Journaled("outer", Rect(0, 0, 100, 100));
+        auto *first = new Journaled("first", Rect(0, 0, 50, 50));
+        auto *second = new Journaled("second", Rect(0, 50, 50, 50));
+        outer->addSubview(first);
+        outer->addSubview(second);
+        window.addSubview(outer);
+        test::runFor(5);
+        journal.clear();
+
+        std::map<QString, Journaled *> views{{"outer", outer}, {"first", first}, {"second", second}};
+        Journaled *asked = views[c.asked];
+        bool askedOnce = false;
+        views[c.asker]->onLayout = [&](Journaled &) {
+            if (!std::exchange(askedOnce, true))
+                asked->setNeedsLayout();
+        };
+        outer->setNeedsLayout();
+        views[c.asker]->setNeedsLayout();
+        test::runFor(5);
+        EXPECT_EQ(journal, c.expected) << c.desc;
+        views[c.asker]->onLayout = nullptr;
+    }
 }
 
 TEST_F(ViewLayoutTest, WhatChangesAViewsLayout)
