@@ -10,6 +10,7 @@
 
 #include "net/JSONSerialization.h"
 #include "net/NetError.h"
+#include "net/QueryString.h"
 #include "net/URLCache.h"
 
 #include "core/KXAppEngine.h"
@@ -100,6 +101,16 @@ net::URLRequest KXRequestObject::requestWithMethod(const QByteArray &method, con
     return request;
 }
 
+net::URLRequest KXRequestObject::postCacheRequest(const QString &url, const QList<net::QueryPair> &fields)
+{
+    // What requestWithMethod("POST", ...) gives, from fields already flattened.
+    net::URLRequest request{QUrl(url), "POST"};
+    request.setHeader("accept", "application/json");
+    request.setHeader("Content-Type", "application/json; charset=utf-8");
+    request.setBody(QueryStringFromPairs(fields).toUtf8());
+    return request;
+}
+
 KXResponse KXRequestObject::answeringCopy(const net::URLRequest &cacheRequest, const KXObjectClass &objectClass)
 {
     KXResponse copy = KXURLCache::getDataWithRequest(cacheRequest, objectClass);
@@ -180,14 +191,16 @@ int KXRequestObject::postWithURL(const QString &url, const QVariantMap &param, K
                                  const KXObjectClass &objectClass)
 {
     const int handle = getRequestHandl();
-    const net::URLRequest cacheRequest = shareInstance().requestWithMethod("POST", url, param);
+    // Flattened once: the cache's key and the form are made of the same fields.
+    const QList<net::QueryPair> fields = net::queryPairs(param);
+    const net::URLRequest cacheRequest = postCacheRequest(url, fields);
     const KXResponse copy = answeringCopy(cacheRequest, objectClass);
     if (!copy.isNull()) {
         answerLater(std::move(success), copy, handle);
         return handle;
     }
     net::FormRequest *request = formRequest(url, getUserAgent().toUtf8(), kPostTimeout);
-    QueryStringAddFormValues(*request, param);
+    QueryStringAddFormValues(*request, fields);
     request->setCompletionBlock([=](net::FormRequest &r) {
         completed(r, Reply::Post, handle, objectClass, &cacheRequest, success, failure);
     });
