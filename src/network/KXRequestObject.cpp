@@ -88,27 +88,36 @@ void KXRequestObject::enter(int handle, net::FormRequest *request) { m_requestDi
 
 void KXRequestObject::leave(int handle) { m_requestDic.remove(handleKey(handle)); }
 
-net::URLRequest KXRequestObject::requestWithMethod(const QByteArray &method, const QString &url,
-                                                   const QVariantMap &parameters) const
+namespace {
+
+// The cache's request descriptor; a query, when given, is its body.
+net::URLRequest describedRequest(const QByteArray &method, const QString &url, const QString *query)
 {
     net::URLRequest request{QUrl(url), method};
     request.setHeader("accept", "application/json");
-    const QByteArray upper = method.toUpper();
-    if (upper != "GET" && upper != "HEAD" && upper != "DELETE") {
+    if (query) {
         request.setHeader("Content-Type", "application/json; charset=utf-8");
-        request.setBody(QueryStringFromParametersWithEncoding(parameters).toUtf8());
+        request.setBody(query->toUtf8());
     }
     return request;
 }
 
+} // namespace
+
+net::URLRequest KXRequestObject::requestWithMethod(const QByteArray &method, const QString &url,
+                                                   const QVariantMap &parameters) const
+{
+    const QByteArray upper = method.toUpper();
+    if (upper == "GET" || upper == "HEAD" || upper == "DELETE")
+        return describedRequest(method, url, nullptr);
+    const QString query = QueryStringFromParametersWithEncoding(parameters);
+    return describedRequest(method, url, &query);
+}
+
 net::URLRequest KXRequestObject::postCacheRequest(const QString &url, const QList<net::QueryPair> &fields)
 {
-    // What requestWithMethod("POST", ...) gives, from fields already flattened.
-    net::URLRequest request{QUrl(url), "POST"};
-    request.setHeader("accept", "application/json");
-    request.setHeader("Content-Type", "application/json; charset=utf-8");
-    request.setBody(QueryStringFromPairs(fields).toUtf8());
-    return request;
+    const QString query = QueryStringFromPairs(fields);
+    return describedRequest("POST", url, &query);
 }
 
 KXResponse KXRequestObject::answeringCopy(const net::URLRequest &cacheRequest, const KXObjectClass &objectClass)
