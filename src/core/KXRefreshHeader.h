@@ -40,6 +40,7 @@ public:
 
     // Same state again: nothing.
     void setState(State state) override;
+    void setPullingPercent(double percent) override;
     void viewSwitchTheme() override;
 
     static constexpr double Height = 50;
@@ -53,7 +54,6 @@ protected:
     void prepare() override;
     void placeSubviews() override;
     void scrollViewContentOffsetDidChange() override;
-    void setPullingPercent(double percent) override;
 
 private:
     void ensureParts();
