@@ -89,13 +89,36 @@ QString textOf(const QVariant &value)
     }
 }
 
+namespace {
+
+bool isUnreserved(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-'
+           || c == u'_' || c == u'.' || c == u'~';
+}
+
+// Most names and values of a request have nothing to escape: they stay as
+// they are, without a round trip through UTF-8.
+bool needsNoEscape(const QString &text, bool brackets)
+{
+    return std::all_of(text.cbegin(), text.cend(), [brackets](QChar c) {
+        return isUnreserved(c.unicode()) || (brackets && (c == u'[' || c == u']'));
+    });
+}
+
+} // namespace
+
 QString percentEscapeField(const QString &text)
 {
+    if (!text.isEmpty() && needsNoEscape(text, true))
+        return text;
     return QString::fromLatin1(QUrl::toPercentEncoding(text, "[]"));
 }
 
 QString percentEscapeValue(const QString &text)
 {
+    if (!text.isEmpty() && needsNoEscape(text, false))
+        return text;
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
@@ -104,7 +127,7 @@ QString QueryPair::urlEncoded() const
     const QString name = percentEscapeField(field);
     if (isNullValue(value))
         return name;
-    return QStringLiteral("%1=%2").arg(name, percentEscapeValue(textOf(value)));
+    return name + QLatin1Char('=') + percentEscapeValue(textOf(value));
 }
 
 QList<QueryPair> queryPairs(const QString &prefix, const QVariant &value)

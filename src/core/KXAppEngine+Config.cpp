@@ -75,6 +75,9 @@ Held g_system;
 Held g_ucm;
 Held g_color;
 QHash<QString, QColor> g_colorCache;
+// Each colour key's first colour in the dictionary held now: every row and
+// tile made asks for the same few keys. Emptied with g_colorCache.
+QHash<QString, QColor> g_keyColors;
 
 QString bundleOrigin() { return fnd::Bundle::path(); }
 QString sandboxAndBundleOrigin() { return fnd::Sandbox::root() + QLatin1Char('\n') + fnd::Bundle::path(); }
@@ -208,6 +211,7 @@ QVariantMap KXAppEngine::loadColorConfigDic()
     g_color.forOrigin(bundleOrigin());
     g_color.dictionary = readDictionary(fnd::Bundle::resource(isNightTheme() ? kNightColorFile : kDayColorFile));
     g_colorCache.clear();
+    g_keyColors.clear();
     return g_color.dictionary.value_or(QVariantMap());
 }
 
@@ -267,10 +271,18 @@ QString KXAppEngine::stringForColorKey(const QString &colorKey)
 
 QColor KXAppEngine::colorForColorKey(const QString &colorKey)
 {
-    const QString text = stringForColorKey(colorKey);
-    if (text.isEmpty())
+    if (colorKey.isNull())
         return {};
-    return cachedColor(text.section(QLatin1Char('-'), 0, 0));
+    // A dictionary read afresh (another bundle) empties the colours kept.
+    if (!g_color.forOrigin(bundleOrigin()))
+        loadColorConfigDic();
+    const auto kept = g_keyColors.constFind(colorKey);
+    if (kept != g_keyColors.constEnd())
+        return kept.value();
+    const QString text = stringForColorKey(colorKey);
+    const QColor color = text.isEmpty() ? QColor() : cachedColor(text.section(QLatin1Char('-'), 0, 0));
+    g_keyColors.insert(colorKey, color);
+    return color;
 }
 
 QList<QColor> KXAppEngine::arrayForColorKey(const QString &colorKey)

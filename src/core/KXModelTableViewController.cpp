@@ -11,6 +11,7 @@
 #include "ui/View.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -197,17 +198,28 @@ void KXModelTableViewController::takePageSize(const QVariant &onePageCount, qsiz
 
 void KXModelTableViewController::addDataArray(const std::vector<std::any> &records, const QVariant &onePageCount)
 {
+    addDataArray(std::vector<std::any>(records), onePageCount);
+}
+
+void KXModelTableViewController::addDataArray(std::vector<std::any> &&records, const QVariant &onePageCount)
+{
+    const bool empty = records.empty();
     takePageSize(onePageCount, qsizetype(records.size()));
     if (m_page == 1)
         m_dataArray.clear();
 
     if (m_desc) {
-        m_dataArray.insert(m_dataArray.begin(), records.begin(), records.end());
+        m_dataArray.insert(m_dataArray.begin(), std::make_move_iterator(records.begin()),
+                           std::make_move_iterator(records.end()));
         reloadData();
         if (!m_needMore)
             kxrefresh::removeHeader(tableView()); // no older pages
-    } else if (!records.empty()) {
-        m_dataArray.insert(m_dataArray.end(), records.begin(), records.end());
+    } else if (!empty) {
+        if (m_dataArray.empty())
+            m_dataArray = std::move(records);
+        else
+            m_dataArray.insert(m_dataArray.end(), std::make_move_iterator(records.begin()),
+                               std::make_move_iterator(records.end()));
         reloadData();
     } else {
         endFooterRefreshing();
@@ -218,7 +230,7 @@ void KXModelTableViewController::addDataArray(const std::vector<std::any> &recor
             tableView()->reloadData();
     }
 
-    if (listSizeValue() != 0 && !records.empty())
+    if (listSizeValue() != 0 && !empty)
         ++m_page;
 }
 

@@ -79,6 +79,8 @@ public:
     // The page's records and the reply's `list_size` (text or number; missing
     // or empty counts as "0"). A full page means more may follow.
     void addDataArray(const std::vector<std::any> &records, const QVariant &onePageCount);
+    // The same, taking the records over instead of copying them.
+    void addDataArray(std::vector<std::any> &&records, const QVariant &onePageCount);
     // Replaces every record, as page 1.
     void resetDataArray(const std::vector<std::any> &records, const QVariant &onePageCount);
     // The answer to a failed request: not loading any more, animations end.

@@ -48,19 +48,19 @@ KXRefreshHeader *KXRefreshHeader::headerWithRefreshingBlock(Action action)
 
 ui::Label *KXRefreshHeader::stateLabel()
 {
-    ensurePrepared();
+    ensureParts();
     return m_stateViews.label();
 }
 
 ui::ImageView *KXRefreshHeader::pullingView()
 {
-    ensurePrepared();
+    ensureParts();
     return m_pullingView;
 }
 
 ui::ActivityIndicator *KXRefreshHeader::loadingView()
 {
-    ensurePrepared();
+    ensureParts();
     return m_stateViews.spinner();
 }
 
@@ -70,17 +70,33 @@ void KXRefreshHeader::prepare()
     ui::Rect f = frame();
     setFrame(ui::Rect(f.x(), f.y(), f.width(), Height));
     setAutomaticallyChangesAlpha(true);
+}
+
+void KXRefreshHeader::ensureParts()
+{
+    ensurePrepared();
+    if (m_pullingView)
+        return;
     m_stateViews.build(this, title(state()), ui::ActivityIndicator::Style::White);
     m_pullingView = new ui::ImageView(ui::imageNamed(kPullPicture));
+    if (m_turn != 0)
+        m_pullingView->setTransform(ui::AffineTransform::rotation(m_turn));
     addSubview(m_pullingView);
     viewSwitchTheme();
     if (const auto theme = KXAppEngine::themeManager())
         theme->addThemeObserver(this);
+    placeParts();
 }
 
 void KXRefreshHeader::placeSubviews()
 {
     ui::RefreshHeader::placeSubviews();
+    if (m_pullingView)
+        placeParts();
+}
+
+void KXRefreshHeader::placeParts()
+{
     const ui::Rect b = bounds();
     m_stateViews.label()->setFrame(b);
     const ui::Point spot(b.width() * 0.5 - IndicatorLeftOfCentre, b.height() * 0.5);
@@ -88,12 +104,23 @@ void KXRefreshHeader::placeSubviews()
     m_pullingView->setCenter(spot);
 }
 
+void KXRefreshHeader::setPullingPercent(double percent)
+{
+    // Pulled into view: its parts show from here on.
+    if (percent > 0)
+        ensureParts();
+    ui::RefreshHeader::setPullingPercent(percent);
+}
+
 void KXRefreshHeader::scrollViewContentOffsetDidChange()
 {
     ui::RefreshHeader::scrollViewContentOffsetDidChange();
     const ui::ScrollView *sv = scrollView();
-    if (sv && sv->isDragging())
-        m_pullingView->setTransform(ui::AffineTransform::rotation(std::abs(sv->contentOffset().y) * TurnPerPoint));
+    if (!sv || !sv->isDragging())
+        return;
+    m_turn = std::abs(sv->contentOffset().y) * TurnPerPoint;
+    if (m_pullingView)
+        m_pullingView->setTransform(ui::AffineTransform::rotation(m_turn));
 }
 
 void KXRefreshHeader::setTitle(const QString &text, State forState)
@@ -113,6 +140,7 @@ void KXRefreshHeader::setState(State next)
 {
     if (next == state())
         return;
+    ensureParts();
     ui::RefreshHeader::setState(next);
     switch (next) {
     case State::Idle:
@@ -133,7 +161,9 @@ void KXRefreshHeader::setState(State next)
 
 void KXRefreshHeader::viewSwitchTheme()
 {
-    ensurePrepared();
+    // Parts made later take the theme of that moment.
+    if (!m_pullingView)
+        return;
     m_stateViews.switchTheme(kRefreshHeaderTextColorKey);
     m_pullingView->setImage(ui::imageNamed(kPullPicture));
 }

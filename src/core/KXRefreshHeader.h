@@ -14,7 +14,9 @@ class Label;
 
 // The application's one pull-to-refresh header: a centred state text, and
 // 60 points left of the middle a pull picture that turns as the list is
-// pulled, replaced by a spinner while refreshing. Follows the theme.
+// pulled, replaced by a spinner while refreshing. Follows the theme. The
+// text, the picture and the spinner are made when the header first comes
+// into view or changes state: most lists load without ever being pulled.
 class KXRefreshHeader : public ui::RefreshHeader, public KXThemeProtocol {
     Q_OBJECT
 
@@ -38,6 +40,7 @@ public:
 
     // Same state again: nothing.
     void setState(State state) override;
+    void setPullingPercent(double percent) override;
     void viewSwitchTheme() override;
 
     static constexpr double Height = 50;
@@ -53,7 +56,12 @@ protected:
     void scrollViewContentOffsetDidChange() override;
 
 private:
+    void ensureParts();
+    void placeParts();
+
     KXRefreshStateViews m_stateViews;
     ui::ImageView *m_pullingView = nullptr;
     std::map<State, QString> m_titles;
+    // The pull picture's turn, kept while the picture is not made yet.
+    double m_turn = 0;
 };

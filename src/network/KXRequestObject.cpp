@@ -10,6 +10,7 @@
 
 #include "net/JSONSerialization.h"
 #include "net/NetError.h"
+#include "net/QueryString.h"
 #include "net/URLCache.h"
 
 #include "core/KXAppEngine.h"
@@ -87,17 +88,36 @@ void KXRequestObject::enter(int handle, net::FormRequest *request) { m_requestDi
 
 void KXRequestObject::leave(int handle) { m_requestDic.remove(handleKey(handle)); }
 
-net::URLRequest KXRequestObject::requestWithMethod(const QByteArray &method, const QString &url,
-                                                   const QVariantMap &parameters) const
+namespace {
+
+// The cache's request descriptor; a query, when given, is its body.
+net::URLRequest describedRequest(const QByteArray &method, const QString &url, const QString *query)
 {
     net::URLRequest request{QUrl(url), method};
     request.setHeader("accept", "application/json");
-    const QByteArray upper = method.toUpper();
-    if (upper != "GET" && upper != "HEAD" && upper != "DELETE") {
+    if (query) {
         request.setHeader("Content-Type", "application/json; charset=utf-8");
-        request.setBody(QueryStringFromParametersWithEncoding(parameters).toUtf8());
+        request.setBody(query->toUtf8());
     }
     return request;
+}
+
+} // namespace
+
+net::URLRequest KXRequestObject::requestWithMethod(const QByteArray &method, const QString &url,
+                                                   const QVariantMap &parameters) const
+{
+    const QByteArray upper = method.toUpper();
+    if (upper == "GET" || upper == "HEAD" || upper == "DELETE")
+        return describedRequest(method, url, nullptr);
+    const QString query = QueryStringFromParametersWithEncoding(parameters);
+    return describedRequest(method, url, &query);
+}
+
+net::URLRequest KXRequestObject::postCacheRequest(const QString &url, const QList<net::QueryPair> &fields)
+{
+    const QString query = QueryStringFromPairs(fields);
+    return describedRequest("POST", url, &query);
 }
 
 KXResponse KXRequestObject::answeringCopy(const net::URLRequest &cacheRequest, const KXObjectClass &objectClass)
@@ -180,14 +200,16 @@ int KXRequestObject::postWithURL(const QString &url, const QVariantMap &param, K
                                  const KXObjectClass &objectClass)
 {
     const int handle = getRequestHandl();
-    const net::URLRequest cacheRequest = shareInstance().requestWithMethod("POST", url, param);
+    // Flattened once: the cache's key and the form are made of the same fields.
+    const QList<net::QueryPair> fields = net::queryPairs(param);
+    const net::URLRequest cacheRequest = postCacheRequest(url, fields);
     const KXResponse copy = answeringCopy(cacheRequest, objectClass);
     if (!copy.isNull()) {
         answerLater(std::move(success), copy, handle);
         return handle;
     }
     net::FormRequest *request = formRequest(url, getUserAgent().toUtf8(), kPostTimeout);
-    QueryStringAddFormValues(*request, param);
+    QueryStringAddFormValues(*request, fields);
     request->setCompletionBlock([=](net::FormRequest &r) {
         completed(r, Reply::Post, handle, objectClass, &cacheRequest, success, failure);
     });

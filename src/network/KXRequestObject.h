@@ -7,11 +7,16 @@
 #include "net/URLRequest.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+
+namespace net {
+struct QueryPair;
+}
 
 // Carries out the requests of the second request stack: issues request
 // handles, keeps the live transfers by handle, answers from the response
@@ -95,6 +100,8 @@ private:
     enum class Reply { Post, Upload };
     static int advertPost(const QString &url, const QVariantMap &param, const QByteArray &userAgent, KXSuccess success,
                           KXFailure faild, const KXObjectClass &objectClass);
+    // requestWithMethod("POST", ...) from the parameters' fields.
+    static net::URLRequest postCacheRequest(const QString &url, const QList<net::QueryPair> &fields);
     // The copy that answers instead of sending, or a null response.
     static KXResponse answeringCopy(const net::URLRequest &cacheRequest, const KXObjectClass &objectClass);
     static void answerLater(KXSuccess success, KXResponse copy, int handle);

@@ -29,14 +29,27 @@ QList<QueryStringPair> QueryStringPairsFromDictionary(const QVariantMap &diction
 
 QString QueryStringFromParametersWithEncoding(const QVariantMap &parameters, QStringConverter::Encoding encoding)
 {
-    QStringList parts;
-    for (const QueryStringPair &pair : QueryStringPairsFromDictionary(parameters))
-        parts.append(pair.URLEncodedStringValueWithEncoding(encoding));
-    return parts.join(QLatin1Char('&'));
+    // The platform encodes UTF-8; the application never asks for another encoding.
+    Q_UNUSED(encoding);
+    return net::queryString(parameters);
 }
 
 void QueryStringAddFormValues(net::FormRequest &form, const QVariantMap &parameters)
 {
-    for (const QueryStringPair &pair : QueryStringPairsFromDictionary(parameters))
-        form.addPostValue(pair.value(), net::textOf(pair.field()));
+    QueryStringAddFormValues(form, net::queryPairs(parameters));
+}
+
+QString QueryStringFromPairs(const QList<net::QueryPair> &pairs)
+{
+    QStringList parts;
+    parts.reserve(pairs.size());
+    for (const net::QueryPair &pair : pairs)
+        parts.append(pair.urlEncoded());
+    return parts.join(QLatin1Char('&'));
+}
+
+void QueryStringAddFormValues(net::FormRequest &form, const QList<net::QueryPair> &pairs)
+{
+    for (const net::QueryPair &pair : pairs)
+        form.addPostValue(pair.value, pair.field);
 }

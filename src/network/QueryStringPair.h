@@ -8,6 +8,7 @@
 
 namespace net {
 class FormRequest;
+struct QueryPair;
 }
 
 // One name-value pair of a flattened parameter map. The second request stack
@@ -41,3 +42,6 @@ QString QueryStringFromParametersWithEncoding(const QVariantMap &parameters,
                                               QStringConverter::Encoding encoding = QStringConverter::Utf8);
 // Adds each pair to the form as a form value under its name, in pair order.
 void QueryStringAddFormValues(net::FormRequest &form, const QVariantMap &parameters);
+// The same two from pairs already flattened, for a request that needs both.
+QString QueryStringFromPairs(const QList<net::QueryPair> &pairs);
+void QueryStringAddFormValues(net::FormRequest &form, const QList<net::QueryPair> &pairs);

@@ -12,6 +12,7 @@
 #include "ui/controllers/NavigationController.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -123,7 +124,7 @@ void KXVideoListTableViewVC::recommendAnswered(const std::shared_ptr<KXVideoList
         rows = makeDataArray(page->data.records(), m_lineCount);
         listSize = page->list_size;
     }
-    m_tableVC->addDataArray(rows, listSize);
+    m_tableVC->addDataArray(std::move(rows), listSize);
     const std::vector<KXVidioListRecommentItemView::Record> shown = seperateDataArray(m_tableVC->dataArray());
     if (qsizetype(shown.size()) < m_tableVC->listSize().toLongLong()) {
         m_tableVC->setHideMoreCell(true);
@@ -139,7 +140,7 @@ void KXVideoListTableViewVC::gridAnswered(const std::shared_ptr<Sub> &page)
         rows = makeDataArray(page->data.records(), m_lineCount);
         listSize = page->list_size;
     }
-    m_tableVC->addDataArray(rows, listSize);
+    m_tableVC->addDataArray(std::move(rows), listSize);
 }
 
 std::vector<KXVidioListRecommentItemView::Record> KXVideoListTableViewVC::seperateDataArray(

@@ -86,6 +86,7 @@ std::vector<std::any> KXVideoListTableViewVC::makeDataArray(const std::vector<Re
     std::vector<std::any> rows;
     if (lineCount < 1)
         return rows;
+    rows.reserve((records.size() + size_t(lineCount) - 1) / size_t(lineCount));
     for (size_t start = 0; start < records.size(); start += size_t(lineCount)) {
         const size_t end = std::min(records.size(), start + size_t(lineCount));
         rows.emplace_back(std::vector<Record>(records.begin() + qsizetype(start), records.begin() + qsizetype(end)));

@@ -413,6 +413,16 @@ TEST_F(KXAppEngineConfigTest, ColourValuesSplitAtDashesAndShareOneCacheEntryPerT
     EXPECT_EQ(cached.count("ffffff"), 1) << "two keys with the same text share an entry";
     EXPECT_FALSE(cached.contains("zz")) << "a text that does not parse is not cached";
 
+    // A key asked for again after the bundle changed, with no reload asked for.
+    QTemporaryDir other;
+    fnd::PropertyList::writeFile(other.path() + "/KXColorConfiger.plist", QVariantMap{{"pair", "000000"}},
+                                 fnd::PropertyList::Format::Xml);
+    const QString held = fnd::Bundle::path();
+    fnd::Bundle::setPath(other.path());
+    EXPECT_EQ(KXAppEngine::colorForColorKey("pair"), QColor(Qt::black)) << "the colours of the bundle in use";
+    fnd::Bundle::setPath(held);
+    EXPECT_EQ(KXAppEngine::colorForColorKey("pair"), QColor(Qt::white));
+
     KXAppEngine::loadColorConfigDic();
     EXPECT_TRUE(KXAppEngine::colorConfigCache().isEmpty()) << "a reload empties the cache";
 }

@@ -101,6 +101,36 @@ TEST_F(KXRefreshHeaderFooterTest, TheHeaderSaysWhatAReleaseWillDoAndSpinsWhileRe
     EXPECT_EQ(header->pullingView()->transform(), released) << "only a finger on the list turns the picture";
 }
 
+// Nothing asked of the header before: the pull alone brings its parts, placed,
+// turned and in the theme chosen since the list was made.
+TEST_F(KXRefreshHeaderFooterTest, TheFirstPullShowsTheHeadersPartsInTheThemeOfThatMoment)
+{
+    manager->switchToTheme(KXThemeTypeNight);
+    pullDown(60);
+    const double pulled = std::abs(scroll->contentOffset().y);
+    ASSERT_GT(pulled, 0);
+    ui::Label *text = nullptr;
+    ui::ImageView *picture = nullptr;
+    for (ui::View *part : header->subviews()) {
+        if (auto *label = dynamic_cast<ui::Label *>(part))
+            text = label;
+        else if (auto *image = dynamic_cast<ui::ImageView *>(part))
+            picture = image;
+    }
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(text->text(), "下拉即可刷新...");
+    EXPECT_EQ(text->frame(), header->bounds());
+    EXPECT_EQ(text->textColor(), tableColor(true, "T1"));
+    EXPECT_EQ(picture->image(), ui::imageNamed("下拉刷新"));
+    EXPECT_EQ(picture->center(), ui::Point(150 - 60, 25));
+    const ui::AffineTransform turned = picture->transform();
+    EXPECT_NEAR(std::atan2(turned.b, turned.a), std::remainder(pulled * KXRefreshHeader::TurnPerPoint, 2 * M_PI),
+                1e-6);
+    EXPECT_GT(header->alpha(), 0);
+    lift();
+}
+
 TEST_F(KXRefreshHeaderFooterTest, TheFooterLoadsAsSoonAsItsTopEdgeShowsAndSaysWhenThereIsNoMore)
 {
     EXPECT_EQ(footer->frame().height(), KXRefreshFooter::Height);
