@@ -145,47 +145,61 @@ VideoBenchShown showPlainTable(ui::Window &window, double &loadMs)
             }};
 }
 
-void videoBenchScroll(benchmark::State &state, const std::string &name,
-                      VideoBenchShown (*show)(ui::Window &, double &))
+// One load and scroll end to end; answers the frames it took.
+int videoBenchLoadAndScroll(const std::string &name, VideoBenchShown (*show)(ui::Window &, double &))
 {
     VideoBenchTimes &times = videoBenchTimes()[name];
     int frameCount = 0;
-    for (auto _ : state) {
-        ui::HostWindow host;
-        host.show();
-        ui::Window window(&host);
-        window.makeKeyAndVisible();
+    ui::HostWindow host;
+    host.show();
+    ui::Window window(&host);
+    window.makeKeyAndVisible();
+    QCoreApplication::processEvents();
+    double loadMs = 0;
+    VideoBenchShown shown = show(window, loadMs);
+    times.loads.push_back(loadMs);
+    double wholeMs = loadMs;
+    ui::TableView *table = shown.table;
+    // The page's list ends with its load-more row.
+    if (table->numberOfRows(0) < kVideoBenchRows)
+        std::abort();
+    const double end = table->contentSize().height - table->bounds().height();
+    for (double offset = 0; offset <= end; offset += kVideoBenchFrameStep) {
+        QElapsedTimer frame;
+        frame.start();
+        table->setContentOffset({0, offset});
         QCoreApplication::processEvents();
-        double loadMs = 0;
-        VideoBenchShown shown = show(window, loadMs);
-        times.loads.push_back(loadMs);
-        double wholeMs = loadMs;
-        ui::TableView *table = shown.table;
-        // The page's list ends with its load-more row.
-        if (table->numberOfRows(0) < kVideoBenchRows)
-            std::abort();
-        const double end = table->contentSize().height - table->bounds().height();
-        for (double offset = 0; offset <= end; offset += kVideoBenchFrameStep) {
-            QElapsedTimer frame;
-            frame.start();
-            table->setContentOffset({0, offset});
-            QCoreApplication::processEvents();
-            times.frames.push_back(videoBenchMs(frame));
-            wholeMs += times.frames.back();
-            ++frameCount;
-        }
-        times.wholes.push_back(wholeMs);
-        shown.release();
-        QCoreApplication::processEvents();
+        times.frames.push_back(videoBenchMs(frame));
+        wholeMs += times.frames.back();
+        ++frameCount;
     }
-    state.counters["frames"] = double(frameCount) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    times.wholes.push_back(wholeMs);
+    shown.release();
+    QCoreApplication::processEvents();
+    return frameCount;
 }
 
-void BM_RecommendPageLoadAndScroll(benchmark::State &state) { videoBenchScroll(state, kVideoBenchPage, showRecommendPage); }
-BENCHMARK(BM_RecommendPageLoadAndScroll)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_PlainTableLoadAndScroll(benchmark::State &state) { videoBenchScroll(state, kVideoBenchFloor, showPlainTable); }
-BENCHMARK(BM_PlainTableLoadAndScroll)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Each iteration runs the page and the bare table one after the other, the
+// first of them changing from one iteration to the next, so both sides see
+// the same state of the machine: run apart, a busy or a quiet spell fell on
+// one side alone and moved the ratio more than the code did.
+void BM_RecommendPageAndPlainTableLoadAndScrollInTurn(benchmark::State &state)
+{
+    int pageFrames = 0, floorFrames = 0;
+    bool pageFirst = true;
+    for (auto _ : state) {
+        if (pageFirst)
+            pageFrames += videoBenchLoadAndScroll(kVideoBenchPage, showRecommendPage);
+        floorFrames += videoBenchLoadAndScroll(kVideoBenchFloor, showPlainTable);
+        if (!pageFirst)
+            pageFrames += videoBenchLoadAndScroll(kVideoBenchPage, showRecommendPage);
+        pageFirst = !pageFirst;
+    }
+    const double runs = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["page frames"] = pageFrames / runs;
+    state.counters["floor frames"] = floorFrames / runs;
+}
+BENCHMARK(BM_RecommendPageAndPlainTableLoadAndScrollInTurn)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Each iteration binds the 500 rows, then sets the 500 titles on the label,
 // so both see the same state of the machine.
