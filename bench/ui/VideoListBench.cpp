@@ -199,7 +199,7 @@ void BM_RecommendPageAndPlainTableLoadAndScrollInTurn(benchmark::State &state)
     state.counters["page frames"] = pageFrames / runs;
     state.counters["floor frames"] = floorFrames / runs;
 }
-BENCHMARK(BM_RecommendPageAndPlainTableLoadAndScrollInTurn)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RecommendPageAndPlainTableLoadAndScrollInTurn)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Each iteration binds the 500 rows, then sets the 500 titles on the label,
 // so both see the same state of the machine.
