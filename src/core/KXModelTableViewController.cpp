@@ -289,9 +289,15 @@ void KXModelTableViewController::deleteItemAtIndex(unsigned index)
 
 std::any KXModelTableViewController::getCellDataItem(const ui::IndexPath &indexPath) const
 {
+    const std::any *item = cellDataItemAt(indexPath);
+    return item ? *item : std::any();
+}
+
+const std::any *KXModelTableViewController::cellDataItemAt(const ui::IndexPath &indexPath) const
+{
     if (indexPath.section != 0 || indexPath.row < 0 || size_t(indexPath.row) >= m_dataArray.size())
-        return {};
-    return m_dataArray[size_t(indexPath.row)];
+        return nullptr;
+    return &m_dataArray[size_t(indexPath.row)];
 }
 
 void KXModelTableViewController::removeItemAtIndexPath(const ui::IndexPath &indexPath)
@@ -318,31 +324,34 @@ ui::TableViewCell *KXModelTableViewController::cellForRow(ui::TableView &tableVi
 {
     if (auto *told = ask<KXTableVCCellForRow>())
         told->tableVCCellForRowAtIndexPath(*this, indexPath);
-    const std::any item = getCellDataItem(indexPath);
-    if (!item.has_value())
+    const std::any *item = cellDataItemAt(indexPath);
+    if (!item)
         return makeMoreCell();
-    return recordCell(tableView, indexPath, item);
+    // The cell keeps its own copy; the screen's answers below may change the records.
+    return recordCell(tableView, indexPath, *item);
 }
 
 ui::TableViewCell *KXModelTableViewController::recordCell(ui::TableView &tableView, const ui::IndexPath &indexPath,
-                                                          const std::any &item)
+                                                          std::any item)
 {
-    KXCellClass cls = m_cellClass;
+    KXCellClass named;
+    const KXCellClass *cls = &m_cellClass;
     ui::TableViewCell *cell = nullptr;
     if (auto *namer = ask<KXTableVCCellClassForRow>()) {
         QString identifier;
-        cls = namer->tableVCCellClassForRowAtIndexPathItemIdentifier(*this, indexPath, item, identifier);
+        named = namer->tableVCCellClassForRowAtIndexPathItemIdentifier(*this, indexPath, item, identifier);
+        cls = &named;
         if (identifier.isEmpty())
             identifier = CellIdentifier;
-        if (!cls.isTableCellClass())
+        if (!named.isTableCellClass())
             return new ui::TableViewCell(ui::TableViewCellStyle::Default, CellIdentifier);
         cell = tableView.dequeueReusableCell(identifier);
         if (!cell) {
-            if (ui::TableView::CellBuilder nib = cls.nib())
+            if (ui::TableView::CellBuilder nib = named.nib())
                 cell = nib(identifier);
         }
         if (!cell)
-            cell = cls.create(identifier);
+            cell = named.create(identifier);
     } else {
         cell = tableView.dequeueReusableCell(CellIdentifier);
         if (!cell)
@@ -350,7 +359,7 @@ ui::TableViewCell *KXModelTableViewController::recordCell(ui::TableView &tableVi
     }
     if (auto *content = ask<KXTableVCSetContent>())
         content->tableVCSetContentCellIndexPath(*this, item, cell, indexPath);
-    cls.setData(cell, item);
+    cls->setData(cell, std::move(item));
     return cell;
 }
 
@@ -366,10 +375,10 @@ UCGetMoreCell *KXModelTableViewController::makeMoreCell()
 
 std::optional<double> KXModelTableViewController::heightForRow(ui::TableView &, const ui::IndexPath &indexPath)
 {
-    const std::any item = getCellDataItem(indexPath);
-    if (!item.has_value())
-        return UCGetMoreCell::cellHeight(item);
-    const double height = recordHeight(indexPath, item);
+    const std::any *item = cellDataItemAt(indexPath);
+    if (!item)
+        return UCGetMoreCell::cellHeight(std::any());
+    const double height = recordHeight(indexPath, *item);
     return std::isnan(height) ? 0 : height;
 }
 

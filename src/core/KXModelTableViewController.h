@@ -94,8 +94,12 @@ public:
     bool isEmpty() const { return m_dataArray.empty(); }
     void clear();
     void deleteItemAtIndex(unsigned index);
-    // The row's record; none for the load-more row or a row outside the list.
-    virtual std::any getCellDataItem(const ui::IndexPath &indexPath) const;
+    // A copy of the row's record; none for the load-more row or a row outside the list.
+    std::any getCellDataItem(const ui::IndexPath &indexPath) const;
+    // The row's record where the list keeps it, or null as above. Lists that
+    // keep their rows' records elsewhere answer here. Sizing a row only reads
+    // its record: a copy would cost more than the answer.
+    virtual const std::any *cellDataItemAt(const ui::IndexPath &indexPath) const;
 
     // --- State ------------------------------------------------------------------------------
     QString listSize() const { return m_listSize; }
@@ -150,7 +154,7 @@ protected:
     }
     // `listSize` read as an integer.
     int listSizeValue() const;
-    bool isMoreRow(const ui::IndexPath &indexPath) const { return !getCellDataItem(indexPath).has_value(); }
+    bool isMoreRow(const ui::IndexPath &indexPath) const { return !cellDataItemAt(indexPath); }
     // The record that the next page follows: the last one shown.
     std::any lastItem() const { return m_dataArray.empty() ? std::any() : m_dataArray.back(); }
     // Takes a deleted record out of the list.
@@ -163,7 +167,7 @@ private:
     void askForPage(unsigned page, const std::any &last, bool fromTop);
     void endFooterRefreshing();
     void setMoreCellNoMore(bool noMore);
-    ui::TableViewCell *recordCell(ui::TableView &tableView, const ui::IndexPath &indexPath, const std::any &item);
+    ui::TableViewCell *recordCell(ui::TableView &tableView, const ui::IndexPath &indexPath, std::any item);
     UCGetMoreCell *makeMoreCell();
     double recordHeight(const ui::IndexPath &indexPath, const std::any &item);
 

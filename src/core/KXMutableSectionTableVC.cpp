@@ -8,12 +8,13 @@ std::shared_ptr<KXMutableSectionModel> KXMutableSectionTableVC::sectionAt(int se
     return model ? *model : nullptr;
 }
 
-std::any KXMutableSectionTableVC::getCellDataItem(const ui::IndexPath &indexPath) const
+const std::any *KXMutableSectionTableVC::cellDataItemAt(const ui::IndexPath &indexPath) const
 {
+    // The section model stays in the list, so its rows outlive the answer.
     const std::shared_ptr<KXMutableSectionModel> section = sectionAt(indexPath.section);
     if (!section || indexPath.row < 0 || size_t(indexPath.row) >= section->data.size())
-        return {};
-    return section->data[size_t(indexPath.row)];
+        return nullptr;
+    return &section->data[size_t(indexPath.row)];
 }
 
 int KXMutableSectionTableVC::numberOfSections(ui::TableView &)

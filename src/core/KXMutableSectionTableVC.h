@@ -26,7 +26,7 @@ public:
     // The section model at the index, or null.
     std::shared_ptr<KXMutableSectionModel> sectionAt(int section) const;
 
-    std::any getCellDataItem(const ui::IndexPath &indexPath) const override;
+    const std::any *cellDataItemAt(const ui::IndexPath &indexPath) const override;
     int numberOfSections(ui::TableView &tableView) override;
     int numberOfRows(ui::TableView &tableView, int section) override;
     ui::View *viewForHeaderInSection(ui::TableView &tableView, int section) override;

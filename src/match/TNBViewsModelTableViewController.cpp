@@ -19,12 +19,12 @@ int TNBViewsModelTableViewController::numberOfRows(ui::TableView &, int)
     return m_nuberOfRows + 1;
 }
 
-std::any TNBViewsModelTableViewController::getCellDataItem(const ui::IndexPath &indexPath) const
+const std::any *TNBViewsModelTableViewController::cellDataItemAt(const ui::IndexPath &indexPath) const
 {
     const int rows = recordRows();
     if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= rows || dataArray().empty())
-        return {};
-    return dataArray()[size_t(indexPath.row)];
+        return nullptr;
+    return &dataArray()[size_t(indexPath.row)];
 }
 
 void TNBViewsModelTableViewController::viewsModelHeaderEndRefreshing()

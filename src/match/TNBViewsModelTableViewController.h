@@ -14,7 +14,7 @@ public:
     ~TNBViewsModelTableViewController() override;
 
     int numberOfRows(ui::TableView &tableView, int section) override;
-    std::any getCellDataItem(const ui::IndexPath &indexPath) const override;
+    const std::any *cellDataItemAt(const ui::IndexPath &indexPath) const override;
     // Not loading any more, and the pull-to-refresh stops.
     void viewsModelHeaderEndRefreshing();
 

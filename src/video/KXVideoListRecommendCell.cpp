@@ -48,12 +48,11 @@ double KXVideoListRecommendCell::cellHeight(const std::any &)
 
 void KXVideoListRecommendCell::setData(std::any record)
 {
-    const Row *row = std::any_cast<Row>(&record);
-    if (!row)
+    if (!std::any_cast<Row>(&record))
         return;
-    const Row items = *row;
     BaseTableViewCell::setData(std::move(record));
-    fillRowItems(m_itemArray, items);
+    // The tiles read the row where the cell keeps it.
+    fillRowItems(m_itemArray, *std::any_cast<Row>(data()));
 }
 
 void KXVideoListRecommendCell::viewSwitchTheme()

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,14 @@ QString videoPageLastId(const std::any &lastRow)
     if (const auto *row = std::any_cast<GridRow>(&lastRow))
         return row->empty() || !row->back() ? kFirstPageLastId : row->back()->id;
     return kFirstPageLastId;
+}
+
+// A row's cell is given the page's handlers the first time it shows a row
+// and keeps them as it is reused: they hold nothing of the row.
+template <class Item>
+bool itemsWired(const std::vector<Item *> &items)
+{
+    return !items.empty() && items.front()->itemClicked();
 }
 
 } // namespace
@@ -158,13 +167,18 @@ std::vector<KXVidioListRecommentItemView::Record> KXVideoListTableViewVC::sepera
 void KXVideoListTableViewVC::tableVCSetContentCellIndexPath(KXModelTableViewController &, const std::any &,
                                                             ui::TableViewCell *cell, const ui::IndexPath &)
 {
-    QPointer<KXVideoListTableViewVC> self(this);
     if (auto *recommend = dynamic_cast<KXVideoListRecommendCell *>(cell)) {
+        if (itemsWired(recommend->itemArray()))
+            return;
+        QPointer<KXVideoListTableViewVC> self(this);
         recommend->setItemClicked([self](const KXVidioListRecommentItemView::Record &record) {
             if (self)
                 self->openPost(record);
         });
     } else if (auto *grid = dynamic_cast<KXVideoListItemCell *>(cell)) {
+        if (itemsWired(grid->itemArray()))
+            return;
+        QPointer<KXVideoListTableViewVC> self(this);
         grid->setItemClicked([self](const KXVideoListItemView::Record &subject) {
             if (self)
                 self->openSubject(subject);

@@ -18,6 +18,9 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <vector>
+
 namespace videoliststest {
 namespace {
 
@@ -198,6 +201,24 @@ TEST_F(KXVideoListTableViewVCTest, TilesOpenTheNewsOrThePostAndGridItemsTheSubje
     ASSERT_TRUE(postDetail->feedData()) << "handed the record itself";
     EXPECT_EQ(postDetail->feedData()->id, "1004");
     EXPECT_EQ(postDetail->feedID(), "1004");
+}
+
+TEST_F(KXVideoListTableViewVCTest, ARowScrolledIntoAReusedCellOpensThePostItNowShows)
+{
+    answer("supersubject.list", page(30, 30));
+    openPage(true, "501");
+    ASSERT_TRUE(waitForRecords(15));
+    ASSERT_TRUE(cellAt<KXVideoListRecommendCell>(0));
+    const std::vector<ui::TableViewCell *> firstCells = list()->tableView()->visibleCells();
+    list()->tableView()->scrollToRow(ui::IndexPath::forRow(14, 0), ui::TableViewScrollPosition::Bottom, false);
+    // Row 14 holds posts 29 and 30.
+    auto *row = cellAt<KXVideoListRecommendCell>(14);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(std::find(firstCells.begin(), firstCells.end(), row) != firstCells.end()) << "a cell of the first rows";
+    ui::test::tap(row->itemArray()[1]->backgroundButton());
+    auto *postDetail = waitForTop<VZFeedDetailVC>();
+    ASSERT_TRUE(postDetail);
+    EXPECT_EQ(postDetail->feedID(), "30");
 }
 
 TEST_F(KXVideoListTableViewVCTest, AGridItemOpensTheSubjectPageWithItsSubject)
