@@ -14,8 +14,10 @@
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 
 #include <cmath>
 #include <optional>
@@ -68,6 +70,28 @@ ui::Image tileFill(const QString &key)
     return image;
 }
 
+// The texts' fonts, made once for each size and screen DPI (fonts are sized
+// against it): every tile of a page asks for the same two sizes.
+QFont tileFont(double pointSize)
+{
+    struct Made {
+        double pointSize;
+        double dpi;
+        QFont font;
+    };
+    static std::vector<Made> made;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 0;
+    for (Made &m : made)
+        if (m.pointSize == pointSize) {
+            if (m.dpi != dpi)
+                m = {pointSize, dpi, ui::Font::systemFont(pointSize)};
+            return m.font;
+        }
+    made.push_back({pointSize, dpi, ui::Font::systemFont(pointSize)});
+    return made.back().font;
+}
+
 // "<before>h<middle>m<after>", written straight: each tile of a page shows one.
 QString tileTimeText(QStringView before, int first, QStringView middle, int second, QStringView after)
 {
@@ -85,10 +109,9 @@ QString tileTimeText(QStringView before, int first, QStringView middle, int seco
 
 KXVidioListRecommentItemView::KXVidioListRecommentItemView()
     : ui::Button(kTileNibFrame),
-      m_title(ui::Font::systemFont(kTileTitleFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateTail),
-      m_likeCount(ui::Font::systemFont(kTileFootFontSize), ui::TextAlignment::Natural,
-                  ui::LineBreakMode::TruncateMiddle),
-      m_time(ui::Font::systemFont(kTileFootFontSize), ui::TextAlignment::Right, ui::LineBreakMode::TruncateTail)
+      m_title(tileFont(kTileTitleFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateTail),
+      m_likeCount(tileFont(kTileFootFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateMiddle),
+      m_time(tileFont(kTileFootFontSize), ui::TextAlignment::Right, ui::LineBreakMode::TruncateTail)
 {
     m_cover = new ui::ImageView();
     m_cover->setClipsToBounds(true);
