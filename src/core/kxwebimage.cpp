@@ -70,6 +70,13 @@ void kx_setWiFiImageWithURL(ui::ImageView *view, const QUrl &url, const ui::Imag
         kx_setImageWithURL(view, url, placeholder, std::move(completed));
         return;
     }
+    kx_setPlaceholder(view, placeholder);
+}
+
+void kx_setPlaceholder(ui::ImageView *view, const ui::Image &placeholder)
+{
+    if (!view)
+        return;
     showLoadingField(view);
     // An earlier load into the view must not land over the placeholder.
     img::ImageViewLoading::cancelImageLoad(view);

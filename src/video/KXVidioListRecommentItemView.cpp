@@ -6,6 +6,7 @@
 #include "core/KXClock.h"
 #include "core/kxdate.h"
 #include "core/kximage.h"
+#include "core/kxplaceholder.h"
 #include "core/kxwebimage.h"
 
 #include "ui/ContentMode.h"
@@ -351,21 +352,24 @@ void KXVidioListRecommentItemView::setData(Record data)
 
 void KXVidioListRecommentItemView::loadCover(const QString &address)
 {
+    // No address loads nothing: the placeholder shows, centred, and the
+    // loader is not asked to fail (and be asked again) for it.
+    if (address.isEmpty()) {
+        kxwebimage::kx_setPlaceholder(m_cover, kxplaceholder::imageWithType(kTileCoverPlaceholder));
+        coverDidChange();
+        return;
+    }
     m_cover->setContentMode(ui::ContentMode::ScaleToFill);
     QPointer<KXVidioListRecommentItemView> tile = this;
     kxwebimage::kx_setImageWithURL(m_cover, address, kTileCoverPlaceholder,
                                    [tile, address](const img::LoadResult &result) {
                                        if (!tile)
                                            return;
-                                       const bool loaded = !result.image.isNull() && !address.isEmpty()
-                                                           && result.url.toString() == address;
+                                       const bool loaded = !result.image.isNull() && result.url.toString() == address;
                                        tile->m_cover->setContentMode(loaded ? ui::ContentMode::ScaleToFill
                                                                             : ui::ContentMode::Center);
                                        tile->coverDidChange();
                                    });
-    // No address loads nothing: the placeholder stays, centred.
-    if (address.isEmpty())
-        m_cover->setContentMode(ui::ContentMode::Center);
     coverDidChange();
 }
 
