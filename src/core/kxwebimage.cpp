@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
 const char kRetryCount[] = "__retryCount__";
@@ -39,13 +41,19 @@ void kx_setImageWithURL(ui::ImageView *view, const QUrl &url, const ui::Image &p
         return;
     showLoadingField(view);
     // Told only for the view's current load: a superseded one is dropped by
-    // the loader, so a retry always asks again for the address on show.
-    auto again = [view, placeholder, completed](const QUrl &address) {
-        kx_setImageWithURL(view, address, placeholder, completed);
+    // the loader, so a retry always asks again for the address on show. The
+    // caller's completion is shared by the retry and the final report: the
+    // loader copies what it is handed several times a load.
+    auto shared = std::make_shared<const img::LoadCompletion>(std::move(completed));
+    auto again = [view, placeholder, shared](const QUrl &address) {
+        kx_setImageWithURL(view, address, placeholder, *shared);
     };
+    img::LoadCompletion report;
+    if (*shared)
+        report = [shared](const img::LoadResult &result) { (*shared)(result); };
     img::ImageViewLoading::setImageWithURL(
         view, url, placeholder, img::AvoidDecode,
-        retryingCompletion(view, std::move(again), [view] { showLoaded(view); }, std::move(completed)));
+        retryingCompletion(view, std::move(again), [view] { showLoaded(view); }, std::move(report)));
 }
 
 void kx_setImageWithURL(ui::ImageView *view, const QString &url, int placeholderType, img::LoadCompletion completed)
@@ -62,6 +70,13 @@ void kx_setWiFiImageWithURL(ui::ImageView *view, const QUrl &url, const ui::Imag
         kx_setImageWithURL(view, url, placeholder, std::move(completed));
         return;
     }
+    kx_setPlaceholder(view, placeholder);
+}
+
+void kx_setPlaceholder(ui::ImageView *view, const ui::Image &placeholder)
+{
+    if (!view)
+        return;
     showLoadingField(view);
     // An earlier load into the view must not land over the placeholder.
     img::ImageViewLoading::cancelImageLoad(view);
@@ -97,21 +112,29 @@ void removeRetryCount(ui::View *view)
 img::LoadCompletion retryingCompletion(ui::View *view, std::function<void(const QUrl &)> again,
                                        std::function<void()> shown, img::LoadCompletion completed)
 {
-    QPointer<ui::View> guard(view);
-    return [guard, again = std::move(again), shown = std::move(shown),
-            completed = std::move(completed)](const img::LoadResult &result) {
+    // Held once behind a shared pointer: each copy the loader makes of the
+    // completion is then a count, not a copy of every function in it.
+    struct Parts {
+        QPointer<ui::View> guard;
+        std::function<void(const QUrl &)> again;
+        std::function<void()> shown;
+        img::LoadCompletion completed;
+    };
+    auto parts = std::make_shared<const Parts>(Parts{view, std::move(again), std::move(shown), std::move(completed)});
+    return [parts](const img::LoadResult &result) {
+        const QPointer<ui::View> &guard = parts->guard;
         if (!guard)
             return;
         if (!result.image.isNull()) {
-            shown();
+            parts->shown();
             removeRetryCount(guard);
         } else if (const int count = retryCount(guard); count < MaxRetries) {
             setRetryCount(guard, count + 1);
-            again(result.url);
+            parts->again(result.url);
             return;
         }
-        if (completed)
-            completed(result);
+        if (parts->completed)
+            parts->completed(result);
     };
 }
 

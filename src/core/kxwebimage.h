@@ -40,6 +40,9 @@ void kx_setWiFiImageWithURL(ui::ImageView *view, const QUrl &url, const ui::Imag
                             img::LoadCompletion completed = {});
 void kx_setWiFiImageWithURL(ui::ImageView *view, const QString &url, int placeholderType,
                             img::LoadCompletion completed = {});
+// The placeholder centred on the loading field, as a load begins, but no
+// load: one under way into the view is dropped, so it cannot land over it.
+void kx_setPlaceholder(ui::ImageView *view, const ui::Image &placeholder);
 
 // The attempts that followed failures since the view's last success; it
 // belongs to the view, not to one address (buttons keep theirs the same way).

@@ -6,6 +6,7 @@
 #include "core/KXClock.h"
 #include "core/kxdate.h"
 #include "core/kximage.h"
+#include "core/kxplaceholder.h"
 #include "core/kxwebimage.h"
 
 #include "ui/ContentMode.h"
@@ -14,8 +15,10 @@
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 
 #include <cmath>
 #include <optional>
@@ -68,6 +71,28 @@ ui::Image tileFill(const QString &key)
     return image;
 }
 
+// The texts' fonts, made once for each size and screen DPI (fonts are sized
+// against it): every tile of a page asks for the same two sizes.
+QFont tileFont(double pointSize)
+{
+    struct Made {
+        double pointSize;
+        double dpi;
+        QFont font;
+    };
+    static std::vector<Made> made;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 0;
+    for (Made &m : made)
+        if (m.pointSize == pointSize) {
+            if (m.dpi != dpi)
+                m = {pointSize, dpi, ui::Font::systemFont(pointSize)};
+            return m.font;
+        }
+    made.push_back({pointSize, dpi, ui::Font::systemFont(pointSize)});
+    return made.back().font;
+}
+
 // "<before>h<middle>m<after>", written straight: each tile of a page shows one.
 QString tileTimeText(QStringView before, int first, QStringView middle, int second, QStringView after)
 {
@@ -85,10 +110,9 @@ QString tileTimeText(QStringView before, int first, QStringView middle, int seco
 
 KXVidioListRecommentItemView::KXVidioListRecommentItemView()
     : ui::Button(kTileNibFrame),
-      m_title(ui::Font::systemFont(kTileTitleFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateTail),
-      m_likeCount(ui::Font::systemFont(kTileFootFontSize), ui::TextAlignment::Natural,
-                  ui::LineBreakMode::TruncateMiddle),
-      m_time(ui::Font::systemFont(kTileFootFontSize), ui::TextAlignment::Right, ui::LineBreakMode::TruncateTail)
+      m_title(tileFont(kTileTitleFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateTail),
+      m_likeCount(tileFont(kTileFootFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateMiddle),
+      m_time(tileFont(kTileFootFontSize), ui::TextAlignment::Right, ui::LineBreakMode::TruncateTail)
 {
     m_cover = new ui::ImageView();
     m_cover->setClipsToBounds(true);
@@ -328,21 +352,24 @@ void KXVidioListRecommentItemView::setData(Record data)
 
 void KXVidioListRecommentItemView::loadCover(const QString &address)
 {
+    // No address loads nothing: the placeholder shows, centred, and the
+    // loader is not asked to fail (and be asked again) for it.
+    if (address.isEmpty()) {
+        kxwebimage::kx_setPlaceholder(m_cover, kxplaceholder::imageWithType(kTileCoverPlaceholder));
+        coverDidChange();
+        return;
+    }
     m_cover->setContentMode(ui::ContentMode::ScaleToFill);
     QPointer<KXVidioListRecommentItemView> tile = this;
     kxwebimage::kx_setImageWithURL(m_cover, address, kTileCoverPlaceholder,
                                    [tile, address](const img::LoadResult &result) {
                                        if (!tile)
                                            return;
-                                       const bool loaded = !result.image.isNull() && !address.isEmpty()
-                                                           && result.url.toString() == address;
+                                       const bool loaded = !result.image.isNull() && result.url.toString() == address;
                                        tile->m_cover->setContentMode(loaded ? ui::ContentMode::ScaleToFill
                                                                             : ui::ContentMode::Center);
                                        tile->coverDidChange();
                                    });
-    // No address loads nothing: the placeholder stays, centred.
-    if (address.isEmpty())
-        m_cover->setContentMode(ui::ContentMode::Center);
     coverDidChange();
 }
 

@@ -248,6 +248,54 @@ TEST_F(VideoTileCoverTest, ALoadedStillCoverReachesTheScreenAndAMovingOnePlaysIn
     EXPECT_TRUE(tile->coverImageView()->isHidden());
 }
 
+// A reused tile given a post without a cover shows the placeholder centred
+// on the loading field at once, after a cover that is in as after one still
+// on its way, and the earlier load never lands over it.
+TEST_F(VideoTileCoverTest, APostWithoutACoverAfterACoverShowsThePlaceholderAndNoEarlierPicture)
+{
+    ui::HostWindow host(ui::Size(screenWidth(), 200));
+    host.show();
+    ui::Window window(&host);
+    auto *tile = KXVidioListRecommentItemView::loadFromNib();
+    tile->setItemFrame(KXVideoListRecommendCell::itemFrame(0));
+    window.addSubview(tile);
+    window.makeKeyAndVisible();
+    const auto coverless = KXVideoListModelData::createWithDictionary(QVariantMap{{"title", "团战"}});
+    const ui::Point middle = [&] {
+        tile->layoutIfNeeded();
+        return tile->convertRectToView(tile->coverImageView()->frame(), nullptr).center();
+    }();
+    const auto greenShown = [&] {
+        const QImage shown = ui::test::hostBackingStore(host);
+        const double scale = shown.devicePixelRatio();
+        const QColor c = shown.pixelColor(int(middle.x * scale), int(middle.y * scale));
+        return c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+    };
+    const auto showsThePlaceholder = [&](const char *after) {
+        ui::ImageView *cover = tile->coverImageView();
+        EXPECT_EQ(cover->image(), kxplaceholder::imageWithType(6)) << after;
+        EXPECT_EQ(cover->contentMode(), ui::ContentMode::Center) << after;
+        EXPECT_EQ(cover->backgroundColor(), KXAppEngine::colorForColorKey(kxwebimage::LoadingBackgroundKey)) << after;
+    };
+
+    tile->setData(coverPost("green.jpg"));
+    ASSERT_TRUE(waitFor(greenShown)) << "the picture shows";
+    tile->setData(coverless);
+    showsThePlaceholder("a cover that is in");
+    ui::test::runFor(50);
+    EXPECT_FALSE(greenShown());
+    EXPECT_EQ(ui::test::hostBackingStore(host), ui::test::hostFreshPaint(host));
+
+    // Another address of the same picture, so that it is not in the memory cache yet.
+    tile->setData(coverPost("green.jpg?again"));
+    tile->setData(coverless);
+    showsThePlaceholder("a cover on its way");
+    ui::test::runFor(500);
+    showsThePlaceholder("the earlier load's end");
+    EXPECT_FALSE(greenShown());
+    EXPECT_EQ(ui::test::hostBackingStore(host), ui::test::hostFreshPaint(host));
+}
+
 // Counts the paints a view is sent.
 class PaintCounter : public QObject {
 public:
