@@ -19,6 +19,8 @@
 
 #include <QEvent>
 
+#include <memory>
+
 namespace videoliststest {
 namespace {
 
@@ -205,46 +207,78 @@ TEST_P(VideoListsShotTest, ATileDrawsItsTextsAndLikeIconAndFollowsASwitch)
 
 class VideoTileCoverTest : public VideoListsFixture {
 protected:
+    void TearDown() override
+    {
+        window.reset();
+        host.reset();
+        VideoListsFixture::TearDown();
+    }
     KXVidioListRecommentItemView::Record coverPost(const char *file) const
     {
         const QVariantMap video{{"image_url", server().baseUrl() + "/files/images/" + file}};
         return KXVideoListModelData::createWithDictionary(
             QVariantMap{{"title", "绝杀"}, {"videos", QVariantList{video}}});
     }
+    // A tile on screen where a row's first tile sits.
+    KXVidioListRecommentItemView *showTile()
+    {
+        host = std::make_unique<ui::HostWindow>(ui::Size(screenWidth(), 200));
+        host->show();
+        window = std::make_unique<ui::Window>(host.get());
+        auto *tile = KXVidioListRecommentItemView::loadFromNib();
+        tile->setItemFrame(KXVideoListRecommendCell::itemFrame(0));
+        window->addSubview(tile);
+        window->makeKeyAndVisible();
+        tile->layoutIfNeeded();
+        coverMiddle = tile->convertRectToView(tile->coverImageView()->frame(), nullptr).center();
+        return tile;
+    }
+    static QColor pixelAt(const QImage &shown, const ui::Point &p)
+    {
+        const double scale = shown.devicePixelRatio();
+        return shown.pixelColor(int(p.x * scale), int(p.y * scale));
+    }
+    // The middle of the cover as the screen shows it.
+    QColor coverShown() const { return pixelAt(ui::test::hostBackingStore(*host), coverMiddle); }
+    QColor coverFreshlyPainted() const { return pixelAt(ui::test::hostFreshPaint(*host), coverMiddle); }
+    bool greenShown() const
+    {
+        const QColor c = coverShown();
+        return c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+    }
+    bool paintedAsFresh() const { return ui::test::hostBackingStore(*host) == ui::test::hostFreshPaint(*host); }
+    static void expectPlaceholder(KXVidioListRecommentItemView *tile, const char *after)
+    {
+        ui::ImageView *cover = tile->coverImageView();
+        EXPECT_EQ(cover->image(), kxplaceholder::imageWithType(6)) << after;
+        EXPECT_EQ(cover->contentMode(), ui::ContentMode::Center) << after;
+        EXPECT_EQ(cover->backgroundColor(), KXAppEngine::colorForColorKey(kxwebimage::LoadingBackgroundKey)) << after;
+    }
+
+    std::unique_ptr<ui::HostWindow> host;
+    std::unique_ptr<ui::Window> window;
+    ui::Point coverMiddle;
 };
 
 // The tile draws its cover's still picture once it is in, on screen as in a
 // fresh paint, and leaves a moving one to the cover's own view to play.
 TEST_F(VideoTileCoverTest, ALoadedStillCoverReachesTheScreenAndAMovingOnePlaysInItsView)
 {
-    ui::HostWindow host(ui::Size(screenWidth(), 200));
-    host.show();
-    ui::Window window(&host);
-    auto *tile = KXVidioListRecommentItemView::loadFromNib();
-    tile->setItemFrame(KXVideoListRecommendCell::itemFrame(0));
-    window.addSubview(tile);
-    window.makeKeyAndVisible();
+    KXVidioListRecommentItemView *tile = showTile();
     tile->setData(coverPost("green.jpg"));
-    tile->layoutIfNeeded();
-    const ui::Point middle = tile->convertRectToView(tile->coverImageView()->frame(), nullptr).center();
-    const auto shownAt = [&](const QImage &shown) {
-        const double scale = shown.devicePixelRatio();
-        return shown.pixelColor(int(middle.x * scale), int(middle.y * scale));
-    };
-    const auto green = [](const QColor &c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; };
-    ASSERT_FALSE(green(shownAt(ui::test::hostBackingStore(host)))) << "the placeholder's field first";
-    ASSERT_TRUE(waitFor([&] { return green(shownAt(ui::test::hostBackingStore(host))); })) << "the picture shows";
+    ASSERT_FALSE(greenShown()) << "the placeholder's field first";
+    ASSERT_TRUE(waitFor([&] { return greenShown(); })) << "the picture shows";
     EXPECT_EQ(tile->coverImageView()->contentMode(), ui::ContentMode::ScaleToFill);
     EXPECT_TRUE(tile->coverImageView()->isHidden()) << "drawn by the tile";
-    EXPECT_EQ(shownAt(ui::test::hostBackingStore(host)), shownAt(ui::test::hostFreshPaint(host)));
+    EXPECT_EQ(coverShown(), coverFreshlyPainted());
 
     tile->setData(coverPost("frames.gif"));
     ASSERT_TRUE(waitFor([&] { return tile->coverImageView()->isAnimating(); })) << "the moving picture plays";
     EXPECT_FALSE(tile->coverImageView()->isHidden()) << "in the cover's own view";
-    EXPECT_EQ(shownAt(ui::test::hostBackingStore(host)), shownAt(ui::test::hostFreshPaint(host)));
+    EXPECT_EQ(coverShown(), coverFreshlyPainted());
     // A still cover again: the tile draws it.
     tile->setData(coverPost("green.jpg"));
-    ASSERT_TRUE(waitFor([&] { return green(shownAt(ui::test::hostBackingStore(host))); }));
+    ASSERT_TRUE(waitFor([&] { return greenShown(); }));
     EXPECT_TRUE(tile->coverImageView()->isHidden());
 }
 
@@ -253,47 +287,25 @@ TEST_F(VideoTileCoverTest, ALoadedStillCoverReachesTheScreenAndAMovingOnePlaysIn
 // on its way, and the earlier load never lands over it.
 TEST_F(VideoTileCoverTest, APostWithoutACoverAfterACoverShowsThePlaceholderAndNoEarlierPicture)
 {
-    ui::HostWindow host(ui::Size(screenWidth(), 200));
-    host.show();
-    ui::Window window(&host);
-    auto *tile = KXVidioListRecommentItemView::loadFromNib();
-    tile->setItemFrame(KXVideoListRecommendCell::itemFrame(0));
-    window.addSubview(tile);
-    window.makeKeyAndVisible();
+    KXVidioListRecommentItemView *tile = showTile();
     const auto coverless = KXVideoListModelData::createWithDictionary(QVariantMap{{"title", "团战"}});
-    const ui::Point middle = [&] {
-        tile->layoutIfNeeded();
-        return tile->convertRectToView(tile->coverImageView()->frame(), nullptr).center();
-    }();
-    const auto greenShown = [&] {
-        const QImage shown = ui::test::hostBackingStore(host);
-        const double scale = shown.devicePixelRatio();
-        const QColor c = shown.pixelColor(int(middle.x * scale), int(middle.y * scale));
-        return c.green() > c.red() + 60 && c.green() > c.blue() + 60;
-    };
-    const auto showsThePlaceholder = [&](const char *after) {
-        ui::ImageView *cover = tile->coverImageView();
-        EXPECT_EQ(cover->image(), kxplaceholder::imageWithType(6)) << after;
-        EXPECT_EQ(cover->contentMode(), ui::ContentMode::Center) << after;
-        EXPECT_EQ(cover->backgroundColor(), KXAppEngine::colorForColorKey(kxwebimage::LoadingBackgroundKey)) << after;
-    };
 
     tile->setData(coverPost("green.jpg"));
-    ASSERT_TRUE(waitFor(greenShown)) << "the picture shows";
+    ASSERT_TRUE(waitFor([&] { return greenShown(); })) << "the picture shows";
     tile->setData(coverless);
-    showsThePlaceholder("a cover that is in");
+    expectPlaceholder(tile, "a cover that is in");
     ui::test::runFor(50);
     EXPECT_FALSE(greenShown());
-    EXPECT_EQ(ui::test::hostBackingStore(host), ui::test::hostFreshPaint(host));
+    EXPECT_TRUE(paintedAsFresh());
 
     // Another address of the same picture, so that it is not in the memory cache yet.
     tile->setData(coverPost("green.jpg?again"));
     tile->setData(coverless);
-    showsThePlaceholder("a cover on its way");
+    expectPlaceholder(tile, "a cover on its way");
     ui::test::runFor(500);
-    showsThePlaceholder("the earlier load's end");
+    expectPlaceholder(tile, "the earlier load's end");
     EXPECT_FALSE(greenShown());
-    EXPECT_EQ(ui::test::hostBackingStore(host), ui::test::hostFreshPaint(host));
+    EXPECT_TRUE(paintedAsFresh());
 }
 
 // Counts the paints a view is sent.
@@ -312,13 +324,7 @@ public:
 // ends without a picture, repaints nothing; another post's texts repaint it.
 TEST_F(VideoTileCoverTest, ATileBoundAgainToWhatItShowsIsNotPaintedAgain)
 {
-    ui::HostWindow host(ui::Size(screenWidth(), 200));
-    host.show();
-    ui::Window window(&host);
-    auto *tile = KXVidioListRecommentItemView::loadFromNib();
-    tile->setItemFrame(KXVideoListRecommendCell::itemFrame(0));
-    window.addSubview(tile);
-    window.makeKeyAndVisible();
+    KXVidioListRecommentItemView *tile = showTile();
     const auto coverless = [](const char *title) {
         return KXVideoListModelData::createWithDictionary(QVariantMap{{"title", title}, {"good_count", "7"}});
     };
@@ -334,7 +340,7 @@ TEST_F(VideoTileCoverTest, ATileBoundAgainToWhatItShowsIsNotPaintedAgain)
     tile->setData(coverless("团战"));
     EXPECT_TRUE(waitFor([&] { return counter.paints > 0; })) << "another title";
     ui::test::runFor(50);
-    EXPECT_EQ(ui::test::hostBackingStore(host), ui::test::hostFreshPaint(host));
+    EXPECT_TRUE(paintedAsFresh());
     tile->removeEventFilter(&counter);
 
     // Past a theme switch (told by its row) the next post without a cover
@@ -342,10 +348,7 @@ TEST_F(VideoTileCoverTest, ATileBoundAgainToWhatItShowsIsNotPaintedAgain)
     theme->switchToTheme(KXThemeTypeNight);
     tile->viewSwitchTheme();
     tile->setData(coverless("推塔"));
-    EXPECT_EQ(tile->coverImageView()->image(), kxplaceholder::imageWithType(6));
-    EXPECT_EQ(tile->coverImageView()->backgroundColor(),
-              KXAppEngine::colorForColorKey(kxwebimage::LoadingBackgroundKey));
-    EXPECT_EQ(tile->coverImageView()->contentMode(), ui::ContentMode::Center);
+    expectPlaceholder(tile, "past a theme switch");
     theme->switchToTheme(KXThemeTypeDay);
 }
 
