@@ -325,7 +325,7 @@ ui::TableViewCell *KXModelTableViewController::cellForRow(ui::TableView &tableVi
     if (auto *told = ask<KXTableVCCellForRow>())
         told->tableVCCellForRowAtIndexPath(*this, indexPath);
     const std::any *item = cellDataItemAt(indexPath);
-    if (!item)
+    if (!item || !item->has_value())
         return makeMoreCell();
     // The cell keeps its own copy; the screen's answers below may change the records.
     return recordCell(tableView, indexPath, *item);
@@ -376,7 +376,7 @@ UCGetMoreCell *KXModelTableViewController::makeMoreCell()
 std::optional<double> KXModelTableViewController::heightForRow(ui::TableView &, const ui::IndexPath &indexPath)
 {
     const std::any *item = cellDataItemAt(indexPath);
-    if (!item)
+    if (!item || !item->has_value())
         return UCGetMoreCell::cellHeight(std::any());
     const double height = recordHeight(indexPath, *item);
     return std::isnan(height) ? 0 : height;

@@ -154,7 +154,11 @@ protected:
     }
     // `listSize` read as an integer.
     int listSizeValue() const;
-    bool isMoreRow(const ui::IndexPath &indexPath) const { return !cellDataItemAt(indexPath); }
+    bool isMoreRow(const ui::IndexPath &indexPath) const
+    {
+        const std::any *item = cellDataItemAt(indexPath);
+        return !item || !item->has_value();
+    }
     // The record that the next page follows: the last one shown.
     std::any lastItem() const { return m_dataArray.empty() ? std::any() : m_dataArray.back(); }
     // Takes a deleted record out of the list.
