@@ -137,10 +137,11 @@ QList<QueryPair> queryPairs(const QString &prefix, const QVariant &value)
     return out;
 }
 
-QString queryString(const QVariantMap &parameters)
+QString queryString(const QList<QueryPair> &pairs)
 {
     QStringList parts;
-    for (const QueryPair &pair : queryPairs(parameters))
+    parts.reserve(pairs.size());
+    for (const QueryPair &pair : pairs)
         parts.append(pair.urlEncoded());
     return parts.join(QLatin1Char('&'));
 }

@@ -30,7 +30,8 @@ QList<QueryPair> queryPairs(const QString &prefix, const QVariant &value);
 inline QList<QueryPair> queryPairs(const QVariantMap &parameters) { return queryPairs(QString(), parameters); }
 
 // The encoded pairs joined by "&".
-QString queryString(const QVariantMap &parameters);
+QString queryString(const QList<QueryPair> &pairs);
+inline QString queryString(const QVariantMap &parameters) { return queryString(queryPairs(parameters)); }
 
 // Every character but A-Z, a-z, 0-9, "-", "_", ".", "~" (and, in a field
 // name, "[" and "]") as "%XX" per UTF-8 byte, upper-case hexadecimal.

@@ -116,7 +116,7 @@ net::URLRequest KXRequestObject::requestWithMethod(const QByteArray &method, con
 
 net::URLRequest KXRequestObject::postCacheRequest(const QString &url, const QList<net::QueryPair> &fields)
 {
-    const QString query = QueryStringFromPairs(fields);
+    const QString query = net::queryString(fields);
     return describedRequest("POST", url, &query);
 }
 

@@ -39,14 +39,6 @@ void QueryStringAddFormValues(net::FormRequest &form, const QVariantMap &paramet
     QueryStringAddFormValues(form, net::queryPairs(parameters));
 }
 
-QString QueryStringFromPairs(const QList<net::QueryPair> &pairs)
-{
-    QStringList parts;
-    parts.reserve(pairs.size());
-    for (const net::QueryPair &pair : pairs)
-        parts.append(pair.urlEncoded());
-    return parts.join(QLatin1Char('&'));
-}
 
 void QueryStringAddFormValues(net::FormRequest &form, const QList<net::QueryPair> &pairs)
 {

@@ -42,6 +42,6 @@ QString QueryStringFromParametersWithEncoding(const QVariantMap &parameters,
                                               QStringConverter::Encoding encoding = QStringConverter::Utf8);
 // Adds each pair to the form as a form value under its name, in pair order.
 void QueryStringAddFormValues(net::FormRequest &form, const QVariantMap &parameters);
-// The same two from pairs already flattened, for a request that needs both.
-QString QueryStringFromPairs(const QList<net::QueryPair> &pairs);
+// The same from pairs already flattened (their text: net::queryString), for a
+// request that needs both.
 void QueryStringAddFormValues(net::FormRequest &form, const QList<net::QueryPair> &pairs);
