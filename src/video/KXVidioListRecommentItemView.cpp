@@ -15,10 +15,8 @@
 #include "ui/controls/ImageView.h"
 #include "ui/text/Font.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 #include <cmath>
 #include <optional>
@@ -71,28 +69,6 @@ ui::Image tileFill(const QString &key)
     return image;
 }
 
-// The texts' fonts, made once for each size and screen DPI (fonts are sized
-// against it): every tile of a page asks for the same two sizes.
-QFont tileFont(double pointSize)
-{
-    struct Made {
-        double pointSize;
-        double dpi;
-        QFont font;
-    };
-    static std::vector<Made> made;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 0;
-    for (Made &m : made)
-        if (m.pointSize == pointSize) {
-            if (m.dpi != dpi)
-                m = {pointSize, dpi, ui::Font::systemFont(pointSize)};
-            return m.font;
-        }
-    made.push_back({pointSize, dpi, ui::Font::systemFont(pointSize)});
-    return made.back().font;
-}
-
 // "<before>h<middle>m<after>", written straight: each tile of a page shows one.
 QString tileTimeText(QStringView before, int first, QStringView middle, int second, QStringView after)
 {
@@ -110,9 +86,9 @@ QString tileTimeText(QStringView before, int first, QStringView middle, int seco
 
 KXVidioListRecommentItemView::KXVidioListRecommentItemView()
     : ui::Button(kTileNibFrame),
-      m_title(tileFont(kTileTitleFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateTail),
-      m_likeCount(tileFont(kTileFootFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateMiddle),
-      m_time(tileFont(kTileFootFontSize), ui::TextAlignment::Right, ui::LineBreakMode::TruncateTail)
+      m_title(ui::Font::systemFont(kTileTitleFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateTail),
+      m_likeCount(ui::Font::systemFont(kTileFootFontSize), ui::TextAlignment::Natural, ui::LineBreakMode::TruncateMiddle),
+      m_time(ui::Font::systemFont(kTileFootFontSize), ui::TextAlignment::Right, ui::LineBreakMode::TruncateTail)
 {
     m_cover = new ui::ImageView();
     m_cover->setClipsToBounds(true);
@@ -156,8 +132,6 @@ void KXVidioListRecommentItemView::viewSwitchTheme()
     m_likeCount.setColor(quiet.isValid() ? quiet : QColor(Qt::white));
     m_time.setColor(quiet);
     m_likeIcon = ui::imageNamed(kTileLikePicture);
-    // The next post loads its cover afresh, with the theme's placeholder.
-    m_coverAddress.reset();
     likeCountNeedsPlacing();
     setNeedsDisplay();
 }
@@ -334,12 +308,7 @@ void KXVidioListRecommentItemView::setData(Record data)
     m_data = std::move(data);
     std::shared_ptr<KXVideoLisModeltDataVideos> video = m_data ? m_data->videos.recordAt(0) : nullptr;
     const QString address = video ? video->image_url : QString();
-    // A post without a cover after another: the placeholder already shows,
-    // centred in the loading field, and there is nothing to load.
-    const bool coverKept = address.isEmpty() && m_coverAddress && m_coverAddress->isEmpty();
-    m_coverAddress = address;
-    if (!coverKept)
-        loadCover(address);
+    loadCover(address);
     bool changed = m_title.setText(m_data ? m_data->title : QString());
     if (m_likeCount.setText(m_data ? m_data->good_count : QString())) {
         likeCountNeedsPlacing();

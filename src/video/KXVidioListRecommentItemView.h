@@ -110,7 +110,5 @@ private:
     ui::Rect m_likeIconFrame;
     std::vector<FlatFill> m_flatFills;
     std::optional<CoverLook> m_coverLook;
-    // The address the cover was last asked to show.
-    std::optional<QString> m_coverAddress;
     bool m_likeCountUnplaced = false;
 };

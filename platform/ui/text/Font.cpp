@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <vector>
 
 namespace ui {
 
@@ -27,13 +28,27 @@ QStringList Font::systemFamilies()
     return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Color Emoji"), QStringLiteral("DejaVu Sans")};
 }
 
+// Made once for each size and DPI on each thread: every row and tile of a
+// list asks for the same few sizes, and a font made afresh looks its
+// families up again.
 QFont Font::systemFont(double pointSize)
 {
+    struct Made {
+        double pointSize;
+        double dpi;
+        QFont font;
+    };
+    thread_local std::vector<Made> made;
+    const double dpi = logicalDpi();
+    for (const Made &m : made)
+        if (m.pointSize == pointSize && m.dpi == dpi)
+            return m.font;
     QFont font;
     font.setFamilies(systemFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setHintingPreference(QFont::PreferNoHinting);
-    return withPointSize(font, pointSize);
+    made.push_back({pointSize, dpi, withPointSize(font, pointSize)});
+    return made.back().font;
 }
 
 QFont Font::boldSystemFont(double pointSize)
